@@ -1,0 +1,139 @@
+#include "app/dialogos.h"
+
+#include "widgets/ventana.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ui
+{
+
+namespace
+{
+
+Dialogos g_reales;
+Dialogos* g_actuales = &g_reales;
+
+// Messages separate their lines with carriage returns; Qt's labels break on line feeds.
+QString paraMostrar(QString texto)
+{
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    texto.replace('\r', '\n');
+    return texto;
+}
+
+QMessageBox::Icon iconoQt(Icono i)
+{
+    switch (i) {
+    case Icono::Informacion:
+        return QMessageBox::Information;
+    case Icono::Aviso:
+        return QMessageBox::Warning;
+    case Icono::Error:
+        return QMessageBox::Critical;
+    case Icono::Pregunta:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+QString tituloPorDefecto(const QString& titulo)
+{
+    return titulo.isEmpty() ? QApplication::applicationName() : titulo;
+}
+
+} // namespace
+
+void Dialogos::mensaje(QWidget* parent, Icono icono, const QString& titulo, const QString& texto)
+{
+    QMessageBox box(iconoQt(icono), tituloPorDefecto(titulo), paraMostrar(texto), QMessageBox::Ok,
+                    parent);
+    box.exec();
+}
+
+bool Dialogos::confirmar(QWidget* parent, Icono icono, const QString& titulo, const QString& texto)
+{
+    QMessageBox box(iconoQt(icono), tituloPorDefecto(titulo), paraMostrar(texto),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString Dialogos::abrirArchivo(QWidget* parent, const QString& titulo, const QString& carpeta,
+                               const QString& filtro)
+{
+    return QFileDialog::getOpenFileName(parent, titulo, carpeta, filtro);
+}
+
+QString Dialogos::abrirImagen(QWidget* parent, const QString& titulo, const QString& carpeta,
+                              const QString& filtro)
+{
+    return QFileDialog::getOpenFileName(parent, titulo, carpeta, filtro);
+}
+
+void Dialogos::mostrarModal(QDialog* ventana)
+{
+    ventana->show();
+    if (auto* v = qobject_cast<Ventana*>(ventana))
+        v->activar();
+    if (ventana->isVisible())
+        ventana->exec();
+}
+
+bool Dialogos::reporteError(QWidget* parent, const QString& texto)
+{
+    QMessageBox box(QMessageBox::Critical, tituloPorDefecto(QString()), paraMostrar(texto),
+                    QMessageBox::NoButton, parent);
+    QPushButton* seguir = box.addButton(QStringLiteral("Continuar"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Terminar el programa"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(seguir);
+    box.exec();
+    return box.clickedButton() != seguir;
+}
+
+bool Dialogos::abrirUrl(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+QDateTime Dialogos::ahora()
+{
+    return QDateTime::currentDateTime();
+}
+
+Dialogos& dialogos()
+{
+    return *g_actuales;
+}
+
+void instalarDialogos(Dialogos* d)
+{
+    g_actuales = d ? d : &g_reales;
+}
+
+void info(QWidget* parent, const QString& texto, const QString& titulo)
+{
+    dialogos().mensaje(parent, Icono::Informacion, titulo, texto);
+}
+
+void aviso(QWidget* parent, const QString& texto, const QString& titulo)
+{
+    dialogos().mensaje(parent, Icono::Aviso, titulo, texto);
+}
+
+void error(QWidget* parent, const QString& texto, const QString& titulo)
+{
+    dialogos().mensaje(parent, Icono::Error, titulo, texto);
+}
+
+bool preguntar(QWidget* parent, const QString& titulo, const QString& texto)
+{
+    return dialogos().confirmar(parent, Icono::Pregunta, titulo, texto);
+}
+
+} // namespace ui

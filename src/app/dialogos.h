@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+class QDialog;
+
+// Every exchange with the user that waits for an answer, every modal showing of a window and the
+// clock go through this one place, so tests can script the answers and record what was shown.
+namespace ui
+{
+
+enum class Icono { Ninguno, Informacion, Aviso, Error, Pregunta };
+
+class Dialogos
+{
+public:
+    virtual ~Dialogos() = default;
+
+    // A message with an OK button. Line breaks in the text are carriage returns.
+    virtual void mensaje(QWidget* parent, Icono icono, const QString& titulo, const QString& texto);
+    // A question with Yes and No buttons; true for Yes.
+    virtual bool confirmar(QWidget* parent, Icono icono, const QString& titulo,
+                           const QString& texto);
+    // An open-file dialog; the chosen existing file, or empty when cancelled.
+    virtual QString abrirArchivo(QWidget* parent, const QString& titulo, const QString& carpeta,
+                                 const QString& filtro);
+    // An open-picture dialog with a preview of the selected file; empty when cancelled.
+    virtual QString abrirImagen(QWidget* parent, const QString& titulo, const QString& carpeta,
+                                const QString& filtro);
+    // Shows the window and waits until it closes.
+    virtual void mostrarModal(QDialog* ventana);
+    // The general error report; true when the user chooses to end the program.
+    virtual bool reporteError(QWidget* parent, const QString& texto);
+    // Asks the system to open a web address; false when nothing opened it.
+    virtual bool abrirUrl(const QUrl& url);
+    virtual QDateTime ahora();
+};
+
+Dialogos& dialogos();
+// Replaces the dialogs (tests); the caller keeps ownership. nullptr restores the real ones.
+void instalarDialogos(Dialogos* d);
+
+// Short forms used by the windows.
+void info(QWidget* parent, const QString& texto, const QString& titulo = {});
+void aviso(QWidget* parent, const QString& texto, const QString& titulo = {});
+void error(QWidget* parent, const QString& texto, const QString& titulo = {});
+bool preguntar(QWidget* parent, const QString& titulo, const QString& texto);
+
+} // namespace ui

@@ -1,0 +1,30 @@
+#include "app/errores.h"
+
+#include "app/dialogos.h"
+
+#include <QCoreApplication>
+#include <exception>
+
+namespace app
+{
+
+void reportarError(QWidget* parent, const QString& mensaje)
+{
+    if (ui::dialogos().reporteError(parent, mensaje)) {
+        // The user chose to end the program now; every saved statement is already on disk.
+        std::exit(EXIT_FAILURE);
+    }
+}
+
+void protegido(QWidget* parent, const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        reportarError(parent, QString::fromUtf8(e.what()));
+    } catch (...) {
+        reportarError(parent, QStringLiteral("Error desconocido"));
+    }
+}
+
+} // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace app
+{
+
+// The general error report: shows an error that no handler caught and lets the user go on or end
+// the program. The only place where such errors end up.
+void reportarError(QWidget* parent, const QString& mensaje);
+
+// Runs a handler; an error it throws goes to the general error report instead of further up.
+void protegido(QWidget* parent, const std::function<void()>& handler);
+
+// Connects a signal to a handler method taking no arguments, through the error report.
+template <class Emisor, class Senal, class Ventana>
+void conectar(Emisor* emisor, Senal senal, Ventana* ventana, void (Ventana::*handler)())
+{
+    QObject::connect(emisor, senal, ventana,
+                     [ventana, handler] { protegido(ventana, [&] { (ventana->*handler)(); }); });
+}
+
+} // namespace app

@@ -1,0 +1,256 @@
+#include "app/main.h"
+
+#include "about/acerca_de.h"
+#include "app/dialogos.h"
+#include "app/errores.h"
+#include "app/producto.h"
+#include "app/programa.h"
+#include "diets/dieta.h"
+#include "diets/lista_die.h"
+#include "foods/alimento.h"
+#include "foods/lista_alim.h"
+#include "foods/marcas.h"
+#include "maintenance/sistema.h"
+#include "photos/fpreview.h"
+#include "recipes/lista_rec.h"
+#include "recipes/pasos.h"
+#include "recipes/receta.h"
+#include "widgets/ventana.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QPainter>
+#include <QVBoxLayout>
+
+QPointer<Tf_main> f_main;
+
+namespace
+{
+
+// The product logo, drawn rather than shipped: a plate with the program's name.
+QPixmap dibujarLogo()
+{
+    QPixmap pm(272, 224);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 110, 60), 6));
+    p.setBrush(QColor(245, 245, 235));
+    p.drawEllipse(QRect(46, 10, 180, 180));
+    p.setPen(QPen(QColor(120, 170, 90), 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRect(76, 40, 120, 120));
+    p.setBrush(QColor(200, 60, 40));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRect(110, 70, 30, 30));
+    p.setBrush(QColor(90, 160, 60));
+    p.drawEllipse(QRect(135, 95, 28, 22));
+    p.setBrush(QColor(240, 180, 40));
+    p.drawEllipse(QRect(108, 105, 26, 26));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setBold(true);
+    f.setPixelSize(30);
+    p.setFont(f);
+    p.setPen(QColor(50, 90, 50));
+    p.drawText(QRect(0, 190, 272, 34), Qt::AlignCenter, QStringLiteral("ORBEL"));
+    return pm;
+}
+
+} // namespace
+
+Tf_main::Tf_main(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral(
+        "ORBEL - Guía referencial para planes dietarios de alimentos | build 150923"));
+    conex = new db::Conexion(this);
+
+    auto* centro = new QWidget(this);
+    centro->setAutoFillBackground(true);
+    QPalette pal = centro->palette();
+    pal.setColor(QPalette::Window, QColor(181, 181, 181));
+    centro->setPalette(pal);
+    setCentralWidget(centro);
+
+    icon_logo = new QLabel(centro);
+    icon_logo->setPixmap(dibujarLogo());
+    icon_logo->setFixedSize(272, 224);
+    icon_logo->setAccessibleName(QStringLiteral("ORBEL"));
+    Label1 = new QLabel(QStringLiteral("ORBEL creado por ") + producto::kDominio, centro);
+    Label1->setAlignment(Qt::AlignCenter);
+    auto* lay = new QVBoxLayout(centro);
+    lay->addStretch();
+    lay->addWidget(icon_logo, 0, Qt::AlignHCenter);
+    lay->addWidget(Label1, 0, Qt::AlignHCenter);
+    lay->addStretch();
+
+    estado = new QStatusBar(this);
+    estado->setSizeGripEnabled(false);
+    setStatusBar(estado);
+    estado->showMessage(QStringLiteral("INFO"));
+
+    crearMenu();
+    // Client area 1200 x 748 below the menu bar, not resizable.
+    const int alto = 748 + topmenu->sizeHint().height();
+    setFixedSize(1200, alto);
+}
+
+void Tf_main::crearMenu()
+{
+    topmenu = menuBar();
+    QMenu* m_ini = topmenu->addMenu(QStringLiteral("MENU PRINCIPAL"));
+    QMenu* m_tabs = m_ini->addMenu(QStringLiteral("Alimentos"));
+    auto item = [this](QMenu* menu, const QString& texto, Qt::Key tecla, void (Tf_main::*h)()) {
+        QAction* a = menu->addAction(texto);
+        if (tecla != Qt::Key_unknown)
+            a->setShortcut(QKeySequence(tecla));
+        a->setShortcutContext(Qt::ApplicationShortcut);
+        app::conectar(a, &QAction::triggered, this, h);
+        return a;
+    };
+    m_nvoali = item(m_tabs, QStringLiteral("Nuevo Alimento"), Qt::Key_F1, &Tf_main::m_nvoaliClick);
+    m_lstali =
+        item(m_tabs, QStringLiteral("Listado Alimentos"), Qt::Key_F2, &Tf_main::m_lstaliClick);
+    m_marcs = item(m_tabs, QStringLiteral("Marcas"), Qt::Key_F7, &Tf_main::m_marcsClick);
+    QMenu* m_recs = m_ini->addMenu(QStringLiteral("Recetas"));
+    m_nvarec = item(m_recs, QStringLiteral("Nueva Receta"), Qt::Key_F3, &Tf_main::m_nvarecClick);
+    m_lstrec = item(m_recs, QStringLiteral("Listado Recetas"), Qt::Key_F4, &Tf_main::m_lstrecClick);
+    QMenu* m_diets = m_ini->addMenu(QStringLiteral("Dietas"));
+    m_nvadie = item(m_diets, QStringLiteral("Nueva Dieta"), Qt::Key_F5, &Tf_main::m_nvadieClick);
+    m_lstdie = item(m_diets, QStringLiteral("Listado Dietas"), Qt::Key_F6, &Tf_main::m_lstdieClick);
+    m_ini->addSeparator();
+    m_sis = item(m_ini, QStringLiteral("Sistema"), Qt::Key_F8, &Tf_main::m_sisClick);
+    m_ini->addSeparator();
+    m_quit = item(m_ini, QStringLiteral("Salir"), Qt::Key_F9, &Tf_main::m_quitClick);
+    m_about = topmenu->addAction(QStringLiteral("Acerca de..."));
+    app::conectar(m_about, &QAction::triggered, this, &Tf_main::m_aboutClick);
+}
+
+QString Tf_main::quitar_acentos(const QString& texto)
+{
+    static const QString con = QStringLiteral("ÁÉÍÓÚáéíóú");
+    static const QString sin = QStringLiteral("AEIOUaeiou");
+    QString r = texto;
+    for (int i = 0; i < con.size(); ++i)
+        r.replace(con.at(i), sin.at(i));
+    return r;
+}
+
+void Tf_main::activar()
+{
+    app::protegido(this, [this] { FormActivate(); });
+}
+
+void Tf_main::FormActivate()
+{
+    conex->setDatabase(app::archivoBaseDatos());
+    if (!conex->connect()) {
+        ui::dialogos().mensaje(
+            this, ui::Icono::Ninguno, QString(),
+            QStringLiteral("Error! No se pudo conectar con la Base de Datos!\r"
+                           "El sistema se cerrará, contacte con el soporte técnico.\r") +
+                producto::kContactoSoporte);
+        close();
+        return;
+    }
+    // Numbers are shown and read with the decimal comma and thousands point from here on; the
+    // formatting functions in widgets/formato.h always write them so.
+    setEstado(QStringLiteral("Check: Sistema correcto"));
+}
+
+void Tf_main::m_nvoaliClick()
+{
+    f_alim = new Tf_alim(this);
+    f_alim->ainfo->setText(QStringLiteral("Cargando nuevo Alimento"));
+    mostrarModal(f_alim);
+}
+
+void Tf_main::m_lstaliClick()
+{
+    f_lst = new Tf_lst(this);
+    mostrarModal(f_lst);
+}
+
+void Tf_main::m_marcsClick()
+{
+    f_marc = new Tf_marc(this);
+    mostrarModal(f_marc);
+}
+
+void Tf_main::m_nvarecClick()
+{
+    f_rec = new Tf_rec(this);
+    f_rec->setWindowTitle(QStringLiteral("Cargando nueva Receta"));
+    dir_fotos = app::carpetaFotos();
+    arch_foto = QStringLiteral("sin_foto_rec.jpg");
+    mostrarModal(f_rec);
+}
+
+void Tf_main::m_lstrecClick()
+{
+    f_rlst = new Tf_rlst(this);
+    mostrarModal(f_rlst);
+}
+
+void Tf_main::m_nvadieClick()
+{
+    f_diet = new Tf_diet(this);
+    f_diet->setWindowTitle(QStringLiteral("Creando Nueva Dieta"));
+    f_diet->id->setValue(0);
+    mostrarModal(f_diet);
+}
+
+void Tf_main::m_lstdieClick()
+{
+    f_dlst = new Tf_dlst(this);
+    mostrarModal(f_dlst);
+}
+
+void Tf_main::m_sisClick()
+{
+    f_sis = new Tf_sis(this);
+    mostrarModal(f_sis);
+}
+
+void Tf_main::m_quitClick()
+{
+    close();
+}
+
+void Tf_main::m_aboutClick()
+{
+    f_about = new Tf_about(this);
+    mostrarModal(f_about);
+}
+
+namespace app
+{
+
+db::Conexion& conex()
+{
+    return *f_main->conex;
+}
+
+void setEstado(const QString& texto)
+{
+    if (f_main)
+        f_main->setEstado(texto);
+}
+
+void crearVentanas()
+{
+    f_main = new Tf_main();
+    f_lst = new Tf_lst(f_main);
+    f_alim = new Tf_alim(f_main);
+    f_sis = new Tf_sis(f_main);
+    f_rlst = new Tf_rlst(f_main);
+    f_rec = new Tf_rec(f_main);
+    f_dlst = new Tf_dlst(f_main);
+    f_diet = new Tf_diet(f_main);
+    f_vpre = new Tf_vpre(f_main);
+    f_pasos = new Tf_pasos(f_main);
+    f_marc = new Tf_marc(f_main);
+    f_about = new Tf_about(f_main);
+}
+
+} // namespace app

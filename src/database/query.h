@@ -1,0 +1,108 @@
+#pragma once
+
+#include "database/conexion.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace db
+{
+
+// A value read from the current row, with the conversions the windows use.
+class Field
+{
+public:
+    explicit Field(QVariant v = {}) : m_value(std::move(v)) {}
+    bool isNull() const { return m_value.isNull(); }
+    // Whole numbers read from reals are rounded to the nearest, halves to the even neighbour.
+    qint32 asInteger() const;
+    double asFloat() const;
+    QString asString() const;
+    QVariant value() const { return m_value; }
+
+private:
+    QVariant m_value;
+};
+
+// One statement at a time on the shared connection, used the same way everywhere: close, set
+// the SQL text, bind each named parameter through its typed setter, then open (a SELECT) or
+// execute (anything else). Parameters are always bound, never spliced into the text. An opened
+// query holds its rows and a current row, which grids and lookups show and move.
+class Query : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Query(Conexion& con, QObject* parent = nullptr);
+
+    void close();
+    void setSQL(const QString& sql);
+    QString sql() const { return m_sql; }
+
+    void paramInteger(const QString& name, qint32 v);
+    void paramSmallInt(const QString& name, qint16 v);
+    void paramFloat(const QString& name, double v);
+    void paramString(const QString& name, const QString& v);
+    void paramDateTime(const QString& name, const QDateTime& v);
+
+    void open();
+    void execSQL();
+    // Runs the same statement with the same parameters again, staying on the same row number
+    // when it still exists.
+    void refresh();
+
+    bool active() const { return m_active; }
+    int recordCount() const { return m_rows; }
+    bool isEmpty() const { return m_rows == 0; }
+
+    int recNo() const { return m_row; }
+    void setRecNo(int row);
+    void first() { setRecNo(0); }
+    void last() { setRecNo(m_rows - 1); }
+    void next();
+    void prior();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    // Moves to the first row whose field equals the value (numbers compared as numbers);
+    // false and no move when there is none.
+    bool locate(const QString& field, const QVariant& value);
+
+    Field fieldByName(const QString& name) const;
+    Field operator[](const QString& name) const { return fieldByName(name); }
+
+    // Access for grids and reports, which read rows as they need them.
+    int fieldCount() const { return m_names.size(); }
+    QStringList fieldNames() const { return m_names; }
+    int fieldIndex(const QString& name) const;
+    QVariant value(int row, int column) const { return m_values.at(row * m_names.size() + column); }
+
+signals:
+    // Rows replaced: opened, closed or refreshed.
+    void reset();
+    void currentRowChanged(int row);
+
+private:
+    struct Param {
+        QString name;
+        QVariant value;
+    };
+    void bind(const QString& name, QVariant value);
+    void run(bool wantRows);
+
+    Conexion& m_con;
+    QString m_sql;
+    QVector<Param> m_params;
+    QStringList m_names;
+    QHash<QString, int> m_index; // lower-cased name -> first column of that name
+    QVector<QVariant> m_values;
+    int m_rows = 0;
+    int m_row = -1;
+    bool m_active = false;
+    bool m_eof = true;
+    bool m_bof = true;
+};
+
+} // namespace db

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "widgets/ventana.h"
+
+#include <QPointer>
+
+// Window under construction: opened from the menu, it shows only its caption for now.
+class Tf_dlst : public Ventana
+{
+    Q_OBJECT
+public:
+    explicit Tf_dlst(QWidget* owner = nullptr);
+};
+
+extern QPointer<Tf_dlst> f_dlst;

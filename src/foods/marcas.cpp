@@ -1,0 +1,165 @@
+#include "foods/marcas.h"
+
+#include "app/dialogos.h"
+#include "app/errores.h"
+#include "app/main.h"
+#include "foods/alimento.h"
+#include "widgets/caja_numero.h"
+#include "widgets/texto.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+QPointer<Tf_marc> f_marc;
+
+namespace
+{
+const QString kSqlLista = QStringLiteral("SELECT * FROM marcas ORDER BY mnom ASC");
+}
+
+Tf_marc::Tf_marc(QWidget* owner) : Ventana(owner)
+{
+    setWindowTitle(QStringLiteral("Gestión de Marcas para Alimentos"));
+    setFixedSize(441, 385);
+    qlista = new db::Query(app::conex(), this);
+    qexe = new db::Query(app::conex(), this);
+
+    Label1 = new QLabel(QStringLiteral("Cantidad de Marcas cargadas:"), this);
+    cm = new QLabel(QStringLiteral("0"), this);
+    QFont negrita = font();
+    negrita.setBold(true);
+    Label1->setFont(negrita);
+    cm->setFont(negrita);
+    nombrar(cm, Label1->text());
+
+    mlista = new Rejilla(qlista,
+                         {{QStringLiteral("ID"), QStringLiteral("ID_MAR"), 55, Qt::AlignRight},
+                          {QStringLiteral("NOMBRE"), QStringLiteral("MNOM"), 320, Qt::AlignLeft}},
+                         this);
+    mlista->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mlista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    nombrar(mlista, QStringLiteral("Marcas"));
+
+    mnom = new QLineEdit(this);
+    mnom->setMaxLength(100);
+    QLabel* lnom = rotular(mnom, QStringLiteral("Nombre de la Marca:"), this);
+
+    b_new = new QPushButton(QStringLiteral("Nueva"), this);
+    b_mod = new QPushButton(QStringLiteral("Editar"), this);
+    b_del = new QPushButton(QStringLiteral("Eliminar"), this);
+    for (QPushButton* b : {b_new, b_mod, b_del})
+        b->setAutoDefault(false);
+
+    auto* cuenta = new QHBoxLayout;
+    cuenta->addWidget(Label1);
+    cuenta->addWidget(cm);
+    cuenta->addStretch();
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(b_new);
+    botones->addWidget(b_mod);
+    botones->addWidget(b_del);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(cuenta);
+    lay->addWidget(mlista, 1);
+    lay->addWidget(lnom);
+    lay->addWidget(mnom);
+    lay->addLayout(botones);
+
+    setTabOrder(mnom, b_new);
+    setTabOrder(b_new, b_mod);
+    setTabOrder(b_mod, b_del);
+    setTabOrder(b_del, mlista);
+    mnom->setFocus();
+
+    app::conectar(b_new, &QPushButton::clicked, this, &Tf_marc::b_newClick);
+    app::conectar(b_mod, &QPushButton::clicked, this, &Tf_marc::b_modClick);
+    app::conectar(b_del, &QPushButton::clicked, this, &Tf_marc::b_delClick);
+}
+
+QString Tf_marc::nombreGuardado(const QString& texto)
+{
+    return texto::mayusculas(texto::recortar(texto));
+}
+
+void Tf_marc::refrescarLista()
+{
+    qlista->close();
+    qlista->setSQL(kSqlLista);
+    qlista->open();
+    cm->setText(QString::number(qlista->recordCount()));
+}
+
+void Tf_marc::FormActivate()
+{
+    refrescarLista();
+    app::setEstado(QStringLiteral("Gestionando Marcas"));
+}
+
+void Tf_marc::FormClose()
+{
+    app::setEstado(QStringLiteral("Pantalla Principal"));
+}
+
+void Tf_marc::b_newClick()
+{
+    if (mnom->text().isEmpty()) {
+        ui::aviso(this, QStringLiteral("Indique el Nombre de la Marca!"));
+    } else {
+        const QString nombre = nombreGuardado(mnom->text());
+        qexe->close();
+        qexe->setSQL(QStringLiteral("SELECT mnom FROM marcas WHERE mnom=:MN"));
+        qexe->paramString(QStringLiteral("MN"), nombre);
+        qexe->open();
+        if (!qexe->isEmpty()) {
+            ui::aviso(this,
+                      QStringLiteral("La marca que intenta cargar Ya se Encuentra en la Lista!"));
+        } else {
+            qexe->close();
+            qexe->setSQL(QStringLiteral("INSERT INTO marcas(mnom) VALUES(:NO)"));
+            qexe->paramString(QStringLiteral("NO"), nombreGuardado(mnom->text()));
+            qexe->execSQL();
+            mnom->clear();
+            refrescarLista();
+            qexe->close();
+            qexe->setSQL(QStringLiteral("SELECT MAX(id_mar) AS ult FROM marcas"));
+            qexe->open();
+            qlista->locate(QStringLiteral("id_mar"),
+                           qexe->fieldByName(QStringLiteral("ult")).value());
+            // The food editor that opened this window offers the new brand at once.
+            if (f_alim)
+                f_alim->recargarMarcas();
+        }
+    }
+    mnom->setFocus();
+}
+
+void Tf_marc::b_modClick()
+{
+    if (mnom->text().isEmpty()) {
+        ui::aviso(this, QStringLiteral("Indique el Nombre de la Marca!"));
+    } else if (!qlista->isEmpty()) {
+        // With no brand listed there is nothing to rename.
+        const qint32 id = qlista->fieldByName(QStringLiteral("id_mar")).asInteger();
+        qexe->close();
+        qexe->setSQL(QStringLiteral("UPDATE marcas SET mnom=:NO WHERE id_mar=:ID"));
+        qexe->paramInteger(QStringLiteral("ID"), id);
+        qexe->paramString(QStringLiteral("NO"), nombreGuardado(mnom->text()));
+        qexe->execSQL();
+        mnom->clear();
+        qlista->refresh();
+        qlista->locate(QStringLiteral("id_mar"), id);
+    }
+    mnom->setFocus();
+}
+
+void Tf_marc::b_delClick()
+{
+    const QString nombre =
+        qlista->isEmpty() ? QString() : qlista->fieldByName(QStringLiteral("mnom")).asString();
+    if (ui::preguntar(this, QStringLiteral("ATENCION!!"),
+                      QStringLiteral("Está seguro que desea ELIMINAR esta Marca?\r- ") + nombre)) {
+        ui::info(this, QStringLiteral("No disponible en esta Versión"));
+    }
+}

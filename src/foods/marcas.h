@@ -1,0 +1,45 @@
+#pragma once
+
+#include "database/query.h"
+#include "widgets/rejilla.h"
+#include "widgets/ventana.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+// Brands: lists them with their count, adds a brand whose name is not taken, renames the selected
+// one. No brand is ever deleted.
+class Tf_marc : public Ventana
+{
+    Q_OBJECT
+public:
+    explicit Tf_marc(QWidget* owner = nullptr);
+
+    db::Query* qlista;
+    db::Query* qexe;
+    QLabel* Label1;
+    QLabel* cm;
+    Rejilla* mlista;
+    QLineEdit* mnom;
+    QPushButton* b_new;
+    QPushButton* b_mod;
+    QPushButton* b_del;
+
+    void b_newClick();
+    void b_modClick();
+    void b_delClick();
+
+    // A stored brand name: blanks and control characters trimmed, a to z in capitals.
+    static QString nombreGuardado(const QString& texto);
+
+protected:
+    void FormActivate() override;
+    void FormClose() override;
+
+private:
+    void refrescarLista();
+};
+
+extern QPointer<Tf_marc> f_marc;

@@ -1,0 +1,27 @@
+#include "photos/sin_foto.h"
+
+#include <QFont>
+#include <QPainter>
+
+namespace fotos
+{
+
+QImage imagenSinFoto(QSize tamano)
+{
+    QImage img(tamano, QImage::Format_RGB32);
+    img.fill(QColor(236, 236, 236));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(150, 150, 150), 2));
+    p.drawRect(img.rect().adjusted(1, 1, -2, -2));
+    p.drawLine(QPoint(8, 8), QPoint(tamano.width() - 8, tamano.height() - 8));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setBold(true);
+    f.setPixelSize(std::max(10, tamano.height() / 6));
+    p.setFont(f);
+    p.setPen(QColor(90, 90, 90));
+    p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("Sin Foto"));
+    return img;
+}
+
+} // namespace fotos

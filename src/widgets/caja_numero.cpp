@@ -1,0 +1,147 @@
+#include "widgets/caja_numero.h"
+
+#include "app/dialogos.h"
+#include "widgets/formato.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+
+CajaNumero::CajaNumero(Tipo tipo, int decimales, const QString& formato, QWidget* parent)
+    : QLineEdit(parent), m_tipo(tipo), m_decimales(tipo == Entero ? 0 : decimales),
+      m_formato(formato)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    mostrar();
+    connect(this, &QLineEdit::returnPressed, this, [this] {
+        if (leave())
+            emit editingDone();
+    });
+}
+
+CajaNumero* CajaNumero::entero(QWidget* parent)
+{
+    return new CajaNumero(Entero, 0, "0", parent);
+}
+
+CajaNumero* CajaNumero::decimal(int decimales, const QString& formato, QWidget* parent)
+{
+    return new CajaNumero(Decimal, decimales, formato, parent);
+}
+
+double CajaNumero::redondear(double v) const
+{
+    return m_tipo == Entero ? static_cast<double>(fmt::roundToInt(v))
+                            : fmt::roundHalfEven(v, m_decimales);
+}
+
+std::optional<double> CajaNumero::leer(const QString& texto) const
+{
+    if (m_tipo == Entero) {
+        const auto n = fmt::parseInteger(texto);
+        return n ? std::optional<double>(static_cast<double>(*n)) : std::nullopt;
+    }
+    return fmt::parseNumber(texto);
+}
+
+void CajaNumero::mostrar()
+{
+    setText(fmt::formatFloat(m_formato, m_valor));
+}
+
+void CajaNumero::setValue(double v)
+{
+    m_valor = redondear(v);
+    mostrar();
+}
+
+double CajaNumero::currentValue() const
+{
+    const auto v = leer(text());
+    return v ? *v : m_valor;
+}
+
+bool CajaNumero::leave()
+{
+    if (isReadOnly())
+        return true;
+    const auto v = leer(text());
+    if (!v) {
+        if (m_validando)
+            return false;
+        m_validando = true;
+        ui::error(this, QStringLiteral("%1 is not a valid number").arg(text()));
+        setFocus(Qt::OtherFocusReason);
+        selectAll();
+        m_validando = false;
+        return false;
+    }
+    setValue(*v);
+    return true;
+}
+
+void CajaNumero::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    if (isReadOnly() || m_validando)
+        return;
+    setText(fmt::plainNumber(m_valor, m_decimales));
+    // Selecting after the event lets a mouse click that gave the focus keep the selection.
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus())
+            selectAll();
+    });
+}
+
+void CajaNumero::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    if (m_validando || e->reason() == Qt::PopupFocusReason)
+        return;
+    if (leave())
+        emit editingDone();
+}
+
+void CajaNumero::keyPressEvent(QKeyEvent* e)
+{
+    const QString t = e->text();
+    const int key = e->key();
+    const bool control = key == Qt::Key_Backspace || key == Qt::Key_Tab || key == Qt::Key_Backtab ||
+                         key == Qt::Key_Delete || key == Qt::Key_Left || key == Qt::Key_Right ||
+                         key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_Return ||
+                         key == Qt::Key_Enter || key == Qt::Key_Escape ||
+                         (e->modifiers() & Qt::ControlModifier) || t.isEmpty();
+    if (control) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    const QChar c = t.at(0);
+    if (c.isDigit() || c == '-' || (m_tipo == Decimal && c == '+')) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    if (m_tipo == Decimal && (c == '.' || c == ',')) {
+        // Either key enters the decimal comma, once.
+        if (!text().contains(',') || selectedText().contains(','))
+            insert(QStringLiteral(","));
+        return;
+    }
+    e->ignore();
+}
+
+void nombrar(QWidget* control, const QString& texto)
+{
+    QString nombre = texto.trimmed();
+    while (nombre.endsWith(':'))
+        nombre.chop(1);
+    control->setAccessibleName(nombre.trimmed());
+}
+
+QLabel* rotular(QWidget* control, const QString& texto, QWidget* parent)
+{
+    auto* label = new QLabel(texto, parent ? parent : control->parentWidget());
+    label->setBuddy(control);
+    nombrar(control, texto);
+    return label;
+}

@@ -1,0 +1,137 @@
+#include "widgets/formato.h"
+
+#include <cfenv>
+#include <cmath>
+
+namespace fmt
+{
+
+qint64 roundToInt(double v)
+{
+    // nearbyint follows the current rounding mode, which is to-nearest-even unless changed.
+    const int mode = std::fegetround();
+    if (mode != FE_TONEAREST)
+        std::fesetround(FE_TONEAREST);
+    const double r = std::nearbyint(v);
+    if (mode != FE_TONEAREST)
+        std::fesetround(mode);
+    return static_cast<qint64>(r);
+}
+
+double roundHalfEven(double v, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return static_cast<double>(roundToInt(v * scale)) / scale;
+}
+
+namespace
+{
+
+struct Pattern {
+    bool grouping = false;
+    int minInt = 0;
+    int minDec = 0;
+    int maxDec = 0;
+};
+
+Pattern parsePattern(const QString& pattern)
+{
+    Pattern p;
+    const int dot = pattern.indexOf('.');
+    const QString intPart = dot < 0 ? pattern : pattern.left(dot);
+    const QString decPart = dot < 0 ? QString() : pattern.mid(dot + 1);
+    p.grouping = intPart.contains(',');
+    p.minInt = intPart.count('0');
+    p.minDec = decPart.count('0');
+    p.maxDec = p.minDec + decPart.count('#');
+    return p;
+}
+
+QString groupThousands(const QString& digits)
+{
+    QString out;
+    const int n = digits.size();
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += '.';
+        out += digits.at(i);
+    }
+    return out;
+}
+
+QString compose(double v, const Pattern& p)
+{
+    const double scale = std::pow(10.0, p.maxDec);
+    const qint64 scaled = roundToInt(v * scale);
+    const bool negative = scaled < 0;
+    const quint64 magnitude = negative ? quint64(-(scaled + 1)) + 1 : quint64(scaled);
+    const quint64 divisor = static_cast<quint64>(scale);
+    QString intDigits = QString::number(magnitude / divisor);
+    QString decDigits =
+        p.maxDec > 0 ? QString::number(magnitude % divisor).rightJustified(p.maxDec, '0') : "";
+    while (decDigits.size() > p.minDec && decDigits.endsWith('0'))
+        decDigits.chop(1);
+    if (intDigits == "0" && p.minInt == 0)
+        intDigits.clear();
+    intDigits = intDigits.rightJustified(p.minInt, '0');
+    QString out = p.grouping ? groupThousands(intDigits) : intDigits;
+    if (!decDigits.isEmpty())
+        out += ',' + decDigits;
+    if (out.isEmpty())
+        out = "0"; // "#,###.##" would print nothing for zero; a report cell shows 0 instead
+    if (negative)
+        out.prepend('-');
+    return out;
+}
+
+} // namespace
+
+QString formatFloat(const QString& pattern, double v)
+{
+    return compose(v, parsePattern(pattern));
+}
+
+QString plainNumber(double v, int decimals)
+{
+    Pattern p;
+    p.minInt = 1;
+    p.maxDec = decimals;
+    return compose(v, p);
+}
+
+std::optional<double> parseNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    int i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    bool digits = false;
+    bool comma = false;
+    for (; i < t.size(); ++i) {
+        if (t[i].isDigit() && t[i].unicode() < 128)
+            digits = true;
+        else if (t[i] == ',' && !comma)
+            comma = true;
+        else
+            return std::nullopt;
+    }
+    if (!digits)
+        return std::nullopt;
+    QString c = t;
+    c.replace(',', '.');
+    bool ok = false;
+    const double v = c.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+std::optional<qint64> parseInteger(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok);
+    if (!ok || t.contains(' '))
+        return std::nullopt;
+    return v;
+}
+
+} // namespace fmt

@@ -1,0 +1,37 @@
+#include "widgets/texto.h"
+
+namespace texto
+{
+
+QString recortar(const QString& s)
+{
+    qsizetype i = 0;
+    qsizetype j = s.size();
+    while (i < j && s.at(i).unicode() <= 32)
+        ++i;
+    while (j > i && s.at(j - 1).unicode() <= 32)
+        --j;
+    return s.mid(i, j - i);
+}
+
+QString mayusculas(const QString& s)
+{
+    QString r = s;
+    for (QChar& c : r) {
+        if (c >= 'a' && c <= 'z')
+            c = QChar(c.unicode() - 32);
+    }
+    return r;
+}
+
+QString minusculas(const QString& s)
+{
+    QString r = s;
+    for (QChar& c : r) {
+        if (c >= 'A' && c <= 'Z')
+            c = QChar(c.unicode() + 32);
+    }
+    return r;
+}
+
+} // namespace texto

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The text rules of stored names. Case changes touch only the ASCII letters: "ñ" and accented
+// letters keep their case.
+namespace texto
+{
+
+// Removes the characters with codes 0 to 32 at both ends.
+QString recortar(const QString& s);
+// a to z into A to Z.
+QString mayusculas(const QString& s);
+// A to Z into a to z.
+QString minusculas(const QString& s);
+
+} // namespace texto

@@ -1,0 +1,156 @@
+#include "fixture.h"
+
+#include "app/main.h"
+#include "app/programa.h"
+#include "database/query.h"
+#include "photos/sin_foto.h"
+#include "widgets/ventana.h"
+
+#include <QDir>
+#include <QtTest>
+
+QStringList DialogosGuion::textos() const
+{
+    QStringList t;
+    for (const Mensaje& m : mensajes)
+        t << m.texto;
+    return t;
+}
+
+void DialogosGuion::limpiar()
+{
+    mensajes.clear();
+    preguntas.clear();
+    errores.clear();
+    ventanas.clear();
+}
+
+void DialogosGuion::mensaje(QWidget*, ui::Icono icono, const QString& titulo, const QString& texto)
+{
+    mensajes.append({icono, titulo, texto});
+}
+
+bool DialogosGuion::confirmar(QWidget*, ui::Icono icono, const QString& titulo,
+                              const QString& texto)
+{
+    preguntas.append({icono, titulo, texto});
+    return respuestas.isEmpty() ? false : respuestas.takeFirst();
+}
+
+QString DialogosGuion::abrirArchivo(QWidget*, const QString& titulo, const QString&,
+                                    const QString& filtro)
+{
+    dialogosArchivo << titulo;
+    filtrosArchivo << filtro;
+    return archivos.isEmpty() ? QString() : archivos.takeFirst();
+}
+
+QString DialogosGuion::abrirImagen(QWidget* w, const QString& titulo, const QString& carpeta,
+                                   const QString& filtro)
+{
+    return abrirArchivo(w, titulo, carpeta, filtro);
+}
+
+void DialogosGuion::mostrarModal(QDialog* ventana)
+{
+    ventanas << ventana;
+    ventana->show();
+    if (auto* v = qobject_cast<Ventana*>(ventana))
+        v->activar();
+    if (alMostrar)
+        alMostrar(ventana);
+    if (ventana->isVisible())
+        ventana->reject();
+}
+
+bool DialogosGuion::reporteError(QWidget*, const QString& texto)
+{
+    errores << texto;
+    return false;
+}
+
+bool DialogosGuion::abrirUrl(const QUrl& url)
+{
+    urls << url;
+    return urlAbre;
+}
+
+Entorno::Entorno(db::Contenido contenido)
+{
+    QDir d(m_dir.path());
+    d.mkpath(QStringLiteral("db"));
+    d.mkpath(QStringLiteral("pics"));
+    db::crearBaseDeDatos(d.filePath(QStringLiteral("db/dbase.sqlite")), contenido);
+    fotos::imagenSinFoto().save(d.filePath(QStringLiteral("pics/sin_foto.jpg")), "JPG");
+    fotos::imagenSinFoto().save(d.filePath(QStringLiteral("pics/sin_foto_rec.jpg")), "JPG");
+    app::setCarpetaPrograma(m_dir.path());
+    ui::instalarDialogos(&dialogos);
+    f_main = new Tf_main();
+    f_main->activar();
+}
+
+Entorno::~Entorno()
+{
+    delete f_main;
+    ui::instalarDialogos(nullptr);
+}
+
+void Entorno::ejecutar(const QString& sql)
+{
+    db::Query q(*f_main->conex);
+    q.setSQL(sql);
+    q.execSQL();
+}
+
+QVariant Entorno::valor(const QString& sql)
+{
+    db::Query q(*f_main->conex);
+    q.setSQL(sql);
+    q.open();
+    return q.isEmpty() ? QVariant() : q.value(0, 0);
+}
+
+QList<QVariantList> Entorno::filas(const QString& sql)
+{
+    db::Query q(*f_main->conex);
+    q.setSQL(sql);
+    q.open();
+    QList<QVariantList> out;
+    for (int r = 0; r < q.recordCount(); ++r) {
+        QVariantList fila;
+        for (int c = 0; c < q.fieldCount(); ++c)
+            fila << q.value(r, c);
+        out << fila;
+    }
+    return out;
+}
+
+int Entorno::contar(const QString& tabla)
+{
+    return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toInt();
+}
+
+int Entorno::marca(const QString& nombre)
+{
+    db::Query q(*f_main->conex);
+    q.setSQL(QStringLiteral("INSERT INTO marcas(mnom) VALUES(:NO)"));
+    q.paramString(QStringLiteral("NO"), nombre);
+    q.execSQL();
+    return valor(QStringLiteral("SELECT MAX(id_mar) FROM marcas")).toInt();
+}
+
+int Entorno::alimento(const QString& nombre, double grs, double cal, int idMarca,
+                      const QString& porc, double ene)
+{
+    db::Query q(*f_main->conex);
+    q.setSQL(QStringLiteral("INSERT INTO alimentos(id_mar,anom,porc,grs,ene,cal) "
+                            "VALUES(:IM,:NO,:POR,:GRS,:EN,:CA)"));
+    q.paramInteger(QStringLiteral("IM"), idMarca);
+    q.paramString(QStringLiteral("NO"), nombre);
+    q.paramString(QStringLiteral("POR"), porc);
+    q.paramFloat(QStringLiteral("GRS"), grs);
+    q.paramFloat(QStringLiteral("EN"), ene);
+    q.paramFloat(QStringLiteral("CA"), cal);
+    q.execSQL();
+    return valor(QStringLiteral("SELECT MAX(id_al) FROM alimentos")).toInt();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/dialogos.h"
+#include "database/esquema.h"
+
+#include <QDialog>
+#include <QList>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <functional>
+
+// Scripted dialogs: every message, question, file choice and modal window is recorded, and the
+// answers come from queues the test fills. An unexpected question answers No.
+class DialogosGuion : public ui::Dialogos
+{
+public:
+    struct Mensaje {
+        ui::Icono icono;
+        QString titulo;
+        QString texto;
+    };
+
+    QList<Mensaje> mensajes;     // messages with an OK button
+    QList<Mensaje> preguntas;    // Yes/No questions
+    QList<bool> respuestas;      // answers to the next questions
+    QStringList archivos;        // answers to the next file or picture dialogs ("" cancels)
+    QStringList dialogosArchivo; // titles of the file dialogs shown
+    QStringList filtrosArchivo;
+    QStringList errores;      // texts of the general error report
+    QList<QDialog*> ventanas; // windows shown modally, in order
+    QList<QUrl> urls;
+    bool urlAbre = true;
+    QDateTime reloj = QDateTime(QDate(2024, 3, 5), QTime(9, 7));
+    // Acts on a window while it is shown modally; the window is closed afterwards if still open.
+    std::function<void(QDialog*)> alMostrar;
+
+    QStringList textos() const;
+    QString ultimo() const { return mensajes.isEmpty() ? QString() : mensajes.last().texto; }
+    void limpiar();
+
+    void mensaje(QWidget*, ui::Icono icono, const QString& titulo, const QString& texto) override;
+    bool confirmar(QWidget*, ui::Icono icono, const QString& titulo, const QString& texto) override;
+    QString abrirArchivo(QWidget*, const QString& titulo, const QString& carpeta,
+                         const QString& filtro) override;
+    QString abrirImagen(QWidget*, const QString& titulo, const QString& carpeta,
+                        const QString& filtro) override;
+    void mostrarModal(QDialog* ventana) override;
+    bool reporteError(QWidget*, const QString& texto) override;
+    bool abrirUrl(const QUrl& url) override;
+    QDateTime ahora() override { return reloj; }
+};
+
+// A temporary program folder (db/dbase.sqlite, pics/ with the default pictures), a main window
+// connected to it, and scripted dialogs, for the life of one test.
+class Entorno
+{
+public:
+    explicit Entorno(db::Contenido contenido = db::Contenido::SoloTablas);
+    ~Entorno();
+
+    QString carpeta() const { return m_dir.path() + '/'; }
+    DialogosGuion dialogos;
+
+    // Direct access to the test database, for arranging and checking rows.
+    void ejecutar(const QString& sql);
+    QVariant valor(const QString& sql);
+    QList<QVariantList> filas(const QString& sql);
+    int contar(const QString& tabla);
+
+    // Inserts a brand or a food and returns its key.
+    int marca(const QString& nombre);
+    int alimento(const QString& nombre, double grs, double cal, int idMarca = 1,
+                 const QString& porc = {}, double ene = 0);
+
+private:
+    QTemporaryDir m_dir;
+};

@@ -1,0 +1,392 @@
+// The program's spine: number formats, name rules, the database layer, start-up and the
+// connection failure, the number boxes and the general error report.
+#include "fixture.h"
+
+#include "app/errores.h"
+#include "app/main.h"
+#include "app/programa.h"
+#include "database/query.h"
+#include "widgets/caja_numero.h"
+#include "widgets/formato.h"
+#include "widgets/texto.h"
+
+#include <QFile>
+#include <QtTest>
+
+class TestArranque : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formatos_data();
+    void formatos();
+    void redondeoMitadPar_data();
+    void redondeoMitadPar();
+    void lecturaDeNumeros_data();
+    void lecturaDeNumeros();
+    void quitarAcentos_data();
+    void quitarAcentos();
+    void reglasDeNombres();
+
+    void camposSinDistinguirMayusculas();
+    void enterosDesdeRealesMitadPar();
+    void parametrosNoCambianLaSentencia();
+    void navegacionYLocalizacion();
+    void transaccionDeshaceTodoAnteUnError();
+    void errorDeSentenciaLanzaConSuMensaje();
+
+    void arranqueCorrecto();
+    void baseInexistenteNoSeCrea();
+    void archivoQueNoEsBaseDeDatos();
+    void menuConAtajos();
+
+    void cajaDecimal();
+    void cajaTextoInvalidoGuardaFoco();
+    void cajaEnteraFiltraTeclas();
+    void errorNoAtrapadoVaAlReporte();
+};
+
+void TestArranque::formatos_data()
+{
+    QTest::addColumn<QString>("patron");
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("miles y dos decimales") << "#,0.00" << 1234.5 << "1.234,50";
+    QTest::newRow("millones") << "#,0.00" << 1234567.891 << "1.234.567,89";
+    QTest::newRow("cero") << "#,0.00" << 0.0 << "0,00";
+    QTest::newRow("menos de uno") << "#,0.00" << 0.5 << "0,50";
+    QTest::newRow("negativo") << "#,0.00" << -1234.5 << "-1.234,50";
+    QTest::newRow("un decimal") << "#,0.0" << 1234.56 << "1.234,6";
+    QTest::newRow("un decimal, mitad par") << "#,0.0" << 0.25 << "0,2";
+    QTest::newRow("entero") << "0" << 1234.0 << "1234";
+    QTest::newRow("entero sin miles") << "0" << 12.5 << "12";
+    QTest::newRow("entero de informe") << "#,###.##" << 5166.0 << "5.166";
+    QTest::newRow("entero de informe cero") << "#,###.##" << 0.0 << "0";
+    QTest::newRow("tres cifras") << "#,0.00" << 999.999 << "1.000,00";
+}
+
+void TestArranque::formatos()
+{
+    QFETCH(QString, patron);
+    QFETCH(double, valor);
+    QFETCH(QString, texto);
+    QCOMPARE(fmt::formatFloat(patron, valor), texto);
+}
+
+void TestArranque::redondeoMitadPar_data()
+{
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<int>("decimales");
+    QTest::addColumn<double>("esperado");
+    QTest::newRow("12.5 a 12") << 12.5 << 0 << 12.0;
+    QTest::newRow("13.5 a 14") << 13.5 << 0 << 14.0;
+    QTest::newRow("-2.5 a -2") << -2.5 << 0 << -2.0;
+    QTest::newRow("0.125 a 0.12") << 0.125 << 2 << 0.12;
+    QTest::newRow("0.375 a 0.38") << 0.375 << 2 << 0.38;
+    QTest::newRow("418.4 a 418") << 418.4 << 0 << 418.0;
+    QTest::newRow("0.25 a 0.2") << 0.25 << 1 << 0.2;
+}
+
+void TestArranque::redondeoMitadPar()
+{
+    QFETCH(double, valor);
+    QFETCH(int, decimales);
+    QFETCH(double, esperado);
+    QCOMPARE(fmt::roundHalfEven(valor, decimales), esperado);
+}
+
+void TestArranque::lecturaDeNumeros_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("valido");
+    QTest::addColumn<double>("valor");
+    QTest::newRow("coma decimal") << "12,5" << true << 12.5;
+    QTest::newRow("entero") << "-3" << true << -3.0;
+    QTest::newRow("blancos alrededor") << " 7 " << true << 7.0;
+    QTest::newRow("solo decimales") << ",5" << true << 0.5;
+    QTest::newRow("con miles") << "1.234,50" << false << 0.0;
+    QTest::newRow("punto decimal") << "1.5" << false << 0.0;
+    QTest::newRow("letras") << "abc" << false << 0.0;
+    QTest::newRow("vacio") << "" << false << 0.0;
+    QTest::newRow("dos comas") << "1,2,3" << false << 0.0;
+}
+
+void TestArranque::lecturaDeNumeros()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, valido);
+    QFETCH(double, valor);
+    const auto v = fmt::parseNumber(texto);
+    QCOMPARE(v.has_value(), valido);
+    if (valido)
+        QCOMPARE(*v, valor);
+}
+
+void TestArranque::quitarAcentos_data()
+{
+    QTest::addColumn<QString>("entrada");
+    QTest::addColumn<QString>("salida");
+    QTest::newRow("eñe y diéresis quedan") << "Canción Ñandú Pingüino"
+                                           << "Cancion Ñandu Pingüino";
+    QTest::newRow("mayúsculas") << "ÁRBOL"
+                                << "ARBOL";
+    QTest::newRow("todas") << "ÁÉÍÓÚáéíóú"
+                           << "AEIOUaeiou";
+    QTest::newRow("otros acentos quedan") << "àèçâ"
+                                          << "àèçâ";
+}
+
+void TestArranque::quitarAcentos()
+{
+    QFETCH(QString, entrada);
+    QFETCH(QString, salida);
+    QCOMPARE(Tf_main::quitar_acentos(entrada), salida);
+}
+
+void TestArranque::reglasDeNombres()
+{
+    // Food names: fold, trim, capitals of a to z only.
+    auto alimento = [](const QString& s) {
+        return texto::mayusculas(texto::recortar(Tf_main::quitar_acentos(s)));
+    };
+    QCOMPARE(alimento(QStringLiteral("Pollo asado")), QStringLiteral("POLLO ASADO"));
+    QCOMPARE(alimento(QStringLiteral("Piña colada")), QStringLiteral("PIñA COLADA"));
+    QCOMPARE(alimento(QStringLiteral("Té helado ")), QStringLiteral("TE HELADO"));
+    QCOMPARE(texto::recortar(QStringLiteral("\t\n x y \r\x01")), QStringLiteral("x y"));
+    QCOMPARE(texto::minusculas(QStringLiteral("1 Taza GRANDE Ñ")),
+             QStringLiteral("1 taza grande Ñ"));
+}
+
+void TestArranque::camposSinDistinguirMayusculas()
+{
+    Entorno e;
+    e.marca(QStringLiteral("UNA"));
+    db::Query q(*f_main->conex);
+    q.setSQL(QStringLiteral("SELECT * FROM marcas"));
+    q.open();
+    QCOMPARE(q.fieldByName(QStringLiteral("ID_MAR")).asInteger(), 1);
+    QCOMPARE(q.fieldByName(QStringLiteral("MnOm")).asString(), QStringLiteral("UNA"));
+    QVERIFY_THROWS_EXCEPTION(db::Error, q.fieldByName(QStringLiteral("nada")));
+}
+
+void TestArranque::enterosDesdeRealesMitadPar()
+{
+    Entorno e;
+    db::Query q(*f_main->conex);
+    q.setSQL(QStringLiteral("SELECT 12.5 AS a, 13.5 AS b, 345.18 AS c, NULL AS d"));
+    q.open();
+    QCOMPARE(q.fieldByName(QStringLiteral("a")).asInteger(), 12);
+    QCOMPARE(q.fieldByName(QStringLiteral("b")).asInteger(), 14);
+    QCOMPARE(q.fieldByName(QStringLiteral("c")).asInteger(), 345);
+    QVERIFY(q.fieldByName(QStringLiteral("d")).isNull());
+    QCOMPARE(q.fieldByName(QStringLiteral("d")).asInteger(), 0);
+}
+
+void TestArranque::parametrosNoCambianLaSentencia()
+{
+    Entorno e;
+    const QString malicioso = QStringLiteral("X'); DROP TABLE marcas; --%_\"\\");
+    db::Query q(*f_main->conex);
+    q.setSQL(QStringLiteral("INSERT INTO marcas(mnom) VALUES(:NO)"));
+    q.paramString(QStringLiteral("NO"), malicioso);
+    q.execSQL();
+    QCOMPARE(e.valor(QStringLiteral("SELECT mnom FROM marcas")).toString(), malicioso);
+    QCOMPARE(e.contar(QStringLiteral("marcas")), 1);
+    // A parameter the statement does not name is a mistake, not silently ignored.
+    q.setSQL(QStringLiteral("SELECT * FROM marcas WHERE id_mar=:ID"));
+    q.paramInteger(QStringLiteral("XX"), 1);
+    QVERIFY_THROWS_EXCEPTION(db::Error, q.open());
+}
+
+void TestArranque::navegacionYLocalizacion()
+{
+    Entorno e;
+    for (const char* n : {"A", "B", "C"})
+        e.marca(QString::fromLatin1(n));
+    db::Query q(*f_main->conex);
+    q.setSQL(QStringLiteral("SELECT * FROM marcas ORDER BY mnom"));
+    q.open();
+    QCOMPARE(q.recordCount(), 3);
+    QCOMPARE(q.recNo(), 0);
+    q.next();
+    q.next();
+    QCOMPARE(q["mnom"].asString(), QStringLiteral("C"));
+    q.next();
+    QVERIFY(q.eof());
+    q.prior();
+    QCOMPARE(q["mnom"].asString(), QStringLiteral("B"));
+    QVERIFY(q.locate(QStringLiteral("ID_MAR"), 3));
+    QCOMPARE(q["mnom"].asString(), QStringLiteral("C"));
+    QVERIFY(!q.locate(QStringLiteral("id_mar"), 99));
+    QCOMPARE(q["mnom"].asString(), QStringLiteral("C"));
+    e.ejecutar(QStringLiteral("UPDATE marcas SET mnom='Z' WHERE id_mar=3"));
+    q.refresh();
+    QCOMPARE(q.recNo(), 2);
+    QCOMPARE(q["mnom"].asString(), QStringLiteral("Z"));
+}
+
+void TestArranque::transaccionDeshaceTodoAnteUnError()
+{
+    Entorno e;
+    try {
+        db::Transaccion t(*f_main->conex);
+        e.marca(QStringLiteral("A"));
+        e.ejecutar(QStringLiteral("INSERT INTO noexiste VALUES(1)"));
+        t.commit();
+        QFAIL("the failing statement must throw");
+    } catch (const db::Error&) {
+    }
+    QCOMPARE(e.contar(QStringLiteral("marcas")), 0);
+}
+
+void TestArranque::errorDeSentenciaLanzaConSuMensaje()
+{
+    Entorno e;
+    db::Query q(*f_main->conex);
+    q.setSQL(QStringLiteral("SELECT * FROM tabla_que_falta"));
+    try {
+        q.open();
+        QFAIL("no error");
+    } catch (const db::Error& err) {
+        QVERIFY(QString::fromUtf8(err.what()).contains(QStringLiteral("tabla_que_falta")));
+    }
+}
+
+void TestArranque::arranqueCorrecto()
+{
+    Entorno e;
+    QVERIFY(f_main->conex->connected());
+    QCOMPARE(f_main->textoEstado(), QStringLiteral("Check: Sistema correcto"));
+    QVERIFY(e.dialogos.mensajes.isEmpty());
+    QCOMPARE(f_main->Label1->text().left(17), QStringLiteral("ORBEL creado por "));
+    // Every table the program uses is there, empty.
+    for (const char* t : {"marcas", "alimentos", "recetas", "rec_detalle", "rec_pasos", "dietas",
+                          "die_detalle", "rtemp", "dtemp"})
+        QCOMPARE(e.contar(QString::fromLatin1(t)), 0);
+}
+
+void TestArranque::baseInexistenteNoSeCrea()
+{
+    Entorno e;
+    delete f_main;
+    const QString base = app::archivoBaseDatos();
+    QVERIFY(QFile::remove(base));
+    f_main = new Tf_main();
+    f_main->show();
+    f_main->activar();
+    QVERIFY(!f_main->conex->connected());
+    QVERIFY(!QFile::exists(base));
+    QCOMPARE(e.dialogos.mensajes.size(), 1);
+    QVERIFY(e.dialogos.ultimo().startsWith(
+        QStringLiteral("Error! No se pudo conectar con la Base de Datos!\rEl sistema se cerrará, "
+                       "contacte con el soporte técnico.\r")));
+    QCOMPARE(f_main->textoEstado(), QStringLiteral("INFO"));
+    QVERIFY(!f_main->isVisible());
+}
+
+void TestArranque::archivoQueNoEsBaseDeDatos()
+{
+    Entorno e;
+    delete f_main;
+    QFile f(app::archivoBaseDatos());
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("esto no es una base de datos, solo texto de relleno para el archivo\n");
+    f.close();
+    f_main = new Tf_main();
+    f_main->activar();
+    QVERIFY(!f_main->conex->connected());
+    QCOMPARE(e.dialogos.mensajes.size(), 1);
+}
+
+void TestArranque::menuConAtajos()
+{
+    Entorno e;
+    const QList<QPair<QAction*, Qt::Key>> atajos = {
+        {f_main->m_nvoali, Qt::Key_F1}, {f_main->m_lstali, Qt::Key_F2},
+        {f_main->m_nvarec, Qt::Key_F3}, {f_main->m_lstrec, Qt::Key_F4},
+        {f_main->m_nvadie, Qt::Key_F5}, {f_main->m_lstdie, Qt::Key_F6},
+        {f_main->m_marcs, Qt::Key_F7},  {f_main->m_sis, Qt::Key_F8},
+        {f_main->m_quit, Qt::Key_F9}};
+    for (const auto& [accion, tecla] : atajos)
+        QCOMPARE(accion->shortcut(), QKeySequence(tecla));
+    QCOMPARE(f_main->m_about->text(), QStringLiteral("Acerca de..."));
+    // Returning from any window writes the main status text again.
+    f_main->setEstado(QStringLiteral("Pantalla Principal"));
+    f_main->m_marcsClick();
+    QCOMPARE(e.dialogos.ventanas.size(), 1);
+    QCOMPARE(f_main->textoEstado(), QStringLiteral("Check: Sistema correcto"));
+}
+
+void TestArranque::cajaDecimal()
+{
+    CajaNumero caja(CajaNumero::Decimal, 2, QStringLiteral("#,0.00"));
+    int cambios = 0;
+    connect(&caja, &QLineEdit::textChanged, this, [&] { ++cambios; });
+    caja.setValue(1234.5);
+    QCOMPARE(caja.text(), QStringLiteral("1.234,50"));
+    QVERIFY(cambios > 0);
+    caja.setValue(0.125);
+    QCOMPARE(caja.value(), 0.12);
+    // While typing the committed value stays; leaving commits it.
+    caja.setText(QStringLiteral("2,665"));
+    QCOMPARE(caja.value(), 0.12);
+    QCOMPARE(caja.currentValue(), 2.665);
+    QVERIFY(caja.leave());
+    QCOMPARE(caja.text(), QStringLiteral("2,66"));
+    // A text with grouping points is not a plain number: current value falls back.
+    caja.setValue(1234.5);
+    QCOMPARE(caja.currentValue(), 1234.5);
+}
+
+void TestArranque::cajaTextoInvalidoGuardaFoco()
+{
+    Entorno e;
+    QWidget ventana;
+    auto* caja = new CajaNumero(CajaNumero::Decimal, 2, QStringLiteral("#,0.00"), &ventana);
+    auto* otro = new QLineEdit(&ventana);
+    caja->setValue(5);
+    otro->setFocus();
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowActive(&ventana));
+    caja->setFocus();
+    QTRY_VERIFY(caja->hasFocus());
+    QCOMPARE(caja->text(), QStringLiteral("5")); // the plain number while editing
+    caja->setText(QStringLiteral("12x"));
+    otro->setFocus();
+    QTRY_COMPARE(e.dialogos.mensajes.size(), 1);
+    QCOMPARE(e.dialogos.ultimo(), QStringLiteral("12x is not a valid number"));
+    QTRY_VERIFY(caja->hasFocus());
+    QCOMPARE(caja->value(), 5.0);
+}
+
+void TestArranque::cajaEnteraFiltraTeclas()
+{
+    QWidget ventana;
+    auto* entero = CajaNumero::entero(&ventana);
+    auto* decimal = CajaNumero::decimal(2, QStringLiteral("#,0.00"), &ventana);
+    ventana.show();
+    entero->clear();
+    QTest::keyClicks(entero, QStringLiteral("1a2.,-3+"));
+    QCOMPARE(entero->text(), QStringLiteral("12-3"));
+    decimal->clear();
+    QTest::keyClicks(decimal, QStringLiteral("1.5x.,2"));
+    QCOMPARE(decimal->text(), QStringLiteral("1,52"));
+}
+
+void TestArranque::errorNoAtrapadoVaAlReporte()
+{
+    Entorno e;
+    bool despues = false;
+    app::protegido(nullptr, [&] {
+        db::Query q(*f_main->conex);
+        q.setSQL(QStringLiteral("DELETE FROM no_existe"));
+        q.execSQL();
+        despues = true;
+    });
+    QVERIFY(!despues);
+    QCOMPARE(e.dialogos.errores.size(), 1);
+    QVERIFY(e.dialogos.errores.first().contains(QStringLiteral("no_existe")));
+}
+
+QTEST_MAIN(TestArranque)
+#include "test_arranque.moc"
