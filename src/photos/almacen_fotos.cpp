@@ -1,0 +1,73 @@
+#include "photos/almacen_fotos.h"
+
+#include "app/dialogos.h"
+#include "app/main.h"
+#include "photos/caja_foto.h"
+#include "photos/fpreview.h"
+#include "widgets/texto.h"
+
+#include <QFileInfo>
+#include <stdexcept>
+
+namespace fotos
+{
+
+QString nombreDesdeTexto(const QString& texto)
+{
+    static const QString prohibidos = QStringLiteral("\\/:*?\"<>|");
+    QString nombre = texto::minusculas(texto);
+    for (QChar& c : nombre) {
+        if (c == ' ' || c.unicode() < 32 || prohibidos.contains(c))
+            c = '_';
+    }
+    return nombre + QStringLiteral(".jpg");
+}
+
+QString nombreAlimento(const QString& nombre, int id)
+{
+    if (nombre.isEmpty())
+        return QStringLiteral("alimento_%1.jpg").arg(id);
+    return nombreDesdeTexto(nombre);
+}
+
+QString nombreReceta(const QString& nombre, const QString& archivoElegido)
+{
+    if (nombre.isEmpty()) {
+        // The chosen file's own name keeps its case; only unsafe characters are replaced.
+        QString propio = QFileInfo(archivoElegido).fileName();
+        for (QChar& c : propio) {
+            if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c))
+                c = '_';
+        }
+        return propio + QStringLiteral(".jpg");
+    }
+    return nombreDesdeTexto(nombre);
+}
+
+bool guardarFotoElegida(QWidget* parent, CajaFoto* caja, const Dialogo& dialogo,
+                        const std::function<QString(const QString&)>& regla,
+                        const QString& prefijoMensaje)
+{
+    const QString elegido =
+        ui::dialogos().abrirImagen(parent, dialogo.titulo, QString(), dialogo.filtro);
+    if (elegido.isEmpty())
+        return false;
+    caja->cargar(elegido);
+    f_main->arch_foto = regla(elegido);
+    const QString ruta = f_main->dir_fotos + f_main->arch_foto;
+    ui::info(parent, prefijoMensaje + ruta);
+    if (!caja->imagen().convertToFormat(QImage::Format_RGB32).save(ruta, "JPG", 90))
+        throw std::runtime_error(
+            QStringLiteral("No se pudo grabar la foto en %1").arg(ruta).toStdString());
+    caja->cargar(ruta);
+    return true;
+}
+
+void abrirVisor(QWidget* owner, const QString& ruta)
+{
+    f_vpre = new Tf_vpre(owner);
+    f_vpre->foto->cargar(ruta);
+    mostrarModal(f_vpre);
+}
+
+} // namespace fotos

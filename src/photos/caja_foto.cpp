@@ -1,0 +1,74 @@
+#include "photos/caja_foto.h"
+
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <stdexcept>
+
+CajaFoto::CajaFoto(QWidget* parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::StyledPanel);
+}
+
+void CajaFoto::cargar(const QString& ruta)
+{
+    QImageReader lector(ruta);
+    lector.setAutoTransform(true);
+    const QImage img = lector.read();
+    if (img.isNull()) {
+        throw std::runtime_error(QStringLiteral("No se pudo leer la imagen %1: %2")
+                                     .arg(ruta, lector.errorString())
+                                     .toStdString());
+    }
+    setImagen(img);
+}
+
+void CajaFoto::setImagen(const QImage& imagen)
+{
+    m_imagen = imagen;
+    mostrar();
+}
+
+void CajaFoto::setEstirar(bool estirar)
+{
+    m_estirar = estirar;
+    mostrar();
+}
+
+void CajaFoto::mostrar()
+{
+    if (m_imagen.isNull()) {
+        clear();
+        return;
+    }
+    const QImage img = m_estirar ? m_imagen.scaled(contentsRect().size(), Qt::IgnoreAspectRatio,
+                                                   Qt::SmoothTransformation)
+                                 : m_imagen;
+    setPixmap(QPixmap::fromImage(img));
+}
+
+void CajaFoto::resizeEvent(QResizeEvent* e)
+{
+    QLabel::resizeEvent(e);
+    if (m_estirar)
+        mostrar();
+}
+
+void CajaFoto::mouseReleaseEvent(QMouseEvent* e)
+{
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton)
+        emit clic();
+}
+
+void CajaFoto::keyPressEvent(QKeyEvent* e)
+{
+    // Space or Enter act as a click, so the picture is usable from the keyboard.
+    if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        emit clic();
+        return;
+    }
+    QLabel::keyPressEvent(e);
+}
