@@ -2,10 +2,12 @@
 // connection failure, the number boxes and the general error report.
 #include "fixture.h"
 
+#include "app/aplicacion.h"
 #include "app/errores.h"
 #include "app/main.h"
 #include "app/programa.h"
 #include "database/query.h"
+#include "foods/marcas.h"
 #include "widgets/caja_numero.h"
 #include "widgets/formato.h"
 #include "widgets/texto.h"
@@ -39,6 +41,8 @@ private slots:
     void baseInexistenteNoSeCrea();
     void archivoQueNoEsBaseDeDatos();
     void menuConAtajos();
+    void cadaOrdenCreaUnaVentanaNueva();
+    void dialogosDeQtEnEspanol();
 
     void cajaDecimal();
     void cajaTextoInvalidoGuardaFoco();
@@ -315,6 +319,25 @@ void TestArranque::menuConAtajos()
     f_main->m_marcsClick();
     QCOMPARE(e.dialogos.ventanas.size(), 1);
     QCOMPARE(f_main->textoEstado(), QStringLiteral("Check: Sistema correcto"));
+}
+
+void TestArranque::cadaOrdenCreaUnaVentanaNueva()
+{
+    Entorno e;
+    f_main->m_marcsClick();
+    f_main->m_marcsClick();
+    QCOMPARE(e.dialogos.ventanas.size(), 2);
+    QVERIFY(e.dialogos.ventanas.at(0) != e.dialogos.ventanas.at(1));
+    for (QDialog* w : e.dialogos.ventanas)
+        QCOMPARE(w->parentWidget(), f_main.data());
+    QCOMPARE(f_marc.data(), e.dialogos.ventanas.at(1));
+}
+
+void TestArranque::dialogosDeQtEnEspanol()
+{
+    app::instalarTraducciones(*QCoreApplication::instance());
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Sí"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
 }
 
 void TestArranque::cajaDecimal()
