@@ -1,10 +1,15 @@
 #include "app/aplicacion.h"
 #include "app/main.h"
 
+#include <QScreen>
+
 int main(int argc, char* argv[])
 {
     Aplicacion a(argc, argv);
     app::crearVentanas();
+    // Centred on the screen the program starts on.
+    if (const QScreen* pantalla = a.primaryScreen())
+        f_main->move(pantalla->availableGeometry().center() - f_main->rect().center());
     f_main->show();
     f_main->activar();
     if (!f_main->conex->connected())
