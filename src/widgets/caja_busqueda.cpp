@@ -38,6 +38,9 @@ CajaBusqueda::CajaBusqueda(Modo modo, QWidget* parent) : QComboBox(parent)
     setEditable(modo == Editable);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(8);
+    // Sizing to the contents would measure every entry of the catalogue.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(12);
     // Uniform rows keep the drop-down fast over a long catalogue.
     auto* vista = new QListView(this);
     vista->setUniformItemSizes(true);
