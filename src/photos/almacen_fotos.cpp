@@ -12,15 +12,27 @@
 namespace fotos
 {
 
-QString nombreDesdeTexto(const QString& texto)
+namespace {
+
+// Characters that may not stand in a file name (and control characters) become "_", so the
+// file always lands directly in the photo folder.
+QString sinProhibidos(QString nombre)
 {
     static const QString prohibidos = QStringLiteral("\\/:*?\"<>|");
-    QString nombre = texto::minusculas(texto);
     for (QChar& c : nombre) {
-        if (c == ' ' || c.unicode() < 32 || prohibidos.contains(c))
+        if (c.unicode() < 32 || prohibidos.contains(c))
             c = '_';
     }
-    return nombre + QStringLiteral(".jpg");
+    return nombre;
+}
+
+} // namespace
+
+QString nombreDesdeTexto(const QString& texto)
+{
+    QString nombre = texto::minusculas(texto);
+    nombre.replace(' ', '_');
+    return sinProhibidos(nombre) + QStringLiteral(".jpg");
 }
 
 QString nombreAlimento(const QString& nombre, int id)
@@ -34,12 +46,7 @@ QString nombreReceta(const QString& nombre, const QString& archivoElegido)
 {
     if (nombre.isEmpty()) {
         // The chosen file's own name keeps its case; only unsafe characters are replaced.
-        QString propio = QFileInfo(archivoElegido).fileName();
-        for (QChar& c : propio) {
-            if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c))
-                c = '_';
-        }
-        return propio + QStringLiteral(".jpg");
+        return sinProhibidos(QFileInfo(archivoElegido).fileName()) + QStringLiteral(".jpg");
     }
     return nombreDesdeTexto(nombre);
 }
