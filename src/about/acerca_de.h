@@ -2,14 +2,30 @@
 
 #include "widgets/ventana.h"
 
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 
-// Window under construction: opened from the menu, it shows only its caption for now.
+// Who makes the program and how to support it; two controls open the maker's pages.
 class Tf_about : public Ventana
 {
     Q_OBJECT
 public:
     explicit Tf_about(QWidget* owner = nullptr);
+
+    QLabel* Label4;
+    QLabel* Label6;
+    QLabel* Label5;
+    QLabel* Label8;
+    QPushButton* b_donar;
+    QLabel* Label1;
+    // A link to the maker's site; a flat button so the keyboard reaches it like any control.
+    QPushButton* w_link;
+    QLabel* Label2;
+    QLabel* Label3;
+
+    void w_linkClick();
+    void b_donarClick();
 };
 
 extern QPointer<Tf_about> f_about;
