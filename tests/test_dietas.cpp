@@ -246,7 +246,12 @@ void TestDietas::eleccionDeAlimentoYReceta()
 void TestDietas::agregarSinEleccionNoCambiaNada()
 {
     Entorno e;
+    e.alimento(QStringLiteral("ARROZ"), 100, 130);
+    receta(e, QStringLiteral("GUISO"), 500);
     Tf_diet* d = abrir();
+    // The lookups open with nothing chosen.
+    QCOMPARE(d->lst_rec->currentText(), QString());
+    QCOMPARE(d->lst_ali->currentText(), QString());
     d->b_addClick();
     QCOMPARE(e.dialogos.textos(),
              QStringList{QStringLiteral("Seleccione una Receta o un Alimento para Agregar\rO deje "

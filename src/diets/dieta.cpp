@@ -269,6 +269,9 @@ void Tf_diet::FormActivate()
     qalims->close();
     qalims->setSQL(QStringLiteral("SELECT * FROM alimentos ORDER BY anom ASC"));
     qalims->open();
+    // A lookup box picks its first entry when its list is loaded; the planner starts with none.
+    lst_rec->setTexto(QString());
+    lst_ali->setTexto(QString());
     if (id->value() != 0)
         cargarDietaGuardada();
     app::setEstado(QStringLiteral("Dieta Cargada"));
