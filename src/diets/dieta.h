@@ -1,17 +1,116 @@
 #pragma once
 
+#include "database/query.h"
+#include "diets/rejilla_semana.h"
+#include "widgets/caja_busqueda.h"
 #include "widgets/caja_numero.h"
 #include "widgets/ventana.h"
 
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <array>
 
-// Window under construction: opened from the menu, it shows only its caption for now.
+// The weekly diet planner. Recipes and foods are placed by portions into a week of seven days by
+// five meals, kept in the work table dtemp while the window is open, and written to dietas and
+// die_detalle on save. Its caption, set by the opener, tells a new diet from a saved one.
 class Tf_diet : public Ventana
 {
     Q_OBJECT
 public:
     explicit Tf_diet(QWidget* owner = nullptr);
+
+    static const QString kTituloNueva;
+    static const QString kTituloGuardada;
+    // Day names (Monday first) and meal names, as the lists show and the diet stores them.
+    static const QStringList kDias;
+    static const QStringList kComidas;
+
+    // "NAME (1.234,5)": what a cell shows for one item.
+    static QString textoItem(const QString& nombre, double kcal);
+    // A stored diet name: blanks and control characters trimmed, a to z in capitals.
+    static QString nombreGuardado(const QString& texto);
+
+    db::Query* qexe;
+    db::Query* qtemp;
+    db::Query* qrecs;
+    db::Query* qalims;
+
     CajaNumero* id;
+    QLineEdit* dnom;
+    CajaNumero* plu;
+    CajaNumero* pma;
+    CajaNumero* pmi;
+    CajaNumero* pju;
+    CajaNumero* pvi;
+    CajaNumero* psa;
+    CajaNumero* pdo;
+    QFrame* Shape1;
+    QComboBox* semana;
+    QComboBox* comidas;
+    QLabel* ainfo;
+    CajaBusqueda* lst_rec;
+    CajaBusqueda* lst_ali;
+    CajaNumero* can;
+    CajaNumero* kcal;
+    QPushButton* b_add;
+    QPushButton* b_del;
+    RejillaSemana* dieta;
+    QPushButton* b_save;
+    QPushButton* b_imp;
+    QPushButton* b_pdf;
+
+    // Kilocalories of one portion of the recipe or food last chosen.
+    double baseKcal() const { return m_baseKcal; }
+    // True once an item was added or removed since the window opened.
+    bool cambiado() const { return m_cambiado; }
+    // The total box of a day, 1 (Monday) to 7 (Sunday).
+    CajaNumero* totalDia(int dia) const { return m_totales.at(dia - 1); }
+
+    void FormWindowStateChange();
+    void dietaClick();
+    void lst_recSelect();
+    void lst_recEditingDone();
+    void lst_aliChange();
+    void lst_aliSelect();
+    void lst_aliEditingDone();
+    void canEditingDone();
+    void b_addClick();
+    void b_delClick();
+    void b_saveClick();
+    void b_impClick();
+    void b_pdfClick();
+
+protected:
+    void FormActivate() override;
+    void FormClose() override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void construirControles();
+    void disponer();
+    void conectarEventos();
+    void escribirTitulosComidas();
+    void vaciarDias();
+    void mostrarSemana();
+    void cargarDietaGuardada();
+    void insertarEnTemporal(qint16 fil, qint16 col, const QString& dia, const QString& comida,
+                            double porciones, double kilocalorias);
+    void abrirTemporal();
+    void escribirDetalle(qint32 idDieta);
+    void guardarNueva(const QString& nombre, const QDateTime& fecha);
+    void guardarExistente(const QString& nombre, const QDateTime& fecha);
+    void mostrarInfo(const QString& texto);
+    void pasarASiguienteComida(int dia, int comida);
+
+    std::array<CajaNumero*, 7> m_totales{};
+    double m_baseKcal = 0;
+    bool m_cambiado = false;
+    bool m_abierta = false;
+    bool m_medirAlRedimensionar = false;
 };
 
 extern QPointer<Tf_diet> f_diet;

@@ -1,8 +1,134 @@
 #include "diets/lista_die.h"
 
+#include "app/dialogos.h"
+#include "app/errores.h"
+#include "app/main.h"
+#include "diets/dieta.h"
+#include "widgets/caja_numero.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QVBoxLayout>
+
 QPointer<Tf_dlst> f_dlst;
 
 Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner)
 {
     setWindowTitle(QStringLiteral("Dietas"));
+    setFixedSize(537, 433);
+    qlista = new db::Query(app::conex(), this);
+    qexe = new db::Query(app::conex(), this);
+
+    Label1 = new QLabel(QStringLiteral("Dietas Creadas:"), this);
+    dcan = new QLabel(QStringLiteral("0"), this);
+    QFont negrita = font();
+    negrita.setBold(true);
+    dcan->setFont(negrita);
+    nombrar(dcan, Label1->text());
+
+    lista = new Rejilla(qlista,
+                        {{QStringLiteral("ID"), QStringLiteral("id_die"), 55, Qt::AlignRight},
+                         {QStringLiteral("NOMBRE"), QStringLiteral("dnom"), 410, Qt::AlignLeft}},
+                        this);
+    lista->setFilaAlterna(QColor(0xE9, 0xE9, 0xF3));
+    lista->horizontalHeader()->setFont(negrita);
+    lista->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    nombrar(lista, QStringLiteral("Dietas"));
+
+    b_load = new QPushButton(QStringLiteral("Cargar"), this);
+    b_imp = new QPushButton(QStringLiteral("Imprimir"), this);
+    b_expdf = new QPushButton(QStringLiteral("PDF"), this);
+    b_expdf->setToolTip(QStringLiteral("Exporta y Crea un Archivo PDF"));
+    b_del = new QPushButton(QStringLiteral("Eliminar"), this);
+    b_del->setToolTip(QStringLiteral("Elimina una Dieta"));
+    for (QPushButton* b : {b_load, b_imp, b_expdf, b_del})
+        b->setAutoDefault(false);
+
+    auto* cuenta = new QHBoxLayout;
+    cuenta->addWidget(Label1);
+    cuenta->addWidget(dcan);
+    cuenta->addStretch();
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(b_load);
+    botones->addWidget(b_imp);
+    botones->addWidget(b_expdf);
+    botones->addStretch();
+    botones->addWidget(b_del);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(cuenta);
+    lay->addWidget(lista, 1);
+    lay->addLayout(botones);
+
+    setTabOrder(lista, b_load);
+    setTabOrder(b_load, b_imp);
+    setTabOrder(b_imp, b_expdf);
+    setTabOrder(b_expdf, b_del);
+    lista->setFocus();
+
+    app::conectar(b_load, &QPushButton::clicked, this, &Tf_dlst::b_loadClick);
+    app::conectar(b_del, &QPushButton::clicked, this, &Tf_dlst::b_delClick);
+    app::conectar(b_imp, &QPushButton::clicked, this, &Tf_dlst::b_impClick);
+    app::conectar(b_expdf, &QPushButton::clicked, this, &Tf_dlst::b_expdfClick);
+}
+
+void Tf_dlst::refrescarLista()
+{
+    qlista->close();
+    qlista->setSQL(QStringLiteral("SELECT * FROM dietas ORDER BY dnom ASC"));
+    qlista->open();
+    dcan->setText(QString::number(qlista->recordCount()));
+}
+
+void Tf_dlst::FormActivate()
+{
+    refrescarLista();
+    app::setEstado(QStringLiteral("Lista de Dietas cargadas"));
+}
+
+void Tf_dlst::FormClose()
+{
+    app::setEstado(QStringLiteral("Pantalla Principal"));
+}
+
+void Tf_dlst::b_loadClick()
+{
+    if (qlista->isEmpty())
+        return;
+    f_diet = new Tf_diet(this);
+    f_diet->setWindowTitle(Tf_diet::kTituloGuardada);
+    f_diet->dnom->setText(qlista->fieldByName(QStringLiteral("dnom")).asString());
+    f_diet->id->setValue(qlista->fieldByName(QStringLiteral("id_die")).asInteger());
+    mostrarModal(f_diet);
+}
+
+void Tf_dlst::b_delClick()
+{
+    if (qlista->isEmpty())
+        return;
+    const QString nombre = qlista->fieldByName(QStringLiteral("dnom")).asString();
+    if (!ui::preguntar(this, QStringLiteral("ATENCION!!"),
+                       QStringLiteral("Está seguro que desea ELIMINAR esta DIETA?\r- ") + nombre))
+        return;
+    const qint32 id = qlista->fieldByName(QStringLiteral("id_die")).asInteger();
+    // The diet and its items go together, or neither does.
+    db::Transaccion t(app::conex());
+    for (const QString& sql : {QStringLiteral("DELETE FROM dietas WHERE id_die=:ID"),
+                               QStringLiteral("DELETE FROM die_detalle WHERE id_die=:ID")}) {
+        qexe->close();
+        qexe->setSQL(sql);
+        qexe->paramInteger(QStringLiteral("ID"), id);
+        qexe->execSQL();
+    }
+    t.commit();
+    refrescarLista();
+}
+
+void Tf_dlst::b_impClick()
+{
+    ui::info(this, QStringLiteral("No disponible en esta Versión!"));
+}
+
+void Tf_dlst::b_expdfClick()
+{
+    ui::info(this, QStringLiteral("No disponible en esta Versión!"));
 }

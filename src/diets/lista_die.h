@@ -1,15 +1,41 @@
 #pragma once
 
+#include "database/query.h"
+#include "widgets/rejilla.h"
 #include "widgets/ventana.h"
 
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 
-// Window under construction: opened from the menu, it shows only its caption for now.
+// The saved diets by name with their count: opens one in the planner or deletes it with its items.
 class Tf_dlst : public Ventana
 {
     Q_OBJECT
 public:
     explicit Tf_dlst(QWidget* owner = nullptr);
+
+    db::Query* qlista;
+    db::Query* qexe;
+    QLabel* Label1;
+    QLabel* dcan;
+    Rejilla* lista;
+    QPushButton* b_load;
+    QPushButton* b_imp;
+    QPushButton* b_expdf;
+    QPushButton* b_del;
+
+    // Reloads the list and its count; the planner runs it after saving a diet.
+    void refrescarLista();
+
+    void b_loadClick();
+    void b_delClick();
+    void b_impClick();
+    void b_expdfClick();
+
+protected:
+    void FormActivate() override;
+    void FormClose() override;
 };
 
 extern QPointer<Tf_dlst> f_dlst;

@@ -1,0 +1,753 @@
+// Diets: the week planner (items, day totals, meal advance, removal, grid sizing), opening a saved
+// diet, saving new and saved diets, the diet list, and the all-or-nothing writes.
+#include "fixture.h"
+
+#include "app/main.h"
+#include "database/query.h"
+#include "diets/dieta.h"
+#include "diets/lista_die.h"
+#include "widgets/texto.h"
+
+#include <QWindowStateChangeEvent>
+#include <QtTest>
+
+namespace
+{
+const QString kFecha = QStringLiteral("2024-03-05 00:00:00");
+
+struct Item {
+    int fil;
+    int col;
+    QString dia;
+    QString comida;
+    double can;
+    double kcal;
+};
+
+int receta(Entorno& e, const QString& nombre, double tcals)
+{
+    db::Query q(*f_main->conex);
+    q.setSQL(QStringLiteral("INSERT INTO recetas(rnom,tcals) VALUES(:NR,:TC)"));
+    q.paramString(QStringLiteral("NR"), nombre);
+    q.paramFloat(QStringLiteral("TC"), tcals);
+    q.execSQL();
+    return e.valor(QStringLiteral("SELECT MAX(id_rec) FROM recetas")).toInt();
+}
+
+int dietaGuardada(Entorno& e, const QString& nombre, const QList<Item>& items)
+{
+    db::Query q(*f_main->conex);
+    q.setSQL(QStringLiteral("INSERT INTO dietas(dnom,fec) VALUES(:NO,'2020-01-01 00:00:00')"));
+    q.paramString(QStringLiteral("NO"), nombre);
+    q.execSQL();
+    const int id = e.valor(QStringLiteral("SELECT MAX(id_die) FROM dietas")).toInt();
+    for (const Item& i : items) {
+        q.setSQL(QStringLiteral("INSERT INTO die_detalle(id_die,fil,col,dia,comida,can,kcal) "
+                                "VALUES(:ID,:F,:C,:D,:CO,:CA,:K)"));
+        q.paramInteger(QStringLiteral("ID"), id);
+        q.paramInteger(QStringLiteral("F"), i.fil);
+        q.paramInteger(QStringLiteral("C"), i.col);
+        q.paramString(QStringLiteral("D"), i.dia);
+        q.paramString(QStringLiteral("CO"), i.comida);
+        q.paramFloat(QStringLiteral("CA"), i.can);
+        q.paramFloat(QStringLiteral("K"), i.kcal);
+        q.execSQL();
+    }
+    return id;
+}
+
+// Opens the planner as its openers do, without waiting for it to close.
+Tf_diet* abrir(const QString& titulo = Tf_diet::kTituloNueva, int id = 0,
+               const QString& nombre = {})
+{
+    f_diet = new Tf_diet(f_main);
+    f_diet->setWindowTitle(titulo);
+    f_diet->dnom->setText(nombre);
+    f_diet->id->setValue(id);
+    f_diet->show();
+    f_diet->activar();
+    return f_diet;
+}
+
+void elegirReceta(Tf_diet* d, const QString& nombre)
+{
+    d->lst_rec->setTexto(nombre);
+    d->lst_recEditingDone();
+}
+
+void elegirAlimento(Tf_diet* d, const QString& nombre)
+{
+    d->lst_ali->setTexto(nombre);
+    d->lst_aliEditingDone();
+}
+
+void ponerPorciones(Tf_diet* d, const QString& texto)
+{
+    d->can->setText(texto);
+    QVERIFY(d->can->leave());
+    d->canEditingDone();
+}
+
+void agregarEn(Tf_diet* d, int dia, int comida, const QString& nombreReceta)
+{
+    d->semana->setCurrentIndex(dia - 1);
+    d->comidas->setCurrentIndex(comida - 1);
+    elegirReceta(d, nombreReceta);
+    d->b_addClick();
+}
+
+QList<QVariantList> detalle(Entorno& e)
+{
+    return e.filas(QStringLiteral("SELECT id_die,fil,col,dia,comida,can,kcal FROM die_detalle "
+                                  "ORDER BY id_die,fil,col,rowid"));
+}
+
+QList<QVariantList> temporal(Entorno& e)
+{
+    return e.filas(
+        QStringLiteral("SELECT fil,col,dia,comida,can,kcal FROM dtemp ORDER BY fil,col,rowid"));
+}
+
+// A mouse click on a cell of the week grid, given as (column, row).
+void pulsarCelda(Tf_diet* d, int columna, int fila)
+{
+    const QRect r = d->dieta->visualRect(d->dieta->model()->index(fila, columna));
+    QTest::mouseClick(d->dieta->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+QStringList totales(Tf_diet* d)
+{
+    QStringList t;
+    for (int dia = 1; dia <= 7; ++dia)
+        t << d->totalDia(dia)->text();
+    return t;
+}
+} // namespace
+
+class TestDietas : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void itemYTotalDelDia_data();
+    void itemYTotalDelDia();
+    void eleccionDeAlimentoYReceta();
+    void agregarSinEleccionNoCambiaNada();
+    void cantidadNoNumericaUsaLaGuardada();
+    void avanceDeComidaYDia_data();
+    void avanceDeComidaYDia();
+    void quitarCeldaYRepetir();
+    void medidasDeLaRejilla_data();
+    void medidasDeLaRejilla();
+    void medidasAlAbrirYAlMaximizar();
+    void ordenDeTeclado();
+    void botonesNoDisponibles();
+
+    void guardarNuevaSemanaVacia();
+    void guardarNuevaConItemsBajoSuId();
+    void guardarSinNombre();
+    void nombreLargoConComillasYAcentos();
+    void guardarDietaGuardada_data();
+    void guardarDietaGuardada();
+    void reabrirDietaGuardada();
+
+    void listaVaciaYOrden();
+    void eliminarDietaConSusItems();
+
+    void guardadoFallidoNoDejaNada_data();
+    void guardadoFallidoNoDejaNada();
+    void eliminacionFallidaNoDejaNada();
+    void cargaFallidaNoDejaNada();
+};
+
+void TestDietas::itemYTotalDelDia_data()
+{
+    QTest::addColumn<double>("tcals");
+    QTest::addColumn<QString>("porciones");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("miles con un decimal") << 1234.5 << QString() << "ENSALADA MIXTA (1.234,5)"
+                                          << "1.234,5";
+    QTest::newRow("1234.56 redondea a 1.234,6")
+        << 1234.56 << QString() << "ENSALADA MIXTA (1.234,6)"
+        << "1.234,6";
+    QTest::newRow("mitad al par") << 0.25 << QString() << "ENSALADA MIXTA (0,2)"
+                                  << "0,2";
+    QTest::newRow("porciones") << 100.0 << "2,5"
+                               << "ENSALADA MIXTA (250,0)"
+                               << "250,0";
+    QTest::newRow("porciones redondeadas a un decimal") << 100.0 << "0,25"
+                                                        << "ENSALADA MIXTA (20,0)"
+                                                        << "20,0";
+}
+
+void TestDietas::itemYTotalDelDia()
+{
+    QFETCH(double, tcals);
+    QFETCH(QString, porciones);
+    QFETCH(QString, item);
+    QFETCH(QString, total);
+    Entorno e;
+    receta(e, QStringLiteral("ENSALADA MIXTA"), tcals);
+    Tf_diet* d = abrir();
+    d->semana->setCurrentIndex(2);
+    d->comidas->setCurrentIndex(3);
+    elegirReceta(d, QStringLiteral("ENSALADA MIXTA"));
+    QCOMPARE(d->can->value(), 1.0);
+    QCOMPARE(d->baseKcal(), tcals);
+    if (!porciones.isEmpty())
+        ponerPorciones(d, porciones);
+    const double kcal = d->kcal->value();
+    const double can = d->can->value();
+    d->b_addClick();
+
+    QCOMPARE(d->dieta->celda(3, 4), item);
+    QCOMPARE(d->pmi->text(), total);
+    QCOMPARE(d->plu->text(), QStringLiteral("0,0"));
+    QCOMPARE(temporal(e),
+             (QList<QVariantList>{{4, 3, QStringLiteral("Miercoles"), item, can, kcal}}));
+    QVERIFY(d->cambiado());
+}
+
+void TestDietas::eleccionDeAlimentoYReceta()
+{
+    Entorno e;
+    e.alimento(QStringLiteral("LECHE ENTERA"), 200, 120.25, 1, QStringLiteral("1 taza (200 ml)"));
+    receta(e, QStringLiteral("GUISO"), 500);
+    Tf_diet* d = abrir();
+    elegirAlimento(d, QStringLiteral("LECHE ENTERA"));
+    QCOMPARE(d->ainfo->text(), QStringLiteral("1 taza (200 ml)"));
+    QCOMPARE(d->kcal->value(), 120.2);
+    QCOMPARE(d->baseKcal(), 120.25);
+    ponerPorciones(d, QStringLiteral("2"));
+    QCOMPARE(d->kcal->text(), QStringLiteral("240,5"));
+    d->b_addClick();
+    QCOMPARE(d->dieta->celda(1, 1), QStringLiteral("LECHE ENTERA (240,5)"));
+    QCOMPARE(d->ainfo->text(), QStringLiteral("..."));
+    QCOMPARE(d->can->value(), 0.0);
+    QCOMPARE(d->kcal->value(), 0.0);
+    QVERIFY(d->lst_rec->currentText().isEmpty());
+    QVERIFY(d->lst_ali->currentText().isEmpty());
+
+    // Choosing a recipe after a food empties the food box and its information.
+    elegirAlimento(d, QStringLiteral("LECHE ENTERA"));
+    elegirReceta(d, QStringLiteral("GUISO"));
+    QVERIFY(d->lst_ali->currentText().isEmpty());
+    QCOMPARE(d->ainfo->text(), QStringLiteral("..."));
+    QCOMPARE(d->kcal->value(), 500.0);
+    // A name that is in neither list carries no kilocalories.
+    elegirReceta(d, QStringLiteral("AGUA"));
+    QCOMPARE(d->kcal->value(), 0.0);
+    d->b_addClick();
+    QCOMPARE(d->dieta->celda(1, 2), QStringLiteral("AGUA (0,0)"));
+    QCOMPARE(d->plu->text(), QStringLiteral("240,5"));
+}
+
+void TestDietas::agregarSinEleccionNoCambiaNada()
+{
+    Entorno e;
+    e.alimento(QStringLiteral("ARROZ"), 100, 130);
+    receta(e, QStringLiteral("GUISO"), 500);
+    Tf_diet* d = abrir();
+    // The lookups open with nothing chosen.
+    QCOMPARE(d->lst_rec->currentText(), QString());
+    QCOMPARE(d->lst_ali->currentText(), QString());
+    d->b_addClick();
+    QCOMPARE(e.dialogos.textos(),
+             QStringList{QStringLiteral("Seleccione una Receta o un Alimento para Agregar\rO deje "
+                                        "en blanco y seleccione otra comida para saltear.")});
+    QCOMPARE(e.contar(QStringLiteral("dtemp")), 0);
+    QVERIFY(!d->cambiado());
+    QCOMPARE(d->comidas->currentIndex(), 0);
+    QCOMPARE(d->dieta->celda(1, 1), QString());
+}
+
+void TestDietas::cantidadNoNumericaUsaLaGuardada()
+{
+    Entorno e;
+    receta(e, QStringLiteral("SOPA"), 80);
+    Tf_diet* d = abrir();
+    elegirReceta(d, QStringLiteral("SOPA"));
+    d->can->setText(QStringLiteral("dos"));
+    QVERIFY(!d->can->leave());
+    QCOMPARE(e.dialogos.ultimo(), QStringLiteral("dos is not a valid number"));
+    d->b_addClick();
+    QCOMPARE(temporal(e).value(0).value(4).toDouble(), 1.0);
+    QCOMPARE(temporal(e).value(0).value(5).toDouble(), 80.0);
+}
+
+void TestDietas::avanceDeComidaYDia_data()
+{
+    QTest::addColumn<int>("dia");
+    QTest::addColumn<int>("comida");
+    QTest::addColumn<int>("diaSiguiente");
+    QTest::addColumn<int>("comidaSiguiente");
+    QTest::newRow("Lunes Desayuno") << 1 << 1 << 1 << 2;
+    QTest::newRow("Martes Merienda") << 2 << 4 << 2 << 5;
+    QTest::newRow("Miercoles Cena") << 3 << 5 << 4 << 1;
+    QTest::newRow("Sabado Cena") << 6 << 5 << 7 << 1;
+    QTest::newRow("Domingo Cena") << 7 << 5 << 1 << 1;
+}
+
+void TestDietas::avanceDeComidaYDia()
+{
+    QFETCH(int, dia);
+    QFETCH(int, comida);
+    QFETCH(int, diaSiguiente);
+    QFETCH(int, comidaSiguiente);
+    Entorno e;
+    receta(e, QStringLiteral("TARTA"), 300);
+    Tf_diet* d = abrir();
+    agregarEn(d, dia, comida, QStringLiteral("TARTA"));
+    QCOMPARE(d->dieta->celda(dia, comida), QStringLiteral("TARTA (300,0)"));
+    QCOMPARE(d->totalDia(dia)->value(), 300.0);
+    QCOMPARE(temporal(e).value(0).mid(0, 3),
+             (QVariantList{comida, dia, Tf_diet::kDias.at(dia - 1)}));
+    QCOMPARE(d->semana->currentText(), Tf_diet::kDias.at(diaSiguiente - 1));
+    QCOMPARE(d->comidas->currentText(), Tf_diet::kComidas.at(comidaSiguiente - 1));
+}
+
+void TestDietas::quitarCeldaYRepetir()
+{
+    Entorno e;
+    receta(e, QStringLiteral("A"), 10);
+    receta(e, QStringLiteral("B"), 20);
+    receta(e, QStringLiteral("C"), 30.25);
+    receta(e, QStringLiteral("D"), 40);
+    Tf_diet* d = abrir();
+    for (const char* n : {"A", "B", "C"})
+        agregarEn(d, 2, 3, QString::fromLatin1(n));
+    agregarEn(d, 2, 1, QStringLiteral("D"));
+    agregarEn(d, 5, 5, QStringLiteral("A"));
+    QCOMPARE(d->dieta->celda(2, 3), QStringLiteral("A (10,0)\r\nB (20,0)\r\nC (30,2)"));
+    QCOMPARE(d->pma->text(), QStringLiteral("100,2"));
+
+    pulsarCelda(d, 2, 3);
+    QCOMPARE(d->dieta->currentColumn(), 2);
+    QCOMPARE(d->dieta->currentRow(), 3);
+    QVERIFY(d->b_del->isEnabled());
+    QCOMPARE(d->semana->currentText(), QStringLiteral("Martes"));
+    QCOMPARE(d->comidas->currentText(), QStringLiteral("Almuerzo"));
+    e.dialogos.limpiar();
+    d->b_delClick();
+    const QString mensaje =
+        QStringLiteral("OK, comida eliminada de la dieta.\rRecuerde Guardar los Cambios.");
+    QCOMPARE(e.dialogos.textos(), QStringList{mensaje});
+    QCOMPARE(d->dieta->celda(2, 3), QString());
+    QCOMPARE(d->dieta->celda(2, 1), QStringLiteral("\r\nD (40,0)"));
+    QCOMPARE(d->dieta->celda(5, 5), QStringLiteral("\r\nA (10,0)"));
+    QCOMPARE(d->dieta->celda(0, 3), QStringLiteral("  ALMUERZO"));
+    QCOMPARE(totales(d), (QStringList{"0,0", "40,0", "0,0", "0,0", "10,0", "0,0", "0,0"}));
+    QCOMPARE(e.contar(QStringLiteral("dtemp")), 2);
+
+    // The button stays enabled: a second press removes nothing more and says so again.
+    QVERIFY(d->b_del->isEnabled());
+    d->b_delClick();
+    QCOMPARE(e.dialogos.textos(), (QStringList{mensaje, mensaje}));
+    QCOMPARE(d->dieta->celda(2, 1), QStringLiteral("\r\nD (40,0)"));
+    QCOMPARE(e.contar(QStringLiteral("dtemp")), 2);
+    QVERIFY(d->cambiado());
+
+    // Title cells cannot be selected; a click on an emptied cell disables the button.
+    pulsarCelda(d, 0, 1);
+    QCOMPARE(d->dieta->currentColumn(), 2);
+    QVERIFY(d->b_del->isEnabled());
+    pulsarCelda(d, 2, 3);
+    QVERIFY(!d->b_del->isEnabled());
+    pulsarCelda(d, 2, 1);
+    QVERIFY(d->b_del->isEnabled());
+    QCOMPARE(d->comidas->currentText(), QStringLiteral("Desayuno"));
+}
+
+void TestDietas::medidasDeLaRejilla_data()
+{
+    QTest::addColumn<QSize>("rejilla");
+    QTest::addColumn<int>("anchoDia");
+    QTest::addColumn<int>("altoComida");
+    QTest::newRow("ventana de diseño") << QSize(961, 360) << 127 << 66;
+    QTest::newRow("maximizada") << QSize(1500, 360) << 204 << 66;
+    QTest::newRow("fracciones descartadas") << QSize(72 + 7 * 10 + 6, 30 + 5 * 10 + 4) << 10 << 10;
+}
+
+void TestDietas::medidasDeLaRejilla()
+{
+    QFETCH(QSize, rejilla);
+    QFETCH(int, anchoDia);
+    QFETCH(int, altoComida);
+    const MedidasSemana m = medidasSemana(rejilla);
+    QCOMPARE(m.anchoDia, anchoDia);
+    QCOMPARE(m.altoComida, altoComida);
+}
+
+void TestDietas::medidasAlAbrirYAlMaximizar()
+{
+    Entorno e;
+    Tf_diet* d = abrir();
+    RejillaSemana* g = d->dieta;
+    QCOMPARE(g->size(), QSize(961, 360));
+    QCOMPARE(g->columnWidth(0), 72);
+    QCOMPARE(g->rowHeight(0), 30);
+    for (int i = 1; i <= 7; ++i)
+        QCOMPARE(g->columnWidth(i), 127);
+    for (int i = 1; i <= 5; ++i)
+        QCOMPARE(g->rowHeight(i), 66);
+
+    g->resize(1500, 530);
+    QWindowStateChangeEvent cambio(Qt::WindowNoState);
+    QCoreApplication::sendEvent(d, &cambio);
+    QCOMPARE(g->columnWidth(0), 72);
+    QCOMPARE(g->columnWidth(7), 204);
+    QCOMPARE(g->rowHeight(0), 30);
+    QCOMPARE(g->rowHeight(5), 100);
+}
+
+void TestDietas::ordenDeTeclado()
+{
+    Entorno e;
+    Tf_diet* d = abrir();
+    const QList<QWidget*> esperado = {d->dnom,    d->semana, d->comidas, d->lst_rec,
+                                      d->lst_ali, d->can,    d->b_add,   d->dieta,
+                                      d->b_save,  d->b_imp,  d->b_pdf};
+    // Walk the tab chain from the name box; "Quitar" is skipped while disabled.
+    QList<QWidget*> orden{d->dnom};
+    for (QWidget* w = d->dnom->nextInFocusChain(); w != d->dnom && orden.size() < 40;
+         w = w->nextInFocusChain()) {
+        const bool parada = (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+                            w->isVisibleTo(d) && esperado.contains(w);
+        if (parada)
+            orden << w;
+    }
+    QCOMPARE(orden, esperado);
+    QVERIFY(!(d->kcal->focusPolicy() & Qt::TabFocus));
+    QVERIFY(!(d->plu->focusPolicy() & Qt::TabFocus));
+    QVERIFY(!(d->id->focusPolicy() & Qt::TabFocus));
+    const QList<QPair<QWidget*, QString>> nombres = {{d->dnom, "Nombre / Descripción"},
+                                                     {d->semana, "Días de la Semana"},
+                                                     {d->comidas, "5 Comidas x Día"},
+                                                     {d->lst_rec, "Seleccione una Receta"},
+                                                     {d->lst_ali, "Seleccione un Alimento"},
+                                                     {d->can, "Cant./Porc."},
+                                                     {d->kcal, "Calorías"},
+                                                     {d->psa, "Sabado"}};
+    for (const auto& [control, nombre] : nombres)
+        QCOMPARE(control->accessibleName(), nombre);
+}
+
+void TestDietas::botonesNoDisponibles()
+{
+    Entorno e;
+    Tf_diet* d = abrir();
+    f_dlst = new Tf_dlst(f_main);
+    for (QPushButton* b : {d->b_imp, d->b_pdf, f_dlst->b_imp, f_dlst->b_expdf}) {
+        e.dialogos.limpiar();
+        b->click();
+        QCOMPARE(e.dialogos.textos(),
+                 QStringList{QStringLiteral("No disponible en esta Versión!")});
+    }
+    QCOMPARE(e.contar(QStringLiteral("dtemp")), 0);
+    QVERIFY(d->isVisible());
+}
+
+void TestDietas::guardarNuevaSemanaVacia()
+{
+    Entorno e;
+    bool abierta = false;
+    e.dialogos.alMostrar = [&](QDialog* v) {
+        auto* d = qobject_cast<Tf_diet*>(v);
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Creando Nueva Dieta"));
+        QCOMPARE(f_main->textoEstado(), QStringLiteral("Dieta Cargada"));
+        d->dnom->setText(QStringLiteral("  dieta de invierno "));
+        d->b_saveClick();
+        abierta = d->isVisible();
+    };
+    f_main->m_nvadieClick();
+    QVERIFY(!abierta);
+    QCOMPARE(e.filas(QStringLiteral("SELECT id_die,dnom,fec FROM dietas")),
+             (QList<QVariantList>{{1, QStringLiteral("DIETA DE INVIERNO"), kFecha}}));
+    QCOMPARE(e.contar(QStringLiteral("die_detalle")), 0);
+    QCOMPARE(e.dialogos.textos(), QStringList{QStringLiteral("Dieta Guardada Correctamente!")});
+}
+
+void TestDietas::guardarNuevaConItemsBajoSuId()
+{
+    Entorno e;
+    receta(e, QStringLiteral("ARROZ"), 150);
+    receta(e, QStringLiteral("POLLO"), 250.5);
+    const int otra = dietaGuardada(e, QStringLiteral("OTRA"), {{1, 1, "Lunes", "X (1,0)", 1, 1}});
+    e.ejecutar(QStringLiteral("DELETE FROM dietas WHERE id_die=") + QString::number(otra));
+    e.ejecutar(QStringLiteral("DELETE FROM die_detalle"));
+    Tf_diet* d = abrir();
+    agregarEn(d, 7, 5, QStringLiteral("POLLO"));
+    agregarEn(d, 1, 2, QStringLiteral("ARROZ"));
+    agregarEn(d, 1, 2, QStringLiteral("POLLO"));
+    d->dnom->setText(QStringLiteral("semana"));
+    d->b_saveClick();
+    const int nueva = e.valor(QStringLiteral("SELECT id_die FROM dietas")).toInt();
+    QCOMPARE(nueva, otra + 1);
+    QCOMPARE(detalle(e),
+             (QList<QVariantList>{{nueva, 2, 1, "Lunes", "ARROZ (150,0)", 1.0, 150.0},
+                                  {nueva, 2, 1, "Lunes", "POLLO (250,5)", 1.0, 250.5},
+                                  {nueva, 5, 7, "Domingo", "POLLO (250,5)", 1.0, 250.5}}));
+    QVERIFY(!d->isVisible());
+    QCOMPARE(f_main->textoEstado(), QStringLiteral("Pantalla Principal"));
+}
+
+void TestDietas::guardarSinNombre()
+{
+    Entorno e;
+    receta(e, QStringLiteral("ARROZ"), 150);
+    Tf_diet* d = abrir();
+    agregarEn(d, 1, 1, QStringLiteral("ARROZ"));
+    d->b_saveClick();
+    QCOMPARE(e.dialogos.ultimo(), QStringLiteral("Debe indicar un NOMBRE para la Dieta!"));
+    QCOMPARE(e.contar(QStringLiteral("dietas")), 0);
+    QCOMPARE(e.contar(QStringLiteral("die_detalle")), 0);
+    QVERIFY(d->isVisible());
+    // Blanks only pass the check and are stored as an empty name.
+    d->dnom->setText(QStringLiteral("   "));
+    d->b_saveClick();
+    QCOMPARE(e.valor(QStringLiteral("SELECT dnom FROM dietas")).toString(), QString());
+    QCOMPARE(e.contar(QStringLiteral("die_detalle")), 1);
+}
+
+void TestDietas::nombreLargoConComillasYAcentos()
+{
+    Entorno e;
+    QString nombre = QStringLiteral("dieta 'de' \"Ana\" 100% _sin_ sal; DROP TABLE dietas; -- "
+                                    "piña, té y café ");
+    while (nombre.size() < 150)
+        nombre += QStringLiteral("x%'");
+    nombre = nombre.left(150);
+    Tf_diet* d = abrir();
+    d->dnom->setText(nombre + QStringLiteral("recortado"));
+    QCOMPARE(d->dnom->text(), nombre);
+    d->b_saveClick();
+    const QString guardado = e.valor(QStringLiteral("SELECT dnom FROM dietas")).toString();
+    QCOMPARE(guardado, texto::mayusculas(texto::recortar(nombre)));
+    QVERIFY(guardado.startsWith(QStringLiteral("DIETA 'DE' \"ANA\" 100% _SIN_ SAL; DROP TABLE "
+                                               "DIETAS; -- PIñA, Té Y CAFé ")));
+    QCOMPARE(e.contar(QStringLiteral("dietas")), 1);
+}
+
+void TestDietas::guardarDietaGuardada_data()
+{
+    QTest::addColumn<bool>("cambiar");
+    QTest::newRow("sin cambios") << false;
+    QTest::newRow("con un item agregado") << true;
+}
+
+void TestDietas::guardarDietaGuardada()
+{
+    QFETCH(bool, cambiar);
+    Entorno e;
+    receta(e, QStringLiteral("FLAN"), 90);
+    const QList<Item> items = {{3, 2, "Martes", "SOPA (80,0)", 1, 80},
+                               {1, 1, "Lunes", "PAN (120,0)", 2, 120}};
+    const int id = dietaGuardada(e, QStringLiteral("VERANO"), items);
+    const int otra = dietaGuardada(e, QStringLiteral("OTRA"), {{1, 1, "Lunes", "PAN (1,0)", 1, 1}});
+    const auto antes = e.filas(QStringLiteral("SELECT rowid,* FROM die_detalle"));
+    f_dlst = new Tf_dlst(f_main);
+    f_dlst->show();
+    f_dlst->activar();
+
+    Tf_diet* d = abrir(Tf_diet::kTituloGuardada, id, QStringLiteral("VERANO"));
+    QVERIFY(!d->cambiado());
+    if (cambiar)
+        agregarEn(d, 4, 4, QStringLiteral("FLAN"));
+    d->dnom->setText(QStringLiteral("otoño fresco"));
+    e.dialogos.limpiar();
+    d->b_saveClick();
+
+    QCOMPARE(
+        e.filas(QStringLiteral("SELECT dnom,fec FROM dietas WHERE id_die=") + QString::number(id)),
+        (QList<QVariantList>{{QStringLiteral("OTOñO FRESCO"), kFecha}}));
+    if (cambiar) {
+        QCOMPARE(e.dialogos.textos(),
+                 QStringList{QStringLiteral("Dieta Modificada Correctamente!")});
+        QCOMPARE(detalle(e), (QList<QVariantList>{{id, 1, 1, "Lunes", "PAN (120,0)", 2.0, 120.0},
+                                                  {id, 3, 2, "Martes", "SOPA (80,0)", 1.0, 80.0},
+                                                  {id, 4, 4, "Jueves", "FLAN (90,0)", 1.0, 90.0},
+                                                  {otra, 1, 1, "Lunes", "PAN (1,0)", 1.0, 1.0}}));
+    } else {
+        QCOMPARE(e.dialogos.textos(),
+                 (QStringList{QStringLiteral("No se modificó el contenido/detalle de la dieta."),
+                              QStringLiteral("Dieta Modificada Correctamente!")}));
+        QCOMPARE(e.filas(QStringLiteral("SELECT rowid,* FROM die_detalle")), antes);
+    }
+    QVERIFY(!d->isVisible());
+    // The list behind shows the new name at once.
+    QCOMPARE(f_dlst->lista->modelo()->texto(0, 1), QStringLiteral("OTOñO FRESCO"));
+}
+
+void TestDietas::reabrirDietaGuardada()
+{
+    Entorno e;
+    const int id = dietaGuardada(e, QStringLiteral("LIVIANA"),
+                                 {{1, 1, "Lunes", "A (100,3)", 1, 100.25},
+                                  {5, 7, "Domingo", "C (1.234,6)", 1, 1234.56},
+                                  {1, 1, "Lunes", "B (200,0)", 2, 200},
+                                  {2, 3, "Otro", "D (5,0)", 1, 5}});
+    bool revisado = false;
+    e.dialogos.alMostrar = [&](QDialog* v) {
+        if (qobject_cast<Tf_dlst*>(v)) {
+            f_dlst->b_loadClick();
+            return;
+        }
+        auto* d = qobject_cast<Tf_diet*>(v);
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Viendo Dieta Guardada"));
+        QCOMPARE(d->id->asInteger(), id);
+        QCOMPARE(d->dnom->text(), QStringLiteral("LIVIANA"));
+        QCOMPARE(d->dieta->celda(1, 1), QStringLiteral("\r\nA (100,3)\r\nB (200,0)"));
+        QCOMPARE(d->dieta->celda(7, 5), QStringLiteral("\r\nC (1.234,6)"));
+        QCOMPARE(d->dieta->celda(3, 2), QStringLiteral("\r\nD (5,0)"));
+        QCOMPARE(totales(d), (QStringList{"300,2", "0,0", "0,0", "0,0", "0,0", "0,0", "1.234,6"}));
+        QCOMPARE(e.contar(QStringLiteral("dtemp")), 4);
+        QVERIFY(!d->cambiado());
+        // A later activation (back from a message or window) keeps the week as it is.
+        d->activar();
+        QCOMPARE(e.contar(QStringLiteral("dtemp")), 4);
+        QCOMPARE(d->dieta->celda(1, 1), QStringLiteral("\r\nA (100,3)\r\nB (200,0)"));
+        revisado = true;
+    };
+    f_main->m_lstdieClick();
+    QVERIFY(revisado);
+    QCOMPARE(e.dialogos.ventanas.size(), 2);
+    QCOMPARE(e.contar(QStringLiteral("die_detalle")), 4);
+}
+
+void TestDietas::listaVaciaYOrden()
+{
+    Entorno e;
+    f_dlst = new Tf_dlst(f_main);
+    f_dlst->show();
+    f_dlst->activar();
+    QCOMPARE(f_dlst->dcan->text(), QStringLiteral("0"));
+    QCOMPARE(f_main->textoEstado(), QStringLiteral("Lista de Dietas cargadas"));
+    f_dlst->b_loadClick();
+    f_dlst->b_delClick();
+    QVERIFY(e.dialogos.ventanas.isEmpty());
+    QVERIFY(e.dialogos.preguntas.isEmpty());
+
+    dietaGuardada(e, QStringLiteral("VERANO"), {});
+    dietaGuardada(e, QStringLiteral("INVIERNO"), {});
+    dietaGuardada(e, QStringLiteral("VERANO"), {});
+    f_dlst->activar();
+    QCOMPARE(f_dlst->dcan->text(), QStringLiteral("3"));
+    const ModeloQuery* m = f_dlst->lista->modelo();
+    QCOMPARE((QStringList{m->texto(0, 1), m->texto(1, 1), m->texto(2, 1)}),
+             (QStringList{"INVIERNO", "VERANO", "VERANO"}));
+    QCOMPARE(m->texto(0, 0), QStringLiteral("2"));
+}
+
+void TestDietas::eliminarDietaConSusItems()
+{
+    Entorno e;
+    const int a = dietaGuardada(e, QStringLiteral("A"), {{1, 1, "Lunes", "SOPA (1,0)", 1, 1}});
+    const int b =
+        dietaGuardada(e, QStringLiteral("B"),
+                      {{1, 1, "Lunes", "SOPA (1,0)", 1, 1}, {2, 2, "Martes", "PAN (2,0)", 1, 2}});
+    f_dlst = new Tf_dlst(f_main);
+    f_dlst->show();
+    f_dlst->activar();
+    f_dlst->qlista->locate(QStringLiteral("id_die"), b);
+
+    e.dialogos.respuestas = {false};
+    f_dlst->b_delClick();
+    QCOMPARE(e.dialogos.preguntas.size(), 1);
+    QCOMPARE(e.dialogos.preguntas[0].titulo, QStringLiteral("ATENCION!!"));
+    QCOMPARE(e.dialogos.preguntas[0].texto,
+             QStringLiteral("Está seguro que desea ELIMINAR esta DIETA?\r- B"));
+    QCOMPARE(e.contar(QStringLiteral("dietas")), 2);
+    QCOMPARE(e.contar(QStringLiteral("die_detalle")), 3);
+
+    e.dialogos.respuestas = {true};
+    f_dlst->b_delClick();
+    QCOMPARE(e.filas(QStringLiteral("SELECT id_die FROM dietas")), (QList<QVariantList>{{a}}));
+    QCOMPARE(detalle(e), (QList<QVariantList>{{a, 1, 1, "Lunes", "SOPA (1,0)", 1.0, 1.0}}));
+    QCOMPARE(f_dlst->dcan->text(), QStringLiteral("1"));
+
+    e.dialogos.respuestas = {true};
+    f_dlst->b_delClick();
+    QCOMPARE(f_dlst->dcan->text(), QStringLiteral("0"));
+    QCOMPARE(e.contar(QStringLiteral("die_detalle")), 0);
+}
+
+void TestDietas::guardadoFallidoNoDejaNada_data()
+{
+    QTest::addColumn<bool>("nueva");
+    QTest::newRow("dieta nueva") << true;
+    QTest::newRow("dieta guardada y cambiada") << false;
+}
+
+void TestDietas::guardadoFallidoNoDejaNada()
+{
+    QFETCH(bool, nueva);
+    Entorno e;
+    receta(e, QStringLiteral("FLAN"), 90);
+    const int id = dietaGuardada(e, QStringLiteral("VERANO"), {{1, 1, "Lunes", "PAN (1,0)", 1, 1}});
+    Tf_diet* d = nueva ? abrir() : abrir(Tf_diet::kTituloGuardada, id, QStringLiteral("VERANO"));
+    agregarEn(d, 2, 2, QStringLiteral("FLAN"));
+    agregarEn(d, 2, 3, QStringLiteral("FLAN"));
+    d->dnom->setText(QStringLiteral("cambiada"));
+    const auto dietas = e.filas(QStringLiteral("SELECT * FROM dietas"));
+    const auto items = e.filas(QStringLiteral("SELECT rowid,* FROM die_detalle"));
+    const auto semana = temporal(e);
+    const QString celda = d->dieta->celda(2, 2);
+    // The second item written fails, after the diet row and the first item went in.
+    e.ejecutar(QStringLiteral("CREATE TEMP TRIGGER falla BEFORE INSERT ON die_detalle "
+                              "WHEN NEW.fil=3 BEGIN SELECT RAISE(ABORT,'disco lleno'); END"));
+    e.dialogos.limpiar();
+    d->b_save->click();
+
+    QCOMPARE(e.dialogos.errores.size(), 1);
+    QVERIFY(e.dialogos.errores[0].contains(QStringLiteral("disco lleno")));
+    QVERIFY(e.dialogos.mensajes.isEmpty());
+    QCOMPARE(e.filas(QStringLiteral("SELECT * FROM dietas")), dietas);
+    QCOMPARE(e.filas(QStringLiteral("SELECT rowid,* FROM die_detalle")), items);
+    QCOMPARE(temporal(e), semana);
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->dieta->celda(2, 2), celda);
+    QCOMPARE(d->pma->text(), QStringLiteral("180,0"));
+
+    // Once the cause is gone the same window saves the week.
+    e.ejecutar(QStringLiteral("DROP TRIGGER falla"));
+    d->b_save->click();
+    QCOMPARE(e.contar(QStringLiteral("die_detalle")), 3);
+    QVERIFY(!d->isVisible());
+}
+
+void TestDietas::eliminacionFallidaNoDejaNada()
+{
+    Entorno e;
+    dietaGuardada(e, QStringLiteral("A"), {{1, 1, "Lunes", "SOPA (1,0)", 1, 1}});
+    f_dlst = new Tf_dlst(f_main);
+    f_dlst->show();
+    f_dlst->activar();
+    e.ejecutar(QStringLiteral("CREATE TEMP TRIGGER falla BEFORE DELETE ON die_detalle "
+                              "BEGIN SELECT RAISE(ABORT,'bloqueada'); END"));
+    e.dialogos.respuestas = {true};
+    f_dlst->b_del->click();
+    QCOMPARE(e.dialogos.errores.size(), 1);
+    QCOMPARE(e.contar(QStringLiteral("dietas")), 1);
+    QCOMPARE(e.contar(QStringLiteral("die_detalle")), 1);
+}
+
+void TestDietas::cargaFallidaNoDejaNada()
+{
+    Entorno e;
+    const int id =
+        dietaGuardada(e, QStringLiteral("A"),
+                      {{1, 1, "Lunes", "SOPA (1,0)", 1, 1}, {2, 1, "Lunes", "PAN (2,0)", 1, 2}});
+    e.ejecutar(QStringLiteral("CREATE TEMP TRIGGER falla BEFORE INSERT ON dtemp "
+                              "WHEN (SELECT COUNT(*) FROM dtemp) >= 1 "
+                              "BEGIN SELECT RAISE(ABORT,'sin espacio'); END"));
+    Tf_diet* d = abrir(Tf_diet::kTituloGuardada, id, QStringLiteral("A"));
+    QCOMPARE(e.dialogos.errores.size(), 1);
+    QCOMPARE(e.contar(QStringLiteral("dtemp")), 0);
+    QCOMPARE(d->dieta->celda(1, 1), QString());
+}
+
+QTEST_MAIN(TestDietas)
+#include "test_dietas.moc"
