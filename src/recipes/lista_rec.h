@@ -1,15 +1,57 @@
 #pragma once
 
+#include "database/query.h"
+#include "widgets/rejilla.h"
 #include "widgets/ventana.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 
-// Window under construction: opened from the menu, it shows only its caption for now.
+class Tf_rec;
+
+// The saved recipes with their total kilocalories: filtered by name, opened in the recipe
+// editor (which this window loads and owns), started anew, and deleted with their ingredients
+// and steps.
 class Tf_rlst : public Ventana
 {
     Q_OBJECT
 public:
     explicit Tf_rlst(QWidget* owner = nullptr);
+
+    db::Query* qlista;
+    db::Query* qexe;
+    db::Query* qings;
+    QLineEdit* xnom;
+    QLabel* Label1;
+    QLabel* rcan;
+    Rejilla* lista;
+    QPushButton* b_open;
+    QPushButton* b_new;
+    QPushButton* b_imp;
+    QPushButton* b_del;
+
+    void xnomChange();
+    void listaDblClick();
+    void b_openClick();
+    void b_newClick();
+    void b_impClick();
+    void b_delClick();
+
+    // Reloads the list and selects the recipe (after an editor saved it).
+    void mostrarReceta(qint32 idRec);
+
+protected:
+    void FormActivate() override;
+    void FormClose() override;
+
+private:
+    void recargarLista();
+    void abrirReceta();
+    Tf_rec* crearEditor();
+    void cargarFoto(Tf_rec* editor);
+    void cargarIngredientes(Tf_rec* editor, qint32 idRec);
 };
 
 extern QPointer<Tf_rlst> f_rlst;

@@ -1,8 +1,170 @@
 #include "recipes/pasos.h"
 
+#include "app/dialogos.h"
+#include "app/errores.h"
+#include "app/main.h"
+#include "recipes/receta.h"
+#include "widgets/caja_numero.h"
+#include "widgets/texto.h"
+
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QTextCursor>
+#include <QVBoxLayout>
+#include <stdexcept>
+
 QPointer<Tf_pasos> f_pasos;
+
+namespace instrucciones
+{
+
+std::optional<QString> leer(db::Query& qexe, qint32 idRec)
+{
+    qexe.close();
+    qexe.setSQL(QStringLiteral("SELECT pasos FROM rec_pasos WHERE id_rec=:IR"));
+    qexe.paramInteger(QStringLiteral("IR"), idRec);
+    qexe.open();
+    if (qexe.isEmpty())
+        return std::nullopt;
+    return qexe.fieldByName(QStringLiteral("pasos")).asString();
+}
+
+void grabar(db::Query& qexe, qint32 idRec, const QString& texto)
+{
+    qexe.close();
+    qexe.setSQL(QStringLiteral("DELETE FROM rec_pasos WHERE id_rec=:ID"));
+    qexe.paramInteger(QStringLiteral("ID"), idRec);
+    qexe.execSQL();
+    qexe.close();
+    qexe.setSQL(QStringLiteral("INSERT INTO rec_pasos(id_rec,pasos) VALUES(:IR,:PS)"));
+    qexe.paramInteger(QStringLiteral("IR"), idRec);
+    qexe.paramString(QStringLiteral("PS"), texto);
+    qexe.execSQL();
+}
+
+} // namespace instrucciones
+
+namespace
+{
+// The editor whose steps this window edits: the one that opened it.
+Tf_rec& receta()
+{
+    if (!f_rec)
+        throw std::runtime_error("No hay una Receta abierta.");
+    return *f_rec;
+}
+} // namespace
 
 Tf_pasos::Tf_pasos(QWidget* owner) : Ventana(owner)
 {
     setWindowTitle(QStringLiteral("Instrucciones : Paso a paso de Receta"));
+    resize(633, 440);
+    setMinimumSize(633, 440);
+    qexe = new db::Query(app::conex(), this);
+
+    nrec = new QLabel(QStringLiteral("nombre"), this);
+    QFont titulo = nrec->font();
+    titulo.setBold(true);
+    titulo.setPointSizeF(titulo.pointSizeF() * 1.4);
+    nrec->setFont(titulo);
+
+    tpasos = new QPlainTextEdit(this);
+    tpasos->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tpasos->setTabChangesFocus(true);
+    nombrar(tpasos, QStringLiteral("Instrucciones"));
+
+    nrec1 = new QLabel(QStringLiteral("Max. Caracteres 2.000 / Usados:"), this);
+    cc = new QLabel(QStringLiteral("0"), this);
+    QFont negrita = font();
+    negrita.setBold(true);
+    nrec1->setFont(negrita);
+    cc->setFont(negrita);
+    cc->setStyleSheet(QStringLiteral("color: blue;"));
+    nombrar(cc, QStringLiteral("Caracteres usados"));
+
+    b_save = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+                             QStringLiteral("Guardar"), this);
+    b_save->setDefault(true);
+    b_back = new QPushButton(QStringLiteral("Volver"), this);
+    b_back->setAutoDefault(false);
+
+    auto* pie = new QHBoxLayout;
+    pie->addWidget(nrec1);
+    pie->addWidget(cc);
+    pie->addStretch();
+    pie->addWidget(b_save);
+    pie->addWidget(b_back);
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(nrec);
+    lay->addWidget(tpasos, 1);
+    lay->addLayout(pie);
+
+    setTabOrder(tpasos, b_save);
+    setTabOrder(b_save, b_back);
+    tpasos->setFocus();
+
+    app::conectar(tpasos, &QPlainTextEdit::textChanged, this, &Tf_pasos::tpasosChange);
+    app::conectar(b_save, &QPushButton::clicked, this, &Tf_pasos::b_saveClick);
+    app::conectar(b_back, &QPushButton::clicked, this, &Tf_pasos::b_backClick);
+}
+
+void Tf_pasos::FormActivate()
+{
+    contar();
+}
+
+void Tf_pasos::tpasosChange()
+{
+    limitarTexto();
+    contar();
+}
+
+void Tf_pasos::contar()
+{
+    cc->setText(QString::number(tpasos->toPlainText().size()));
+}
+
+// The box takes no more than the limit: what goes past it is dropped where it was typed or
+// pasted (just before the cursor), or at the end when the text was set as a whole.
+void Tf_pasos::limitarTexto()
+{
+    const int exceso = tpasos->toPlainText().size() - kMaxCaracteres;
+    if (exceso <= 0)
+        return;
+    QTextCursor c = tpasos->textCursor();
+    if (c.position() < exceso)
+        c.movePosition(QTextCursor::End);
+    c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, exceso);
+    c.removeSelectedText();
+    tpasos->setTextCursor(c);
+}
+
+void Tf_pasos::b_saveClick()
+{
+    if (tpasos->toPlainText().isEmpty()) {
+        ui::info(this, QStringLiteral("No se ha indicado ningún paso!"));
+        close();
+        return;
+    }
+    Tf_rec& editor = receta();
+    const QString texto = texto::recortar(tpasos->toPlainText());
+    if (editor.recetaNueva()) {
+        // A recipe not yet saved has no identifier of its own: the text waits in the editor
+        // and is stored under the identifier the database gives the recipe.
+        editor.guardarPasosConLaReceta(texto);
+        ui::info(this, QStringLiteral("Paso a Paso listo: se guardará al Guardar la Receta."));
+    } else {
+        db::Transaccion t(app::conex());
+        instrucciones::grabar(*qexe, editor.id->asInteger(), texto);
+        t.commit();
+        editor.pasos = texto;
+        ui::info(this, QStringLiteral("Paso a Paso guardado correctamente!"));
+    }
+    close();
+}
+
+void Tf_pasos::b_backClick()
+{
+    receta().pasos = tpasos->toPlainText();
+    close();
 }

@@ -1,8 +1,735 @@
 #include "recipes/receta.h"
 
+#include "app/dialogos.h"
+#include "app/errores.h"
+#include "app/main.h"
+#include "photos/almacen_fotos.h"
+#include "photos/caja_foto.h"
+#include "photos/sin_foto.h"
+#include "recipes/lista_rec.h"
+#include "recipes/pasos.h"
+#include "widgets/texto.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QVBoxLayout>
+
 QPointer<Tf_rec> f_rec;
 
-Tf_rec::Tf_rec(QWidget* owner) : Ventana(owner)
+using ingredientes::Valores;
+
+namespace
+{
+const QString kNueva = QStringLiteral("Cargando nueva Receta");
+const QString kGuardar = QStringLiteral("Guardar");
+
+QFont conTamano(QFont f, double factor, bool negrita = false)
+{
+    f.setPointSizeF(f.pointSizeF() * factor);
+    f.setBold(negrita);
+    return f;
+}
+
+// A box that only shows a value: no frame, no typing.
+void soloLectura(CajaNumero* caja)
+{
+    caja->setReadOnly(true);
+    caja->setFrame(false);
+}
+
+// A value box with its caption above it, in a row of the panel's first line.
+QVBoxLayout* conRotuloArriba(QWidget* control, const QString& rotulo)
+{
+    auto* col = new QVBoxLayout;
+    col->addWidget(rotular(control, rotulo));
+    col->addWidget(control);
+    return col;
+}
+} // namespace
+
+Tf_rec::Tf_rec(QWidget* owner)
+    : Ventana(owner), qings(new db::Query(app::conex(), this)),
+      qlista(new db::Query(app::conex(), this)), qexe(new db::Query(app::conex(), this)),
+      m_tabla(*qlista, *qexe)
 {
     setWindowTitle(QStringLiteral("ORBEL - Receta"));
+    auto* lay = new QVBoxLayout(this);
+    lay->setSizeConstraint(QLayout::SetFixedSize);
+    lay->addLayout(crearCabecera());
+    lay->addWidget(crearPanel());
+    lay->addLayout(crearLista());
+    lay->addLayout(crearTotales());
+    ordenDeTeclado();
+    conectarEventos();
+    rnom->setFocus();
+}
+
+QLayout* Tf_rec::crearCabecera()
+{
+    id = CajaNumero::entero(this);
+    soloLectura(id);
+    id->setFrame(true);
+    id->setFocusPolicy(Qt::ClickFocus);
+    id->setFont(conTamano(font(), 1.4));
+    id->setFixedWidth(70);
+
+    rnom = new QLineEdit(this);
+    rnom->setFont(conTamano(font(), 1.4));
+    rnom->setPlaceholderText(QStringLiteral("ej. cuarto de pollo sin piel a la parrilla"));
+    QLabel* lnom = rotular(rnom, QStringLiteral("Nombre de la receta:"));
+    lnom->setFont(conTamano(font(), 1.0, true));
+
+    cfoto =
+        new QLabel(QStringLiteral("<a href=\"cargar\" style=\"color: blue;\">CARGAR</a>"), this);
+    cfoto->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    cfoto->setCursor(Qt::PointingHandCursor);
+    cfoto->setFocusPolicy(Qt::StrongFocus);
+    nombrar(cfoto, QStringLiteral("Cargar foto"));
+    cfoto->hide();
+    timg = new CajaFoto(this);
+    timg->setFixedSize(158, 172);
+    timg->setToolTip(QStringLiteral("Doble clic para agregar o cambiar la foto"));
+    timg->setImagen(fotos::imagenSinFoto(QSize(158, 172)));
+    nombrar(timg, QStringLiteral("Foto"));
+
+    auto* izquierda = new QVBoxLayout;
+    izquierda->addLayout(conRotuloArriba(id, QStringLiteral("ID")));
+    izquierda->addStretch();
+    auto* nombre = new QVBoxLayout;
+    nombre->addWidget(lnom);
+    nombre->addWidget(rnom);
+    nombre->addStretch();
+    auto* fotoMarco = new QFrame(this);
+    fotoMarco->setFrameShape(QFrame::StyledPanel);
+    auto* foto = new QVBoxLayout(fotoMarco);
+    auto* fotoTitulo = new QHBoxLayout;
+    fotoTitulo->addWidget(new QLabel(QStringLiteral("Foto:"), fotoMarco));
+    fotoTitulo->addStretch();
+    fotoTitulo->addWidget(cfoto);
+    foto->addLayout(fotoTitulo);
+    foto->addWidget(timg);
+
+    auto* cabecera = new QHBoxLayout;
+    cabecera->addLayout(izquierda);
+    cabecera->addLayout(nombre, 1);
+    cabecera->addWidget(fotoMarco);
+    return cabecera;
+}
+
+CajaNumero* Tf_rec::cajaValor(QGridLayout* grilla, int fila, int columna, const QString& rotulo,
+                              int decimales)
+{
+    QWidget* padre = grilla->parentWidget();
+    CajaNumero* caja = decimales == 0 ? CajaNumero::entero(padre)
+                                      : CajaNumero::decimal(decimales, "#,0.00", padre);
+    soloLectura(caja);
+    caja->setFixedWidth(70);
+    grilla->addWidget(rotular(caja, rotulo), fila, columna * 2, Qt::AlignRight);
+    grilla->addWidget(caja, fila, columna * 2 + 1);
+    return caja;
+}
+
+QWidget* Tf_rec::crearPanel()
+{
+    auto* panel = new QFrame(this);
+    panel->setAutoFillBackground(true);
+    QPalette gris = panel->palette();
+    gris.setColor(QPalette::Window, QColor(207, 207, 207));
+    panel->setPalette(gris);
+
+    ida = CajaNumero::entero(panel);
+    soloLectura(ida);
+    ida->setFrame(true);
+    ida->setFocusPolicy(Qt::ClickFocus);
+    ida->setFixedWidth(60);
+    lst_ing = new CajaBusqueda(CajaBusqueda::Editable, panel);
+    lst_ing->setMaxVisibleItems(5);
+    lst_ing->setOrigen(qings, QStringLiteral("id_al"), QStringLiteral("anom"));
+    lst_ing->setMinimumWidth(330);
+    can = CajaNumero::decimal(3, QStringLiteral("#,0.00"), panel);
+    can->setMaxLength(10);
+    can->setFixedWidth(90);
+    mu = CajaNumero::entero(panel);
+    mu->setMaxLength(4);
+    mu->setFixedWidth(50);
+    mu->setToolTip(QStringLiteral("Multiplica la porción"));
+    b_add = new QPushButton(QStringLiteral("Agregar"), panel);
+    b_add->setAutoDefault(false);
+    tap = new QLineEdit(panel);
+    tap->setReadOnly(true);
+    tap->setFocusPolicy(Qt::ClickFocus);
+    QFont cursiva = tap->font();
+    cursiva.setItalic(true);
+    tap->setFont(cursiva);
+    tap->setStyleSheet(QStringLiteral("color: gray;"));
+    nombrar(tap, QStringLiteral("Porción"));
+
+    auto* linea = new QHBoxLayout;
+    linea->addLayout(conRotuloArriba(ida, QStringLiteral("ID.")));
+    linea->addLayout(conRotuloArriba(lst_ing, QStringLiteral("Localiza un Ingrediente:")), 1);
+    linea->addLayout(conRotuloArriba(can, QStringLiteral("CANT. grs/ml")));
+    linea->addLayout(conRotuloArriba(mu, QStringLiteral("Multi.")));
+    linea->addWidget(b_add, 0, Qt::AlignBottom);
+
+    auto* lay = new QVBoxLayout(panel);
+    lay->addLayout(linea);
+    lay->addWidget(tap);
+    auto* grilla = new QGridLayout;
+    lay->addLayout(grilla);
+    en = cajaValor(grilla, 0, 0, QStringLiteral("Ener. KJ:"), 0);
+    ca = cajaValor(grilla, 1, 0, QStringLiteral("Calorias Kc:"), 2);
+    ch = cajaValor(grilla, 2, 0, QStringLiteral("Carbohid.:"), 2);
+    az = cajaValor(grilla, 3, 0, QStringLiteral("Azucares:"), 2);
+    pr = cajaValor(grilla, 0, 1, QStringLiteral("Proteínas:"), 2);
+    co = cajaValor(grilla, 1, 1, QStringLiteral("Colesterol:"), 2);
+    fi = cajaValor(grilla, 2, 1, QStringLiteral("Fibra:"), 2);
+    so = cajaValor(grilla, 3, 1, QStringLiteral("Sodio:"), 0);
+    gt = cajaValor(grilla, 0, 2, QStringLiteral("Grasas Totales:"), 2);
+    gs = cajaValor(grilla, 1, 2, QStringLiteral("Saturadas:"), 2);
+    gm = cajaValor(grilla, 2, 2, QStringLiteral("Monosaturadas:"), 2);
+    gp = cajaValor(grilla, 3, 2, QStringLiteral("Polisaturadas:"), 2);
+    po = cajaValor(grilla, 0, 3, QStringLiteral("Potasio:"), 0);
+    cl = cajaValor(grilla, 1, 3, QStringLiteral("Calcio:"), 0);
+    o3 = cajaValor(grilla, 2, 3, QStringLiteral("Omega 3:"), 0);
+    o9 = cajaValor(grilla, 3, 3, QStringLiteral("Omega 9:"), 0);
+    o11 = cajaValor(grilla, 0, 4, QStringLiteral("Vit. A:"), 0);
+    o12 = cajaValor(grilla, 1, 4, QStringLiteral("Vit. B:"), 0);
+    o10 = cajaValor(grilla, 2, 4, QStringLiteral("Vit. C:"), 0);
+    o13 = cajaValor(grilla, 3, 4, QStringLiteral("Vit. D:"), 0);
+    // Room for values this version does not compute: they always show 0.
+    for (CajaNumero* c : {cl, o3, o9, o11, o12, o10, o13})
+        c->setEnabled(false);
+    return panel;
+}
+
+QLayout* Tf_rec::crearLista()
+{
+    cin = new QLabel(QStringLiteral("0"), this);
+    auto* titulo = new QLabel(QStringLiteral("Lista de Ingredientes y Cantidades:"), this);
+    nombrar(cin, titulo->text());
+    const QString d2 = QStringLiteral("#,0.00");
+    const auto der = Qt::AlignRight;
+    ilista = new Rejilla(qlista,
+                         {{"Nro.", "nro", 35, der, {}},
+                          {"Ingrediente", "anom", 285, Qt::AlignLeft, {}},
+                          {"Grs", "grs", 50, der, d2},
+                          {"KCal", "cal", 50, der, d2, QColor(255, 255, 196)},
+                          {"Azucar", "azu", 50, der, d2},
+                          {" Carbos.", "ch", 50, der, d2},
+                          {"Colest. ", "col", 50, der, d2, {}, false, Qt::AlignRight},
+                          {"G.Total", "gto", 50, der, d2},
+                          {"Fibra", "fib", 50, der, d2},
+                          {"Sodio", "sod", 50, der, {}},
+                          {"Protein.", "pro", 50, der, d2}},
+                         this);
+    ilista->setMinimumHeight(170);
+    ilista->installEventFilter(this);
+    nombrar(ilista, QStringLiteral("Lista de Ingredientes"));
+
+    b_up = new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QString(), this);
+    b_up->setToolTip(QStringLiteral("Sube el Orden"));
+    nombrar(b_up, b_up->toolTip());
+    b_down = new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), QString(), this);
+    b_down->setToolTip(QStringLiteral("Baja el Orden"));
+    nombrar(b_down, b_down->toolTip());
+    b_del = new QPushButton(QStringLiteral("Quitar"), this);
+    for (QPushButton* b : {b_up, b_down, b_del}) {
+        b->setAutoDefault(false);
+        b->setEnabled(false);
+    }
+    rnota = new QLineEdit(this);
+    rnota->setMaxLength(100);
+    QLabel* lnota = rotular(rnota, QStringLiteral("NOTA ADICIONAL:"));
+    lnota->setFont(conTamano(font(), 1.0, true));
+
+    auto* cabeza = new QHBoxLayout;
+    cabeza->addWidget(titulo);
+    cabeza->addWidget(cin);
+    cabeza->addStretch();
+    auto* pie = new QHBoxLayout;
+    auto* nota = new QVBoxLayout;
+    nota->addWidget(lnota);
+    nota->addWidget(rnota);
+    pie->addLayout(nota, 1);
+    pie->addWidget(b_up, 0, Qt::AlignTop);
+    pie->addWidget(b_down, 0, Qt::AlignTop);
+    pie->addWidget(b_del, 0, Qt::AlignTop);
+    auto* lay = new QVBoxLayout;
+    lay->addLayout(cabeza);
+    lay->addWidget(ilista);
+    lay->addLayout(pie);
+    return lay;
+}
+
+QLayout* Tf_rec::crearTotales()
+{
+    auto marco = [this](QGridLayout*& grilla) {
+        auto* f = new QFrame(this);
+        f->setFrameShape(QFrame::StyledPanel);
+        grilla = new QGridLayout(f);
+        return f;
+    };
+    auto total = [](QGridLayout* g, int fila, const QString& rotulo, int decimales,
+                    const QString& color) {
+        CajaNumero* caja = decimales == 0
+                               ? CajaNumero::entero(g->parentWidget())
+                               : CajaNumero::decimal(decimales, "#,0.00", g->parentWidget());
+        soloLectura(caja);
+        caja->setFixedWidth(80);
+        caja->setStyleSheet(QStringLiteral("color: %1;").arg(color));
+        g->addWidget(rotular(caja, rotulo, g->parentWidget()), fila, 0, Qt::AlignRight);
+        g->addWidget(caja, fila, 1);
+        return caja;
+    };
+    QGridLayout *g1, *g2, *g3;
+    QFrame* m1 = marco(g1);
+    QFrame* m2 = marco(g2);
+    QFrame* m3 = marco(g3);
+    tca = total(g1, 0, QStringLiteral("Calorias Kc:"), 2, "red");
+    tch = total(g1, 1, QStringLiteral("Carbohidratos:"), 2, "blue");
+    taz = total(g1, 2, QStringLiteral("Azucares:"), 2, "blue");
+    tpr = total(g1, 3, QStringLiteral("Proteínas:"), 2, "black");
+    tgt = total(g2, 0, QStringLiteral("Grasas Totales:"), 2, "green");
+    tgs = total(g2, 1, QStringLiteral("Grasas Sat.:"), 2, "green");
+    tgm = total(g2, 2, QStringLiteral("Grasas Mono:"), 2, "green");
+    tgp = total(g2, 3, QStringLiteral("Grasas Poli:"), 2, "green");
+    tco = total(g3, 0, QStringLiteral("Colesterol:"), 2, "black");
+    tso = total(g3, 1, QStringLiteral("Sodio:"), 0, "maroon");
+    tfi = total(g3, 2, QStringLiteral("Fibra:"), 0, "black");
+    tpo = total(g3, 3, QStringLiteral("Potasio:"), 0, "black");
+
+    b_pasos = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                              QStringLiteral("Paso a Paso"), this);
+    b_save = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), kGuardar, this);
+    b_imp = new QPushButton(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Imprimir"),
+                            this);
+    for (QPushButton* b : {b_pasos, b_save, b_imp})
+        b->setAutoDefault(false);
+
+    auto* botones = new QVBoxLayout;
+    botones->addStretch();
+    botones->addWidget(b_pasos);
+    botones->addWidget(b_save);
+    botones->addWidget(b_imp);
+    auto* lay = new QHBoxLayout;
+    auto* titulo = new QLabel(QStringLiteral("TOTALES:"), this);
+    titulo->setFont(conTamano(font(), 1.0, true));
+    lay->addWidget(titulo, 0, Qt::AlignTop);
+    lay->addWidget(m1);
+    lay->addWidget(m2);
+    lay->addWidget(m3);
+    lay->addStretch();
+    lay->addLayout(botones);
+    return lay;
+}
+
+void Tf_rec::ordenDeTeclado()
+{
+    QList<QWidget*> orden = {rnom, lst_ing, can, mu, b_add};
+    for (CajaNumero* c : cajasPanel())
+        orden << c;
+    orden << ilista << rnota << b_up << b_down << b_del << tca << tch << taz << tpr << tgt << tgs
+          << tgm << tgp << tco << tso << tfi << tpo << b_pasos << cfoto << timg << b_save << b_imp;
+    for (int i = 1; i < orden.size(); ++i)
+        setTabOrder(orden[i - 1], orden[i]);
+}
+
+void Tf_rec::conectarEventos()
+{
+    app::conectar(lst_ing, &QComboBox::editTextChanged, this, &Tf_rec::lst_ingChange);
+    app::conectar(lst_ing, &CajaBusqueda::edicionTerminada, this, &Tf_rec::lst_ingEditingDone);
+    app::conectar(can, &QLineEdit::textChanged, this, &Tf_rec::canChange);
+    app::conectar(mu, &CajaNumero::editingDone, this, &Tf_rec::muEditingDone);
+    app::conectar(b_add, &QPushButton::clicked, this, &Tf_rec::b_addClick);
+    app::conectar(b_del, &QPushButton::clicked, this, &Tf_rec::b_delClick);
+    app::conectar(b_up, &QPushButton::clicked, this, &Tf_rec::b_upClick);
+    app::conectar(b_down, &QPushButton::clicked, this, &Tf_rec::b_downClick);
+    app::conectar(b_save, &QPushButton::clicked, this, &Tf_rec::b_saveClick);
+    app::conectar(b_pasos, &QPushButton::clicked, this, &Tf_rec::b_pasosClick);
+    app::conectar(b_imp, &QPushButton::clicked, this, &Tf_rec::b_impClick);
+    app::conectar(cfoto, &QLabel::linkActivated, this, &Tf_rec::cfotoClick);
+    app::conectar(timg, &CajaFoto::clic, this, &Tf_rec::timgClick);
+    can->installEventFilter(this);
+    mu->installEventFilter(this);
+}
+
+bool Tf_rec::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == ilista && evento->type() == QEvent::FocusIn)
+        app::protegido(this, [this] { ilistaEnter(); });
+    else if (objeto == can && evento->type() == QEvent::MouseButtonRelease)
+        canClick();
+    else if (objeto == mu && evento->type() == QEvent::MouseButtonRelease)
+        muClick();
+    return Ventana::eventFilter(objeto, evento);
+}
+
+bool Tf_rec::recetaNueva() const
+{
+    return windowTitle() == kNueva;
+}
+
+void Tf_rec::guardarPasosConLaReceta(const QString& texto)
+{
+    pasos = texto;
+    m_pasosPendientes = texto;
+}
+
+void Tf_rec::FormActivate()
+{
+    // Only the first activation opens the window; returning from a child changes nothing.
+    if (m_abierta)
+        return;
+    m_abierta = true;
+    if (recetaNueva()) {
+        m_siguiente = 1;
+        qexe->close();
+        qexe->setSQL(QStringLiteral("SELECT MAX(id_rec) AS ULT FROM recetas"));
+        qexe->open();
+        const db::Field ult = qexe->fieldByName(QStringLiteral("ULT"));
+        id->setValue(ult.isNull() ? 1 : ult.asInteger() + 1);
+        b_save->setText(kGuardar);
+        vaciarTabla();
+        refrescarTabla();
+    } else {
+        b_save->setText(QStringLiteral("Editar"));
+    }
+    qings->close();
+    qings->setSQL(QStringLiteral("SELECT * FROM alimentos ORDER BY anom ASC"));
+    qings->open();
+    m_cambios = false;
+    app::setEstado(QStringLiteral("Nueva Receta"));
+}
+
+void Tf_rec::FormClose()
+{
+    app::setEstado(QStringLiteral("Pantalla Principal"));
+}
+
+// ---- Ingredient area ----
+
+std::array<CajaNumero*, ingredientes::kNutrientes> Tf_rec::cajasPanel() const
+{
+    return {en, ca, ch, az, pr, co, gt, gs, gm, gp, fi, so, po};
+}
+
+void Tf_rec::mostrarValores(const Valores& v)
+{
+    const auto cajas = cajasPanel();
+    for (int i = 0; i < ingredientes::kNutrientes; ++i)
+        cajas[i]->setValue(v[i]);
+}
+
+// Puts qings on the food the lookup shows; false when its text names no food.
+bool Tf_rec::alimentoElegido()
+{
+    const int fila = lst_ing->filaActual();
+    if (fila < 0)
+        return false;
+    qings->setRecNo(fila);
+    return true;
+}
+
+void Tf_rec::vaciarTabla()
+{
+    m_tabla.vaciar();
+}
+
+void Tf_rec::refrescarTabla()
+{
+    m_tabla.listar();
+    cin->setText(QString::number(qlista->recordCount()));
+    m_siguiente = qlista->recordCount() + 1;
+    const ingredientes::Totales t = m_tabla.sumar();
+    tca->setValue(t.cal);
+    tch->setValue(t.ch);
+    taz->setValue(t.azu);
+    tpr->setValue(t.pro);
+    tgt->setValue(t.gto);
+    tgs->setValue(t.gsa);
+    tgm->setValue(t.gmo);
+    tgp->setValue(t.gpo);
+    tco->setValue(t.col);
+    tso->setValue(t.sod);
+    tfi->setValue(t.fib);
+    tpo->setValue(t.pot);
+}
+
+void Tf_rec::resetPanel()
+{
+    if (m_reseteando)
+        return;
+    m_reseteando = true;
+    can->setValue(0);
+    mostrarValores(Valores{});
+    ida->setValue(0);
+    tap->clear();
+    mu->setValue(0);
+    m_reseteando = false;
+}
+
+void Tf_rec::lst_ingChange()
+{
+    resetPanel();
+}
+
+void Tf_rec::lst_ingEditingDone()
+{
+    if (lst_ing->currentText().isEmpty() || !alimentoElegido()) {
+        resetPanel();
+        return;
+    }
+    const double g = qings->fieldByName(QStringLiteral("grs")).asFloat();
+    // The quantity goes first: for a food whose reference quantity is 0 it clears the panel,
+    // and the food's number and portion must still show which food was chosen.
+    can->setValue(g);
+    ida->setValue(qings->fieldByName(QStringLiteral("id_al")).asInteger());
+    tap->setText(qings->fieldByName(QStringLiteral("porc")).asString());
+    mostrarValores(g == 0 ? Valores{} : ingredientes::valoresDe(*qings));
+}
+
+void Tf_rec::canChange()
+{
+    if (m_reseteando)
+        return;
+    const double q = can->currentValue();
+    if (q == 0) {
+        resetPanel();
+        return;
+    }
+    if (!alimentoElegido()) {
+        mostrarValores(Valores{});
+        return;
+    }
+    const double g = qings->fieldByName(QStringLiteral("grs")).asFloat();
+    mostrarValores(ingredientes::escalar(ingredientes::valoresDe(*qings), q, g));
+}
+
+void Tf_rec::canClick()
+{
+    can->selectAll();
+}
+
+void Tf_rec::muClick()
+{
+    mu->selectAll();
+}
+
+void Tf_rec::muEditingDone()
+{
+    const double n = mu->currentValue();
+    if (n == 0 || !alimentoElegido())
+        return;
+    can->setValue(qings->fieldByName(QStringLiteral("grs")).asFloat() * n);
+}
+
+std::optional<QString> Tf_rec::motivoParaNoAgregar()
+{
+    if (!alimentoElegido())
+        return QStringLiteral("Seleccione un Alimento de la lista para Agregar.");
+    if (qings->fieldByName(QStringLiteral("grs")).asFloat() == 0)
+        return QStringLiteral("El Alimento tiene su Cantidad (grs/ml) en CERO y no se puede "
+                              "calcular.\rCorríjalo en Sistema con \"Chequerar Cantidad"
+                              "(unid./grs/ml) en CERO\".");
+    if (can->value() == 0)
+        return QStringLiteral("Indique la Cantidad del Alimento a Agregar.");
+    if (m_tabla.contiene(qings->fieldByName(QStringLiteral("id_al")).asInteger()))
+        return QStringLiteral("El Alimento que desea Agregar ya se encuentra cargado.");
+    if (m_siguiente > ingredientes::kMaxOrden)
+        return QStringLiteral("La Receta ya tiene %1 Ingredientes: no se pueden agregar más.")
+            .arg(ingredientes::kMaxOrden);
+    return std::nullopt;
+}
+
+void Tf_rec::marcarCambio()
+{
+    if (!recetaNueva())
+        m_cambios = true;
+}
+
+void Tf_rec::b_addClick()
+{
+    if (const auto motivo = motivoParaNoAgregar()) {
+        ui::aviso(this, *motivo);
+        return;
+    }
+    ingredientes::Fila fila;
+    fila.nro = m_siguiente;
+    fila.idAl = qings->fieldByName(QStringLiteral("id_al")).asInteger();
+    fila.anom = lst_ing->currentText();
+    fila.grs = can->value();
+    const auto cajas = cajasPanel();
+    for (int i = 0; i < ingredientes::kNutrientes; ++i)
+        fila.valores[i] = cajas[i]->value();
+    ingredientes::insertar(*qexe, fila);
+    refrescarTabla();
+    resetPanel();
+    lst_ing->setFocus();
+    marcarCambio();
+}
+
+void Tf_rec::b_delClick()
+{
+    if (qlista->isEmpty())
+        return;
+    const QString anom = qlista->fieldByName(QStringLiteral("anom")).asString();
+    const qint32 idAl = qlista->fieldByName(QStringLiteral("id_al")).asInteger();
+    if (!ui::preguntar(
+            this, QStringLiteral("ATENCION!!"),
+            QStringLiteral("Está seguro que desea QUITAR este Alimento de la Receta:\r- ") + anom +
+                QStringLiteral("\rEste proceso es Irreversible.")))
+        return;
+    db::Transaccion t(app::conex());
+    m_tabla.quitar(idAl);
+    m_tabla.listar();
+    m_tabla.renumerar();
+    t.commit();
+    refrescarTabla();
+    marcarCambio();
+}
+
+void Tf_rec::moverFila(int paso)
+{
+    if (qlista->isEmpty())
+        return;
+    db::Transaccion t(app::conex());
+    const bool movida = m_tabla.mover(paso);
+    t.commit();
+    if (movida)
+        marcarCambio();
+}
+
+void Tf_rec::b_upClick()
+{
+    moverFila(-1);
+}
+
+void Tf_rec::b_downClick()
+{
+    moverFila(+1);
+}
+
+void Tf_rec::ilistaEnter()
+{
+    const bool hay = !qlista->isEmpty();
+    for (QPushButton* b : {b_del, b_up, b_down})
+        b->setEnabled(hay);
+}
+
+// ---- Saving, steps, photo, printing ----
+
+// The recipe row, its ingredients and the steps stored while it was new go in as one: a failure
+// part way leaves nothing behind and the editor keeps the user's work.
+qint32 Tf_rec::guardarNueva()
+{
+    db::Transaccion t(app::conex());
+    qexe->close();
+    qexe->setSQL(
+        QStringLiteral("INSERT INTO recetas(rnom,nota,tcals,foto) VALUES(:NR,:NO,:TC,:FO)"));
+    qexe->paramString(QStringLiteral("NR"),
+                      texto::recortar(texto::mayusculas(Tf_main::quitar_acentos(rnom->text()))));
+    qexe->paramString(QStringLiteral("NO"), rnota->text());
+    qexe->paramFloat(QStringLiteral("TC"), tca->value());
+    qexe->paramString(QStringLiteral("FO"), f_main->arch_foto);
+    qexe->execSQL();
+    qexe->close();
+    qexe->setSQL(QStringLiteral("SELECT MAX(id_rec) AS ult FROM recetas"));
+    qexe->open();
+    const qint32 nuevo = qexe->fieldByName(QStringLiteral("ult")).asInteger();
+    m_tabla.copiarA(nuevo);
+    if (m_pasosPendientes)
+        instrucciones::grabar(*qexe, nuevo, *m_pasosPendientes);
+    t.commit();
+    m_pasosPendientes.reset();
+    return nuevo;
+}
+
+void Tf_rec::guardarEditada()
+{
+    db::Transaccion t(app::conex());
+    qexe->close();
+    qexe->setSQL(
+        QStringLiteral("UPDATE recetas SET rnom=:NR,nota=:NO,tcals=:TC,foto=:FO WHERE id_rec=:ID"));
+    qexe->paramInteger(QStringLiteral("ID"), id->asInteger());
+    qexe->paramString(QStringLiteral("NR"), texto::recortar(texto::mayusculas(rnom->text())));
+    qexe->paramString(QStringLiteral("NO"), rnota->text());
+    qexe->paramFloat(QStringLiteral("TC"), tca->value());
+    qexe->paramString(QStringLiteral("FO"), f_main->arch_foto);
+    qexe->execSQL();
+    if (m_cambios) {
+        qexe->close();
+        qexe->setSQL(QStringLiteral("DELETE FROM rec_detalle WHERE id_rec=:ID"));
+        qexe->paramInteger(QStringLiteral("ID"), id->asInteger());
+        qexe->execSQL();
+        m_tabla.copiarA(id->asInteger());
+    }
+    t.commit();
+    m_cambios = false;
+}
+
+void Tf_rec::b_saveClick()
+{
+    QString hecho;
+    if (b_save->text() == kGuardar) {
+        id->setValue(guardarNueva());
+        hecho = QStringLiteral("Guardada correctamente!");
+    } else {
+        guardarEditada();
+        hecho = QStringLiteral("Modificada correctamente!");
+    }
+    ui::info(this, QStringLiteral("Receta:\r\"") + texto::mayusculas(rnom->text()) +
+                       QStringLiteral("\"\r\r") + hecho);
+    if (f_rlst)
+        f_rlst->mostrarReceta(id->asInteger());
+    close();
+}
+
+void Tf_rec::b_pasosClick()
+{
+    f_pasos = new Tf_pasos(this);
+    f_pasos->nrec->setText(texto::recortar(texto::mayusculas(rnom->text())));
+    // A new recipe has no stored text yet: whatever a deleted recipe left under the predicted
+    // identifier is not its text.
+    if (!recetaNueva()) {
+        if (const auto guardado = instrucciones::leer(*qexe, id->asInteger()))
+            pasos = *guardado;
+    }
+    f_pasos->tpasos->setPlainText(pasos);
+    mostrarModal(f_pasos);
+}
+
+void Tf_rec::cfotoClick()
+{
+    fotos::guardarFotoElegida(
+        this, timg, fotos::kDialogoReceta,
+        [this](const QString& elegido) { return fotos::nombreReceta(rnom->text(), elegido); },
+        QStringLiteral("Foto guardada en:\r\r"));
+}
+
+void Tf_rec::timgClick()
+{
+    if (recetaNueva())
+        return;
+    fotos::abrirVisor(this, f_main->dir_fotos + f_main->arch_foto);
+}
+
+void Tf_rec::b_impClick()
+{
+    // The recipe sheet is printed from here once the report engine joins the program.
+}
+
+QVariant Tf_rec::repoGetValue(const QString& name) const
+{
+    if (name == QLatin1String("ID"))
+        return id->asInteger();
+    if (name == QLatin1String("RN"))
+        return texto::mayusculas(rnom->text());
+    if (name == QLatin1String("TC"))
+        return tca->value();
+    if (name == QLatin1String("PAS"))
+        return pasos;
+    return {};
 }

@@ -1,15 +1,130 @@
 #pragma once
 
+#include "database/query.h"
+#include "recipes/ingredientes.h"
+#include "widgets/caja_busqueda.h"
+#include "widgets/caja_numero.h"
+#include "widgets/rejilla.h"
 #include "widgets/ventana.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QVariant>
+#include <optional>
 
-// Window under construction: opened from the menu, it shows only its caption for now.
+class CajaFoto;
+class QGridLayout;
+
+// The recipe editor: name, note, photo, ingredients with their scaled values and totals, and the
+// step-by-step text. The caption set by the opener is the mode: "Cargando nueva Receta" starts a
+// new recipe, "Viendo Receta Seleccionada" shows one the recipe list loaded. The ingredients are
+// edited in the work table rtemp and written to the recipe on save.
 class Tf_rec : public Ventana
 {
     Q_OBJECT
 public:
     explicit Tf_rec(QWidget* owner = nullptr);
+
+    db::Query* qings;
+    db::Query* qlista;
+    db::Query* qexe;
+
+    CajaNumero* id;
+    QLineEdit* rnom;
+    QLabel* cfoto;
+    CajaFoto* timg;
+
+    // Ingredient panel.
+    CajaNumero* ida;
+    CajaBusqueda* lst_ing;
+    CajaNumero* can;
+    CajaNumero* mu;
+    QPushButton* b_add;
+    QLineEdit* tap;
+    CajaNumero *en, *ca, *ch, *az, *pr, *co, *fi, *so, *gt, *gs, *gm, *gp, *po;
+    CajaNumero *cl, *o3, *o9, *o11, *o12, *o10, *o13;
+
+    // Ingredient list.
+    QLabel* cin;
+    Rejilla* ilista;
+    QPushButton* b_up;
+    QPushButton* b_down;
+    QPushButton* b_del;
+    QLineEdit* rnota;
+
+    // Totals.
+    CajaNumero *tca, *tch, *taz, *tpr, *tgt, *tgs, *tgm, *tgp, *tco, *tso, *tfi, *tpo;
+
+    QPushButton* b_pasos;
+    QPushButton* b_save;
+    QPushButton* b_imp;
+
+    // The step text as last loaded, stored or handed back by the step window; printed.
+    QString pasos;
+
+    bool recetaNueva() const;
+    // Steps stored while the recipe is new: kept for printing and written by the first save.
+    void guardarPasosConLaReceta(const QString& texto);
+
+    // Work-table steps the recipe load uses.
+    void vaciarTabla();
+    void refrescarTabla();
+    void resetPanel();
+    int siguienteOrden() const { return m_siguiente; }
+    bool ingredientesCambiados() const { return m_cambios; }
+
+    void lst_ingChange();
+    void lst_ingEditingDone();
+    void canChange();
+    void canClick();
+    void muClick();
+    void muEditingDone();
+    void b_addClick();
+    void b_delClick();
+    void b_upClick();
+    void b_downClick();
+    void ilistaEnter();
+
+    void b_saveClick();
+    void b_pasosClick();
+    void cfotoClick();
+    void timgClick();
+    void b_impClick();
+    // Values of the recipe sheet's variables; an unknown name gets none.
+    QVariant repoGetValue(const QString& name) const;
+
+protected:
+    void FormActivate() override;
+    void FormClose() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    QLayout* crearCabecera();
+    QWidget* crearPanel();
+    QLayout* crearLista();
+    QLayout* crearTotales();
+    void ordenDeTeclado();
+    void conectarEventos();
+    CajaNumero* cajaValor(QGridLayout* grilla, int fila, int columna, const QString& rotulo,
+                          int decimales);
+
+    std::array<CajaNumero*, ingredientes::kNutrientes> cajasPanel() const;
+    void mostrarValores(const ingredientes::Valores& v);
+    bool alimentoElegido();
+    std::optional<QString> motivoParaNoAgregar();
+    void marcarCambio();
+    void moverFila(int paso);
+    qint32 guardarNueva();
+    void guardarEditada();
+
+    ingredientes::Tabla m_tabla;
+    int m_siguiente = 1;
+    bool m_cambios = false;
+    bool m_abierta = false;
+    bool m_reseteando = false;
+    std::optional<QString> m_pasosPendientes;
 };
 
 extern QPointer<Tf_rec> f_rec;

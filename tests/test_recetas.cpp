@@ -1,0 +1,769 @@
+// Recipes: the ingredient work table and its scaling, the recipe editor's load and save, the
+// recipe list and the step-by-step window.
+#include "fixture.h"
+
+#include "app/main.h"
+#include "app/programa.h"
+#include "photos/caja_foto.h"
+#include "recipes/lista_rec.h"
+#include "recipes/pasos.h"
+#include "recipes/receta.h"
+#include "widgets/formato.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace
+{
+
+Tf_rec* editorNuevo()
+{
+    f_rec = new Tf_rec(f_main);
+    f_rec->setWindowTitle(QStringLiteral("Cargando nueva Receta"));
+    f_main->dir_fotos = app::carpetaFotos();
+    f_main->arch_foto = QStringLiteral("sin_foto_rec.jpg");
+    f_rec->show();
+    f_rec->activar();
+    return f_rec;
+}
+
+void elegir(Tf_rec* r, const QString& nombre)
+{
+    r->lst_ing->setTexto(nombre);
+    r->lst_ingEditingDone();
+}
+
+void agregar(Tf_rec* r, const QString& nombre, double cantidad)
+{
+    elegir(r, nombre);
+    r->can->setValue(cantidad);
+    r->b_addClick();
+}
+
+// The work table as "nro anom", in position order.
+QStringList tabla(Entorno& e)
+{
+    QStringList out;
+    for (const QVariantList& f : e.filas("SELECT nro, anom FROM rtemp ORDER BY nro"))
+        out << f[0].toString() + ' ' + f[1].toString();
+    return out;
+}
+
+// A saved recipe with its ingredients (food, quantity) in position order and its steps.
+int receta(const QString& nombre, const QList<QPair<int, double>>& ings = {},
+           const QString& pasos = {}, const QString& foto = QStringLiteral("sin_foto_rec.jpg"))
+{
+    db::Query q(app::conex());
+    q.setSQL("INSERT INTO recetas(rnom,nota,tcals,foto) VALUES(:NR,'nota guardada',0,:FO)");
+    q.paramString("NR", nombre);
+    q.paramString("FO", foto);
+    q.execSQL();
+    q.setSQL("SELECT MAX(id_rec) AS ult FROM recetas");
+    q.open();
+    const int id = q.fieldByName("ult").asInteger();
+    for (int i = 0; i < ings.size(); ++i) {
+        q.setSQL("INSERT INTO rec_detalle(id_rec,id_al,ord,can) VALUES(:IR,:IA,:OR,:CA)");
+        q.paramInteger("IR", id);
+        q.paramInteger("IA", ings[i].first);
+        q.paramInteger("OR", i + 1);
+        q.paramFloat("CA", ings[i].second);
+        q.execSQL();
+    }
+    if (!pasos.isNull()) {
+        q.setSQL("INSERT INTO rec_pasos(id_rec,pasos) VALUES(:IR,:PS)");
+        q.paramInteger("IR", id);
+        q.paramString("PS", pasos);
+        q.execSQL();
+    }
+    return id;
+}
+
+Tf_rlst* lista()
+{
+    f_rlst = new Tf_rlst(f_main);
+    f_rlst->show();
+    f_rlst->activar();
+    return f_rlst;
+}
+
+// Opens a recipe from the list and keeps its editor on screen for the test to work in.
+Tf_rec* abrir(Entorno& e, Tf_rlst* l, int idRec)
+{
+    l->qlista->locate("id_rec", idRec);
+    Tf_rec* r = nullptr;
+    e.dialogos.alMostrar = [&](QDialog* d) {
+        if (!r)
+            r = qobject_cast<Tf_rec*>(d);
+    };
+    l->b_openClick();
+    e.dialogos.alMostrar = nullptr;
+    if (r)
+        r->show();
+    return r;
+}
+
+// Runs an action on the step window an editor opens.
+void conPasos(Entorno& e, Tf_rec* r, const std::function<void(Tf_pasos*)>& accion)
+{
+    e.dialogos.alMostrar = [&](QDialog* d) {
+        if (auto* p = qobject_cast<Tf_pasos*>(d))
+            accion(p);
+    };
+    r->b_pasosClick();
+    e.dialogos.alMostrar = nullptr;
+}
+
+} // namespace
+
+class TestRecetas : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void escalado_data();
+    void escalado();
+    void multiplicadorYCantidadCero();
+    void agregarRechazado_data();
+    void agregarRechazado();
+    void ingrediente256Rechazado();
+    void quitarYMoverMantienenElOrden();
+    void totalesYTablaVacia();
+
+    void guardarNuevaDesdeLaLista();
+    void guardarEditada_data();
+    void guardarEditada();
+    void guardarQueFallaNoDejaNada_data();
+    void guardarQueFallaNoDejaNada();
+    void cargaEnOrdenConCantidadCero();
+    void cargaSinIngredientes();
+    void fotoIlegibleNoAbreElEditor();
+    void repoGetValue_data();
+    void repoGetValue();
+
+    void contador_data();
+    void contador();
+    void pasosGuardadosYDevueltos();
+    void pasosDeRecetaNuevaVanAlIdReal();
+
+    void filtro_data();
+    void filtro();
+    void eliminar_data();
+    void eliminar();
+    void listaVaciaNoHaceNada();
+};
+
+// ---- Ingredient panel and work table ----
+
+void TestRecetas::escalado_data()
+{
+    QTest::addColumn<double>("grs");
+    QTest::addColumn<double>("cal");
+    QTest::addColumn<double>("ene");
+    QTest::addColumn<double>("cantidad");
+    QTest::addColumn<QString>("kcal");
+    QTest::addColumn<QString>("kj");
+    QTest::addColumn<double>("calGuardada");
+    QTest::newRow("referencia") << 100.0 << 250.0 << 1046.0 << 100.0 << "250,00"
+                                << "1046" << 250.0;
+    QTest::newRow("150") << 100.0 << 250.0 << 1046.0 << 150.0 << "375,00"
+                         << "1569" << 375.0;
+    QTest::newRow("33 redondea") << 100.0 << 250.0 << 1046.0 << 33.0 << "82,50"
+                                 << "345" << 82.5;
+    QTest::newRow("mitad a par abajo") << 8.0 << 1.0 << 0.0 << 1.0 << "0,12"
+                                       << "0" << 0.12;
+    QTest::newRow("mitad a par arriba") << 8.0 << 1.0 << 0.0 << 3.0 << "0,38"
+                                        << "0" << 0.38;
+}
+
+void TestRecetas::escalado()
+{
+    QFETCH(double, grs);
+    QFETCH(double, cal);
+    QFETCH(double, ene);
+    QFETCH(double, cantidad);
+    QFETCH(QString, kcal);
+    QFETCH(QString, kj);
+    QFETCH(double, calGuardada);
+    Entorno e;
+    e.alimento("ALIMENTO", grs, cal, 1, "una porcion", ene);
+    Tf_rec* r = editorNuevo();
+    elegir(r, "ALIMENTO");
+    QCOMPARE(r->can->value(), grs);
+    // Typing the quantity rescales the panel before the box is left.
+    r->can->setText(fmt::plainNumber(cantidad, 3));
+    QCOMPARE(r->ca->text(), kcal);
+    QCOMPARE(r->en->text(), kj);
+    QVERIFY(r->can->leave());
+    r->b_addClick();
+    QCOMPARE(e.valor("SELECT cal FROM rtemp").toDouble(), calGuardada);
+    QCOMPARE(e.valor("SELECT grs FROM rtemp").toDouble(), cantidad);
+    QCOMPARE(r->tca->text(), kcal);
+}
+
+void TestRecetas::multiplicadorYCantidadCero()
+{
+    Entorno e;
+    const int id = e.alimento("AVENA", 30, 10, 1, "una taza", 42);
+    Tf_rec* r = editorNuevo();
+    elegir(r, "AVENA");
+    QCOMPARE(r->ida->asInteger(), id);
+    QCOMPARE(r->tap->text(), QStringLiteral("una taza"));
+    r->mu->setValue(3);
+    r->muEditingDone();
+    QCOMPARE(r->can->value(), 90.0);
+    QCOMPARE(r->ca->text(), QStringLiteral("30,00"));
+    QCOMPARE(r->en->text(), QStringLiteral("126"));
+    r->mu->setValue(0);
+    r->muEditingDone();
+    QCOMPARE(r->can->value(), 90.0);
+    r->mu->setValue(1);
+    r->muEditingDone();
+    QCOMPARE(r->can->value(), 30.0);
+    // A quantity of 0 clears the whole panel; the lookup keeps the food's name.
+    r->can->setText("0");
+    QCOMPARE(r->ida->asInteger(), 0);
+    QCOMPARE(r->tap->text(), QString());
+    QCOMPARE(r->ca->text(), QStringLiteral("0,00"));
+    QCOMPARE(r->lst_ing->currentText(), QStringLiteral("AVENA"));
+}
+
+void TestRecetas::agregarRechazado_data()
+{
+    QTest::addColumn<QString>("alimento");
+    QTest::addColumn<double>("cantidad");
+    QTest::addColumn<bool>("repetir");
+    QTest::addColumn<QString>("mensaje");
+    QTest::addColumn<int>("filas");
+    QTest::newRow("sin alimento") << "" << 50.0 << false
+                                  << "Seleccione un Alimento de la lista para Agregar." << 0;
+    QTest::newRow("cantidad cero")
+        << "ARROZ" << 0.0 << false << "Indique la Cantidad del Alimento a Agregar." << 0;
+    QTest::newRow("repetido") << "ARROZ" << 50.0 << true
+                              << "El Alimento que desea Agregar ya se encuentra cargado." << 1;
+    QTest::newRow("referencia cero")
+        << "SAL" << 50.0 << false
+        << "El Alimento tiene su Cantidad (grs/ml) en CERO y no se puede calcular.\rCorríjalo en "
+           "Sistema con \"Chequerar Cantidad(unid./grs/ml) en CERO\"."
+        << 0;
+}
+
+void TestRecetas::agregarRechazado()
+{
+    QFETCH(QString, alimento);
+    QFETCH(double, cantidad);
+    QFETCH(bool, repetir);
+    QFETCH(QString, mensaje);
+    QFETCH(int, filas);
+    Entorno e;
+    e.alimento("ARROZ", 100, 130);
+    e.alimento("SAL", 0, 50);
+    Tf_rec* r = editorNuevo();
+    if (repetir)
+        agregar(r, alimento, cantidad);
+    elegir(r, alimento);
+    r->can->setValue(cantidad);
+    const QString kcal = r->ca->text();
+    r->b_addClick();
+    QCOMPARE(e.dialogos.ultimo(), mensaje);
+    QCOMPARE(e.contar("rtemp"), filas);
+    QCOMPARE(r->ca->text(), kcal);
+    QCOMPARE(r->cin->text(), QString::number(filas));
+}
+
+void TestRecetas::ingrediente256Rechazado()
+{
+    Entorno e;
+    e.alimento("ARROZ", 100, 130);
+    e.alimento("POLLO", 100, 200);
+    Tf_rec* r = editorNuevo();
+    e.ejecutar("INSERT INTO rtemp(nro,id_al,anom,grs) WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL "
+               "SELECT n+1 FROM c WHERE n<254) SELECT n, 1000+n, 'X', 1 FROM c");
+    r->refrescarTabla();
+    agregar(r, "ARROZ", 10);
+    QCOMPARE(e.valor("SELECT nro FROM rtemp WHERE anom='ARROZ'").toInt(), 255);
+    agregar(r, "POLLO", 10);
+    QCOMPARE(e.dialogos.ultimo(),
+             QStringLiteral("La Receta ya tiene 255 Ingredientes: no se pueden agregar más."));
+    QCOMPARE(e.contar("rtemp"), 255);
+}
+
+void TestRecetas::quitarYMoverMantienenElOrden()
+{
+    Entorno e;
+    for (const char* n : {"A", "B", "C", "D"})
+        e.alimento(n, 100, 100);
+    Tf_rec* r = editorNuevo();
+    r->ilistaEnter();
+    QVERIFY(!r->b_del->isEnabled() && !r->b_up->isEnabled() && !r->b_down->isEnabled());
+    for (const char* n : {"A", "B", "C"})
+        agregar(r, n, 10);
+    r->ilistaEnter();
+    QVERIFY(r->b_del->isEnabled() && r->b_up->isEnabled() && r->b_down->isEnabled());
+
+    r->qlista->locate("anom", "B");
+    e.dialogos.respuestas << false;
+    r->b_delClick();
+    QCOMPARE(e.contar("rtemp"), 3);
+    r->qlista->locate("anom", "B");
+    e.dialogos.respuestas << true;
+    r->b_delClick();
+    QCOMPARE(e.dialogos.preguntas.last().titulo, QStringLiteral("ATENCION!!"));
+    QCOMPARE(e.dialogos.preguntas.last().texto,
+             QStringLiteral("Está seguro que desea QUITAR este Alimento de la Receta:\r- B\r"
+                            "Este proceso es Irreversible."));
+    QCOMPARE(tabla(e), QStringList({"1 A", "2 C"}));
+    agregar(r, "D", 10);
+    QCOMPARE(tabla(e), QStringList({"1 A", "2 C", "3 D"}));
+
+    r->qlista->locate("anom", "C");
+    r->b_upClick();
+    QCOMPARE(tabla(e), QStringList({"1 C", "2 A", "3 D"}));
+    QCOMPARE(r->qlista->fieldByName("anom").asString(), QStringLiteral("C"));
+    r->b_upClick();
+    r->qlista->last();
+    r->b_downClick();
+    QCOMPARE(tabla(e), QStringList({"1 C", "2 A", "3 D"}));
+    r->qlista->locate("anom", "A");
+    r->b_downClick();
+    QCOMPARE(tabla(e), QStringList({"1 C", "2 D", "3 A"}));
+    QCOMPARE(r->qlista->fieldByName("anom").asString(), QStringLiteral("A"));
+    QCOMPARE(r->cin->text(), QStringLiteral("3"));
+}
+
+void TestRecetas::totalesYTablaVacia()
+{
+    Entorno e;
+    e.alimento("A", 100, 100.5);
+    e.alimento("B", 100, 20);
+    e.ejecutar("UPDATE alimentos SET fib=2.4, sod=11, pot=7, gto=1.25");
+    Tf_rec* r = editorNuevo();
+    agregar(r, "A", 100);
+    agregar(r, "B", 100);
+    QCOMPARE(r->tca->text(), QStringLiteral("120,50"));
+    QCOMPARE(r->tfi->text(), QStringLiteral("5"));
+    QCOMPARE(r->tso->text(), QStringLiteral("22"));
+    QCOMPARE(r->tpo->text(), QStringLiteral("14"));
+    QCOMPARE(r->tgt->text(), QStringLiteral("2,50"));
+    e.dialogos.respuestas << true << true;
+    r->b_delClick();
+    r->b_delClick();
+    QCOMPARE(e.contar("rtemp"), 0);
+    for (CajaNumero* t : {r->tca, r->tgt})
+        QCOMPARE(t->text(), QStringLiteral("0,00"));
+    for (CajaNumero* t : {r->tfi, r->tso, r->tpo})
+        QCOMPARE(t->text(), QStringLiteral("0"));
+    QCOMPARE(r->cin->text(), QStringLiteral("0"));
+    QCOMPARE(r->siguienteOrden(), 1);
+}
+
+// ---- Saving and loading ----
+
+void TestRecetas::guardarNuevaDesdeLaLista()
+{
+    Entorno e;
+    const int arroz = e.alimento("ARROZ", 100, 130);
+    const int pollo = e.alimento("POLLO", 100, 200);
+    receta("ZAPALLO");
+    Tf_rlst* l = lista();
+    QString caption, predicho;
+    bool cargarVisible = true;
+    e.dialogos.alMostrar = [&](QDialog* d) {
+        auto* r = qobject_cast<Tf_rec*>(d);
+        caption = r->windowTitle();
+        predicho = r->id->text();
+        cargarVisible = r->cfoto->isVisible();
+        r->timgClick();
+        r->rnom->setText("pollo al limón ");
+        r->rnota->setText("con arroz");
+        agregar(r, "POLLO", 150);
+        agregar(r, "ARROZ", 33);
+        r->b_saveClick();
+    };
+    l->b_newClick();
+    QCOMPARE(caption, QStringLiteral("Cargando nueva Receta"));
+    QCOMPARE(predicho, QStringLiteral("2"));
+    QVERIFY(!cargarVisible);
+    QCOMPARE(e.dialogos.ventanas.size(), 1); // the picture click opened no viewer
+    QCOMPARE(e.dialogos.ultimo(),
+             QStringLiteral("Receta:\r\"POLLO AL LIMóN \"\r\rGuardada correctamente!"));
+    QCOMPARE(e.filas("SELECT id_rec, rnom, nota, tcals, foto FROM recetas WHERE id_rec=2"),
+             QList<QVariantList>({{2, "POLLO AL LIMON", "con arroz", 342.9, "sin_foto_rec.jpg"}}));
+    QCOMPARE(e.filas("SELECT id_al, ord, can FROM rec_detalle WHERE id_rec=2 ORDER BY ord"),
+             QList<QVariantList>({{pollo, 1, 150.0}, {arroz, 2, 33.0}}));
+    QCOMPARE(f_rec->id->asInteger(), 2);
+    QVERIFY(!f_rec->isVisible());
+    // Back in the list: the new recipe is listed, counted and selected.
+    QCOMPARE(l->rcan->text(), QStringLiteral("2"));
+    QCOMPARE(l->qlista->fieldByName("id_rec").asInteger(), 2);
+}
+
+void TestRecetas::guardarEditada_data()
+{
+    QTest::addColumn<bool>("mover");
+    QTest::addColumn<QList<QVariantList>>("detalle");
+    // The row of a food that no longer exists shows that untouched ingredients are not rewritten.
+    QTest::newRow("ingredientes sin tocar")
+        << false << QList<QVariantList>({{1, 1, 10.0}, {2, 2, 20.0}, {999, 3, 5.0}});
+    QTest::newRow("ingredientes movidos")
+        << true << QList<QVariantList>({{2, 1, 20.0}, {1, 2, 10.0}});
+}
+
+void TestRecetas::guardarEditada()
+{
+    QFETCH(bool, mover);
+    QFETCH(QList<QVariantList>, detalle);
+    Entorno e;
+    e.alimento("A", 100, 100);
+    e.alimento("B", 100, 50);
+    const int id = receta("POLLO", {{1, 10}, {2, 20}, {999, 5}});
+    Tf_rlst* l = lista();
+    Tf_rec* r = abrir(e, l, id);
+    QCOMPARE(r->b_save->text(), QStringLiteral("Editar"));
+    r->rnom->setText("pollo al limón");
+    if (mover) {
+        r->qlista->last();
+        r->b_upClick();
+    }
+    r->b_saveClick();
+    QCOMPARE(e.dialogos.ultimo(),
+             QStringLiteral("Receta:\r\"POLLO AL LIMóN\"\r\rModificada correctamente!"));
+    QCOMPARE(e.filas("SELECT rnom, nota, tcals FROM recetas"),
+             QList<QVariantList>({{"POLLO AL LIMóN", "nota guardada", 20.0}}));
+    QCOMPARE(e.filas("SELECT id_al, ord, can FROM rec_detalle ORDER BY ord"), detalle);
+    QVERIFY(!r->isVisible());
+}
+
+void TestRecetas::guardarQueFallaNoDejaNada_data()
+{
+    QTest::addColumn<bool>("nueva");
+    QTest::newRow("receta nueva") << true;
+    QTest::newRow("receta guardada") << false;
+}
+
+void TestRecetas::guardarQueFallaNoDejaNada()
+{
+    QFETCH(bool, nueva);
+    Entorno e;
+    e.alimento("A", 100, 100);
+    e.alimento("B", 100, 50);
+    const int guardada = nueva ? 0 : receta("GUARDADA", {{1, 10}});
+    Tf_rec* r = nueva ? editorNuevo() : abrir(e, lista(), guardada);
+    r->rnom->setText("otra");
+    agregar(r, "B", 30);
+    if (nueva)
+        r->guardarPasosConLaReceta("Batir");
+    const auto antes = e.filas("SELECT * FROM recetas");
+    e.ejecutar("CREATE TEMP TRIGGER falla BEFORE INSERT ON rec_detalle "
+               "BEGIN SELECT RAISE(ABORT, 'fallo simulado'); END");
+    r->b_save->click();
+    QCOMPARE(e.dialogos.errores.size(), 1);
+    QVERIFY(e.dialogos.errores.first().contains("fallo simulado"));
+    QCOMPARE(e.filas("SELECT * FROM recetas"), antes);
+    QCOMPARE(e.contar("rec_detalle"), nueva ? 0 : 1);
+    QCOMPARE(e.contar("rec_pasos"), 0);
+    // The editor stays open with the user's work, ready to save again.
+    QVERIFY(r->isVisible());
+    QCOMPARE(r->cin->text(), nueva ? QStringLiteral("1") : QStringLiteral("2"));
+    e.ejecutar("DROP TRIGGER temp.falla");
+    r->b_save->click();
+    QVERIFY(!r->isVisible());
+    const int id = nueva ? 1 : guardada;
+    QCOMPARE(r->id->asInteger(), id);
+    QCOMPARE(e.valor("SELECT rnom FROM recetas WHERE id_rec=" + QString::number(id)).toString(),
+             QStringLiteral("OTRA"));
+    QCOMPARE(e.contar("rec_detalle"), nueva ? 1 : 2);
+    QCOMPARE(e.contar("rec_pasos"), nueva ? 1 : 0);
+}
+
+void TestRecetas::cargaEnOrdenConCantidadCero()
+{
+    Entorno e;
+    const int a = e.alimento("A", 100, 250, 1, {}, 1046);
+    const int cero = e.alimento("CERO", 0, 50, 1, {}, 10);
+    const int octavo = e.alimento("OCTAVO", 8, 1);
+    const int id = receta("SOPA", {}, "Hervir", "no_existe.jpg");
+    // Rows written out of position order come back in position order.
+    e.ejecutar(QStringLiteral("INSERT INTO rec_detalle(id_rec,id_al,ord,can) VALUES "
+                              "(%1,%2,2,33),(%1,%3,3,1),(%1,%4,1,7)")
+                   .arg(id)
+                   .arg(a)
+                   .arg(octavo)
+                   .arg(cero));
+    Tf_rlst* l = lista();
+    Tf_rec* r = abrir(e, l, id);
+    QVERIFY(r);
+    QCOMPARE(r->windowTitle(), QStringLiteral("Viendo Receta Seleccionada"));
+    QCOMPARE(r->id->asInteger(), id);
+    QCOMPARE(r->rnom->text(), QStringLiteral("SOPA"));
+    QCOMPARE(r->rnota->text(), QStringLiteral("nota guardada"));
+    QVERIFY(r->cfoto->isVisible());
+    QCOMPARE(r->pasos, QStringLiteral("Hervir"));
+    // A missing photo file shows the placeholder and keeps the stored name.
+    QCOMPARE(f_main->arch_foto, QStringLiteral("no_existe.jpg"));
+    QVERIFY(!r->timg->imagen().isNull());
+    QVERIFY(e.dialogos.errores.isEmpty());
+    QVERIFY(e.dialogos.mensajes.isEmpty());
+    QCOMPARE(
+        e.filas("SELECT nro, anom, grs, ene, cal FROM rtemp ORDER BY nro"),
+        QList<QVariantList>(
+            {{1, "CERO", 7.0, 0, 0.0}, {2, "A", 33.0, 345, 82.5}, {3, "OCTAVO", 1.0, 0, 0.125}}));
+    QCOMPARE(r->cin->text(), QStringLiteral("3"));
+    QCOMPARE(r->tca->text(), QStringLiteral("82,62"));
+    QCOMPARE(r->siguienteOrden(), 4);
+}
+
+void TestRecetas::cargaSinIngredientes()
+{
+    Entorno e;
+    e.alimento("A", 100, 250);
+    e.ejecutar("INSERT INTO rtemp(nro,id_al,anom,grs,cal) VALUES(1,1,'A',100,250)");
+    // Its only ingredient's food no longer exists.
+    const int id = receta("VACIA", {{999, 10}});
+    Tf_rec* r = abrir(e, lista(), id);
+    QVERIFY(r);
+    QCOMPARE(e.dialogos.ultimo(), QStringLiteral("Esta Receta no tiene Ingredientes cargados!"));
+    QCOMPARE(e.contar("rtemp"), 0);
+    QCOMPARE(r->cin->text(), QStringLiteral("0"));
+    QCOMPARE(r->tca->text(), QStringLiteral("0,00"));
+    QCOMPARE(r->pasos, QString());
+}
+
+void TestRecetas::fotoIlegibleNoAbreElEditor()
+{
+    Entorno e;
+    QFile f(app::carpetaFotos() + "rota.jpg");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("esto no es una imagen");
+    f.close();
+    const int id = receta("ROTA", {}, {}, "rota.jpg");
+    e.ejecutar("INSERT INTO rtemp(nro,id_al,anom,grs) VALUES(1,1,'A',100)");
+    Tf_rlst* l = lista();
+    l->qlista->locate("id_rec", id);
+    l->b_open->click();
+    QCOMPARE(e.dialogos.errores.size(), 1);
+    QVERIFY(e.dialogos.ventanas.isEmpty());
+    // The opening stopped before it touched the work table.
+    QCOMPARE(e.contar("rtemp"), 1);
+}
+
+void TestRecetas::repoGetValue_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QVariant>("valor");
+    QTest::newRow("ID") << "ID" << QVariant(1);
+    QTest::newRow("RN") << "RN" << QVariant("POLLO AL LIMóN ");
+    QTest::newRow("TC") << "TC" << QVariant(375.0);
+    QTest::newRow("PAS") << "PAS" << QVariant("Hervir");
+    QTest::newRow("otra") << "FECHA" << QVariant();
+}
+
+void TestRecetas::repoGetValue()
+{
+    QFETCH(QString, nombre);
+    QFETCH(QVariant, valor);
+    Entorno e;
+    e.alimento("A", 100, 250);
+    Tf_rec* r = editorNuevo();
+    r->rnom->setText("pollo al limón ");
+    agregar(r, "A", 150);
+    r->pasos = "Hervir";
+    QCOMPARE(r->repoGetValue(nombre), valor);
+}
+
+// ---- Step-by-step window ----
+
+void TestRecetas::contador_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("cuenta");
+    QTest::newRow("simple") << "Hervir"
+                            << "6";
+    QTest::newRow("acentos") << "Añadir sal"
+                             << "10";
+    QTest::newRow("salto de línea") << "Hervir\nColar"
+                                    << "12";
+    QTest::newRow("límite") << QString(2100, 'a') << "2000";
+}
+
+void TestRecetas::contador()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, cuenta);
+    Entorno e;
+    Tf_pasos p(f_main);
+    p.tpasos->setPlainText(texto);
+    QCOMPARE(p.cc->text(), cuenta);
+    QCOMPARE(QString::number(p.tpasos->toPlainText().size()), cuenta);
+}
+
+void TestRecetas::pasosGuardadosYDevueltos()
+{
+    Entorno e;
+    const int id = receta("POLLO", {}, "Hervir");
+    const int otra = receta("OTRA", {}, "No tocar");
+    Tf_rec* r = abrir(e, lista(), id);
+    r->rnom->setText(" pollo asado ");
+    auto guardados = [&] {
+        return e.filas("SELECT pasos FROM rec_pasos WHERE id_rec=" + QString::number(id));
+    };
+
+    QString mostrado, titulo, cuenta;
+    conPasos(e, r, [&](Tf_pasos* p) {
+        mostrado = p->tpasos->toPlainText();
+        titulo = p->nrec->text();
+        cuenta = p->cc->text();
+        p->tpasos->setPlainText("  Añadir sal\n");
+        p->b_saveClick();
+    });
+    QCOMPARE(mostrado, QStringLiteral("Hervir"));
+    QCOMPARE(titulo, QStringLiteral("POLLO ASADO"));
+    QCOMPARE(cuenta, QStringLiteral("6"));
+    QCOMPARE(e.dialogos.ultimo(), QStringLiteral("Paso a Paso guardado correctamente!"));
+    QCOMPARE(guardados(), QList<QVariantList>({{"Añadir sal"}}));
+    QCOMPARE(r->pasos, QStringLiteral("Añadir sal"));
+
+    // "Volver" only hands the text back; the stored text stays.
+    conPasos(e, r, [](Tf_pasos* p) {
+        p->tpasos->setPlainText(" a mano ");
+        p->b_backClick();
+    });
+    QCOMPARE(r->pasos, QStringLiteral(" a mano "));
+    QCOMPARE(guardados(), QList<QVariantList>({{"Añadir sal"}}));
+
+    conPasos(e, r, [](Tf_pasos* p) {
+        p->tpasos->clear();
+        p->b_saveClick();
+    });
+    QCOMPARE(e.dialogos.ultimo(), QStringLiteral("No se ha indicado ningún paso!"));
+    QCOMPARE(guardados(), QList<QVariantList>({{"Añadir sal"}}));
+
+    conPasos(e, r, [](Tf_pasos* p) {
+        p->tpasos->setPlainText("   ");
+        p->b_saveClick();
+    });
+    QCOMPARE(guardados(), QList<QVariantList>({{""}}));
+    QCOMPARE(e.valor("SELECT pasos FROM rec_pasos WHERE id_rec=" + QString::number(otra)),
+             QVariant("No tocar"));
+}
+
+void TestRecetas::pasosDeRecetaNuevaVanAlIdReal()
+{
+    Entorno e;
+    receta("UNO");
+    receta("DOS");
+    const int tres = receta("TRES");
+    Tf_rlst* l = lista();
+    l->qlista->locate("id_rec", tres);
+    e.dialogos.respuestas << true;
+    l->b_delClick();
+    // A leftover text under the identifier the editor will predict is not this recipe's.
+    e.ejecutar("INSERT INTO rec_pasos(id_rec,pasos) VALUES(3,'ajeno')");
+
+    Tf_rec* r = editorNuevo();
+    QCOMPARE(r->id->asInteger(), 3);
+    QString mostrado = "?";
+    conPasos(e, r, [&](Tf_pasos* p) {
+        mostrado = p->tpasos->toPlainText();
+        p->tpasos->setPlainText("Batir ");
+        p->b_saveClick();
+    });
+    QCOMPARE(mostrado, QString());
+    QCOMPARE(e.dialogos.ultimo(),
+             QStringLiteral("Paso a Paso listo: se guardará al Guardar la Receta."));
+    QCOMPARE(e.contar("rec_pasos"), 1);
+    QCOMPARE(r->pasos, QStringLiteral("Batir"));
+    r->rnom->setText("cuatro");
+    r->b_saveClick();
+    QCOMPARE(r->id->asInteger(), 4);
+    QCOMPARE(e.filas("SELECT id_rec, pasos FROM rec_pasos ORDER BY id_rec"),
+             QList<QVariantList>({{3, "ajeno"}, {4, "Batir"}}));
+}
+
+// ---- Recipe list ----
+
+void TestRecetas::filtro_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("cuenta");
+    QTest::newRow("parte del nombre") << "pollo"
+                                      << "2";
+    QTest::newRow("solo blancos") << "   "
+                                  << "3";
+    QTest::newRow("acento no se pliega") << "pollo á"
+                                         << "0";
+    QTest::newRow("comodín") << "A_R"
+                             << "1";
+    QTest::newRow("vacío") << ""
+                           << "3";
+}
+
+void TestRecetas::filtro()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, cuenta);
+    Entorno e;
+    receta("POLLO ASADO");
+    receta("POLLO AL LIMON");
+    receta("ARROZ CON LECHE");
+    Tf_rlst* l = lista();
+    l->xnom->setText("x");
+    l->xnom->setText(texto);
+    QCOMPARE(l->rcan->text(), cuenta);
+    QCOMPARE(QString::number(l->qlista->recordCount()), cuenta);
+}
+
+void TestRecetas::eliminar_data()
+{
+    QTest::addColumn<bool>("respuesta");
+    QTest::addColumn<bool>("falla");
+    QTest::addColumn<bool>("borrada");
+    QTest::newRow("sí") << true << false << true;
+    QTest::newRow("no") << false << false << false;
+    QTest::newRow("falla a mitad") << true << true << false;
+}
+
+void TestRecetas::eliminar()
+{
+    QFETCH(bool, respuesta);
+    QFETCH(bool, falla);
+    QFETCH(bool, borrada);
+    Entorno e;
+    e.alimento("A", 100, 100);
+    const int queda = receta("ARROZ", {{1, 10}}, "Cocer");
+    const int id = receta("POLLO", {{1, 20}}, "Asar");
+    Tf_rlst* l = lista();
+    l->qlista->locate("id_rec", id);
+    if (falla)
+        e.ejecutar("CREATE TEMP TRIGGER falla BEFORE DELETE ON rec_pasos "
+                   "BEGIN SELECT RAISE(ABORT, 'fallo simulado'); END");
+    e.dialogos.respuestas << respuesta;
+    l->b_del->click();
+    QCOMPARE(e.dialogos.preguntas.last().titulo, QStringLiteral("ATENCION!!"));
+    QCOMPARE(e.dialogos.preguntas.last().texto,
+             QStringLiteral("Está seguro que desea ELIMINAR esta RECETA?\r- POLLO"));
+    QCOMPARE(e.dialogos.errores.size(), falla ? 1 : 0);
+    const QString donde = " WHERE id_rec=" + QString::number(id);
+    for (const char* t : {"recetas", "rec_detalle", "rec_pasos"}) {
+        QCOMPARE(e.contar(t + donde), borrada ? 0 : 1);
+        QCOMPARE(e.contar(t + QStringLiteral(" WHERE id_rec=%1").arg(queda)), 1);
+    }
+    QCOMPARE(l->rcan->text(), borrada ? QStringLiteral("1") : QStringLiteral("2"));
+}
+
+void TestRecetas::listaVaciaNoHaceNada()
+{
+    Entorno e;
+    Tf_rlst* l = lista();
+    QCOMPARE(l->rcan->text(), QStringLiteral("0"));
+    e.dialogos.respuestas << true;
+    l->b_openClick();
+    l->listaDblClick();
+    l->b_delClick();
+    l->b_impClick();
+    QVERIFY(e.dialogos.ventanas.isEmpty());
+    QVERIFY(e.dialogos.preguntas.isEmpty());
+    QVERIFY(e.dialogos.mensajes.isEmpty());
+}
+
+QTEST_MAIN(TestRecetas)
+#include "test_recetas.moc"
