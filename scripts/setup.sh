@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-qpa-plugins
     libsqlite3-dev
     fonts-liberation fonts-wine fonts-dejavu-core
+    poppler-utils
 )
 
 missing=()

@@ -76,6 +76,12 @@ QString Dialogos::abrirImagen(QWidget* parent, const QString& titulo, const QStr
     return QFileDialog::getOpenFileName(parent, titulo, carpeta, filtro);
 }
 
+QString Dialogos::guardarArchivo(QWidget* parent, const QString& titulo, const QString& carpeta,
+                                 const QString& filtro)
+{
+    return QFileDialog::getSaveFileName(parent, titulo, carpeta, filtro);
+}
+
 void Dialogos::mostrarModal(QDialog* ventana)
 {
     ventana->show();

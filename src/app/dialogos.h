@@ -30,6 +30,9 @@ public:
     // An open-picture dialog with a preview of the selected file; empty when cancelled.
     virtual QString abrirImagen(QWidget* parent, const QString& titulo, const QString& carpeta,
                                 const QString& filtro);
+    // A save-file dialog; the chosen file name, or empty when cancelled.
+    virtual QString guardarArchivo(QWidget* parent, const QString& titulo, const QString& carpeta,
+                                   const QString& filtro);
     // Shows the window and waits until it closes.
     virtual void mostrarModal(QDialog* ventana);
     // The general error report; true when the user chooses to end the program.

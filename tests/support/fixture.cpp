@@ -51,6 +51,12 @@ QString DialogosGuion::abrirImagen(QWidget* w, const QString& titulo, const QStr
     return abrirArchivo(w, titulo, carpeta, filtro);
 }
 
+QString DialogosGuion::guardarArchivo(QWidget* w, const QString& titulo, const QString& carpeta,
+                                      const QString& filtro)
+{
+    return abrirArchivo(w, titulo, carpeta, filtro);
+}
+
 void DialogosGuion::mostrarModal(QDialog* ventana)
 {
     ventanas << ventana;

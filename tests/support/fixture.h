@@ -23,7 +23,7 @@ public:
     QList<Mensaje> mensajes;     // messages with an OK button
     QList<Mensaje> preguntas;    // Yes/No questions
     QList<bool> respuestas;      // answers to the next questions
-    QStringList archivos;        // answers to the next file or picture dialogs ("" cancels)
+    QStringList archivos;        // answers to the next file, picture or save dialogs ("" cancels)
     QStringList dialogosArchivo; // titles of the file dialogs shown
     QStringList filtrosArchivo;
     QStringList errores;      // texts of the general error report
@@ -44,6 +44,8 @@ public:
                          const QString& filtro) override;
     QString abrirImagen(QWidget*, const QString& titulo, const QString& carpeta,
                         const QString& filtro) override;
+    QString guardarArchivo(QWidget*, const QString& titulo, const QString& carpeta,
+                           const QString& filtro) override;
     void mostrarModal(QDialog* ventana) override;
     bool reporteError(QWidget*, const QString& texto) override;
     bool abrirUrl(const QUrl& url) override;

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPageLayout>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <stdexcept>
+
+class QPainter;
+class QPagedPaintDevice;
+class QWidget;
+
+namespace db
+{
+class Query;
+}
+
+// The printed reports: a built-in template laid out over the rows of a query into pages of
+// placed texts, which the preview shows, the printer prints and the PDF writer saves.
+//
+// Positions and sizes are layout units, 91 to the inch, measured from the paper's top-left
+// corner; the templates place their first column at the left margin.
+namespace informes
+{
+
+inline constexpr double kUnidadesPorPulgada = 91.0;
+
+// Answers the report variables by name; an invalid QVariant leaves the variable empty.
+using Variables = std::function<QVariant(const QString& nombre)>;
+// Told how far a long task went (done of total); returns false to stop it.
+using Progreso = std::function<bool(int hecho, int total)>;
+
+// A failure of the report engine (unknown template, a field the query lacks, a file that cannot
+// be written). Its message is shown to the user as it is.
+class Error : public std::runtime_error
+{
+public:
+    explicit Error(const QString& mensaje) : std::runtime_error(mensaje.toStdString()) {}
+    QString mensaje() const { return QString::fromStdString(what()); }
+};
+
+// The user stopped a long preparation or save.
+struct Cancelado {
+};
+
+enum Marco { Izquierda = 1, Arriba = 2, Derecha = 4, Abajo = 8 };
+
+// One text placed on a page, with everything needed to draw it.
+struct Celda {
+    QRectF rect;
+    QString texto;
+    QString fuente;
+    double puntos = 8;
+    bool negrita = false;
+    bool cursiva = false;
+    Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignTop;
+    int marcos = 0; // Marco flags
+    QColor colorMarco = Qt::black;
+    // A text taller than its cell shows from its first line and is cut at the cell's bottom;
+    // cells sized to their text are drawn whole.
+    bool recortar = true;
+};
+
+struct Pagina {
+    QList<Celda> celdas;
+};
+
+struct Informe {
+    QString plantilla;
+    QPageLayout::Orientation orientacion = QPageLayout::Portrait;
+    QSizeF papel; // in layout units
+    QList<Pagina> paginas;
+};
+
+// Maps the font names the templates use to metric-compatible fonts installed on the machine,
+// when the named ones are missing. Safe to call many times.
+void prepararFuentes();
+
+// The answers of the recipe sheet's variables: ID, RN (the name, a to z in capitals), TC and
+// PAS (the step-by-step text).
+Variables variablesReceta(int id, const QString& nombre, double totalCalorias,
+                          const QString& pasos);
+
+// Lays the built-in template out over every row of `datos`, first to last, without moving the
+// query's current row. Throws Error when the template or a field it prints is missing, and
+// Cancelado when the progress callback stops it.
+Informe preparar(const QString& plantilla, const db::Query& datos, const Variables& variables = {},
+                 const Progreso& progreso = {});
+
+// Draws one page on a painter whose device has `puntosPorPulgada` pixels to the inch; the
+// page's top-left corner goes to the painter's origin.
+void dibujar(const Pagina& pagina, QPainter& painter, double puntosPorPulgada);
+
+// Draws pages `desde` to `hasta` (from 0, inclusive; -1 for the last) on a printer or PDF
+// writer, one page of the device per page of the report. Throws Cancelado when stopped.
+void dibujarEn(const Informe& informe, QPagedPaintDevice& dispositivo, int desde = 0,
+               int hasta = -1, const Progreso& progreso = {});
+
+// The paper, orientation and zero margins of the report, for a printer or PDF writer.
+QPageLayout formatoPagina(const Informe& informe);
+
+// Writes the report as a PDF file with selectable text. Throws Error when the file cannot be
+// written and Cancelado when stopped.
+void exportarPdf(const Informe& informe, const QString& archivo, const Progreso& progreso = {});
+
+// Prints the built-in template over `datos` as the printing windows do: nothing at all for an
+// empty list when the template says so; otherwise prepares (with a cancellable progress window
+// for long lists) and shows the preview modally, or the engine's error message instead.
+void imprimir(QWidget* parent, const QString& plantilla, const db::Query& datos,
+              const Variables& variables = {});
+
+} // namespace informes

@@ -1,0 +1,330 @@
+#include "reports/vista_previa.h"
+
+#include "app/dialogos.h"
+#include "app/errores.h"
+#include "widgets/caja_numero.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+QPointer<Tf_preview> f_preview;
+
+namespace
+{
+
+// Screen pixels to the inch at 100 %.
+constexpr double kPuntosPantalla = 96;
+constexpr double kPasoZoom = 1.25;
+constexpr double kZoomMinimo = 0.25;
+constexpr double kZoomMaximo = 4.0;
+// Saving or printing more pages than this shows its progress.
+constexpr int kPaginasLargas = 20;
+
+QPushButton* boton(const QString& texto, QWidget* parent)
+{
+    auto* b = new QPushButton(texto, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QImage imagenDePagina(const informes::Informe& informe, int indice, double dpi,
+                      const QRectF& resaltar)
+{
+    const double escala = dpi / informes::kUnidadesPorPulgada;
+    const QSize tam = (informe.papel * escala).toSize();
+    QImage img(tam, QImage::Format_RGB32);
+    const int porMetro = qRound(dpi / 0.0254);
+    img.setDotsPerMeterX(porMetro);
+    img.setDotsPerMeterY(porMetro);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    if (!resaltar.isNull())
+        p.fillRect(QRectF(resaltar.topLeft() * escala, resaltar.size() * escala),
+                   QColor(255, 230, 0, 160));
+    informes::dibujar(informe.paginas[indice], p, dpi);
+    return img;
+}
+
+} // namespace
+
+Tf_preview::Tf_preview(informes::Informe informe, QWidget* owner)
+    : Ventana(owner), m_informe(std::move(informe))
+{
+    setWindowTitle(QStringLiteral("Vista previa del informe"));
+    resize(1000, 760);
+
+    b_primera = boton(QStringLiteral("|<"), this);
+    b_anterior = boton(QStringLiteral("<"), this);
+    b_siguiente = boton(QStringLiteral(">"), this);
+    b_ultima = boton(QStringLiteral(">|"), this);
+    nombrar(b_primera, QStringLiteral("Primera página"));
+    nombrar(b_anterior, QStringLiteral("Página anterior"));
+    nombrar(b_siguiente, QStringLiteral("Página siguiente"));
+    nombrar(b_ultima, QStringLiteral("Última página"));
+    b_anterior->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    b_siguiente->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    b_primera->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
+    b_ultima->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
+
+    pagina = new QSpinBox(this);
+    pagina->setRange(1, qMax(1, int(m_informe.paginas.size())));
+    QLabel* lpagina = rotular(pagina, QStringLiteral("&Página:"), this);
+    total = new QLabel(QStringLiteral("de %1").arg(m_informe.paginas.size()), this);
+    nombrar(total, QStringLiteral("Páginas"));
+
+    b_acercar = boton(QStringLiteral("Acercar (+)"), this);
+    b_alejar = boton(QStringLiteral("Alejar (-)"), this);
+    b_ajustar = boton(QStringLiteral("Ajustar al &ancho"), this);
+    b_acercar->setShortcut(QKeySequence::ZoomIn);
+    b_alejar->setShortcut(QKeySequence::ZoomOut);
+
+    buscar = new QLineEdit(this);
+    QLabel* lbuscar = rotular(buscar, QStringLiteral("&Buscar:"), this);
+    b_buscar = boton(QStringLiteral("Buscar &siguiente"), this);
+    b_buscar->setShortcut(QKeySequence::FindNext);
+    auto* irABuscar = new QShortcut(QKeySequence::Find, this);
+    connect(irABuscar, &QShortcut::activated, buscar, [this] {
+        buscar->setFocus();
+        buscar->selectAll();
+    });
+
+    b_guardar = boton(QStringLiteral("&Guardar..."), this);
+    b_imprimir = boton(QStringLiteral("&Imprimir..."), this);
+    b_cerrar = boton(QStringLiteral("&Cerrar"), this);
+    b_guardar->setShortcut(QKeySequence::Save);
+    b_imprimir->setShortcut(QKeySequence::Print);
+
+    hoja = new QLabel(this);
+    hoja->setBackgroundRole(QPalette::Base);
+    nombrar(hoja, QStringLiteral("Página del informe"));
+    area = new QScrollArea(this);
+    area->setAlignment(Qt::AlignHCenter);
+    area->setBackgroundRole(QPalette::Dark);
+    area->setWidget(hoja);
+    nombrar(area, QStringLiteral("Vista de la página"));
+
+    auto* barra = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(b_primera), static_cast<QWidget*>(b_anterior)})
+        barra->addWidget(w);
+    barra->addWidget(lpagina);
+    barra->addWidget(pagina);
+    barra->addWidget(total);
+    for (QWidget* w : {b_siguiente, b_ultima, b_alejar, b_acercar, b_ajustar})
+        barra->addWidget(w);
+    barra->addSpacing(12);
+    barra->addWidget(lbuscar);
+    barra->addWidget(buscar, 1);
+    barra->addWidget(b_buscar);
+    barra->addSpacing(12);
+    for (QWidget* w : {b_guardar, b_imprimir, b_cerrar})
+        barra->addWidget(w);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(barra);
+    lay->addWidget(area, 1);
+
+    app::conectar(b_primera, &QPushButton::clicked, this, &Tf_preview::b_primeraClick);
+    app::conectar(b_anterior, &QPushButton::clicked, this, &Tf_preview::b_anteriorClick);
+    app::conectar(b_siguiente, &QPushButton::clicked, this, &Tf_preview::b_siguienteClick);
+    app::conectar(b_ultima, &QPushButton::clicked, this, &Tf_preview::b_ultimaClick);
+    app::conectar(b_acercar, &QPushButton::clicked, this, &Tf_preview::b_acercarClick);
+    app::conectar(b_alejar, &QPushButton::clicked, this, &Tf_preview::b_alejarClick);
+    app::conectar(b_ajustar, &QPushButton::clicked, this, &Tf_preview::b_ajustarClick);
+    app::conectar(b_buscar, &QPushButton::clicked, this, &Tf_preview::b_buscarClick);
+    app::conectar(buscar, &QLineEdit::returnPressed, this, &Tf_preview::b_buscarClick);
+    app::conectar(b_guardar, &QPushButton::clicked, this, &Tf_preview::b_guardarClick);
+    app::conectar(b_imprimir, &QPushButton::clicked, this, &Tf_preview::b_imprimirClick);
+    connect(b_cerrar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(pagina, &QSpinBox::valueChanged, this,
+            [this](int n) { app::protegido(this, [&] { irAPagina(n - 1); }); });
+
+    mostrarPagina();
+}
+
+void Tf_preview::irAPagina(int indice)
+{
+    indice = qBound(0, indice, int(m_informe.paginas.size()) - 1);
+    if (indice == m_pagina)
+        return;
+    m_pagina = indice;
+    pagina->setValue(indice + 1);
+    mostrarPagina();
+}
+
+void Tf_preview::mostrarPagina()
+{
+    if (m_informe.paginas.isEmpty())
+        return;
+    const QRectF resaltar =
+        celdaHallada() >= 0 ? m_informe.paginas[m_pagina].celdas[celdaHallada()].rect : QRectF();
+    const QImage img = imagenDePagina(m_informe, m_pagina, kPuntosPantalla * m_zoom, resaltar);
+    hoja->setPixmap(QPixmap::fromImage(img));
+    hoja->resize(img.size());
+    b_primera->setEnabled(m_pagina > 0);
+    b_anterior->setEnabled(m_pagina > 0);
+    b_siguiente->setEnabled(m_pagina < m_informe.paginas.size() - 1);
+    b_ultima->setEnabled(m_pagina < m_informe.paginas.size() - 1);
+}
+
+void Tf_preview::b_primeraClick()
+{
+    irAPagina(0);
+}
+
+void Tf_preview::b_anteriorClick()
+{
+    irAPagina(m_pagina - 1);
+}
+
+void Tf_preview::b_siguienteClick()
+{
+    irAPagina(m_pagina + 1);
+}
+
+void Tf_preview::b_ultimaClick()
+{
+    irAPagina(m_informe.paginas.size() - 1);
+}
+
+void Tf_preview::setZoom(double zoom)
+{
+    m_zoom = qBound(kZoomMinimo, zoom, kZoomMaximo);
+    mostrarPagina();
+}
+
+void Tf_preview::b_acercarClick()
+{
+    setZoom(m_zoom * kPasoZoom);
+}
+
+void Tf_preview::b_alejarClick()
+{
+    setZoom(m_zoom / kPasoZoom);
+}
+
+void Tf_preview::b_ajustarClick()
+{
+    const double anchoPagina =
+        m_informe.papel.width() / informes::kUnidadesPorPulgada * kPuntosPantalla;
+    const int disponible =
+        area->viewport()->width() - area->verticalScrollBar()->sizeHint().width();
+    setZoom(disponible / anchoPagina);
+}
+
+void Tf_preview::b_buscarClick()
+{
+    const QString buscado = buscar->text();
+    if (buscado.isEmpty())
+        return;
+    const int paginas = m_informe.paginas.size();
+    // Goes on from the last match (or the top of the shown page) through every page, once round.
+    int p = m_hallazgo.pagina >= 0 ? m_hallazgo.pagina : m_pagina;
+    int c = m_hallazgo.pagina >= 0 ? m_hallazgo.celda + 1 : 0;
+    for (int vistas = 0; vistas <= paginas; ++vistas, p = (p + 1) % paginas, c = 0) {
+        const QList<informes::Celda>& celdas = m_informe.paginas[p].celdas;
+        for (; c < celdas.size(); ++c) {
+            if (celdas[c].texto.contains(buscado, Qt::CaseInsensitive)) {
+                m_hallazgo = {p, c};
+                mostrarHallazgo();
+                return;
+            }
+        }
+    }
+    m_hallazgo = {};
+    mostrarPagina();
+    ui::info(this, QStringLiteral("No se encontró el texto \"%1\".").arg(buscado));
+}
+
+void Tf_preview::mostrarHallazgo()
+{
+    if (m_hallazgo.pagina != m_pagina)
+        irAPagina(m_hallazgo.pagina);
+    else
+        mostrarPagina();
+    const QRectF r = m_informe.paginas[m_pagina].celdas[m_hallazgo.celda].rect;
+    const double escala = kPuntosPantalla * m_zoom / informes::kUnidadesPorPulgada;
+    area->ensureVisible(int(r.center().x() * escala), int(r.center().y() * escala),
+                        int(r.width() * escala / 2) + 20, int(r.height() * escala / 2) + 20);
+}
+
+informes::Progreso Tf_preview::progresoLargo(std::unique_ptr<QProgressDialog>& avance,
+                                             const QString& texto)
+{
+    if (m_informe.paginas.size() <= kPaginasLargas)
+        return {};
+    avance = std::make_unique<QProgressDialog>(texto, QStringLiteral("Cancelar"), 0,
+                                               m_informe.paginas.size(), this);
+    avance->setWindowModality(Qt::WindowModal);
+    avance->setMinimumDuration(300);
+    QProgressDialog* dialogo = avance.get();
+    return [dialogo](int hecho, int total) {
+        dialogo->setMaximum(total);
+        dialogo->setValue(hecho);
+        QCoreApplication::processEvents();
+        return !dialogo->wasCanceled();
+    };
+}
+
+void Tf_preview::b_guardarClick()
+{
+    const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString archivo = ui::dialogos().guardarArchivo(
+        this, QStringLiteral("Guardar el informe"),
+        QDir(carpeta).filePath(m_informe.plantilla + QStringLiteral(".pdf")),
+        QStringLiteral("Documento PDF (*.pdf)"));
+    if (archivo.isEmpty())
+        return;
+    if (!archivo.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        archivo += QStringLiteral(".pdf");
+    std::unique_ptr<QProgressDialog> avance;
+    try {
+        informes::exportarPdf(m_informe, archivo,
+                              progresoLargo(avance, QStringLiteral("Guardando el informe...")));
+    } catch (const informes::Cancelado&) {
+        // The user stopped it; the half-written file is already gone.
+    }
+}
+
+void Tf_preview::b_imprimirClick()
+{
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setPageLayout(informes::formatoPagina(m_informe));
+    impresora.setFullPage(true);
+    impresora.setDocName(m_informe.plantilla);
+    QPrintDialog dialogo(&impresora, this);
+    dialogo.setMinMax(1, m_informe.paginas.size());
+    if (dialogo.exec() != QDialog::Accepted)
+        return;
+    int desde = 0;
+    int hasta = -1;
+    if (impresora.printRange() == QPrinter::PageRange) {
+        desde = impresora.fromPage() - 1;
+        hasta = impresora.toPage() - 1;
+    } else if (impresora.printRange() == QPrinter::CurrentPage) {
+        desde = hasta = m_pagina;
+    }
+    std::unique_ptr<QProgressDialog> avance;
+    try {
+        informes::dibujarEn(m_informe, impresora, desde, hasta,
+                            progresoLargo(avance, QStringLiteral("Imprimiendo el informe...")));
+    } catch (const informes::Cancelado&) {
+        // The user stopped it; the pages already sent stay with the printer.
+    }
+}
