@@ -34,6 +34,7 @@ private slots:
     void enterosDesdeRealesMitadPar();
     void parametrosNoCambianLaSentencia();
     void navegacionYLocalizacion();
+    void valoresConSuTipoTrasReabrir();
     void transaccionDeshaceTodoAnteUnError();
     void errorDeSentenciaLanzaConSuMensaje();
 
@@ -227,6 +228,37 @@ void TestArranque::navegacionYLocalizacion()
     q.refresh();
     QCOMPARE(q.recNo(), 2);
     QCOMPARE(q["mnom"].asString(), QStringLiteral("Z"));
+}
+
+void TestArranque::valoresConSuTipoTrasReabrir()
+{
+    // Every kind of value comes back as stored, also when a reopened query reuses the room a
+    // longer result left behind.
+    Entorno e;
+    db::Query q(*f_main->conex);
+    q.setSQL(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c "
+                            "WHERE i<500) SELECT i, 'texto ' || i FROM c"));
+    q.open();
+    QCOMPARE(q.recordCount(), 500);
+    QCOMPARE(q.value(499, 1).toString(), QStringLiteral("texto 500"));
+    q.setSQL(QStringLiteral("SELECT NULL, -7, 2.5, 'Piña ñandú €', '', x'00ff41', :T"));
+    q.paramString(QStringLiteral("T"), QStringLiteral("Té \"helado\" 'ya'"));
+    q.open();
+    QCOMPARE(q.recordCount(), 1);
+    const QVariantList esperado = {QVariant(),
+                                   QVariant(qlonglong(-7)),
+                                   QVariant(2.5),
+                                   QVariant(QStringLiteral("Piña ñandú €")),
+                                   QVariant(QString()),
+                                   QVariant(QByteArray("\x00\xff"
+                                                       "A",
+                                                       3)),
+                                   QVariant(QStringLiteral("Té \"helado\" 'ya'"))};
+    for (int c = 0; c < esperado.size(); ++c) {
+        QCOMPARE(q.value(0, c).typeId(), esperado[c].typeId());
+        QCOMPARE(q.value(0, c), esperado[c]);
+    }
+    QVERIFY(q.locate(QStringLiteral("'Piña ñandú €'"), QStringLiteral("Piña ñandú €")));
 }
 
 void TestArranque::transaccionDeshaceTodoAnteUnError()

@@ -19,7 +19,10 @@ bool Conexion::connect()
     m_lastError.clear();
     sqlite3* handle = nullptr;
     const QByteArray path = m_path.toUtf8();
-    int rc = sqlite3_open_v2(path.constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    // One thread uses the connection, so the engine need not lock it on every call (reading a
+    // long list makes millions of them).
+    int rc = sqlite3_open_v2(path.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc == SQLITE_OK) {
         // Reading the schema proves the file really is a database, not just any file.
         rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -30,6 +33,10 @@ bool Conexion::connect()
         return false;
     }
     sqlite3_busy_timeout(handle, 5000);
+    // Lists read the foods in name order through the name index, which visits the table rows
+    // out of order: a page cache that can hold the whole catalogue (up to 64 MB, taken only as
+    // used) keeps a list of 100,000 foods from rereading the file page by page.
+    sqlite3_exec(handle, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
     m_db = handle;
     return true;
 }

@@ -10,25 +10,6 @@ namespace db
 namespace
 {
 
-QVariant columnValue(sqlite3_stmt* st, int col)
-{
-    switch (sqlite3_column_type(st, col)) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, col)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, col));
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, col)),
-                                   sqlite3_column_bytes(st, col)));
-    default:
-        return QVariant(
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
-                              sqlite3_column_bytes(st, col)));
-    }
-}
-
 void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
 {
     int rc = SQLITE_OK;
@@ -92,7 +73,9 @@ void Query::close()
     m_active = false;
     m_names.clear();
     m_index.clear();
-    m_values.clear();
+    // clear() keeps the capacity, so reopening a list of the same size allocates nothing.
+    m_cells.clear();
+    m_bytes.clear();
     m_rows = 0;
     m_row = -1;
     m_eof = m_bof = true;
@@ -169,7 +152,7 @@ void Query::run(bool wantRows)
         if (!wantRows)
             continue;
         for (int c = 0; c < m_names.size(); ++c)
-            m_values.push_back(columnValue(s.st, c));
+            appendCell(s.st, c);
         ++m_rows;
     }
     if (rc != SQLITE_DONE)
@@ -182,6 +165,52 @@ void Query::run(bool wantRows)
         emit reset();
         emit currentRowChanged(m_row);
     }
+}
+
+void Query::appendCell(sqlite3_stmt* st, int col)
+{
+    Cell cell;
+    const int type = sqlite3_column_type(st, col);
+    switch (type) {
+    case SQLITE_INTEGER:
+        cell.type = Cell::Integer;
+        cell.integer = sqlite3_column_int64(st, col);
+        break;
+    case SQLITE_FLOAT:
+        cell.type = Cell::Real;
+        cell.real = sqlite3_column_double(st, col);
+        break;
+    case SQLITE_NULL:
+        break;
+    default: {
+        const bool blob = type == SQLITE_BLOB;
+        const char* data = blob ? static_cast<const char*>(sqlite3_column_blob(st, col))
+                                : reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+        cell.type = blob ? Cell::Blob : Cell::Text;
+        cell.size = static_cast<quint32>(sqlite3_column_bytes(st, col));
+        cell.offset = m_bytes.size();
+        m_bytes.append(data, cell.size);
+    }
+    }
+    m_cells.push_back(cell);
+}
+
+QVariant Query::value(int row, int column) const
+{
+    const Cell& cell = m_cells.at(qsizetype(row) * m_names.size() + column);
+    switch (cell.type) {
+    case Cell::Integer:
+        return QVariant(static_cast<qlonglong>(cell.integer));
+    case Cell::Real:
+        return QVariant(cell.real);
+    case Cell::Text:
+        return QVariant(QString::fromUtf8(m_bytes.constData() + cell.offset, cell.size));
+    case Cell::Blob:
+        return QVariant(QByteArray(m_bytes.constData() + cell.offset, cell.size));
+    case Cell::Null:
+        break;
+    }
+    return QVariant();
 }
 
 void Query::open()
@@ -245,7 +274,7 @@ bool Query::locate(const QString& field, const QVariant& value)
         throw Error(QStringLiteral("Campo desconocido: %1").arg(field).toStdString());
     const bool numeric = value.typeId() != QMetaType::QString;
     for (int r = 0; r < m_rows; ++r) {
-        const QVariant& v = m_values.at(r * m_names.size() + col);
+        const QVariant v = this->value(r, col);
         const bool same = numeric ? (!v.isNull() && v.toDouble() == value.toDouble())
                                   : v.toString() == value.toString();
         if (same) {

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QVector>
 
+struct sqlite3_stmt;
+
 namespace db
 {
 
@@ -77,7 +79,7 @@ public:
     int fieldCount() const { return m_names.size(); }
     QStringList fieldNames() const { return m_names; }
     int fieldIndex(const QString& name) const;
-    QVariant value(int row, int column) const { return m_values.at(row * m_names.size() + column); }
+    QVariant value(int row, int column) const;
 
 signals:
     // Rows replaced: opened, closed or refreshed.
@@ -97,7 +99,23 @@ private:
     QVector<Param> m_params;
     QStringList m_names;
     QHash<QString, int> m_index; // lower-cased name -> first column of that name
-    QVector<QVariant> m_values;
+    // The rows are kept compact: one small cell per value, and every text in one UTF-8 buffer,
+    // turned into a QVariant only when read. Opening a long list then costs no allocation per
+    // value, and only the rows a grid shows are ever converted.
+    struct Cell {
+        enum Type : quint8 { Null, Integer, Real, Text, Blob };
+        Type type = Null;
+        quint32 size = 0; // bytes of a text or blob
+        union {
+            qint64 integer = 0;
+            double real;
+            qint64 offset; // start of a text or blob in m_bytes
+        };
+    };
+    void appendCell(sqlite3_stmt* st, int col);
+
+    QVector<Cell> m_cells;
+    QByteArray m_bytes;
     int m_rows = 0;
     int m_row = -1;
     bool m_active = false;

@@ -1,9 +1,426 @@
 #include "foods/alimento.h"
 
+#include "app/dialogos.h"
+#include "app/errores.h"
+#include "app/main.h"
+#include "app/programa.h"
+#include "foods/lista_alim.h"
+#include "foods/marcas.h"
+#include "photos/almacen_fotos.h"
+#include "photos/sin_foto.h"
+#include "widgets/formato.h"
+#include "widgets/texto.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <stdexcept>
+
 QPointer<Tf_alim> f_alim;
+
+namespace
+{
+const QString kSqlMarcas = QStringLiteral("SELECT * FROM marcas ORDER BY mnom ASC");
+const QString kSqlInsertar = QStringLiteral(
+    "INSERT INTO alimentos(id_mar,anom,porc,grs,ene,cal,ch,azu,pro,gto,gsa,gpo,gmo,gtr,col,fib,"
+    "sod,pot,foto) VALUES(:IM,:NO,:POR,:GRS,:EN,:CA,:CH,:AZ,:PR,:GT,:GS,:GP,:GM,:GA,:CO,:FI,:SO,"
+    ":PO,:FO)");
+const QString kSqlActualizar = QStringLiteral(
+    "UPDATE alimentos SET id_mar=:IM,anom=:NO,porc=:POR,grs=:GRS,ene=:EN,cal=:CA,ch=:CH,azu=:AZ,"
+    "pro=:PR,gto=:GT,gsa=:GS,gpo=:GP,gmo=:GM,gtr=:GA,col=:CO,fib=:FI,sod=:SO,pot=:PO,foto=:FO "
+    "WHERE id_al=:ID");
+const QString kNoDisponible = QStringLiteral("NO Disponible en esta Versión");
+
+CajaNumero* cajaDecimal(QWidget* parent)
+{
+    return CajaNumero::decimal(2, QStringLiteral("#,0.00"), parent);
+}
+
+QLabel* negrita(const QString& texto, QWidget* parent)
+{
+    auto* l = new QLabel(texto, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+} // namespace
 
 Tf_alim::Tf_alim(QWidget* owner) : Ventana(owner)
 {
     setWindowTitle(QStringLiteral("Datos del Alimento y Tabla Nutricional"));
-    ainfo = new QLabel(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    resize(649, 497);
+    setMinimumSize(649, 497);
+    qexe = new db::Query(app::conex(), this);
+    qmarcas = new db::Query(app::conex(), this);
+
+    // The controls sit on a panel of the design size: growing the window leaves them in place.
+    auto* panel = new QWidget(this);
+    panel->setFixedSize(649, 497);
+    auto* lay = new QVBoxLayout(panel);
+    lay->addWidget(crearCabecera());
+    lay->addWidget(crearDatos());
+    lay->addWidget(crearTablaNutricional(), 1);
+
+    b_save = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+                             QStringLiteral("Guardar"), panel);
+    b_imp = new QPushButton(QStringLiteral("Imprimir"), panel);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(b_save);
+    botones->addWidget(b_imp);
+    lay->addLayout(botones);
+    for (QPushButton* b : {b_save, b_imp, b_madd, cfoto})
+        b->setAutoDefault(false);
+
+    ordenTeclado();
+    conectarEventos();
+}
+
+QWidget* Tf_alim::crearCabecera()
+{
+    auto* cabecera = new QWidget(this);
+    ainfo = new QLabel(QStringLiteral("Alimento"), cabecera);
+    QFont f = ainfo->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.5);
+    ainfo->setFont(f);
+    ainfo->setStyleSheet(QStringLiteral("color: blue;"));
+
+    auto* marco = new QFrame(cabecera);
+    marco->setFrameShape(QFrame::StyledPanel);
+    auto* lfoto = new QLabel(QStringLiteral("Foto:"), marco);
+    cfoto = new QPushButton(QStringLiteral("CARGAR"), marco);
+    cfoto->setFlat(true);
+    cfoto->setCursor(Qt::PointingHandCursor);
+    cfoto->setStyleSheet(
+        QStringLiteral("QPushButton { color: blue; text-decoration: underline; border: none; }"
+                       "QPushButton:focus { outline: 1px dotted blue; }"));
+    nombrar(cfoto, QStringLiteral("Cargar foto"));
+    timg = new CajaFoto(marco);
+    timg->setFixedSize(102, 98);
+    timg->setImagen(fotos::imagenSinFoto());
+    timg->setToolTip(QStringLiteral("Doble clic para agregar o cambiar la foto"));
+    nombrar(timg, QStringLiteral("Foto"));
+    auto* enlace = new QVBoxLayout;
+    enlace->addWidget(lfoto);
+    enlace->addWidget(cfoto);
+    enlace->addStretch();
+    auto* lm = new QHBoxLayout(marco);
+    lm->addLayout(enlace);
+    lm->addWidget(timg);
+
+    auto* l = new QHBoxLayout(cabecera);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(ainfo, 1, Qt::AlignLeft | Qt::AlignTop);
+    l->addWidget(marco);
+    return cabecera;
+}
+
+QWidget* Tf_alim::crearDatos()
+{
+    auto* datos = new QWidget(this);
+    id = CajaNumero::entero(datos);
+    id->setReadOnly(true);
+    nom = new QLineEdit(datos);
+    nom->setMaxLength(100);
+    idm = CajaNumero::entero(datos);
+    idm->setReadOnly(true);
+    lst_marcas = new CajaBusqueda(CajaBusqueda::Editable, datos);
+    lst_marcas->setOrigen(qmarcas, QStringLiteral("id_mar"), QStringLiteral("mnom"));
+    b_madd = new QPushButton(QStringLiteral("Agregar"), datos);
+    porc = new QLineEdit(datos);
+    porc->setMaxLength(80);
+    can = cajaDecimal(datos);
+    for (CajaNumero* c : {id, idm}) {
+        c->setFocusPolicy(Qt::ClickFocus);
+        c->setFixedWidth(60);
+    }
+    can->setFixedWidth(90);
+
+    auto* g = new QGridLayout(datos);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->addWidget(rotular(id, QStringLiteral("ID"), datos), 0, 0);
+    g->addWidget(id, 0, 1);
+    g->addWidget(rotular(nom, QStringLiteral("Nombre:"), datos), 0, 2);
+    g->addWidget(nom, 0, 3, 1, 3);
+    g->addWidget(rotular(idm, QStringLiteral("ID"), datos), 1, 0);
+    g->addWidget(idm, 1, 1);
+    g->addWidget(rotular(lst_marcas, QStringLiteral("Marcas"), datos), 1, 2);
+    g->addWidget(lst_marcas, 1, 3, 1, 2);
+    g->addWidget(b_madd, 1, 5);
+    g->addWidget(rotular(porc, QStringLiteral("Porción"), datos), 2, 2);
+    g->addWidget(porc, 2, 3);
+    g->addWidget(can, 2, 4);
+    g->addWidget(rotular(can, QStringLiteral("grs/ml"), datos), 2, 5);
+    g->setColumnStretch(3, 1);
+    return datos;
+}
+
+QWidget* Tf_alim::crearTablaNutricional()
+{
+    auto* caja = new QWidget(this);
+    auto* titulo = negrita(QStringLiteral("Valores Tabla Nutricional"), caja);
+    auto* marco = new QFrame(caja);
+    marco->setObjectName(QStringLiteral("tabla"));
+    marco->setStyleSheet(QStringLiteral("QFrame#tabla { border: 1px dotted gray; }"));
+    auto* g = new QGridLayout(marco);
+
+    struct Fila {
+        CajaNumero*& caja;
+        bool decimal;
+        QString rotulo;
+        QString unidad;
+        bool sangria;
+    };
+    // Left column, then right column, each top to bottom.
+    const Fila izquierda[] = {
+        {ene, false, QStringLiteral("Energía"), QStringLiteral("Kjul"), false},
+        {cal, true, QStringLiteral("Calorías"), QStringLiteral("kcal"), false},
+        {ch, true, QStringLiteral("Carbohidratos"), QStringLiteral("grs"), false},
+        {az, true, QStringLiteral("Azucares"), QStringLiteral("grs"), true},
+        {pro, true, QStringLiteral("Proteinas"), QStringLiteral("grs"), false},
+        {fi, true, QStringLiteral("Fibras"), QStringLiteral("grs"), false},
+        {so, false, QStringLiteral("Sodio"), QStringLiteral("mg"), false},
+    };
+    const Fila derecha[] = {
+        {gt, true, QStringLiteral("Grasas Totales"), QStringLiteral("grs"), false},
+        {gs, true, QStringLiteral("Saturadas"), QStringLiteral("grs"), true},
+        {gm, true, QStringLiteral("Monosaturadas"), QStringLiteral("grs"), true},
+        {gp, true, QStringLiteral("Polisaturadas"), QStringLiteral("grs"), true},
+        {gr, true, QStringLiteral("Grasas Trans"), QStringLiteral("grs"), false},
+        {co, true, QStringLiteral("Colesterol"), QStringLiteral("grs"), false},
+        {po, false, QStringLiteral("Potasio"), QStringLiteral("mg"), false},
+    };
+    auto poner = [&](const Fila& f, int fila, int columna) {
+        f.caja = f.decimal ? cajaDecimal(marco) : CajaNumero::entero(marco);
+        f.caja->setFixedWidth(90);
+        QLabel* rotulo = rotular(f.caja, f.rotulo, marco);
+        QFont fuente = rotulo->font();
+        fuente.setBold(true);
+        rotulo->setFont(fuente);
+        if (f.sangria)
+            rotulo->setIndent(20);
+        g->addWidget(rotulo, fila, columna);
+        g->addWidget(f.caja, fila, columna + 1);
+        g->addWidget(new QLabel(f.unidad, marco), fila, columna + 2);
+    };
+    for (int i = 0; i < 7; ++i) {
+        poner(izquierda[i], i, 0);
+        poner(derecha[i], i, 4);
+    }
+    g->setColumnMinimumWidth(3, 30);
+    // The energy follows the kcal box; it may be typed into but the keyboard passes it by.
+    ene->setFocusPolicy(Qt::ClickFocus);
+
+    auto* l = new QVBoxLayout(caja);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(titulo);
+    l->addWidget(marco);
+    l->addStretch();
+    return caja;
+}
+
+void Tf_alim::ordenTeclado()
+{
+    const QList<QWidget*> orden = {nom, lst_marcas, b_madd, porc,  can,   cal, ch, az,
+                                   pro, fi,         so,     gt,    gs,    gm,  gp, gr,
+                                   co,  po,         b_save, b_imp, cfoto, timg};
+    for (int i = 1; i < orden.size(); ++i)
+        setTabOrder(orden.at(i - 1), orden.at(i));
+    nom->setFocus();
+}
+
+void Tf_alim::conectarEventos()
+{
+    app::conectar(cal, &QLineEdit::textChanged, this, &Tf_alim::calChange);
+    app::conectar(b_save, &QPushButton::clicked, this, &Tf_alim::b_saveClick);
+    app::conectar(b_madd, &QPushButton::clicked, this, &Tf_alim::b_maddClick);
+    app::conectar(lst_marcas, &CajaBusqueda::seleccion, this, &Tf_alim::lst_marcasSelect);
+    app::conectar(lst_marcas, &CajaBusqueda::edicionTerminada, this,
+                  &Tf_alim::lst_marcasEditingDone);
+    app::conectar(cfoto, &QPushButton::clicked, this, &Tf_alim::cfotoClick);
+    app::conectar(timg, &CajaFoto::clic, this, &Tf_alim::timgClick);
+    app::conectar(b_imp, &QPushButton::clicked, this, &Tf_alim::b_impClick);
+}
+
+void Tf_alim::FormActivate()
+{
+    if (modoNuevo()) {
+        f_main->dir_fotos = app::carpetaFotos();
+        f_main->arch_foto = QStringLiteral("sin_foto.jpg");
+        predecirId();
+        b_save->setText(QStringLiteral("Guardar"));
+    } else {
+        b_save->setText(QStringLiteral("Editar"));
+    }
+    recargarMarcas();
+    app::setEstado(QStringLiteral("Nuevo Alimento"));
+}
+
+void Tf_alim::FormClose()
+{
+    app::setEstado(QStringLiteral("Pantalla Principal"));
+}
+
+void Tf_alim::predecirId()
+{
+    // Only shown and used to name a photo: the database assigns the key at the insert.
+    qexe->close();
+    qexe->setSQL(QStringLiteral("SELECT MAX(id_al) AS ULT FROM alimentos"));
+    qexe->open();
+    const db::Field ult = qexe->fieldByName(QStringLiteral("ULT"));
+    id->setValue(ult.isNull() ? 1 : ult.asInteger() + 1);
+}
+
+void Tf_alim::recargarMarcas()
+{
+    qmarcas->close();
+    qmarcas->setSQL(kSqlMarcas);
+    qmarcas->open();
+}
+
+void Tf_alim::mostrarFoto(const QString& ruta)
+{
+    try {
+        timg->cargar(ruta);
+    } catch (const std::runtime_error&) {
+        timg->setImagen(fotos::imagenSinFoto());
+    }
+}
+
+qint32 Tf_alim::kilojulios(double kcal)
+{
+    // The product is first cleared of binary noise so that an exact decimal half (62,5 kcal
+    // give 261,5 kJ) rounds to the even neighbour as written.
+    return static_cast<qint32>(fmt::roundToInt(fmt::roundHalfEven(kcal * 4.184, 6)));
+}
+
+void Tf_alim::calChange()
+{
+    if (cal->value() == 0) {
+        ene->setValue(0);
+        return;
+    }
+    // A formatted text with thousands points is not a plain number: the committed value counts.
+    const auto tecleado = fmt::parseNumber(cal->text());
+    ene->setValue(kilojulios(tecleado ? *tecleado : cal->value()));
+}
+
+void Tf_alim::b_saveClick()
+{
+    if (nom->text().isEmpty()) {
+        ui::info(this, QStringLiteral("Debe indicar, al menos, el Nombre del Alimento!"));
+        nom->setFocus();
+        return;
+    }
+    const bool insertar = b_save->text() == QStringLiteral("Guardar");
+    qexe->close();
+    QString mensaje;
+    if (insertar) {
+        qexe->setSQL(kSqlInsertar);
+        mensaje = QStringLiteral("Nuevo Alimento guardado correctamente!");
+    } else {
+        qexe->setSQL(kSqlActualizar);
+        qexe->paramInteger(QStringLiteral("ID"), id->asInteger());
+        mensaje = QStringLiteral("El Alimento fue Modificado correctamente!");
+    }
+    qexe->paramInteger(QStringLiteral("IM"), idm->asInteger());
+    qexe->paramString(QStringLiteral("NO"),
+                      texto::mayusculas(texto::recortar(Tf_main::quitar_acentos(nom->text()))));
+    qexe->paramString(QStringLiteral("POR"), texto::minusculas(texto::recortar(porc->text())));
+    qexe->paramFloat(QStringLiteral("GRS"), can->value());
+    qexe->paramInteger(QStringLiteral("EN"), ene->asInteger());
+    const std::pair<const char*, CajaNumero*> reales[] = {
+        {"CA", cal}, {"CH", ch}, {"AZ", az}, {"PR", pro}, {"GT", gt}, {"GS", gs},
+        {"GP", gp},  {"GM", gm}, {"GA", gr}, {"CO", co},  {"FI", fi}};
+    for (const auto& [parametro, caja] : reales)
+        qexe->paramFloat(QString::fromLatin1(parametro), caja->value());
+    qexe->paramInteger(QStringLiteral("SO"), so->asInteger());
+    qexe->paramInteger(QStringLiteral("PO"), po->asInteger());
+    qexe->paramString(QStringLiteral("FO"), f_main->arch_foto);
+    qexe->execSQL();
+    ui::info(this, mensaje);
+    actualizarLista();
+    accept();
+}
+
+void Tf_alim::actualizarLista()
+{
+    if (!f_lst)
+        return;
+    {
+        // The full reload below replaces what the emptied filter would load.
+        const QSignalBlocker bloqueo(f_lst->xnom);
+        f_lst->xnom->clear();
+    }
+    f_lst->recargarLista();
+    if (b_save->text() == QStringLiteral("Editar"))
+        f_lst->qlista->locate(QStringLiteral("id_al"), id->asInteger());
+}
+
+void Tf_alim::lst_marcasSelect()
+{
+    const QVariant clave = lst_marcas->clave();
+    if (clave.isValid())
+        idm->setValue(clave.toInt());
+}
+
+QString Tf_alim::nombreMarca(int idMarca)
+{
+    const int colId = qmarcas->fieldIndex(QStringLiteral("id_mar"));
+    const int colNombre = qmarcas->fieldIndex(QStringLiteral("mnom"));
+    for (int r = 0; r < qmarcas->recordCount(); ++r) {
+        if (qmarcas->value(r, colId).toInt() == idMarca)
+            return qmarcas->value(r, colNombre).toString();
+    }
+    return {};
+}
+
+void Tf_alim::lst_marcasEditingDone()
+{
+    const QString texto = lst_marcas->currentText();
+    const QString actual = idm->asInteger() != 0 ? nombreMarca(idm->asInteger()) : QString();
+    // Two brands may share a name: the one already chosen stays chosen.
+    if (!texto.isEmpty() && texto == actual)
+        return;
+    const QVariant clave = lst_marcas->clave();
+    if (!texto.isEmpty() && clave.isValid()) {
+        idm->setValue(clave.toInt());
+        return;
+    }
+    // No brand by that name: the box shows again the brand that will be saved.
+    if (texto != actual)
+        lst_marcas->setTexto(actual);
+}
+
+void Tf_alim::b_maddClick()
+{
+    f_marc = new Tf_marc(this);
+    mostrarModal(f_marc);
+}
+
+void Tf_alim::cfotoClick()
+{
+    fotos::guardarFotoElegida(
+        this, timg, fotos::kDialogoAlimento,
+        [this](const QString&) { return fotos::nombreAlimento(nom->text(), id->asInteger()); },
+        QStringLiteral("Se graba en: "));
+}
+
+void Tf_alim::timgClick()
+{
+    if (modoNuevo())
+        return;
+    fotos::abrirVisor(this, f_main->dir_fotos + f_main->arch_foto);
+}
+
+void Tf_alim::b_impClick()
+{
+    ui::info(this, kNoDisponible);
 }

@@ -1,19 +1,94 @@
 #pragma once
 
+#include "database/query.h"
+#include "photos/caja_foto.h"
+#include "widgets/caja_busqueda.h"
+#include "widgets/caja_numero.h"
 #include "widgets/ventana.h"
+
 #include <QLabel>
-
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 
-// Window under construction: opened from the menu, it shows only its caption for now.
+// The food editor: one food with its brand, portion, reference quantity, nutrient table and
+// photo. The header `ainfo`, set by the opener, chooses the mode: a new food is inserted, a food
+// opened from the list is updated.
 class Tf_alim : public Ventana
 {
     Q_OBJECT
 public:
     explicit Tf_alim(QWidget* owner = nullptr);
+
+    static inline const QString kModoNuevo = QStringLiteral("Cargando nuevo Alimento");
+    static inline const QString kModoExistente = QStringLiteral("Viendo Alimento Seleccionado");
+
+    db::Query* qexe;
+    db::Query* qmarcas;
+
     QLabel* ainfo;
-    // Reloads the brand lookup after a brand was added in the brands window.
-    void recargarMarcas() {}
+    QPushButton* cfoto;
+    CajaFoto* timg;
+
+    CajaNumero* id;
+    QLineEdit* nom;
+    CajaNumero* idm;
+    CajaBusqueda* lst_marcas;
+    QPushButton* b_madd;
+    QLineEdit* porc;
+    CajaNumero* can;
+
+    CajaNumero* ene;
+    CajaNumero* cal;
+    CajaNumero* ch;
+    CajaNumero* az;
+    CajaNumero* pro;
+    CajaNumero* fi;
+    CajaNumero* so;
+    CajaNumero* gt;
+    CajaNumero* gs;
+    CajaNumero* gm;
+    CajaNumero* gp;
+    CajaNumero* gr;
+    CajaNumero* co;
+    CajaNumero* po;
+
+    QPushButton* b_save;
+    QPushButton* b_imp;
+
+    bool modoNuevo() const { return ainfo->text() == kModoNuevo; }
+
+    // Reloads the brand lookup, so a brand just added in the brands window can be chosen.
+    void recargarMarcas();
+    // Shows a stored photo; a missing or unreadable file shows the placeholder picture instead,
+    // so a lost file never keeps the user out of a food.
+    void mostrarFoto(const QString& ruta);
+
+    // kJ from kcal: K x 4.184 to the nearest whole number, an exact half to the even one.
+    static qint32 kilojulios(double kcal);
+
+    void calChange();
+    void b_saveClick();
+    void b_maddClick();
+    void lst_marcasSelect();
+    void lst_marcasEditingDone();
+    void cfotoClick();
+    void timgClick();
+    void b_impClick();
+
+protected:
+    void FormActivate() override;
+    void FormClose() override;
+
+private:
+    QWidget* crearCabecera();
+    QWidget* crearDatos();
+    QWidget* crearTablaNutricional();
+    void ordenTeclado();
+    void conectarEventos();
+    void predecirId();
+    QString nombreMarca(int idMarca);
+    void actualizarLista();
 };
 
 extern QPointer<Tf_alim> f_alim;

@@ -1,8 +1,321 @@
 #include "foods/lista_alim.h"
 
+#include "app/dialogos.h"
+#include "app/errores.h"
+#include "app/main.h"
+#include "app/programa.h"
+#include "foods/alimento.h"
+#include "widgets/caja_numero.h"
+#include "widgets/texto.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
 QPointer<Tf_lst> f_lst;
+
+namespace
+{
+const QString kSqlBase = QStringLiteral(
+    "SELECT a.*,m.* FROM alimentos AS a INNER JOIN marcas AS m ON a.id_mar=m.id_mar");
+const QString kPorNombre = QStringLiteral(" ORDER BY anom ASC");
+
+struct Orden {
+    const char* entrada;
+    const char* clausula;
+};
+// The ORDER BY of each sort entry comes from this table only, by position.
+constexpr Orden kOrdenes[] = {
+    {"AZUCARES", "azu DESC"},
+    {"CALORIAS", "cal DESC"},
+    {"CARBOHIDRATOS", "ch DESC"},
+    {"COLESTEROL", "col DESC"},
+    {"FIBRAS", "fib DESC"},
+    {"GRASAS MONOSAT.", "gmo DESC"},
+    {"GRASAS POLISAT.", "gpo DESC"},
+    {"GRASAS SATURADAS", "gsa DESC"},
+    {"GRASAS TOTALES", "gto DESC"},
+    {"GRASAS TRANS.", "gtr DESC"},
+    {"POTASIO", "pot DESC"},
+    {"PROTEINAS", "pro DESC"},
+    {"SODIO", "sod DESC"},
+    // Nutrients the table does not hold: name order.
+    {"CALCIO", "anom ASC"},
+    {"VITAMINA A", "anom ASC"},
+    {"VITAMINA B", "anom ASC"},
+    {"VITAMINA B12", "anom ASC"},
+    {"VITAMINA C", "anom ASC"},
+    {"VITAMINA D", "anom ASC"},
+    {"OMEGA3", "anom ASC"},
+    {"OMEGA9", "anom ASC"},
+};
+constexpr int kUltimoNutriente = 12;
+
+Columna columna(const char* titulo, const char* campo, int ancho, Qt::Alignment alineacion,
+                const QString& formato = {}, QColor fondo = {}, bool negrita = false)
+{
+    return Columna{QString::fromLatin1(titulo),
+                   QString::fromLatin1(campo),
+                   ancho,
+                   alineacion,
+                   formato,
+                   fondo,
+                   negrita,
+                   Qt::AlignHCenter};
+}
+
+QVector<Columna> columnasLista()
+{
+    const QString d2 = QStringLiteral("#,0.00");
+    const auto der = Qt::AlignRight;
+    const auto izq = Qt::AlignLeft;
+    return {
+        columna("ID", "id_al", 40, der),
+        columna("NOMBRE", "anom", 150, izq),
+        columna("PORCION", "porc", 150, izq),
+        columna("Marca", "mnom", 100, izq),
+        columna("GRS", "grs", 55, der, d2),
+        columna("ENE", "ene", 55, der),
+        columna("CAL", "cal", 55, der, d2, QColor(0xFF, 0xD8, 0xB0), true),
+        columna("CH", "ch", 55, der, d2, QColor(0xFF, 0xFF, 0xAA)),
+        columna("AZU", "azu", 55, der, d2),
+        columna("PRO", "pro", 55, der, d2),
+        columna("COL", "col", 55, der, d2),
+        columna("GTO", "gto", 55, der, d2, QColor(0xCA, 0xE4, 0xFF)),
+        columna("GSA", "gsa", 55, der, d2),
+        columna("GPO", "gpo", 55, der, d2),
+        columna("GMO", "gmo", 55, der, d2),
+        columna("TRANS", "gtr", 0, der, d2),
+        columna("FIB", "fib", 55, der, d2),
+        columna("SOD", "sod", 55, der, {}, QColor(0xDD, 0xDD, 0xEE)),
+        columna("POT", "pot", 55, der),
+    };
+}
+} // namespace
 
 Tf_lst::Tf_lst(QWidget* owner) : Ventana(owner)
 {
     setWindowTitle(QStringLiteral("Lista de Alimentos"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    resize(840, 500);
+    setMinimumSize(840, 500);
+    qlista = new db::Query(app::conex(), this);
+    qmarcas = new db::Query(app::conex(), this);
+    crearControles();
+
+    app::conectar(xnom, &QLineEdit::textChanged, this, &Tf_lst::xnomChange);
+    app::conectar(lst_marcas, &CajaBusqueda::seleccion, this, &Tf_lst::lst_marcasSelect);
+    app::conectar(lst_valor, qOverload<int>(&QComboBox::activated), this, &Tf_lst::lst_valorSelect);
+    app::conectar(lista, &Rejilla::dobleClic, this, &Tf_lst::listaDblClick);
+    app::conectar(b_new, &QPushButton::clicked, this, &Tf_lst::b_newClick);
+    app::conectar(b_del, &QPushButton::clicked, this, &Tf_lst::b_delClick);
+    app::conectar(b_imp, &QPushButton::clicked, this, &Tf_lst::b_impClick);
+}
+
+QStringList Tf_lst::entradasOrden()
+{
+    QStringList entradas;
+    for (const Orden& o : kOrdenes)
+        entradas << QString::fromLatin1(o.entrada);
+    return entradas;
+}
+
+void Tf_lst::crearControles()
+{
+    xnom = new QLineEdit(this);
+    QLabel* lnom = rotular(xnom, QStringLiteral("Filtra alimentos por nombre:"), this);
+    lst_marcas = new CajaBusqueda(CajaBusqueda::SoloLista, this);
+    lst_marcas->setOrigen(qmarcas, QStringLiteral("id_mar"), QStringLiteral("mnom"));
+    QLabel* lmarcas = rotular(lst_marcas, QStringLiteral("Filtrar por Marcas"), this);
+    lst_valor = new QComboBox(this);
+    lst_valor->addItems(entradasOrden());
+    lst_valor->setCurrentIndex(-1);
+    lst_valor->setMaxVisibleItems(21);
+    QLabel* lvalor =
+        rotular(lst_valor, QStringLiteral("Ordenar por Valor Nutricional (Descendente)"), this);
+
+    Label1 = new QLabel(QStringLiteral("Alimentos Cargados:"), this);
+    acan = new QLabel(QStringLiteral("0"), this);
+    QFont negrita = acan->font();
+    negrita.setBold(true);
+    acan->setFont(negrita);
+    nombrar(acan, Label1->text());
+    vinfo = new QLabel(QStringLiteral("..."), this);
+    vinfo->setStyleSheet(QStringLiteral("color: red;"));
+    nombrar(vinfo, QStringLiteral("Orden"));
+
+    lista = new Rejilla(qlista, columnasLista(), this);
+    lista->setFilaAlterna(QColor(0xEF, 0xEF, 0xEF));
+    lista->setAltoFila(20);
+    lista->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    lista->setToolTip(QStringLiteral("Doble clic en el Alimento para poder modificarlo"));
+    nombrar(lista, QStringLiteral("Alimentos"));
+    Label2 = new QLabel(QStringLiteral("* NOTA: Doble clic en el Alimento para poder modificarlo."),
+                        this);
+
+    b_new = new QPushButton(QStringLiteral("Nuevo"), this);
+    b_new->setToolTip(QStringLiteral("Agrega un Nuevo Alimento a la Base de Datos"));
+    b_del = new QPushButton(QStringLiteral("Eliminar"), this);
+    b_del->setToolTip(QStringLiteral("Borra un Alimento a la Base de Datos"));
+    b_imp = new QPushButton(QStringLiteral("Imprimir"), this);
+    for (QPushButton* b : {b_new, b_del, b_imp})
+        b->setAutoDefault(false);
+
+    auto* filtros = new QGridLayout;
+    filtros->addWidget(lnom, 0, 0);
+    filtros->addWidget(xnom, 1, 0);
+    filtros->addWidget(lmarcas, 0, 1);
+    filtros->addWidget(lst_marcas, 1, 1);
+    filtros->addWidget(lvalor, 0, 2);
+    filtros->addWidget(lst_valor, 1, 2);
+    auto* cuenta = new QHBoxLayout;
+    cuenta->addWidget(Label1);
+    cuenta->addWidget(acan);
+    cuenta->addStretch();
+    filtros->addLayout(cuenta, 2, 0, 1, 2);
+    filtros->addWidget(vinfo, 2, 2);
+    auto* pie = new QHBoxLayout;
+    pie->addWidget(Label2);
+    pie->addStretch();
+    pie->addWidget(b_new);
+    pie->addWidget(b_del);
+    pie->addWidget(b_imp);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(filtros);
+    lay->addWidget(lista, 1);
+    lay->addLayout(pie);
+
+    const QList<QWidget*> orden = {xnom, lst_marcas, lst_valor, lista, b_new, b_del, b_imp};
+    for (int i = 1; i < orden.size(); ++i)
+        setTabOrder(orden.at(i - 1), orden.at(i));
+    xnom->setFocus();
+}
+
+void Tf_lst::actualizarCuenta()
+{
+    acan->setText(QString::number(qlista->recordCount()));
+}
+
+void Tf_lst::recargarLista()
+{
+    qlista->close();
+    qlista->setSQL(kSqlBase + kPorNombre);
+    qlista->open();
+    actualizarCuenta();
+    b_del->setEnabled(!qlista->isEmpty());
+}
+
+void Tf_lst::FormActivate()
+{
+    // The food selected before (the one just edited, say) stays selected after the reload.
+    const QVariant elegido =
+        qlista->recNo() >= 0 ? qlista->fieldByName(QStringLiteral("id_al")).value() : QVariant();
+    recargarLista();
+    if (elegido.isValid())
+        qlista->locate(QStringLiteral("id_al"), elegido);
+    qmarcas->close();
+    qmarcas->setSQL(QStringLiteral("SELECT * FROM marcas ORDER BY mnom ASC"));
+    qmarcas->open();
+    app::setEstado(QStringLiteral("Gestionando Alimentos"));
+}
+
+void Tf_lst::FormClose()
+{
+    app::setEstado(QStringLiteral("Pantalla Principal"));
+}
+
+void Tf_lst::xnomChange()
+{
+    qlista->close();
+    if (xnom->text().isEmpty()) {
+        recargarLista();
+        return;
+    }
+    qlista->setSQL(kSqlBase + QStringLiteral(" WHERE anom LIKE :PAL") + kPorNombre);
+    qlista->paramString(QStringLiteral("PAL"),
+                        QStringLiteral("%") + texto::mayusculas(texto::recortar(xnom->text())) +
+                            QStringLiteral("%"));
+    qlista->open();
+    actualizarCuenta();
+}
+
+void Tf_lst::lst_marcasSelect()
+{
+    const QVariant clave = lst_marcas->clave();
+    if (!clave.isValid())
+        return;
+    qlista->close();
+    qlista->setSQL(kSqlBase + QStringLiteral(" WHERE a.id_mar=:IM") + kPorNombre);
+    qlista->paramInteger(QStringLiteral("IM"), clave.toInt());
+    qlista->open();
+    actualizarCuenta();
+}
+
+void Tf_lst::lst_valorSelect()
+{
+    const int posicion = lst_valor->currentIndex();
+    if (posicion < 0 || posicion >= int(std::size(kOrdenes)))
+        return;
+    qlista->close();
+    qlista->setSQL(kSqlBase + QStringLiteral(" ORDER BY ") +
+                   QString::fromLatin1(kOrdenes[posicion].clausula));
+    qlista->open();
+    actualizarCuenta();
+    vinfo->setText(posicion <= kUltimoNutriente
+                       ? QStringLiteral("Ordenado!")
+                       : QStringLiteral("Nutriente NO disponible en esta versión"));
+}
+
+void Tf_lst::llenarEditor(Tf_alim* editor)
+{
+    auto campo = [this](const char* nombre) {
+        return qlista->fieldByName(QString::fromLatin1(nombre));
+    };
+    editor->id->setValue(campo("id_al").asInteger());
+    editor->nom->setText(campo("anom").asString());
+    editor->idm->setValue(campo("id_mar").asInteger());
+    editor->lst_marcas->setTexto(campo("mnom").asString());
+    editor->porc->setText(campo("porc").asString());
+    editor->can->setValue(campo("grs").asFloat());
+    editor->ene->setValue(campo("ene").asInteger());
+    const std::pair<const char*, CajaNumero*> reales[] = {
+        {"cal", editor->cal}, {"ch", editor->ch},  {"azu", editor->az}, {"pro", editor->pro},
+        {"gto", editor->gt},  {"gsa", editor->gs}, {"gpo", editor->gp}, {"gmo", editor->gm},
+        {"gtr", editor->gr},  {"col", editor->co}, {"fib", editor->fi}};
+    for (const auto& [columna, caja] : reales)
+        caja->setValue(campo(columna).asFloat());
+    editor->so->setValue(campo("sod").asInteger());
+    editor->po->setValue(campo("pot").asInteger());
+}
+
+void Tf_lst::listaDblClick()
+{
+    if (qlista->isEmpty())
+        return;
+    f_alim = new Tf_alim(this);
+    f_alim->ainfo->setText(Tf_alim::kModoExistente);
+    llenarEditor(f_alim);
+    f_main->dir_fotos = app::carpetaFotos();
+    f_main->arch_foto = qlista->fieldByName(QStringLiteral("foto")).asString();
+    f_alim->mostrarFoto(f_main->dir_fotos + f_main->arch_foto);
+    mostrarModal(f_alim);
+}
+
+void Tf_lst::b_newClick()
+{
+    f_alim = new Tf_alim(this);
+    f_alim->ainfo->setText(Tf_alim::kModoNuevo);
+    mostrarModal(f_alim);
+}
+
+void Tf_lst::b_delClick()
+{
+    ui::info(this, QStringLiteral("NO Disponible en esta Versión"));
+}
+
+void Tf_lst::b_impClick()
+{
+    // The food list report is connected here together with the reports engine.
 }

@@ -1,15 +1,63 @@
 #pragma once
 
+#include "database/query.h"
+#include "widgets/caja_busqueda.h"
+#include "widgets/rejilla.h"
 #include "widgets/ventana.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 
-// Window under construction: opened from the menu, it shows only its caption for now.
+class Tf_alim;
+
+// The food list: every food with its brand and the count shown, narrowed by a piece of the name
+// or by a brand, or ordered by a nutrient. A double click opens the food in the editor.
 class Tf_lst : public Ventana
 {
     Q_OBJECT
 public:
     explicit Tf_lst(QWidget* owner = nullptr);
+
+    db::Query* qlista;
+    db::Query* qmarcas;
+
+    QLineEdit* xnom;
+    CajaBusqueda* lst_marcas;
+    QComboBox* lst_valor;
+    QLabel* Label1;
+    QLabel* acan;
+    QLabel* vinfo;
+    Rejilla* lista;
+    QLabel* Label2;
+    QPushButton* b_new;
+    QPushButton* b_del;
+    QPushButton* b_imp;
+
+    // The entries of the nutrient sort, in list order.
+    static QStringList entradasOrden();
+
+    // All foods by name; "Eliminar" enabled only when there are some.
+    void recargarLista();
+
+    void xnomChange();
+    void lst_marcasSelect();
+    void lst_valorSelect();
+    void listaDblClick();
+    void b_newClick();
+    void b_delClick();
+    void b_impClick();
+
+protected:
+    void FormActivate() override;
+    void FormClose() override;
+
+private:
+    void crearControles();
+    void actualizarCuenta();
+    void llenarEditor(Tf_alim* editor);
 };
 
 extern QPointer<Tf_lst> f_lst;

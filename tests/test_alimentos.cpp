@@ -1,0 +1,586 @@
+// The food editor and the food list: the kcal rule, saving with the stored name forms, the
+// predicted id, the brand box, photos, filters, sort and count, and the list's reload after a save.
+#include "fixture.h"
+
+#include "app/main.h"
+#include "foods/alimento.h"
+#include "foods/lista_alim.h"
+#include "foods/marcas.h"
+#include "photos/fpreview.h"
+#include "photos/sin_foto.h"
+
+#include <QDir>
+#include <QtTest>
+
+class TestAlimentos : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reglaKcal_data();
+    void reglaKcal();
+    void kcalMientrasSeTeclea();
+    void idPredicho_data();
+    void idPredicho();
+    void guardarNuevoConFormasGuardadas();
+    void nombreVacioNoGuarda();
+    void agregarMarcaRepiteActivacion();
+    void cajaMarca_data();
+    void cajaMarca();
+    void nombresRarosSeGuardanYNombranFotos_data();
+    void nombresRarosSeGuardanYNombranFotos();
+    void clicEnFotoEImprimir();
+
+    void abrirAlimentoLlenaCadaCaja();
+    void fotoFaltanteNoImpideAbrirNiGuardar();
+    void editarRecargaListaYSelecciona();
+    void nuevoDesdeLaLista();
+    void filtroPorNombreYCuenta_data();
+    void filtroPorNombreYCuenta();
+    void filtroPorMarcaYMarcaInexistente();
+    void ordenPorNutriente_data();
+    void ordenPorNutriente();
+    void celdasConSuFormato();
+    void eliminarNoDisponible();
+
+private:
+    static Tf_alim* editorNuevo();
+    static Tf_lst* listaAbierta();
+    static QStringList nombresListados();
+    static QString foto(const QString& carpeta, const QString& nombre, QSize tamano);
+};
+
+Tf_alim* TestAlimentos::editorNuevo()
+{
+    f_alim = new Tf_alim(f_main);
+    f_alim->ainfo->setText(Tf_alim::kModoNuevo);
+    f_alim->activar();
+    return f_alim;
+}
+
+Tf_lst* TestAlimentos::listaAbierta()
+{
+    f_lst = new Tf_lst(f_main);
+    f_lst->activar();
+    return f_lst;
+}
+
+QStringList TestAlimentos::nombresListados()
+{
+    QStringList nombres;
+    for (int r = 0; r < f_lst->qlista->recordCount(); ++r)
+        nombres << f_lst->lista->modelo()->texto(r, 1);
+    return nombres;
+}
+
+QString TestAlimentos::foto(const QString& carpeta, const QString& nombre, QSize tamano)
+{
+    QImage img(tamano, QImage::Format_RGB32);
+    img.fill(Qt::darkRed);
+    const QString ruta = carpeta + nombre;
+    img.save(ruta, "JPG");
+    return ruta;
+}
+
+void TestAlimentos::reglaKcal_data()
+{
+    QTest::addColumn<double>("kcal");
+    QTest::addColumn<int>("kjul");
+    QTest::newRow("100 (418,4 baja)") << 100.0 << 418;
+    QTest::newRow("250") << 250.0 << 1046;
+    QTest::newRow("0,5") << 0.5 << 2;
+    QTest::newRow("1,5 (6,276 sube)") << 1.5 << 6;
+    QTest::newRow("mitad exacta sube al par") << 62.5 << 262;
+    QTest::newRow("mitad exacta baja al par") << 187.5 << 784;
+    QTest::newRow("cero") << 0.0 << 0;
+    QTest::newRow("con miles: vale lo guardado") << 1234.5 << 5165;
+}
+
+void TestAlimentos::reglaKcal()
+{
+    QFETCH(double, kcal);
+    QFETCH(int, kjul);
+    Entorno e;
+    Tf_alim* ed = editorNuevo();
+    ed->cal->setValue(7);
+    ed->ene->setValue(999);
+    ed->cal->setValue(kcal);
+    QCOMPARE(ed->ene->asInteger(), kjul);
+    QCOMPARE(ed->ene->text(), QString::number(kjul));
+}
+
+void TestAlimentos::kcalMientrasSeTeclea()
+{
+    Entorno e;
+    Tf_alim* ed = editorNuevo();
+    // Nothing committed yet: typing leaves the energy at 0 until the box is left.
+    ed->cal->setText(QStringLiteral("100"));
+    QCOMPARE(ed->ene->asInteger(), 0);
+    QVERIFY(ed->cal->leave());
+    QCOMPARE(ed->cal->text(), QStringLiteral("100,00"));
+    QCOMPARE(ed->ene->asInteger(), 418);
+    // Once a value is committed, each typed text counts as it is typed.
+    ed->cal->setText(QStringLiteral("250"));
+    QCOMPARE(ed->ene->asInteger(), 1046);
+    ed->cal->setText(QStringLiteral("0,5"));
+    QCOMPARE(ed->ene->asInteger(), 2);
+    // A text that is no number falls back to the committed value.
+    ed->cal->setText(QStringLiteral("abc"));
+    QCOMPARE(ed->ene->asInteger(), 418);
+    // The energy may be typed, but the next change of kcal replaces it.
+    ed->ene->setText(QStringLiteral("7"));
+    QVERIFY(ed->ene->leave());
+    ed->cal->setValue(1.5);
+    QCOMPARE(ed->ene->asInteger(), 6);
+}
+
+void TestAlimentos::idPredicho_data()
+{
+    QTest::addColumn<QList<int>>("ids");
+    QTest::addColumn<int>("esperado");
+    QTest::newRow("tabla vacía") << QList<int>{} << 1;
+    QTest::newRow("con filas") << QList<int>{3, 41, 7} << 42;
+}
+
+void TestAlimentos::idPredicho()
+{
+    QFETCH(QList<int>, ids);
+    QFETCH(int, esperado);
+    Entorno e;
+    for (int i : ids)
+        e.ejecutar(QStringLiteral("INSERT INTO alimentos(id_al,anom) VALUES(%1,'X')").arg(i));
+    Tf_alim* ed = editorNuevo();
+    QCOMPARE(ed->id->asInteger(), esperado);
+    QCOMPARE(ed->b_save->text(), QStringLiteral("Guardar"));
+    QCOMPARE(f_main->arch_foto, QStringLiteral("sin_foto.jpg"));
+    QCOMPARE(f_main->dir_fotos, e.carpeta() + QStringLiteral("pics/"));
+    QCOMPARE(f_main->textoEstado(), QStringLiteral("Nuevo Alimento"));
+}
+
+void TestAlimentos::guardarNuevoConFormasGuardadas()
+{
+    Entorno e;
+    e.marca(QStringLiteral("OTRA"));
+    const int marca = e.marca(QStringLiteral("LA HUERTA"));
+    Tf_alim* ed = editorNuevo();
+    ed->nom->setText(QStringLiteral("Limón verde "));
+    ed->porc->setText(QStringLiteral(" 1 Taza Grande"));
+    ed->lst_marcas->setCurrentIndex(0); // brands in name order: LA HUERTA first
+    ed->lst_marcasSelect();
+    QCOMPARE(ed->idm->asInteger(), marca);
+    ed->can->setValue(120.456);
+    ed->cal->setValue(30);
+    CajaNumero* cajas[] = {ed->ch, ed->az, ed->pro, ed->gt, ed->gs,
+                           ed->gp, ed->gm, ed->gr,  ed->co, ed->fi};
+    for (int i = 0; i < 10; ++i)
+        cajas[i]->setValue(i + 1.25);
+    ed->so->setValue(15);
+    ed->po->setValue(230);
+    ed->b_saveClick();
+
+    QCOMPARE(e.dialogos.ultimo(), QStringLiteral("Nuevo Alimento guardado correctamente!"));
+    const auto filas = e.filas(QStringLiteral(
+        "SELECT id_mar,anom,porc,grs,ene,cal,ch,azu,pro,gto,gsa,gpo,gmo,gtr,col,fib,sod,pot,foto "
+        "FROM alimentos"));
+    QCOMPARE(filas.size(), 1);
+    const QVariantList esperado = {marca,
+                                   QStringLiteral("LIMON VERDE"),
+                                   QStringLiteral("1 taza grande"),
+                                   120.46,
+                                   126,
+                                   30.0,
+                                   1.25,
+                                   2.25,
+                                   3.25,
+                                   4.25,
+                                   5.25,
+                                   6.25,
+                                   7.25,
+                                   8.25,
+                                   9.25,
+                                   10.25,
+                                   15,
+                                   230,
+                                   QStringLiteral("sin_foto.jpg")};
+    for (int c = 0; c < esperado.size(); ++c)
+        QCOMPARE(filas[0][c].toString(), esperado[c].toString());
+    QVERIFY(ed->isHidden());
+    QCOMPARE(ed->result(), int(QDialog::Accepted));
+    QCOMPARE(f_main->textoEstado(), QStringLiteral("Pantalla Principal"));
+}
+
+void TestAlimentos::nombreVacioNoGuarda()
+{
+    Entorno e;
+    Tf_alim* ed = editorNuevo();
+    ed->porc->setText(QStringLiteral("1 taza"));
+    ed->b_saveClick();
+    QCOMPARE(e.dialogos.ultimo(),
+             QStringLiteral("Debe indicar, al menos, el Nombre del Alimento!"));
+    QCOMPARE(e.contar(QStringLiteral("alimentos")), 0);
+    QCOMPARE(ed->result(), int(QDialog::Rejected));
+    // Without a brand the food is stored with id_mar 0 and never listed.
+    ed->nom->setText(QStringLiteral("Sin marca"));
+    ed->b_saveClick();
+    QCOMPARE(e.valor(QStringLiteral("SELECT id_mar FROM alimentos")).toInt(), 0);
+}
+
+void TestAlimentos::agregarMarcaRepiteActivacion()
+{
+    Entorno e;
+    e.alimento(QStringLiteral("A"), 100, 1);
+    Tf_alim* ed = editorNuevo();
+    QCOMPARE(ed->id->asInteger(), 2);
+    f_main->arch_foto = QStringLiteral("elegida.jpg");
+    e.alimento(QStringLiteral("B"), 100, 1); // another food saved meanwhile
+    e.dialogos.alMostrar = [](QDialog*) {
+        f_marc->mnom->setText(QStringLiteral("Nueva Marca"));
+        f_marc->b_newClick();
+    };
+    ed->b_maddClick();
+    QCOMPARE(e.dialogos.ventanas.size(), 1);
+    QCOMPARE(e.dialogos.ventanas.first(), static_cast<QDialog*>(f_marc.data()));
+    QCOMPARE(f_marc->parentWidget(), ed);
+    QVERIFY(ed->qmarcas->locate(QStringLiteral("mnom"), QStringLiteral("NUEVA MARCA")));
+    QCOMPARE(ed->id->asInteger(), 3);
+    QCOMPARE(f_main->arch_foto, QStringLiteral("sin_foto.jpg"));
+    QCOMPARE(f_main->textoEstado(), QStringLiteral("Nuevo Alimento"));
+}
+
+void TestAlimentos::cajaMarca_data()
+{
+    QTest::addColumn<int>("idmInicial"); // index into the brands made by the test, -1 for none
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("idmFinal");
+    QTest::addColumn<QString>("textoFinal");
+    QTest::newRow("marca escrita") << -1 << "LECHERA" << 1 << "LECHERA";
+    QTest::newRow("cambia de marca") << 0 << "LECHERA" << 1 << "LECHERA";
+    QTest::newRow("sin coincidencia, sin marca") << -1 << "NADA" << -1 << "";
+    QTest::newRow("sin coincidencia vuelve a la suya") << 0 << "NADA" << 0 << "ANDINA";
+    QTest::newRow("vacía vuelve a la suya") << 0 << "" << 0 << "ANDINA";
+    QTest::newRow("homónima conserva la elegida") << 3 << "ANDINA" << 3 << "ANDINA";
+}
+
+void TestAlimentos::cajaMarca()
+{
+    QFETCH(int, idmInicial);
+    QFETCH(QString, texto);
+    QFETCH(int, idmFinal);
+    QFETCH(QString, textoFinal);
+    Entorno e;
+    const QList<int> marcas = {e.marca(QStringLiteral("ANDINA")),
+                               e.marca(QStringLiteral("LECHERA")), e.marca(QStringLiteral("SUR")),
+                               e.marca(QStringLiteral("ANDINA"))};
+    auto clave = [&](int i) { return i < 0 ? 0 : marcas.at(i); };
+    Tf_alim* ed = editorNuevo();
+    ed->idm->setValue(clave(idmInicial));
+    ed->lst_marcas->setEditText(texto);
+    ed->lst_marcasEditingDone();
+    QCOMPARE(ed->idm->asInteger(), clave(idmFinal));
+    QCOMPARE(ed->lst_marcas->currentText(), textoFinal);
+}
+
+void TestAlimentos::nombresRarosSeGuardanYNombranFotos_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("guardado");
+    QTest::addColumn<QString>("archivo");
+    QTest::newRow("comillas") << "Pan 'casero'; DROP TABLE alimentos;--"
+                              << "PAN 'CASERO'; DROP TABLE ALIMENTOS;--"
+                              << "pan_'casero';_drop_table_alimentos;--.jpg";
+    QTest::newRow("comillas dobles y porcentaje") << "Leche \"50%\""
+                                                  << "LECHE \"50%\""
+                                                  << "leche__50%_.jpg";
+    QTest::newRow("barras y dos puntos") << "../../a\\b:c"
+                                         << "../../A\\B:C"
+                                         << ".._.._a_b_c.jpg";
+    QTest::newRow("solo puntos") << ".."
+                                 << ".."
+                                 << "...jpg";
+    QTest::newRow("100 caracteres")
+        << QString(100, 'z') << QString(100, 'Z') << QString(100, 'z') + ".jpg";
+}
+
+void TestAlimentos::nombresRarosSeGuardanYNombranFotos()
+{
+    QFETCH(QString, nombre);
+    QFETCH(QString, guardado);
+    QFETCH(QString, archivo);
+    Entorno e;
+    QTemporaryDir origen;
+    e.dialogos.archivos << foto(origen.path() + '/', QStringLiteral("x.png"), {20, 10});
+    Tf_alim* ed = editorNuevo();
+    ed->nom->setText(nombre);
+    ed->cfotoClick();
+    const QString pics = e.carpeta() + QStringLiteral("pics/");
+    QCOMPARE(f_main->arch_foto, archivo);
+    QCOMPARE(e.dialogos.ultimo(), QStringLiteral("Se graba en: ") + pics + archivo);
+    QCOMPARE(e.dialogos.dialogosArchivo.last(),
+             QStringLiteral("Archivo de Imagen para usar como Foto"));
+    QVERIFY(QFile::exists(pics + archivo));
+    QCOMPARE(QDir(pics).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    ed->b_saveClick();
+    QCOMPARE(e.filas(QStringLiteral("SELECT anom,foto FROM alimentos")),
+             (QList<QVariantList>{{guardado, archivo}}));
+}
+
+void TestAlimentos::clicEnFotoEImprimir()
+{
+    Entorno e;
+    Tf_alim* ed = editorNuevo();
+    ed->timgClick();
+    QVERIFY(e.dialogos.ventanas.isEmpty());
+    ed->b_impClick();
+    QCOMPARE(e.dialogos.textos(), QStringList{QStringLiteral("NO Disponible en esta Versión")});
+
+    // A saved food opens the viewer on its current photo, also one just chosen.
+    QTemporaryDir origen;
+    e.dialogos.archivos << foto(origen.path() + '/', QStringLiteral("x.jpg"), {600, 500});
+    ed->ainfo->setText(Tf_alim::kModoExistente);
+    ed->nom->setText(QStringLiteral("Pera"));
+    ed->cfotoClick();
+    QSize visto;
+    e.dialogos.alMostrar = [&](QDialog*) { visto = f_vpre->foto->imagen().size(); };
+    ed->timgClick();
+    QCOMPARE(e.dialogos.ventanas.size(), 1);
+    QCOMPARE(visto, QSize(600, 500));
+}
+
+void TestAlimentos::abrirAlimentoLlenaCadaCaja()
+{
+    Entorno e;
+    e.marca(QStringLiteral("ZETA"));
+    const int marca = e.marca(QStringLiteral("ANDINA"));
+    e.ejecutar(
+        QStringLiteral(
+            "INSERT INTO "
+            "alimentos(id_al,id_mar,anom,porc,grs,ene,cal,ch,azu,pro,gto,gsa,gpo,gmo,gtr,"
+            "col,fib,sod,pot,foto) VALUES(7,%1,'MANZANA','1 unidad',1234.5,1,100,1.111,2.225,3,4,5,"
+            "6,7,8,9,10,11,12,'manzana.jpg')")
+            .arg(marca));
+    foto(e.carpeta() + QStringLiteral("pics/"), QStringLiteral("manzana.jpg"), {30, 20});
+    Tf_lst* l = listaAbierta();
+    QStringList textos;
+    QList<double> valores;
+    QSize imagen;
+    QString cabecera, boton;
+    e.dialogos.alMostrar = [&](QDialog*) {
+        Tf_alim* ed = f_alim;
+        cabecera = ed->ainfo->text();
+        boton = ed->b_save->text();
+        textos << ed->nom->text() << ed->lst_marcas->currentText() << ed->porc->text();
+        for (CajaNumero* c :
+             {ed->id, ed->idm, ed->can, ed->ene, ed->cal, ed->ch, ed->az, ed->pro, ed->gt, ed->gs,
+              ed->gp, ed->gm, ed->gr, ed->co, ed->fi, ed->so, ed->po})
+            valores << c->value();
+        textos << ed->can->text() << ed->ch->text();
+        imagen = ed->timg->imagen().size();
+    };
+    l->listaDblClick();
+    QCOMPARE(e.dialogos.ventanas.size(), 1);
+    QCOMPARE(f_alim->parentWidget(), l);
+    QCOMPARE(cabecera, QStringLiteral("Viendo Alimento Seleccionado"));
+    QCOMPARE(boton, QStringLiteral("Editar"));
+    QCOMPARE(textos, (QStringList{"MANZANA", "ANDINA", "1 unidad", "1.234,50", "1,11"}));
+    // The stored energy (1) gives way to the one derived from the kcal; 2.225 shows as 2,22.
+    const QList<double> esperados = {
+        7, double(marca), 1234.5, 418, 100, 1.11, 2.22, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    QCOMPARE(valores, esperados);
+    QCOMPARE(f_main->dir_fotos, e.carpeta() + QStringLiteral("pics/"));
+    QCOMPARE(f_main->arch_foto, QStringLiteral("manzana.jpg"));
+    QCOMPARE(imagen, QSize(30, 20));
+    QVERIFY(e.dialogos.errores.isEmpty());
+}
+
+void TestAlimentos::fotoFaltanteNoImpideAbrirNiGuardar()
+{
+    Entorno e;
+    const int marca = e.marca(QStringLiteral("M"));
+    const int id = e.alimento(QStringLiteral("PERA"), 100, 50, marca);
+    e.ejecutar(QStringLiteral("UPDATE alimentos SET foto='perdida.jpg'"));
+    Tf_lst* l = listaAbierta();
+    QImage mostrada;
+    e.dialogos.alMostrar = [&](QDialog*) {
+        mostrada = f_alim->timg->imagen();
+        f_alim->porc->setText(QStringLiteral("1 Unidad"));
+        f_alim->b_saveClick();
+    };
+    l->listaDblClick();
+    QVERIFY(e.dialogos.errores.isEmpty());
+    QCOMPARE(mostrada, fotos::imagenSinFoto());
+    QCOMPARE(
+        e.filas(QStringLiteral("SELECT id_al,porc,foto FROM alimentos")),
+        (QList<QVariantList>{{id, QStringLiteral("1 unidad"), QStringLiteral("perdida.jpg")}}));
+}
+
+void TestAlimentos::editarRecargaListaYSelecciona()
+{
+    Entorno e;
+    const int marca = e.marca(QStringLiteral("M"));
+    for (const char* n : {"MANGO", "MANZANA", "PERA", "UVA"})
+        e.alimento(QString::fromLatin1(n), 100, 10, marca);
+    f_main->m_lstaliClick(); // the menu opens the list; a second one is driven below
+    Tf_lst* l = listaAbierta();
+    l->xnom->setText(QStringLiteral("man"));
+    QCOMPARE(l->acan->text(), QStringLiteral("2"));
+    l->qlista->setRecNo(1); // MANZANA
+    const int id = l->qlista->fieldByName(QStringLiteral("id_al")).asInteger();
+    e.dialogos.alMostrar = [](QDialog*) {
+        f_alim->nom->setText(QStringLiteral("Zapallo Ámbar"));
+        f_alim->b_saveClick();
+    };
+    l->listaDblClick();
+    QCOMPARE(e.dialogos.ultimo(), QStringLiteral("El Alimento fue Modificado correctamente!"));
+    QVERIFY(l->xnom->text().isEmpty());
+    QCOMPARE(l->acan->text(), QStringLiteral("4"));
+    QCOMPARE(nombresListados(), (QStringList{"MANGO", "PERA", "UVA", "ZAPALLO AMBAR"}));
+    QCOMPARE(l->qlista->fieldByName(QStringLiteral("id_al")).asInteger(), id);
+    QCOMPARE(l->lista->currentIndex().row(), 3);
+    QCOMPARE(f_main->textoEstado(), QStringLiteral("Gestionando Alimentos"));
+}
+
+void TestAlimentos::nuevoDesdeLaLista()
+{
+    Entorno e;
+    const int marca = e.marca(QStringLiteral("M"));
+    Tf_lst* l = listaAbierta();
+    QVERIFY(!l->b_del->isEnabled());
+    l->listaDblClick(); // an empty list opens nothing
+    QVERIFY(e.dialogos.ventanas.isEmpty());
+    e.dialogos.alMostrar = [marca](QDialog*) {
+        QCOMPARE(f_alim->ainfo->text(), Tf_alim::kModoNuevo);
+        f_alim->nom->setText(QStringLiteral("kiwi"));
+        f_alim->idm->setValue(marca);
+        f_alim->b_saveClick();
+    };
+    l->b_newClick();
+    QCOMPARE(e.dialogos.ventanas.size(), 1);
+    QCOMPARE(nombresListados(), QStringList{"KIWI"});
+    QCOMPARE(l->acan->text(), QStringLiteral("1"));
+    QVERIFY(l->b_del->isEnabled());
+}
+
+void TestAlimentos::filtroPorNombreYCuenta_data()
+{
+    QTest::addColumn<QString>("filtro");
+    QTest::addColumn<QStringList>("nombres");
+    QTest::newRow("trozo en medio") << " lim" << QStringList{"LIMA", "LIMON VERDE", "SALIMO"};
+    QTest::newRow("acento no se pliega") << "limón" << QStringList{};
+    QTest::newRow("porcentaje lista todo")
+        << "%" << QStringList{"LIMA", "LIMON VERDE", "PAN", "SALIMO"};
+    QTest::newRow("guion bajo es comodín") << "a_i" << QStringList{"SALIMO"};
+    QTest::newRow("l_m") << "l_m" << QStringList{"LIMA", "LIMON VERDE", "SALIMO"};
+    QTest::newRow("comilla") << "'" << QStringList{};
+}
+
+void TestAlimentos::filtroPorNombreYCuenta()
+{
+    QFETCH(QString, filtro);
+    QFETCH(QStringList, nombres);
+    Entorno e;
+    const int marca = e.marca(QStringLiteral("M"));
+    for (const char* n : {"PAN", "LIMON VERDE", "SALIMO", "LIMA"})
+        e.alimento(QString::fromLatin1(n), 100, 10, marca);
+    Tf_lst* l = listaAbierta();
+    QCOMPARE(l->acan->text(), QStringLiteral("4"));
+    QCOMPARE(f_main->textoEstado(), QStringLiteral("Gestionando Alimentos"));
+    l->xnom->setText(filtro);
+    QCOMPARE(nombresListados(), nombres);
+    QCOMPARE(l->acan->text(), QString::number(nombres.size()));
+    QVERIFY(l->b_del->isEnabled()); // a filter leaves "Eliminar" as it was
+    l->xnom->clear();
+    QCOMPARE(l->acan->text(), QStringLiteral("4"));
+}
+
+void TestAlimentos::filtroPorMarcaYMarcaInexistente()
+{
+    Entorno e;
+    const int sur = e.marca(QStringLiteral("SUR"));
+    const int andina = e.marca(QStringLiteral("ANDINA"));
+    e.alimento(QStringLiteral("QUESO"), 100, 10, sur);
+    e.alimento(QStringLiteral("LECHE"), 100, 10, andina);
+    e.alimento(QStringLiteral("CREMA"), 100, 10, sur);
+    e.alimento(QStringLiteral("HUERFANO"), 100, 10, 99);
+    e.alimento(QStringLiteral("SIN MARCA"), 100, 10, 0);
+    Tf_lst* l = listaAbierta();
+    QCOMPARE(nombresListados(), (QStringList{"CREMA", "LECHE", "QUESO"}));
+    QCOMPARE(l->lista->modelo()->texto(0, 3), QStringLiteral("SUR"));
+    QCOMPARE(l->lst_marcas->count(), 2);
+    l->lst_marcas->setCurrentIndex(1); // SUR: the box lists brands by name
+    l->lst_marcasSelect();
+    QCOMPARE(nombresListados(), (QStringList{"CREMA", "QUESO"}));
+    QCOMPARE(l->acan->text(), QStringLiteral("2"));
+    // The next activation brings the whole list back.
+    l->activar();
+    QCOMPARE(l->acan->text(), QStringLiteral("3"));
+}
+
+void TestAlimentos::ordenPorNutriente_data()
+{
+    QTest::addColumn<QString>("entrada");
+    QTest::addColumn<QStringList>("nombres");
+    QTest::addColumn<QString>("info");
+    const QString ordenado = QStringLiteral("Ordenado!");
+    const QString noDisponible = QStringLiteral("Nutriente NO disponible en esta versión");
+    QTest::newRow("proteinas") << "PROTEINAS" << QStringList{"B", "C", "A"} << ordenado;
+    QTest::newRow("calorias") << "CALORIAS" << QStringList{"C", "A", "B"} << ordenado;
+    QTest::newRow("sodio, el último") << "SODIO" << QStringList{"A", "C", "B"} << ordenado;
+    QTest::newRow("calcio") << "CALCIO" << QStringList{"A", "B", "C"} << noDisponible;
+    QTest::newRow("omega9") << "OMEGA9" << QStringList{"A", "B", "C"} << noDisponible;
+}
+
+void TestAlimentos::ordenPorNutriente()
+{
+    QFETCH(QString, entrada);
+    QFETCH(QStringList, nombres);
+    QFETCH(QString, info);
+    Entorno e;
+    const int marca = e.marca(QStringLiteral("M"));
+    e.ejecutar(QStringLiteral("INSERT INTO alimentos(id_mar,anom,cal,pro,sod) VALUES"
+                              "(%1,'A',20,1,300),(%1,'B',10,9,5),(%1,'C',30,5,40)")
+                   .arg(marca));
+    Tf_lst* l = listaAbierta();
+    QCOMPARE(l->lst_valor->count(), 21);
+    QCOMPARE(l->lst_valor->currentIndex(), -1);
+    QCOMPARE(l->vinfo->text(), QStringLiteral("..."));
+    l->xnom->setText(QStringLiteral("zzz")); // a sort drops the name filter
+    l->lst_valor->setCurrentIndex(l->lst_valor->findText(entrada));
+    l->lst_valorSelect();
+    QCOMPARE(nombresListados(), nombres);
+    QCOMPARE(l->acan->text(), QStringLiteral("3"));
+    QCOMPARE(l->vinfo->text(), info);
+    QCOMPARE(l->xnom->text(), QStringLiteral("zzz"));
+}
+
+void TestAlimentos::celdasConSuFormato()
+{
+    Entorno e;
+    const int marca = e.marca(QStringLiteral("M"));
+    e.ejecutar(
+        QStringLiteral(
+            "INSERT INTO alimentos(id_mar,anom,porc,grs,ene,cal,ch,azu,pro,col,gto,gsa,gpo,gmo,gtr,"
+            "fib,sod,pot) VALUES(%1,'N','p',1234.5,5166,1234.567,1,2,3,4,5,6,7,8,9.999,10,1500,25)")
+            .arg(marca));
+    Tf_lst* l = listaAbierta();
+    QStringList celdas;
+    for (int c = 0; c < l->lista->modelo()->columnCount(); ++c)
+        celdas << l->lista->modelo()->texto(0, c);
+    QCOMPARE(celdas, (QStringList{"1", "N", "p", "M", "1.234,50", "5166", "1.234,57", "1,00",
+                                  "2,00", "3,00", "4,00", "5,00", "6,00", "7,00", "8,00", "10,00",
+                                  "10,00", "1500", "25"}));
+}
+
+void TestAlimentos::eliminarNoDisponible()
+{
+    Entorno e;
+    const int marca = e.marca(QStringLiteral("M"));
+    e.alimento(QStringLiteral("PAN"), 100, 10, marca);
+    Tf_lst* l = listaAbierta();
+    QVERIFY(l->b_del->isEnabled());
+    l->b_delClick();
+    QCOMPARE(e.dialogos.textos(), QStringList{QStringLiteral("NO Disponible en esta Versión")});
+    QCOMPARE(e.contar(QStringLiteral("alimentos")), 1);
+}
+
+QTEST_MAIN(TestAlimentos)
+#include "test_alimentos.moc"
