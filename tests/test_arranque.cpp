@@ -8,6 +8,7 @@
 #include "app/programa.h"
 #include "database/query.h"
 #include "foods/marcas.h"
+#include "widgets/caja_busqueda.h"
 #include "widgets/caja_numero.h"
 #include "widgets/formato.h"
 #include "widgets/texto.h"
@@ -49,6 +50,7 @@ private slots:
     void cajaTextoInvalidoGuardaFoco();
     void cajaEnteraFiltraTeclas();
     void errorNoAtrapadoVaAlReporte();
+    void busquedaConservaLoElegidoAlReabrir();
 };
 
 void TestArranque::formatos_data()
@@ -441,6 +443,34 @@ void TestArranque::errorNoAtrapadoVaAlReporte()
     QVERIFY(!despues);
     QCOMPARE(e.dialogos.errores.size(), 1);
     QVERIFY(e.dialogos.errores.first().contains(QStringLiteral("no_existe")));
+}
+
+void TestArranque::busquedaConservaLoElegidoAlReabrir()
+{
+    Entorno e;
+    e.marca(QStringLiteral("ALFA"));
+    const int beta = e.marca(QStringLiteral("BETA"));
+    db::Query q(*f_main->conex);
+    for (const auto modo : {CajaBusqueda::Editable, CajaBusqueda::SoloLista}) {
+        CajaBusqueda caja(modo);
+        caja.setOrigen(&q, QStringLiteral("id_mar"), QStringLiteral("mnom"));
+        int cambios = 0;
+        connect(&caja, &QComboBox::currentTextChanged, this, [&] { ++cambios; });
+        q.setSQL(QStringLiteral("SELECT * FROM marcas ORDER BY mnom"));
+        q.open();
+        // Loading the list chooses nothing by itself.
+        QCOMPARE(caja.currentText(), QString());
+        QVERIFY(caja.clave().isNull());
+        caja.setTexto(QStringLiteral("BETA"));
+        QCOMPARE(caja.clave().toInt(), beta);
+        cambios = 0;
+        q.close();
+        q.open();
+        QCOMPARE(caja.currentText(), QStringLiteral("BETA"));
+        QCOMPARE(caja.clave().toInt(), beta);
+        QCOMPARE(cambios, 0);
+        q.close();
+    }
 }
 
 QTEST_MAIN(TestArranque)

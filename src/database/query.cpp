@@ -70,6 +70,15 @@ Query::Query(Conexion& con, QObject* parent) : QObject(parent), m_con(con) {}
 void Query::close()
 {
     const bool wasActive = m_active || m_rows > 0;
+    if (wasActive)
+        emit aboutToReset();
+    clearRows();
+    if (wasActive)
+        emit reset();
+}
+
+void Query::clearRows()
+{
     m_active = false;
     m_names.clear();
     m_index.clear();
@@ -79,8 +88,6 @@ void Query::close()
     m_rows = 0;
     m_row = -1;
     m_eof = m_bof = true;
-    if (wasActive)
-        emit reset();
 }
 
 void Query::setSQL(const QString& sql)
@@ -139,32 +146,41 @@ void Query::run(bool wantRows)
             throw Error(QStringLiteral("Parámetro desconocido: %1").arg(p.name).toStdString());
         bindValue(s.st, index, p.value);
     }
-    if (wantRows) {
+    if (!wantRows) {
+        int rc;
+        while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            throw Error(sqlite3_errmsg(h));
+        return;
+    }
+    emit aboutToReset();
+    try {
         const int n = sqlite3_column_count(s.st);
         for (int c = 0; c < n; ++c) {
             const QString name = QString::fromUtf8(sqlite3_column_name(s.st, c));
             m_names << name;
             m_index.insert(name.toLower(), m_index.value(name.toLower(), c));
         }
-    }
-    int rc;
-    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
-        if (!wantRows)
-            continue;
-        for (int c = 0; c < m_names.size(); ++c)
-            appendCell(s.st, c);
-        ++m_rows;
-    }
-    if (rc != SQLITE_DONE)
-        throw Error(sqlite3_errmsg(h));
-    if (wantRows) {
-        m_active = true;
-        m_row = m_rows > 0 ? 0 : -1;
-        m_bof = true;
-        m_eof = m_rows == 0;
+        int rc;
+        while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+            for (int c = 0; c < m_names.size(); ++c)
+                appendCell(s.st, c);
+            ++m_rows;
+        }
+        if (rc != SQLITE_DONE)
+            throw Error(sqlite3_errmsg(h));
+    } catch (...) {
+        clearRows();
         emit reset();
-        emit currentRowChanged(m_row);
+        throw;
     }
+    m_active = true;
+    m_row = m_rows > 0 ? 0 : -1;
+    m_bof = true;
+    m_eof = m_rows == 0;
+    emit reset();
+    emit currentRowChanged(m_row);
 }
 
 void Query::appendCell(sqlite3_stmt* st, int col)

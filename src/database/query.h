@@ -82,7 +82,9 @@ public:
     QVariant value(int row, int column) const;
 
 signals:
-    // Rows replaced: opened, closed or refreshed.
+    // The rows are about to be replaced (opened, closed or refreshed), and have been replaced.
+    // Views bracket their model reset with these two, so they never read rows mid-change.
+    void aboutToReset();
     void reset();
     void currentRowChanged(int row);
 
@@ -93,6 +95,7 @@ private:
     };
     void bind(const QString& name, QVariant value);
     void run(bool wantRows);
+    void clearRows();
 
     Conexion& m_con;
     QString m_sql;

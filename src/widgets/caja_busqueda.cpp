@@ -8,15 +8,17 @@
 ModeloLista::ModeloLista(db::Query* query, QString campo, QObject* parent)
     : QAbstractListModel(parent), m_query(query), m_campo(std::move(campo))
 {
-    connect(query, &db::Query::reset, this, &ModeloLista::recargar);
-    recargar();
+    connect(query, &db::Query::aboutToReset, this, &ModeloLista::beginResetModel);
+    connect(query, &db::Query::reset, this, [this] {
+        leerColumna();
+        endResetModel();
+    });
+    leerColumna();
 }
 
-void ModeloLista::recargar()
+void ModeloLista::leerColumna()
 {
-    beginResetModel();
     m_columna = m_query ? m_query->fieldIndex(m_campo) : -1;
-    endResetModel();
 }
 
 int ModeloLista::rowCount(const QModelIndex& parent) const
@@ -26,7 +28,7 @@ int ModeloLista::rowCount(const QModelIndex& parent) const
 
 QVariant ModeloLista::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || m_columna < 0)
+    if (!index.isValid() || m_columna < 0 || index.row() >= rowCount())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole)
         return m_query->value(index.row(), m_columna).toString();
@@ -78,15 +80,21 @@ void CajaBusqueda::setOrigen(db::Query* query, const QString& campoClave, const 
     setCurrentIndex(-1);
     if (isEditable())
         setEditText(texto);
-    // Reopening the query keeps what the box shows.
+    // Reopening the query keeps what the box shows: the combo box would otherwise pick its first
+    // entry, and a lookup must never choose a food or a brand the user did not choose.
+    connect(m_modelo, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        // A pick-only box shows nothing while its query is closed; what it showed before is
+        // still what it should show once the query is open again.
+        if (isEditable() || count() > 0)
+            m_textoAntes = currentText();
+        m_senalesAntes = blockSignals(true);
+    });
     connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] {
-        const QString t = currentText();
-        if (isEditable()) {
-            setCurrentIndex(-1);
-            setEditText(t);
-        } else {
-            setCurrentIndex(-1);
-        }
+        const int i = m_textoAntes.isEmpty() ? -1 : findText(m_textoAntes, Qt::MatchExactly);
+        setCurrentIndex(i);
+        if (isEditable() && i < 0)
+            setEditText(m_textoAntes);
+        blockSignals(m_senalesAntes);
     });
 }
 

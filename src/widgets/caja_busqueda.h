@@ -16,7 +16,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    void recargar();
+    void leerColumna();
     QPointer<db::Query> m_query;
     QString m_campo;
     int m_columna = -1;
@@ -54,4 +54,6 @@ private:
     ModeloLista* m_modelo = nullptr;
     QString m_clave;
     QString m_lista;
+    QString m_textoAntes;
+    bool m_senalesAntes = false;
 };

@@ -25,17 +25,19 @@ QString textoCelda(const QVariant& v, const QString& formato)
 ModeloQuery::ModeloQuery(db::Query* query, QVector<Columna> columnas, QObject* parent)
     : QAbstractTableModel(parent), m_query(query), m_columnas(std::move(columnas))
 {
-    connect(query, &db::Query::reset, this, &ModeloQuery::recargar);
-    recargar();
+    connect(query, &db::Query::aboutToReset, this, &ModeloQuery::beginResetModel);
+    connect(query, &db::Query::reset, this, [this] {
+        leerColumnas();
+        endResetModel();
+    });
+    leerColumnas();
 }
 
-void ModeloQuery::recargar()
+void ModeloQuery::leerColumnas()
 {
-    beginResetModel();
     m_indices.clear();
     for (const Columna& c : m_columnas)
         m_indices << (m_query ? m_query->fieldIndex(c.campo) : -1);
-    endResetModel();
 }
 
 int ModeloQuery::rowCount(const QModelIndex& parent) const
@@ -51,7 +53,7 @@ int ModeloQuery::columnCount(const QModelIndex& parent) const
 QString ModeloQuery::texto(int fila, int columna) const
 {
     const int qc = m_indices.value(columna, -1);
-    if (qc < 0 || !m_query || fila >= m_query->recordCount())
+    if (qc < 0 || !m_query || fila < 0 || fila >= m_query->recordCount())
         return {};
     return textoCelda(m_query->value(fila, qc), m_columnas.at(columna).formato);
 }

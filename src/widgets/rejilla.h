@@ -38,7 +38,7 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
 private:
-    void recargar();
+    void leerColumnas();
 
     QPointer<db::Query> m_query;
     QVector<Columna> m_columnas;
