@@ -5,6 +5,7 @@
 #include "app/main.h"
 #include "app/programa.h"
 #include "foods/alimento.h"
+#include "reports/informe.h"
 #include "widgets/caja_numero.h"
 #include "widgets/texto.h"
 
@@ -317,5 +318,7 @@ void Tf_lst::b_delClick()
 
 void Tf_lst::b_impClick()
 {
-    // The food list report is connected here together with the reports engine.
+    if (qlista->isEmpty())
+        return;
+    informes::imprimir(this, QStringLiteral("lalims"), *qlista);
 }

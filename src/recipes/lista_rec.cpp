@@ -9,6 +9,7 @@
 #include "recipes/ingredientes.h"
 #include "recipes/pasos.h"
 #include "recipes/receta.h"
+#include "reports/informe.h"
 #include "widgets/caja_numero.h"
 #include "widgets/texto.h"
 
@@ -223,7 +224,7 @@ void Tf_rlst::b_impClick()
 {
     if (qlista->isEmpty())
         return;
-    // The recipe list report is printed from here once the report engine joins the program.
+    informes::imprimir(this, QStringLiteral("lreces"), *qlista);
 }
 
 void Tf_rlst::b_delClick()

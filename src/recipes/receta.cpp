@@ -8,6 +8,7 @@
 #include "photos/sin_foto.h"
 #include "recipes/lista_rec.h"
 #include "recipes/pasos.h"
+#include "reports/informe.h"
 #include "widgets/texto.h"
 
 #include <QEvent>
@@ -718,18 +719,11 @@ void Tf_rec::timgClick()
 
 void Tf_rec::b_impClick()
 {
-    // The recipe sheet is printed from here once the report engine joins the program.
+    informes::imprimir(this, QStringLiteral("irece"), *qlista,
+                       [this](const QString& nombre) { return repoGetValue(nombre); });
 }
 
 QVariant Tf_rec::repoGetValue(const QString& name) const
 {
-    if (name == QLatin1String("ID"))
-        return id->asInteger();
-    if (name == QLatin1String("RN"))
-        return texto::mayusculas(rnom->text());
-    if (name == QLatin1String("TC"))
-        return tca->value();
-    if (name == QLatin1String("PAS"))
-        return pasos;
-    return {};
+    return informes::variablesReceta(id->asInteger(), rnom->text(), tca->value(), pasos)(name);
 }
