@@ -17,38 +17,6 @@ namespace
 constexpr int kAlimentos = 100000;
 constexpr int kVueltas = 5;
 
-void llenar()
-{
-    db::Transaccion t(*f_main->conex);
-    db::Query marca(*f_main->conex);
-    marca.setSQL(QStringLiteral("INSERT INTO marcas(mnom) VALUES(:NO)"));
-    for (int m = 0; m < 50; ++m) {
-        marca.paramString(QStringLiteral("NO"), QStringLiteral("MARCA %1").arg(m));
-        marca.execSQL();
-    }
-    db::Query q(*f_main->conex);
-    q.setSQL(QStringLiteral(
-        "INSERT INTO alimentos(id_mar,anom,porc,grs,ene,cal,ch,azu,pro,gto,gsa,gpo,gmo,gtr,col,"
-        "fib,sod,pot,foto) VALUES(:IM,:NO,:POR,:GRS,:EN,:CA,:CH,:AZ,:PR,:GT,:GS,:GP,:GM,:GA,:CO,"
-        ":FI,:SO,:PO,:FO)"));
-    for (int i = 0; i < kAlimentos; ++i) {
-        const double v = (i * 7919 % 1000) / 10.0;
-        q.paramInteger(QStringLiteral("IM"), 1 + i % 50);
-        q.paramString(QStringLiteral("NO"),
-                      QStringLiteral("ALIMENTO %1 LIMON").arg(i * 7919 % kAlimentos));
-        q.paramString(QStringLiteral("POR"), QStringLiteral("1 taza"));
-        q.paramFloat(QStringLiteral("GRS"), 100);
-        q.paramInteger(QStringLiteral("EN"), int(v * 4.184));
-        for (const char* p : {"CA", "CH", "AZ", "PR", "GT", "GS", "GP", "GM", "GA", "CO", "FI"})
-            q.paramFloat(QString::fromLatin1(p), v);
-        q.paramInteger(QStringLiteral("SO"), i % 900);
-        q.paramInteger(QStringLiteral("PO"), i % 700);
-        q.paramString(QStringLiteral("FO"), QStringLiteral("sin_foto.jpg"));
-        q.execSQL();
-    }
-    t.commit();
-}
-
 double cpuMs()
 {
     timespec t{};
@@ -90,7 +58,7 @@ int main(int argc, char** argv)
     Entorno e;
     QElapsedTimer reloj;
     reloj.start();
-    llenar();
+    e.catalogoGrande(kAlimentos, 50);
     std::printf("carga de %d alimentos (una transacción): %.0f ms\n", kAlimentos,
                 reloj.nsecsElapsed() / 1e6);
 

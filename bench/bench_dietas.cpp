@@ -15,22 +15,6 @@ namespace
 constexpr int kAlimentos = 100000;
 constexpr int kItems = 35;
 
-void llenarCatalogo()
-{
-    db::Transaccion t(*f_main->conex);
-    db::Query q(*f_main->conex);
-    for (int i = 0; i < kAlimentos; ++i) {
-        q.close();
-        q.setSQL(QStringLiteral("INSERT INTO alimentos(id_mar,anom,porc,grs,cal) "
-                                "VALUES(1,:NO,'1 porción',100,:CA)"));
-        q.paramString(QStringLiteral("NO"),
-                      QStringLiteral("ALIMENTO %1").arg(i, 6, 10, QChar('0')));
-        q.paramFloat(QStringLiteral("CA"), 10 + i % 500);
-        q.execSQL();
-    }
-    t.commit();
-}
-
 int dietaDe35Items()
 {
     db::Transaccion t(*f_main->conex);
@@ -77,7 +61,7 @@ int main(int argc, char** argv)
 
     QElapsedTimer t;
     t.start();
-    llenarCatalogo();
+    e.catalogoGrande(kAlimentos);
     std::printf("catálogo de %d alimentos, en una transacción: %.1f ms\n", kAlimentos, ms(t));
 
     for (int vez = 1; vez <= 3; ++vez) {

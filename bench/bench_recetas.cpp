@@ -17,21 +17,6 @@ namespace
 constexpr int kAlimentos = 100000;
 constexpr int kIngredientes = 255;
 
-void cargarCatalogo()
-{
-    db::Transaccion t(app::conex());
-    db::Query q(app::conex());
-    q.setSQL("INSERT INTO alimentos(id_mar,anom,porc,grs,ene,cal,ch,pro,fib,sod,pot) "
-             "VALUES(1,:NO,'porcion',100,:EN,:CA,12.5,3.25,1.5,40,120)");
-    for (int i = 1; i <= kAlimentos; ++i) {
-        q.paramString("NO", QStringLiteral("ALIMENTO %1").arg(i, 6, 10, QChar('0')));
-        q.paramInteger("EN", 400 + i % 700);
-        q.paramFloat("CA", 95.5 + i % 300);
-        q.execSQL();
-    }
-    t.commit();
-}
-
 // The work table of a new recipe holding the first 255 foods, as the editor would have it.
 void llenarTabla(Tf_rec* r)
 {
@@ -61,7 +46,7 @@ int main(int argc, char** argv)
     QElapsedTimer reloj;
 
     reloj.start();
-    cargarCatalogo();
+    e.catalogoGrande(kAlimentos);
     std::printf("catalogue of %d foods inserted in one transaction: %8.1f ms\n", kAlimentos,
                 ms(reloj));
 

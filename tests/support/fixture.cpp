@@ -160,3 +160,27 @@ int Entorno::alimento(const QString& nombre, double grs, double cal, int idMarca
     q.execSQL();
     return valor(QStringLiteral("SELECT MAX(id_al) FROM alimentos")).toInt();
 }
+
+void Entorno::catalogoGrande(int alimentos, int marcas)
+{
+    db::Transaccion t(*f_main->conex);
+    db::Query q(*f_main->conex);
+    q.setSQL(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE "
+                            "i<:M) INSERT INTO marcas(mnom) SELECT 'MARCA ' || i FROM n"));
+    q.paramInteger(QStringLiteral("M"), marcas);
+    q.execSQL();
+    const qint32 primera =
+        valor(QStringLiteral("SELECT MAX(id_mar) FROM marcas")).toInt() - marcas + 1;
+    q.setSQL(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<:N-1), "
+        "v(i, x) AS (SELECT i, ((i*7919) % 1000) / 10.0 FROM n) "
+        "INSERT INTO alimentos(id_mar,anom,porc,grs,ene,cal,ch,azu,pro,gto,gsa,gpo,gmo,gtr,col,"
+        "fib,sod,pot,foto) SELECT :P + i % :M, 'ALIMENTO ' || ((i*7919) % :N) || ' LIMON', "
+        "'1 taza', 100, CAST(x*4.184 AS INTEGER), x, x, x, x, x, x, x, x, x, x, x, i % 900, "
+        "i % 700, 'sin_foto.jpg' FROM v"));
+    q.paramInteger(QStringLiteral("N"), alimentos);
+    q.paramInteger(QStringLiteral("M"), marcas);
+    q.paramInteger(QStringLiteral("P"), primera);
+    q.execSQL();
+    t.commit();
+}

@@ -73,6 +73,9 @@ public:
     int marca(const QString& nombre);
     int alimento(const QString& nombre, double grs, double cal, int idMarca = 1,
                  const QString& porc = {}, double ene = 0);
+    // A large catalogue, in one statement: `marcas` brands "MARCA k" and `alimentos` foods named
+    // "ALIMENTO n LIMON" (n a scrambled number), every nutrient filled, spread over the brands.
+    void catalogoGrande(int alimentos, int marcas = 1);
 
 private:
     QTemporaryDir m_dir;
