@@ -67,7 +67,6 @@ void abrirPagina(const QString& direccion)
 Tf_about::Tf_about(QWidget* owner) : Ventana(owner)
 {
     setWindowTitle(QStringLiteral("Acerca de"));
-    setFixedSize(369, 281);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
 
     Label4 = new QLabel(QStringLiteral("Orbel - Versión 1.2"), this);
@@ -78,7 +77,8 @@ Tf_about::Tf_about(QWidget* owner) : Ventana(owner)
                                      "valores nutricionales, de forma inicial, para poder crear "
                                      "Dietas para distintos tipos de planes alimentarios."),
                       this);
-    Label6->setFixedSize(336, 48);
+    Label6->setFixedWidth(336);
+    Label6->setMinimumHeight(48);
 
     Label5 = new QLabel(QStringLiteral("Sistema Gratuito! \nNo deje que nadie se lo venda!"), this);
     Label5->setFixedSize(322, 40);
@@ -89,7 +89,8 @@ Tf_about::Tf_about(QWidget* owner) : Ventana(owner)
     Label8 = etiqueta(QStringLiteral("Deseas ayudarnos con una donación para poder seguir creando "
                                      "software gratuito? Muchas Gracias!!"),
                       this);
-    Label8->setFixedSize(336, 40);
+    Label8->setFixedWidth(336);
+    Label8->setMinimumHeight(40);
     Label8->setFont(tahoma(15, false));
     pintar(Label8, Qt::black);
 
@@ -146,6 +147,8 @@ Tf_about::Tf_about(QWidget* owner) : Ventana(owner)
     lay->addWidget(Label2);
 
     setTabOrder(b_donar, w_link);
+    // 369 x 281, taller only when the fonts at hand need more lines for the wrapped texts.
+    setFixedSize(369, std::max(281, lay->totalHeightForWidth(369)));
 
     app::conectar(w_link, &QPushButton::clicked, this, &Tf_about::w_linkClick);
     app::conectar(b_donar, &QPushButton::clicked, this, &Tf_about::b_donarClick);
