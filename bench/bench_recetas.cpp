@@ -20,8 +20,8 @@ constexpr int kIngredientes = 255;
 // The work table of a new recipe holding the first 255 foods, as the editor would have it.
 void llenarTabla(Tf_rec* r)
 {
-    db::Transaccion t(app::conex());
-    db::Query q(app::conex());
+    db::Transaccion t(ui::conex());
+    db::Query q(ui::conex());
     q.setSQL("INSERT INTO rtemp(nro,id_al,anom,grs,ene,cal,ch,pro,fib,sod,pot) "
              "SELECT id_al, id_al, anom, 150, ene*1.5, cal*1.5, ch*1.5, pro*1.5, fib*1.5, "
              "sod*1.5, pot*1.5 FROM alimentos WHERE id_al<=:N");
@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     const double activacion = ms(reloj);
 
     // Reference: the same 255 work-table rows written one commit each, as without a transaction.
-    db::Query q(app::conex());
+    db::Query q(ui::conex());
     reloj.restart();
     for (int i = 1; i <= kIngredientes; ++i) {
         q.setSQL("INSERT INTO rtemp(nro,id_al,anom,grs) VALUES(:NR,:ID,'X',1)");

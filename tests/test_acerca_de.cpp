@@ -3,7 +3,7 @@
 
 #include "about/acerca_de.h"
 #include "app/main.h"
-#include "app/producto.h"
+#include "widgets/producto.h"
 
 #include <QtTest>
 

@@ -152,8 +152,8 @@ void TestAlimentos::idPredicho()
     Tf_alim* ed = editorNuevo();
     QCOMPARE(ed->id->asInteger(), esperado);
     QCOMPARE(ed->b_save->text(), QStringLiteral("Guardar"));
-    QCOMPARE(f_main->arch_foto, QStringLiteral("sin_foto.jpg"));
-    QCOMPARE(f_main->dir_fotos, e.carpeta() + QStringLiteral("pics/"));
+    QCOMPARE(f_main->fotoCompartida.arch_foto, QStringLiteral("sin_foto.jpg"));
+    QCOMPARE(f_main->fotoCompartida.dir_fotos, e.carpeta() + QStringLiteral("pics/"));
     QCOMPARE(f_main->textoEstado(), QStringLiteral("Nuevo Alimento"));
 }
 
@@ -231,7 +231,7 @@ void TestAlimentos::agregarMarcaRepiteActivacion()
     e.alimento(QStringLiteral("A"), 100, 1);
     Tf_alim* ed = editorNuevo();
     QCOMPARE(ed->id->asInteger(), 2);
-    f_main->arch_foto = QStringLiteral("elegida.jpg");
+    f_main->fotoCompartida.arch_foto = QStringLiteral("elegida.jpg");
     e.alimento(QStringLiteral("B"), 100, 1); // another food saved meanwhile
     e.dialogos.alMostrar = [](QDialog*) {
         f_marc->mnom->setText(QStringLiteral("Nueva Marca"));
@@ -243,7 +243,7 @@ void TestAlimentos::agregarMarcaRepiteActivacion()
     QCOMPARE(f_marc->parentWidget(), ed);
     QVERIFY(ed->qmarcas->locate(QStringLiteral("mnom"), QStringLiteral("NUEVA MARCA")));
     QCOMPARE(ed->id->asInteger(), 3);
-    QCOMPARE(f_main->arch_foto, QStringLiteral("sin_foto.jpg"));
+    QCOMPARE(f_main->fotoCompartida.arch_foto, QStringLiteral("sin_foto.jpg"));
     QCOMPARE(f_main->textoEstado(), QStringLiteral("Nuevo Alimento"));
 }
 
@@ -313,7 +313,7 @@ void TestAlimentos::nombresRarosSeGuardanYNombranFotos()
     ed->nom->setText(nombre);
     ed->cfotoClick();
     const QString pics = e.carpeta() + QStringLiteral("pics/");
-    QCOMPARE(f_main->arch_foto, archivo);
+    QCOMPARE(f_main->fotoCompartida.arch_foto, archivo);
     QCOMPARE(e.dialogos.ultimo(), QStringLiteral("Se graba en: ") + pics + archivo);
     QCOMPARE(e.dialogos.dialogosArchivo.last(),
              QStringLiteral("Archivo de Imagen para usar como Foto"));
@@ -386,8 +386,8 @@ void TestAlimentos::abrirAlimentoLlenaCadaCaja()
     const QList<double> esperados = {
         7, double(marca), 1234.5, 418, 100, 1.11, 2.22, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     QCOMPARE(valores, esperados);
-    QCOMPARE(f_main->dir_fotos, e.carpeta() + QStringLiteral("pics/"));
-    QCOMPARE(f_main->arch_foto, QStringLiteral("manzana.jpg"));
+    QCOMPARE(f_main->fotoCompartida.dir_fotos, e.carpeta() + QStringLiteral("pics/"));
+    QCOMPARE(f_main->fotoCompartida.arch_foto, QStringLiteral("manzana.jpg"));
     QCOMPARE(imagen, QSize(30, 20));
     QVERIFY(e.dialogos.errores.isEmpty());
 }

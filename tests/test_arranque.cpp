@@ -3,13 +3,13 @@
 #include "fixture.h"
 
 #include "app/aplicacion.h"
-#include "app/errores.h"
 #include "app/main.h"
 #include "app/programa.h"
 #include "database/query.h"
 #include "foods/marcas.h"
 #include "widgets/caja_busqueda.h"
 #include "widgets/caja_numero.h"
+#include "widgets/errores.h"
 #include "widgets/formato.h"
 #include "widgets/texto.h"
 
@@ -147,14 +147,14 @@ void TestArranque::quitarAcentos()
 {
     QFETCH(QString, entrada);
     QFETCH(QString, salida);
-    QCOMPARE(Tf_main::quitar_acentos(entrada), salida);
+    QCOMPARE(texto::quitarAcentos(entrada), salida);
 }
 
 void TestArranque::reglasDeNombres()
 {
     // Food names: fold, trim, capitals of a to z only.
     auto alimento = [](const QString& s) {
-        return texto::mayusculas(texto::recortar(Tf_main::quitar_acentos(s)));
+        return texto::mayusculas(texto::recortar(texto::quitarAcentos(s)));
     };
     QCOMPARE(alimento(QStringLiteral("Pollo asado")), QStringLiteral("POLLO ASADO"));
     QCOMPARE(alimento(QStringLiteral("Piña colada")), QStringLiteral("PIñA COLADA"));
@@ -434,7 +434,7 @@ void TestArranque::errorNoAtrapadoVaAlReporte()
 {
     Entorno e;
     bool despues = false;
-    app::protegido(nullptr, [&] {
+    ui::protegido(nullptr, [&] {
         db::Query q(*f_main->conex);
         q.setSQL(QStringLiteral("DELETE FROM no_existe"));
         q.execSQL();

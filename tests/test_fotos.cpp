@@ -107,8 +107,8 @@ void TestFotos::guardarConvierteAJpeg()
     Entorno e;
     QTemporaryDir origen;
     e.dialogos.archivos << imagen(origen.path(), QStringLiteral("torta.png"), {40, 30}, "PNG");
-    f_main->dir_fotos = e.carpeta() + QStringLiteral("pics/");
-    f_main->arch_foto = QStringLiteral("sin_foto_rec.jpg");
+    f_main->fotoCompartida.dir_fotos = e.carpeta() + QStringLiteral("pics/");
+    f_main->fotoCompartida.arch_foto = QStringLiteral("sin_foto_rec.jpg");
     CajaFoto caja;
     const bool guardada = fotos::guardarFotoElegida(
         nullptr, &caja, fotos::kDialogoReceta,
@@ -116,7 +116,7 @@ void TestFotos::guardarConvierteAJpeg()
         QStringLiteral("Foto guardada en:\r\r"));
     QVERIFY(guardada);
     const QString ruta = e.carpeta() + QStringLiteral("pics/torta.png.jpg");
-    QCOMPARE(f_main->arch_foto, QStringLiteral("torta.png.jpg"));
+    QCOMPARE(f_main->fotoCompartida.arch_foto, QStringLiteral("torta.png.jpg"));
     QCOMPARE(e.dialogos.ultimo(), QStringLiteral("Foto guardada en:\r\r") + ruta);
     QCOMPARE(QImageReader(ruta).format(), QByteArray("jpeg"));
     QCOMPARE(caja.imagen().size(), QSize(40, 30));
@@ -126,13 +126,13 @@ void TestFotos::guardarConvierteAJpeg()
 void TestFotos::cancelarNoCambiaNada()
 {
     Entorno e;
-    f_main->arch_foto = QStringLiteral("sin_foto.jpg");
+    f_main->fotoCompartida.arch_foto = QStringLiteral("sin_foto.jpg");
     CajaFoto caja;
     e.dialogos.archivos << QString();
     QVERIFY(!fotos::guardarFotoElegida(
         nullptr, &caja, fotos::kDialogoAlimento,
         [](const QString&) { return QStringLiteral("x.jpg"); }, QStringLiteral("Se graba en: ")));
-    QCOMPARE(f_main->arch_foto, QStringLiteral("sin_foto.jpg"));
+    QCOMPARE(f_main->fotoCompartida.arch_foto, QStringLiteral("sin_foto.jpg"));
     QVERIFY(e.dialogos.mensajes.isEmpty());
     QCOMPARE(QDir(e.carpeta() + "pics").entryList(QDir::Files).size(), 2);
 }
@@ -146,14 +146,14 @@ void TestFotos::imagenIlegibleLanza()
     f.write("no es una imagen");
     f.close();
     e.dialogos.archivos << f.fileName();
-    f_main->arch_foto = QStringLiteral("sin_foto.jpg");
+    f_main->fotoCompartida.arch_foto = QStringLiteral("sin_foto.jpg");
     CajaFoto caja;
     QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                              fotos::guardarFotoElegida(
                                  nullptr, &caja, fotos::kDialogoAlimento,
                                  [](const QString&) { return QStringLiteral("x.jpg"); },
                                  QStringLiteral("Se graba en: ")));
-    QCOMPARE(f_main->arch_foto, QStringLiteral("sin_foto.jpg"));
+    QCOMPARE(f_main->fotoCompartida.arch_foto, QStringLiteral("sin_foto.jpg"));
 }
 
 void TestFotos::visor_data()

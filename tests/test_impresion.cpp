@@ -107,8 +107,8 @@ void TestImpresion::hojaDeRecetaNueva()
     e.ejecutar(QStringLiteral("INSERT INTO recetas(rnom,nota,tcals,foto) VALUES('A','',0,'x')"));
     f_rec = new Tf_rec(f_main);
     f_rec->setWindowTitle(QStringLiteral("Cargando nueva Receta"));
-    f_main->dir_fotos = app::carpetaFotos();
-    f_main->arch_foto = QStringLiteral("sin_foto_rec.jpg");
+    f_main->fotoCompartida.dir_fotos = app::carpetaFotos();
+    f_main->fotoCompartida.arch_foto = QStringLiteral("sin_foto_rec.jpg");
     f_rec->show();
     f_rec->activar();
     f_rec->rnom->setText(QStringLiteral("pollo al horno"));

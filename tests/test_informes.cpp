@@ -3,10 +3,10 @@
 #include "fixture.h"
 
 #include "app/main.h"
-#include "app/producto.h"
 #include "database/query.h"
 #include "reports/informe.h"
 #include "reports/vista_previa.h"
+#include "widgets/producto.h"
 
 #include <QFontInfo>
 #include <QLabel>

@@ -20,8 +20,8 @@ Tf_rec* editorNuevo()
 {
     f_rec = new Tf_rec(f_main);
     f_rec->setWindowTitle(QStringLiteral("Cargando nueva Receta"));
-    f_main->dir_fotos = app::carpetaFotos();
-    f_main->arch_foto = QStringLiteral("sin_foto_rec.jpg");
+    f_main->fotoCompartida.dir_fotos = app::carpetaFotos();
+    f_main->fotoCompartida.arch_foto = QStringLiteral("sin_foto_rec.jpg");
     f_rec->show();
     f_rec->activar();
     return f_rec;
@@ -53,7 +53,7 @@ QStringList tabla(Entorno& e)
 int receta(const QString& nombre, const QList<QPair<int, double>>& ings = {},
            const QString& pasos = {}, const QString& foto = QStringLiteral("sin_foto_rec.jpg"))
 {
-    db::Query q(app::conex());
+    db::Query q(ui::conex());
     q.setSQL("INSERT INTO recetas(rnom,nota,tcals,foto) VALUES(:NR,'nota guardada',0,:FO)");
     q.paramString("NR", nombre);
     q.paramString("FO", foto);
@@ -499,7 +499,7 @@ void TestRecetas::cargaEnOrdenConCantidadCero()
     QVERIFY(r->cfoto->isVisible());
     QCOMPARE(r->pasos, QStringLiteral("Hervir"));
     // A missing photo file shows the placeholder and keeps the stored name.
-    QCOMPARE(f_main->arch_foto, QStringLiteral("no_existe.jpg"));
+    QCOMPARE(f_main->fotoCompartida.arch_foto, QStringLiteral("no_existe.jpg"));
     QVERIFY(!r->timg->imagen().isNull());
     QVERIFY(e.dialogos.errores.isEmpty());
     QVERIFY(e.dialogos.mensajes.isEmpty());

@@ -1,9 +1,9 @@
 #include "about/acerca_de.h"
 
-#include "app/dialogos.h"
-#include "app/errores.h"
-#include "app/producto.h"
 #include "widgets/caja_numero.h"
+#include "widgets/dialogos.h"
+#include "widgets/errores.h"
+#include "widgets/producto.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -150,8 +150,8 @@ Tf_about::Tf_about(QWidget* owner) : Ventana(owner)
     // 369 x 281, taller only when the fonts at hand need more lines for the wrapped texts.
     setFixedSize(369, std::max(281, lay->totalHeightForWidth(369)));
 
-    app::conectar(w_link, &QPushButton::clicked, this, &Tf_about::w_linkClick);
-    app::conectar(b_donar, &QPushButton::clicked, this, &Tf_about::b_donarClick);
+    ui::conectar(w_link, &QPushButton::clicked, this, &Tf_about::w_linkClick);
+    ui::conectar(b_donar, &QPushButton::clicked, this, &Tf_about::b_donarClick);
 }
 
 void Tf_about::w_linkClick()

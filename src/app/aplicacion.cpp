@@ -1,7 +1,7 @@
 #include "app/aplicacion.h"
 
-#include "app/errores.h"
-#include "app/producto.h"
+#include "widgets/errores.h"
+#include "widgets/producto.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -19,9 +19,9 @@ bool Aplicacion::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        app::reportarError(nullptr, QString::fromUtf8(e.what()));
+        ui::reportarError(nullptr, QString::fromUtf8(e.what()));
     } catch (...) {
-        app::reportarError(nullptr, QStringLiteral("Error desconocido"));
+        ui::reportarError(nullptr, QStringLiteral("Error desconocido"));
     }
     return false;
 }

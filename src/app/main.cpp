@@ -1,9 +1,6 @@
 #include "app/main.h"
 
 #include "about/acerca_de.h"
-#include "app/dialogos.h"
-#include "app/errores.h"
-#include "app/producto.h"
 #include "app/programa.h"
 #include "diets/dieta.h"
 #include "diets/lista_die.h"
@@ -15,6 +12,9 @@
 #include "recipes/lista_rec.h"
 #include "recipes/pasos.h"
 #include "recipes/receta.h"
+#include "widgets/dialogos.h"
+#include "widgets/errores.h"
+#include "widgets/producto.h"
 #include "widgets/ventana.h"
 
 #include <QAction>
@@ -64,6 +64,7 @@ Tf_main::Tf_main(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral(
         "ORBEL - Guía referencial para planes dietarios de alimentos | build 150923"));
     conex = new db::Conexion(this);
+    ui::instalarSesion(this);
 
     auto* centro = new QWidget(this);
     centro->setAutoFillBackground(true);
@@ -95,6 +96,26 @@ Tf_main::Tf_main(QWidget* parent) : QMainWindow(parent)
     setFixedSize(1200, alto);
 }
 
+Tf_main::~Tf_main()
+{
+    ui::retirarSesion(this);
+}
+
+QString Tf_main::carpetaFotos() const
+{
+    return app::carpetaFotos();
+}
+
+QString Tf_main::carpetaDb() const
+{
+    return app::carpetaDb();
+}
+
+QString Tf_main::archivoBaseDatos() const
+{
+    return app::archivoBaseDatos();
+}
+
 void Tf_main::crearMenu()
 {
     topmenu = menuBar();
@@ -105,7 +126,7 @@ void Tf_main::crearMenu()
         if (tecla != Qt::Key_unknown)
             a->setShortcut(QKeySequence(tecla));
         a->setShortcutContext(Qt::ApplicationShortcut);
-        app::conectar(a, &QAction::triggered, this, h);
+        ui::conectar(a, &QAction::triggered, this, h);
         return a;
     };
     m_nvoali = item(m_tabs, QStringLiteral("Nuevo Alimento"), Qt::Key_F1, &Tf_main::m_nvoaliClick);
@@ -123,22 +144,12 @@ void Tf_main::crearMenu()
     m_ini->addSeparator();
     m_quit = item(m_ini, QStringLiteral("Salir"), Qt::Key_F9, &Tf_main::m_quitClick);
     m_about = topmenu->addAction(QStringLiteral("Acerca de..."));
-    app::conectar(m_about, &QAction::triggered, this, &Tf_main::m_aboutClick);
-}
-
-QString Tf_main::quitar_acentos(const QString& texto)
-{
-    static const QString con = QStringLiteral("ÁÉÍÓÚáéíóú");
-    static const QString sin = QStringLiteral("AEIOUaeiou");
-    QString r = texto;
-    for (int i = 0; i < con.size(); ++i)
-        r.replace(con.at(i), sin.at(i));
-    return r;
+    ui::conectar(m_about, &QAction::triggered, this, &Tf_main::m_aboutClick);
 }
 
 void Tf_main::activar()
 {
-    app::protegido(this, [this] { FormActivate(); });
+    ui::protegido(this, [this] { FormActivate(); });
 }
 
 void Tf_main::FormActivate()
@@ -181,8 +192,7 @@ void Tf_main::m_nvarecClick()
 {
     f_rec = new Tf_rec(this);
     f_rec->setWindowTitle(QStringLiteral("Cargando nueva Receta"));
-    dir_fotos = app::carpetaFotos();
-    arch_foto = QStringLiteral("sin_foto_rec.jpg");
+    fotoCompartida = {app::carpetaFotos(), QStringLiteral("sin_foto_rec.jpg")};
     mostrarModal(f_rec);
 }
 
@@ -225,17 +235,6 @@ void Tf_main::m_aboutClick()
 
 namespace app
 {
-
-db::Conexion& conex()
-{
-    return *f_main->conex;
-}
-
-void setEstado(const QString& texto)
-{
-    if (f_main)
-        f_main->setEstado(texto);
-}
 
 void crearVentanas()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/conexion.h"
+#include "widgets/sesion.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -9,12 +10,14 @@
 #include <QStatusBar>
 
 // The main window: the menu every command starts from, the status bar the other windows write
-// into, the one database connection and the shared photo pair.
-class Tf_main : public QMainWindow
+// into, the one database connection and the shared photo pair, which it offers to the other
+// windows as their session.
+class Tf_main : public QMainWindow, public ui::Sesion
 {
     Q_OBJECT
 public:
     explicit Tf_main(QWidget* parent = nullptr);
+    ~Tf_main() override;
 
     db::Conexion* conex;
     QStatusBar* estado;
@@ -23,8 +26,7 @@ public:
     QLabel* Label1;
 
     // Shared photo pair: the photo folder and the photo file name the open editor shows.
-    QString dir_fotos;
-    QString arch_foto;
+    ui::FotoCompartida fotoCompartida;
 
     QAction* m_nvoali;
     QAction* m_lstali;
@@ -37,10 +39,14 @@ public:
     QAction* m_quit;
     QAction* m_about;
 
-    // Folds the acute accents of the five vowels; every other character passes unchanged.
-    static QString quitar_acentos(const QString& texto);
+    // The session the other windows use.
+    db::Conexion& conexion() override { return *conex; }
+    void setEstado(const QString& texto) override { estado->showMessage(texto); }
+    ui::FotoCompartida& foto() override { return fotoCompartida; }
+    QString carpetaFotos() const override;
+    QString carpetaDb() const override;
+    QString archivoBaseDatos() const override;
 
-    void setEstado(const QString& texto) { estado->showMessage(texto); }
     QString textoEstado() const { return estado->currentMessage(); }
 
     // Runs the activation handler, as on start-up and on every return from a window.
@@ -66,9 +72,6 @@ extern QPointer<Tf_main> f_main;
 
 namespace app
 {
-// The connection and status bar every window uses, through the main window.
-db::Conexion& conex();
-void setEstado(const QString& texto);
 // Creates the main window and the other eleven windows in their fixed order.
 void crearVentanas();
 } // namespace app

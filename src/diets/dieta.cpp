@@ -1,10 +1,10 @@
 #include "diets/dieta.h"
 
-#include "app/dialogos.h"
-#include "app/errores.h"
-#include "app/main.h"
 #include "diets/lista_die.h"
+#include "widgets/dialogos.h"
+#include "widgets/errores.h"
 #include "widgets/formato.h"
+#include "widgets/sesion.h"
 #include "widgets/texto.h"
 
 #include <QCompleter>
@@ -72,10 +72,10 @@ Tf_diet::Tf_diet(QWidget* owner) : Ventana(owner)
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setMinimumSize(996, 600);
     resize(996, 600);
-    qexe = new db::Query(app::conex(), this);
-    qtemp = new db::Query(app::conex(), this);
-    qrecs = new db::Query(app::conex(), this);
-    qalims = new db::Query(app::conex(), this);
+    qexe = new db::Query(ui::conex(), this);
+    qtemp = new db::Query(ui::conex(), this);
+    qrecs = new db::Query(ui::conex(), this);
+    qalims = new db::Query(ui::conex(), this);
     construirControles();
     disponer();
     conectarEventos();
@@ -218,26 +218,26 @@ void Tf_diet::disponer()
 
 void Tf_diet::conectarEventos()
 {
-    app::conectar(dieta, &QTableWidget::cellClicked, this, &Tf_diet::dietaClick);
+    ui::conectar(dieta, &QTableWidget::cellClicked, this, &Tf_diet::dietaClick);
     // Moving through the cells by keyboard selects them as a click does.
-    app::conectar(dieta, &QTableWidget::currentCellChanged, this, &Tf_diet::dietaClick);
+    ui::conectar(dieta, &QTableWidget::currentCellChanged, this, &Tf_diet::dietaClick);
     connect(dieta, &RejillaSemana::redimensionada, this, [this] {
         if (m_medirAlRedimensionar) {
             m_medirAlRedimensionar = false;
             dieta->ajustarMedidas();
         }
     });
-    app::conectar(lst_rec, &CajaBusqueda::seleccion, this, &Tf_diet::lst_recSelect);
-    app::conectar(lst_rec, &CajaBusqueda::edicionTerminada, this, &Tf_diet::lst_recEditingDone);
-    app::conectar(lst_ali, &QComboBox::editTextChanged, this, &Tf_diet::lst_aliChange);
-    app::conectar(lst_ali, &CajaBusqueda::seleccion, this, &Tf_diet::lst_aliSelect);
-    app::conectar(lst_ali, &CajaBusqueda::edicionTerminada, this, &Tf_diet::lst_aliEditingDone);
-    app::conectar(can, &CajaNumero::editingDone, this, &Tf_diet::canEditingDone);
-    app::conectar(b_add, &QPushButton::clicked, this, &Tf_diet::b_addClick);
-    app::conectar(b_del, &QPushButton::clicked, this, &Tf_diet::b_delClick);
-    app::conectar(b_save, &QPushButton::clicked, this, &Tf_diet::b_saveClick);
-    app::conectar(b_imp, &QPushButton::clicked, this, &Tf_diet::b_impClick);
-    app::conectar(b_pdf, &QPushButton::clicked, this, &Tf_diet::b_pdfClick);
+    ui::conectar(lst_rec, &CajaBusqueda::seleccion, this, &Tf_diet::lst_recSelect);
+    ui::conectar(lst_rec, &CajaBusqueda::edicionTerminada, this, &Tf_diet::lst_recEditingDone);
+    ui::conectar(lst_ali, &QComboBox::editTextChanged, this, &Tf_diet::lst_aliChange);
+    ui::conectar(lst_ali, &CajaBusqueda::seleccion, this, &Tf_diet::lst_aliSelect);
+    ui::conectar(lst_ali, &CajaBusqueda::edicionTerminada, this, &Tf_diet::lst_aliEditingDone);
+    ui::conectar(can, &CajaNumero::editingDone, this, &Tf_diet::canEditingDone);
+    ui::conectar(b_add, &QPushButton::clicked, this, &Tf_diet::b_addClick);
+    ui::conectar(b_del, &QPushButton::clicked, this, &Tf_diet::b_delClick);
+    ui::conectar(b_save, &QPushButton::clicked, this, &Tf_diet::b_saveClick);
+    ui::conectar(b_imp, &QPushButton::clicked, this, &Tf_diet::b_impClick);
+    ui::conectar(b_pdf, &QPushButton::clicked, this, &Tf_diet::b_pdfClick);
 }
 
 QString Tf_diet::textoItem(const QString& nombre, double kilocalorias)
@@ -274,19 +274,19 @@ void Tf_diet::FormActivate()
     lst_ali->setTexto(QString());
     if (id->value() != 0)
         cargarDietaGuardada();
-    app::setEstado(QStringLiteral("Dieta Cargada"));
+    ui::setEstado(QStringLiteral("Dieta Cargada"));
 }
 
 void Tf_diet::FormClose()
 {
-    app::setEstado(QStringLiteral("Pantalla Principal"));
+    ui::setEstado(QStringLiteral("Pantalla Principal"));
 }
 
 void Tf_diet::changeEvent(QEvent* e)
 {
     Ventana::changeEvent(e);
     if (e->type() == QEvent::WindowStateChange)
-        app::protegido(this, [this] { FormWindowStateChange(); });
+        ui::protegido(this, [this] { FormWindowStateChange(); });
 }
 
 void Tf_diet::FormWindowStateChange()
@@ -505,7 +505,7 @@ void Tf_diet::cargarDietaGuardada()
     qtemp->open();
     {
         // The whole diet reaches the work table, or none of it.
-        db::Transaccion t(app::conex());
+        db::Transaccion t(ui::conex());
         for (; !qtemp->eof(); qtemp->next()) {
             insertarEnTemporal(
                 static_cast<qint16>(qtemp->fieldByName(QStringLiteral("fil")).asInteger()),
@@ -540,7 +540,7 @@ void Tf_diet::b_saveClick()
 // window stays open with the week as it was.
 void Tf_diet::guardarNueva(const QString& nombre, const QDateTime& fecha)
 {
-    db::Transaccion t(app::conex());
+    db::Transaccion t(ui::conex());
     qexe->close();
     qexe->setSQL(QStringLiteral("INSERT INTO dietas(dnom,fec) VALUES(:NOM,:FEC)"));
     qexe->paramString(QStringLiteral("NOM"), nombre);
@@ -561,7 +561,7 @@ void Tf_diet::guardarNueva(const QString& nombre, const QDateTime& fecha)
 void Tf_diet::guardarExistente(const QString& nombre, const QDateTime& fecha)
 {
     const qint32 idDieta = id->asInteger();
-    db::Transaccion t(app::conex());
+    db::Transaccion t(ui::conex());
     qexe->close();
     qexe->setSQL(QStringLiteral("UPDATE dietas SET dnom=:NOM,fec=:FEC WHERE id_die=:ID"));
     qexe->paramInteger(QStringLiteral("ID"), idDieta);

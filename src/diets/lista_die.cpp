@@ -1,10 +1,10 @@
 #include "diets/lista_die.h"
 
-#include "app/dialogos.h"
-#include "app/errores.h"
-#include "app/main.h"
 #include "diets/dieta.h"
 #include "widgets/caja_numero.h"
+#include "widgets/dialogos.h"
+#include "widgets/errores.h"
+#include "widgets/sesion.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,8 +16,8 @@ Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner)
 {
     setWindowTitle(QStringLiteral("Dietas"));
     setFixedSize(537, 433);
-    qlista = new db::Query(app::conex(), this);
-    qexe = new db::Query(app::conex(), this);
+    qlista = new db::Query(ui::conex(), this);
+    qexe = new db::Query(ui::conex(), this);
 
     Label1 = new QLabel(QStringLiteral("Dietas Creadas:"), this);
     dcan = new QLabel(QStringLiteral("0"), this);
@@ -65,10 +65,10 @@ Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner)
     setTabOrder(b_expdf, b_del);
     lista->setFocus();
 
-    app::conectar(b_load, &QPushButton::clicked, this, &Tf_dlst::b_loadClick);
-    app::conectar(b_del, &QPushButton::clicked, this, &Tf_dlst::b_delClick);
-    app::conectar(b_imp, &QPushButton::clicked, this, &Tf_dlst::b_impClick);
-    app::conectar(b_expdf, &QPushButton::clicked, this, &Tf_dlst::b_expdfClick);
+    ui::conectar(b_load, &QPushButton::clicked, this, &Tf_dlst::b_loadClick);
+    ui::conectar(b_del, &QPushButton::clicked, this, &Tf_dlst::b_delClick);
+    ui::conectar(b_imp, &QPushButton::clicked, this, &Tf_dlst::b_impClick);
+    ui::conectar(b_expdf, &QPushButton::clicked, this, &Tf_dlst::b_expdfClick);
 }
 
 void Tf_dlst::refrescarLista()
@@ -82,12 +82,12 @@ void Tf_dlst::refrescarLista()
 void Tf_dlst::FormActivate()
 {
     refrescarLista();
-    app::setEstado(QStringLiteral("Lista de Dietas cargadas"));
+    ui::setEstado(QStringLiteral("Lista de Dietas cargadas"));
 }
 
 void Tf_dlst::FormClose()
 {
-    app::setEstado(QStringLiteral("Pantalla Principal"));
+    ui::setEstado(QStringLiteral("Pantalla Principal"));
 }
 
 void Tf_dlst::b_loadClick()
@@ -111,7 +111,7 @@ void Tf_dlst::b_delClick()
         return;
     const qint32 id = qlista->fieldByName(QStringLiteral("id_die")).asInteger();
     // The diet and its items go together, or neither does.
-    db::Transaccion t(app::conex());
+    db::Transaccion t(ui::conex());
     for (const QString& sql : {QStringLiteral("DELETE FROM dietas WHERE id_die=:ID"),
                                QStringLiteral("DELETE FROM die_detalle WHERE id_die=:ID")}) {
         qexe->close();

@@ -1,14 +1,13 @@
 #include "foods/alimento.h"
 
-#include "app/dialogos.h"
-#include "app/errores.h"
-#include "app/main.h"
-#include "app/programa.h"
 #include "foods/lista_alim.h"
 #include "foods/marcas.h"
 #include "photos/almacen_fotos.h"
 #include "photos/sin_foto.h"
+#include "widgets/dialogos.h"
+#include "widgets/errores.h"
 #include "widgets/formato.h"
+#include "widgets/sesion.h"
 #include "widgets/texto.h"
 
 #include <QFrame>
@@ -56,8 +55,8 @@ Tf_alim::Tf_alim(QWidget* owner) : Ventana(owner)
                    Qt::WindowCloseButtonHint);
     resize(649, 497);
     setMinimumSize(649, 497);
-    qexe = new db::Query(app::conex(), this);
-    qmarcas = new db::Query(app::conex(), this);
+    qexe = new db::Query(ui::conex(), this);
+    qmarcas = new db::Query(ui::conex(), this);
 
     // The controls sit on a panel of the design size: growing the window leaves them in place.
     auto* panel = new QWidget(this);
@@ -238,34 +237,34 @@ void Tf_alim::ordenTeclado()
 
 void Tf_alim::conectarEventos()
 {
-    app::conectar(cal, &QLineEdit::textChanged, this, &Tf_alim::calChange);
-    app::conectar(b_save, &QPushButton::clicked, this, &Tf_alim::b_saveClick);
-    app::conectar(b_madd, &QPushButton::clicked, this, &Tf_alim::b_maddClick);
-    app::conectar(lst_marcas, &CajaBusqueda::seleccion, this, &Tf_alim::lst_marcasSelect);
-    app::conectar(lst_marcas, &CajaBusqueda::edicionTerminada, this,
-                  &Tf_alim::lst_marcasEditingDone);
-    app::conectar(cfoto, &QPushButton::clicked, this, &Tf_alim::cfotoClick);
-    app::conectar(timg, &CajaFoto::clic, this, &Tf_alim::timgClick);
-    app::conectar(b_imp, &QPushButton::clicked, this, &Tf_alim::b_impClick);
+    ui::conectar(cal, &QLineEdit::textChanged, this, &Tf_alim::calChange);
+    ui::conectar(b_save, &QPushButton::clicked, this, &Tf_alim::b_saveClick);
+    ui::conectar(b_madd, &QPushButton::clicked, this, &Tf_alim::b_maddClick);
+    ui::conectar(lst_marcas, &CajaBusqueda::seleccion, this, &Tf_alim::lst_marcasSelect);
+    ui::conectar(lst_marcas, &CajaBusqueda::edicionTerminada, this,
+                 &Tf_alim::lst_marcasEditingDone);
+    ui::conectar(cfoto, &QPushButton::clicked, this, &Tf_alim::cfotoClick);
+    ui::conectar(timg, &CajaFoto::clic, this, &Tf_alim::timgClick);
+    ui::conectar(b_imp, &QPushButton::clicked, this, &Tf_alim::b_impClick);
 }
 
 void Tf_alim::FormActivate()
 {
     if (modoNuevo()) {
-        f_main->dir_fotos = app::carpetaFotos();
-        f_main->arch_foto = QStringLiteral("sin_foto.jpg");
+        ui::foto().dir_fotos = ui::sesion().carpetaFotos();
+        ui::foto().arch_foto = QStringLiteral("sin_foto.jpg");
         predecirId();
         b_save->setText(QStringLiteral("Guardar"));
     } else {
         b_save->setText(QStringLiteral("Editar"));
     }
     recargarMarcas();
-    app::setEstado(QStringLiteral("Nuevo Alimento"));
+    ui::setEstado(QStringLiteral("Nuevo Alimento"));
 }
 
 void Tf_alim::FormClose()
 {
-    app::setEstado(QStringLiteral("Pantalla Principal"));
+    ui::setEstado(QStringLiteral("Pantalla Principal"));
 }
 
 void Tf_alim::predecirId()
@@ -332,7 +331,7 @@ void Tf_alim::b_saveClick()
     }
     qexe->paramInteger(QStringLiteral("IM"), idm->asInteger());
     qexe->paramString(QStringLiteral("NO"),
-                      texto::mayusculas(texto::recortar(Tf_main::quitar_acentos(nom->text()))));
+                      texto::mayusculas(texto::recortar(texto::quitarAcentos(nom->text()))));
     qexe->paramString(QStringLiteral("POR"), texto::minusculas(texto::recortar(porc->text())));
     qexe->paramFloat(QStringLiteral("GRS"), can->value());
     qexe->paramInteger(QStringLiteral("EN"), ene->asInteger());
@@ -343,7 +342,7 @@ void Tf_alim::b_saveClick()
         qexe->paramFloat(QString::fromLatin1(parametro), caja->value());
     qexe->paramInteger(QStringLiteral("SO"), so->asInteger());
     qexe->paramInteger(QStringLiteral("PO"), po->asInteger());
-    qexe->paramString(QStringLiteral("FO"), f_main->arch_foto);
+    qexe->paramString(QStringLiteral("FO"), ui::foto().arch_foto);
     qexe->execSQL();
     ui::info(this, mensaje);
     actualizarLista();
@@ -417,7 +416,7 @@ void Tf_alim::timgClick()
 {
     if (modoNuevo())
         return;
-    fotos::abrirVisor(this, f_main->dir_fotos + f_main->arch_foto);
+    fotos::abrirVisor(this, ui::foto().dir_fotos + ui::foto().arch_foto);
 }
 
 void Tf_alim::b_impClick()

@@ -1,12 +1,11 @@
 #include "foods/lista_alim.h"
 
-#include "app/dialogos.h"
-#include "app/errores.h"
-#include "app/main.h"
-#include "app/programa.h"
 #include "foods/alimento.h"
 #include "reports/informe.h"
 #include "widgets/caja_numero.h"
+#include "widgets/dialogos.h"
+#include "widgets/errores.h"
+#include "widgets/sesion.h"
 #include "widgets/texto.h"
 
 #include <QGridLayout>
@@ -101,17 +100,17 @@ Tf_lst::Tf_lst(QWidget* owner) : Ventana(owner)
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     resize(840, 500);
     setMinimumSize(840, 500);
-    qlista = new db::Query(app::conex(), this);
-    qmarcas = new db::Query(app::conex(), this);
+    qlista = new db::Query(ui::conex(), this);
+    qmarcas = new db::Query(ui::conex(), this);
     crearControles();
 
-    app::conectar(xnom, &QLineEdit::textChanged, this, &Tf_lst::xnomChange);
-    app::conectar(lst_marcas, &CajaBusqueda::seleccion, this, &Tf_lst::lst_marcasSelect);
-    app::conectar(lst_valor, qOverload<int>(&QComboBox::activated), this, &Tf_lst::lst_valorSelect);
-    app::conectar(lista, &Rejilla::dobleClic, this, &Tf_lst::listaDblClick);
-    app::conectar(b_new, &QPushButton::clicked, this, &Tf_lst::b_newClick);
-    app::conectar(b_del, &QPushButton::clicked, this, &Tf_lst::b_delClick);
-    app::conectar(b_imp, &QPushButton::clicked, this, &Tf_lst::b_impClick);
+    ui::conectar(xnom, &QLineEdit::textChanged, this, &Tf_lst::xnomChange);
+    ui::conectar(lst_marcas, &CajaBusqueda::seleccion, this, &Tf_lst::lst_marcasSelect);
+    ui::conectar(lst_valor, qOverload<int>(&QComboBox::activated), this, &Tf_lst::lst_valorSelect);
+    ui::conectar(lista, &Rejilla::dobleClic, this, &Tf_lst::listaDblClick);
+    ui::conectar(b_new, &QPushButton::clicked, this, &Tf_lst::b_newClick);
+    ui::conectar(b_del, &QPushButton::clicked, this, &Tf_lst::b_delClick);
+    ui::conectar(b_imp, &QPushButton::clicked, this, &Tf_lst::b_impClick);
 }
 
 QStringList Tf_lst::entradasOrden()
@@ -219,12 +218,12 @@ void Tf_lst::FormActivate()
     qmarcas->close();
     qmarcas->setSQL(QStringLiteral("SELECT * FROM marcas ORDER BY mnom ASC"));
     qmarcas->open();
-    app::setEstado(QStringLiteral("Gestionando Alimentos"));
+    ui::setEstado(QStringLiteral("Gestionando Alimentos"));
 }
 
 void Tf_lst::FormClose()
 {
-    app::setEstado(QStringLiteral("Pantalla Principal"));
+    ui::setEstado(QStringLiteral("Pantalla Principal"));
 }
 
 void Tf_lst::xnomChange()
@@ -298,9 +297,9 @@ void Tf_lst::listaDblClick()
     f_alim = new Tf_alim(this);
     f_alim->ainfo->setText(Tf_alim::kModoExistente);
     llenarEditor(f_alim);
-    f_main->dir_fotos = app::carpetaFotos();
-    f_main->arch_foto = qlista->fieldByName(QStringLiteral("foto")).asString();
-    f_alim->mostrarFoto(f_main->dir_fotos + f_main->arch_foto);
+    ui::foto().dir_fotos = ui::sesion().carpetaFotos();
+    ui::foto().arch_foto = qlista->fieldByName(QStringLiteral("foto")).asString();
+    f_alim->mostrarFoto(ui::foto().dir_fotos + ui::foto().arch_foto);
     mostrarModal(f_alim);
 }
 

@@ -1,10 +1,10 @@
 #include "foods/marcas.h"
 
-#include "app/dialogos.h"
-#include "app/errores.h"
-#include "app/main.h"
 #include "foods/alimento.h"
 #include "widgets/caja_numero.h"
+#include "widgets/dialogos.h"
+#include "widgets/errores.h"
+#include "widgets/sesion.h"
 #include "widgets/texto.h"
 
 #include <QGridLayout>
@@ -22,8 +22,8 @@ Tf_marc::Tf_marc(QWidget* owner) : Ventana(owner)
 {
     setWindowTitle(QStringLiteral("Gestión de Marcas para Alimentos"));
     setFixedSize(441, 385);
-    qlista = new db::Query(app::conex(), this);
-    qexe = new db::Query(app::conex(), this);
+    qlista = new db::Query(ui::conex(), this);
+    qexe = new db::Query(ui::conex(), this);
 
     Label1 = new QLabel(QStringLiteral("Cantidad de Marcas cargadas:"), this);
     cm = new QLabel(QStringLiteral("0"), this);
@@ -73,9 +73,9 @@ Tf_marc::Tf_marc(QWidget* owner) : Ventana(owner)
     setTabOrder(b_del, mlista);
     mnom->setFocus();
 
-    app::conectar(b_new, &QPushButton::clicked, this, &Tf_marc::b_newClick);
-    app::conectar(b_mod, &QPushButton::clicked, this, &Tf_marc::b_modClick);
-    app::conectar(b_del, &QPushButton::clicked, this, &Tf_marc::b_delClick);
+    ui::conectar(b_new, &QPushButton::clicked, this, &Tf_marc::b_newClick);
+    ui::conectar(b_mod, &QPushButton::clicked, this, &Tf_marc::b_modClick);
+    ui::conectar(b_del, &QPushButton::clicked, this, &Tf_marc::b_delClick);
 }
 
 QString Tf_marc::nombreGuardado(const QString& texto)
@@ -94,12 +94,12 @@ void Tf_marc::refrescarLista()
 void Tf_marc::FormActivate()
 {
     refrescarLista();
-    app::setEstado(QStringLiteral("Gestionando Marcas"));
+    ui::setEstado(QStringLiteral("Gestionando Marcas"));
 }
 
 void Tf_marc::FormClose()
 {
-    app::setEstado(QStringLiteral("Pantalla Principal"));
+    ui::setEstado(QStringLiteral("Pantalla Principal"));
 }
 
 void Tf_marc::b_newClick()

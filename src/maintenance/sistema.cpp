@@ -1,11 +1,10 @@
 #include "maintenance/sistema.h"
 
-#include "app/dialogos.h"
-#include "app/errores.h"
-#include "app/main.h"
-#include "app/producto.h"
-#include "app/programa.h"
 #include "widgets/caja_numero.h"
+#include "widgets/dialogos.h"
+#include "widgets/errores.h"
+#include "widgets/producto.h"
+#include "widgets/sesion.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -84,8 +83,8 @@ Tf_sis::Tf_sis(QWidget* owner) : Ventana(owner)
     setWindowTitle(QStringLiteral("Ajustes y Herramientas del Sistema"));
     setFixedSize(505, 249);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
-    qlista = new db::Query(app::conex(), this);
-    qexe = new db::Query(app::conex(), this);
+    qlista = new db::Query(ui::conex(), this);
+    qexe = new db::Query(ui::conex(), this);
 
     b_cc = boton(QStringLiteral("Ejecutar"), this);
     Label1 = explicacion(QStringLiteral("Chequerar Cantidad(unid./grs/ml) en CERO:"), b_cc, this);
@@ -149,20 +148,20 @@ Tf_sis::Tf_sis(QWidget* owner) : Ventana(owner)
     setTabOrder(ck_die, b_bk);
     setTabOrder(b_bk, b_re);
 
-    app::conectar(b_cc, &QPushButton::clicked, this, &Tf_sis::b_ccClick);
-    app::conectar(b_vt, &QPushButton::clicked, this, &Tf_sis::b_vtClick);
-    app::conectar(b_bk, &QPushButton::clicked, this, &Tf_sis::b_bkClick);
-    app::conectar(b_re, &QPushButton::clicked, this, &Tf_sis::b_reClick);
+    ui::conectar(b_cc, &QPushButton::clicked, this, &Tf_sis::b_ccClick);
+    ui::conectar(b_vt, &QPushButton::clicked, this, &Tf_sis::b_vtClick);
+    ui::conectar(b_bk, &QPushButton::clicked, this, &Tf_sis::b_bkClick);
+    ui::conectar(b_re, &QPushButton::clicked, this, &Tf_sis::b_reClick);
 }
 
 void Tf_sis::FormActivate()
 {
-    app::setEstado(QStringLiteral("Opciones del Sistema"));
+    ui::setEstado(QStringLiteral("Opciones del Sistema"));
 }
 
 void Tf_sis::FormClose()
 {
-    app::setEstado(QStringLiteral("Pantalla Principal"));
+    ui::setEstado(QStringLiteral("Pantalla Principal"));
 }
 
 void Tf_sis::ejecutar(const QString& sql)
@@ -199,7 +198,7 @@ void Tf_sis::b_ccClick()
 // its counter, or the other way round.
 void Tf_sis::vaciarRecetas()
 {
-    db::Transaccion t(app::conex());
+    db::Transaccion t(ui::conex());
     ejecutar(QStringLiteral("DELETE FROM recetas"));
     ejecutar(QStringLiteral("DELETE FROM SQLITE_SEQUENCE WHERE name='recetas'"));
     ejecutar(QStringLiteral("DELETE FROM rec_detalle"));
@@ -209,7 +208,7 @@ void Tf_sis::vaciarRecetas()
 
 void Tf_sis::vaciarDietas()
 {
-    db::Transaccion t(app::conex());
+    db::Transaccion t(ui::conex());
     ejecutar(QStringLiteral("DELETE FROM dietas"));
     ejecutar(QStringLiteral("DELETE FROM SQLITE_SEQUENCE WHERE name='dietas'"));
     ejecutar(QStringLiteral("DELETE FROM die_detalle"));
@@ -228,7 +227,7 @@ void Tf_sis::b_vtClick()
 // The second connection opens the live file as it is, never creating one.
 bool Tf_sis::abrirSegundaConexion()
 {
-    return sqll3.abrir(app::archivoBaseDatos(), SQLITE_OPEN_READWRITE);
+    return sqll3.abrir(ui::sesion().archivoBaseDatos(), SQLITE_OPEN_READWRITE);
 }
 
 copia::Resultado Tf_sis::respaldarConProgreso(const QString& destino)
@@ -251,7 +250,7 @@ void Tf_sis::b_bkClick()
         ui::error(this, mensajeFalloRespaldo(), QStringLiteral("ATENCION!"));
         return;
     }
-    const QString destino = app::carpetaDb() + copia::nombreCopia(ui::dialogos().ahora());
+    const QString destino = ui::sesion().carpetaDb() + copia::nombreCopia(ui::dialogos().ahora());
     const copia::Resultado r = respaldarConProgreso(destino);
     if (!r.ok()) {
         ui::error(this, mensajeFalloRespaldo(r.error), QStringLiteral("ATENCION!"));
@@ -268,9 +267,9 @@ void Tf_sis::b_reClick()
 {
     if (!abrirSegundaConexion())
         return;
-    const QString archivo =
-        ui::dialogos().abrirArchivo(this, QStringLiteral("Seleccione una Copia de Seguridad:"),
-                                    app::carpetaDb(), QStringLiteral("Copia de Seguridad (*.sql)"));
+    const QString archivo = ui::dialogos().abrirArchivo(
+        this, QStringLiteral("Seleccione una Copia de Seguridad:"), ui::sesion().carpetaDb(),
+        QStringLiteral("Copia de Seguridad (*.sql)"));
     if (archivo.isEmpty())
         return;
     const copia::Resultado r = copia::restaurar(archivo, sqll3.handle());
@@ -282,7 +281,7 @@ void Tf_sis::b_reClick()
         return;
     }
     // Every window reads the restored file from here on.
-    if (!f_main->conex->reconnect())
-        throw std::runtime_error(f_main->conex->lastError().toStdString());
+    if (!ui::conex().reconnect())
+        throw std::runtime_error(ui::conex().lastError().toStdString());
     ui::info(this, QStringLiteral("OK! Restauracion Finalizada!"), QStringLiteral("ATENCION"));
 }

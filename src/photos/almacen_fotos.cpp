@@ -1,9 +1,9 @@
 #include "photos/almacen_fotos.h"
 
-#include "app/dialogos.h"
-#include "app/main.h"
 #include "photos/caja_foto.h"
 #include "photos/fpreview.h"
+#include "widgets/dialogos.h"
+#include "widgets/sesion.h"
 #include "widgets/texto.h"
 
 #include <QFileInfo>
@@ -12,7 +12,8 @@
 namespace fotos
 {
 
-namespace {
+namespace
+{
 
 // Characters that may not stand in a file name (and control characters) become "_", so the
 // file always lands directly in the photo folder.
@@ -60,8 +61,8 @@ bool guardarFotoElegida(QWidget* parent, CajaFoto* caja, const Dialogo& dialogo,
     if (elegido.isEmpty())
         return false;
     caja->cargar(elegido);
-    f_main->arch_foto = regla(elegido);
-    const QString ruta = f_main->dir_fotos + f_main->arch_foto;
+    ui::foto().arch_foto = regla(elegido);
+    const QString ruta = ui::foto().dir_fotos + ui::foto().arch_foto;
     ui::info(parent, prefijoMensaje + ruta);
     if (!caja->imagen().convertToFormat(QImage::Format_RGB32).save(ruta, "JPG", 90))
         throw std::runtime_error(

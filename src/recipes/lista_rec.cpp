@@ -1,9 +1,5 @@
 #include "recipes/lista_rec.h"
 
-#include "app/dialogos.h"
-#include "app/errores.h"
-#include "app/main.h"
-#include "app/programa.h"
 #include "photos/caja_foto.h"
 #include "photos/sin_foto.h"
 #include "recipes/ingredientes.h"
@@ -11,6 +7,9 @@
 #include "recipes/receta.h"
 #include "reports/informe.h"
 #include "widgets/caja_numero.h"
+#include "widgets/dialogos.h"
+#include "widgets/errores.h"
+#include "widgets/sesion.h"
 #include "widgets/texto.h"
 
 #include <QFileInfo>
@@ -30,9 +29,9 @@ Tf_rlst::Tf_rlst(QWidget* owner) : Ventana(owner)
     setWindowTitle(QStringLiteral("Receta"));
     resize(649, 487);
     setMinimumSize(649, 474);
-    qlista = new db::Query(app::conex(), this);
-    qexe = new db::Query(app::conex(), this);
-    qings = new db::Query(app::conex(), this);
+    qlista = new db::Query(ui::conex(), this);
+    qexe = new db::Query(ui::conex(), this);
+    qings = new db::Query(ui::conex(), this);
 
     QFont negrita = font();
     negrita.setBold(true);
@@ -90,12 +89,12 @@ Tf_rlst::Tf_rlst(QWidget* owner) : Ventana(owner)
     setTabOrder(b_new, b_imp);
     setTabOrder(b_imp, b_del);
 
-    app::conectar(xnom, &QLineEdit::textChanged, this, &Tf_rlst::xnomChange);
-    app::conectar(lista, &Rejilla::dobleClic, this, &Tf_rlst::listaDblClick);
-    app::conectar(b_open, &QPushButton::clicked, this, &Tf_rlst::b_openClick);
-    app::conectar(b_new, &QPushButton::clicked, this, &Tf_rlst::b_newClick);
-    app::conectar(b_imp, &QPushButton::clicked, this, &Tf_rlst::b_impClick);
-    app::conectar(b_del, &QPushButton::clicked, this, &Tf_rlst::b_delClick);
+    ui::conectar(xnom, &QLineEdit::textChanged, this, &Tf_rlst::xnomChange);
+    ui::conectar(lista, &Rejilla::dobleClic, this, &Tf_rlst::listaDblClick);
+    ui::conectar(b_open, &QPushButton::clicked, this, &Tf_rlst::b_openClick);
+    ui::conectar(b_new, &QPushButton::clicked, this, &Tf_rlst::b_newClick);
+    ui::conectar(b_imp, &QPushButton::clicked, this, &Tf_rlst::b_impClick);
+    ui::conectar(b_del, &QPushButton::clicked, this, &Tf_rlst::b_delClick);
 }
 
 void Tf_rlst::recargarLista()
@@ -120,12 +119,12 @@ void Tf_rlst::FormActivate()
     recargarLista();
     if (elegida.isValid())
         qlista->locate(QStringLiteral("id_rec"), elegida);
-    app::setEstado(QStringLiteral("Lista de Recetas cargadas"));
+    ui::setEstado(QStringLiteral("Lista de Recetas cargadas"));
 }
 
 void Tf_rlst::FormClose()
 {
-    app::setEstado(QStringLiteral("Pantalla Principal"));
+    ui::setEstado(QStringLiteral("Pantalla Principal"));
 }
 
 void Tf_rlst::xnomChange()
@@ -166,9 +165,9 @@ Tf_rec* Tf_rlst::crearEditor()
 // that is there but cannot be read stops the opening with the general error report.
 void Tf_rlst::cargarFoto(Tf_rec* editor)
 {
-    f_main->dir_fotos = app::carpetaFotos();
-    f_main->arch_foto = qlista->fieldByName(QStringLiteral("foto")).asString();
-    const QString ruta = f_main->dir_fotos + f_main->arch_foto;
+    ui::foto().dir_fotos = ui::sesion().carpetaFotos();
+    ui::foto().arch_foto = qlista->fieldByName(QStringLiteral("foto")).asString();
+    const QString ruta = ui::foto().dir_fotos + ui::foto().arch_foto;
     if (QFileInfo(ruta).isFile())
         editor->timg->cargar(ruta);
     else
@@ -188,7 +187,7 @@ void Tf_rlst::cargarIngredientes(Tf_rec* editor, qint32 idRec)
         "INNER JOIN alimentos AS a ON a.id_al=d.id_al WHERE d.id_rec=:IR ORDER BY d.ord"));
     qings->paramInteger(QStringLiteral("IR"), idRec);
     qings->open();
-    db::Transaccion t(app::conex());
+    db::Transaccion t(ui::conex());
     editor->vaciarTabla();
     ingredientes::copiarDesdeCarga(*qings, *qexe);
     t.commit();
@@ -215,8 +214,8 @@ void Tf_rlst::b_newClick()
 {
     f_rec = new Tf_rec(this);
     f_rec->setWindowTitle(QStringLiteral("Cargando nueva Receta"));
-    f_main->dir_fotos = app::carpetaFotos();
-    f_main->arch_foto = QStringLiteral("sin_foto_rec.jpg");
+    ui::foto().dir_fotos = ui::sesion().carpetaFotos();
+    ui::foto().arch_foto = QStringLiteral("sin_foto_rec.jpg");
     mostrarModal(f_rec);
 }
 
@@ -237,7 +236,7 @@ void Tf_rlst::b_delClick()
                            qlista->fieldByName(QStringLiteral("rnom")).asString()))
         return;
     // The recipe goes with its ingredients and steps, or not at all.
-    db::Transaccion t(app::conex());
+    db::Transaccion t(ui::conex());
     for (const char* sql :
          {"DELETE FROM recetas WHERE id_rec=:ID", "DELETE FROM rec_detalle WHERE id_rec=:ID",
           "DELETE FROM rec_pasos WHERE id_rec=:ID"}) {

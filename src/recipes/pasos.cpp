@@ -1,10 +1,10 @@
 #include "recipes/pasos.h"
 
-#include "app/dialogos.h"
-#include "app/errores.h"
-#include "app/main.h"
 #include "recipes/receta.h"
 #include "widgets/caja_numero.h"
+#include "widgets/dialogos.h"
+#include "widgets/errores.h"
+#include "widgets/sesion.h"
 #include "widgets/texto.h"
 
 #include <QHBoxLayout>
@@ -60,7 +60,7 @@ Tf_pasos::Tf_pasos(QWidget* owner) : Ventana(owner)
     setWindowTitle(QStringLiteral("Instrucciones : Paso a paso de Receta"));
     resize(633, 440);
     setMinimumSize(633, 440);
-    qexe = new db::Query(app::conex(), this);
+    qexe = new db::Query(ui::conex(), this);
 
     nrec = new QLabel(QStringLiteral("nombre"), this);
     QFont titulo = nrec->font();
@@ -103,9 +103,9 @@ Tf_pasos::Tf_pasos(QWidget* owner) : Ventana(owner)
     setTabOrder(b_save, b_back);
     tpasos->setFocus();
 
-    app::conectar(tpasos, &QPlainTextEdit::textChanged, this, &Tf_pasos::tpasosChange);
-    app::conectar(b_save, &QPushButton::clicked, this, &Tf_pasos::b_saveClick);
-    app::conectar(b_back, &QPushButton::clicked, this, &Tf_pasos::b_backClick);
+    ui::conectar(tpasos, &QPlainTextEdit::textChanged, this, &Tf_pasos::tpasosChange);
+    ui::conectar(b_save, &QPushButton::clicked, this, &Tf_pasos::b_saveClick);
+    ui::conectar(b_back, &QPushButton::clicked, this, &Tf_pasos::b_backClick);
 }
 
 void Tf_pasos::FormActivate()
@@ -154,7 +154,7 @@ void Tf_pasos::b_saveClick()
         editor.guardarPasosConLaReceta(texto);
         ui::info(this, QStringLiteral("Paso a Paso listo: se guardará al Guardar la Receta."));
     } else {
-        db::Transaccion t(app::conex());
+        db::Transaccion t(ui::conex());
         instrucciones::grabar(*qexe, editor.id->asInteger(), texto);
         t.commit();
         editor.pasos = texto;

@@ -1,14 +1,14 @@
 #include "recipes/receta.h"
 
-#include "app/dialogos.h"
-#include "app/errores.h"
-#include "app/main.h"
 #include "photos/almacen_fotos.h"
 #include "photos/caja_foto.h"
 #include "photos/sin_foto.h"
 #include "recipes/lista_rec.h"
 #include "recipes/pasos.h"
 #include "reports/informe.h"
+#include "widgets/dialogos.h"
+#include "widgets/errores.h"
+#include "widgets/sesion.h"
 #include "widgets/texto.h"
 
 #include <QEvent>
@@ -52,8 +52,8 @@ QVBoxLayout* conRotuloArriba(QWidget* control, const QString& rotulo)
 } // namespace
 
 Tf_rec::Tf_rec(QWidget* owner)
-    : Ventana(owner), qings(new db::Query(app::conex(), this)),
-      qlista(new db::Query(app::conex(), this)), qexe(new db::Query(app::conex(), this)),
+    : Ventana(owner), qings(new db::Query(ui::conex(), this)),
+      qlista(new db::Query(ui::conex(), this)), qexe(new db::Query(ui::conex(), this)),
       m_tabla(*qlista, *qexe)
 {
     setWindowTitle(QStringLiteral("ORBEL - Receta"));
@@ -340,19 +340,19 @@ void Tf_rec::ordenDeTeclado()
 
 void Tf_rec::conectarEventos()
 {
-    app::conectar(lst_ing, &QComboBox::editTextChanged, this, &Tf_rec::lst_ingChange);
-    app::conectar(lst_ing, &CajaBusqueda::edicionTerminada, this, &Tf_rec::lst_ingEditingDone);
-    app::conectar(can, &QLineEdit::textChanged, this, &Tf_rec::canChange);
-    app::conectar(mu, &CajaNumero::editingDone, this, &Tf_rec::muEditingDone);
-    app::conectar(b_add, &QPushButton::clicked, this, &Tf_rec::b_addClick);
-    app::conectar(b_del, &QPushButton::clicked, this, &Tf_rec::b_delClick);
-    app::conectar(b_up, &QPushButton::clicked, this, &Tf_rec::b_upClick);
-    app::conectar(b_down, &QPushButton::clicked, this, &Tf_rec::b_downClick);
-    app::conectar(b_save, &QPushButton::clicked, this, &Tf_rec::b_saveClick);
-    app::conectar(b_pasos, &QPushButton::clicked, this, &Tf_rec::b_pasosClick);
-    app::conectar(b_imp, &QPushButton::clicked, this, &Tf_rec::b_impClick);
-    app::conectar(cfoto, &QLabel::linkActivated, this, &Tf_rec::cfotoClick);
-    app::conectar(timg, &CajaFoto::clic, this, &Tf_rec::timgClick);
+    ui::conectar(lst_ing, &QComboBox::editTextChanged, this, &Tf_rec::lst_ingChange);
+    ui::conectar(lst_ing, &CajaBusqueda::edicionTerminada, this, &Tf_rec::lst_ingEditingDone);
+    ui::conectar(can, &QLineEdit::textChanged, this, &Tf_rec::canChange);
+    ui::conectar(mu, &CajaNumero::editingDone, this, &Tf_rec::muEditingDone);
+    ui::conectar(b_add, &QPushButton::clicked, this, &Tf_rec::b_addClick);
+    ui::conectar(b_del, &QPushButton::clicked, this, &Tf_rec::b_delClick);
+    ui::conectar(b_up, &QPushButton::clicked, this, &Tf_rec::b_upClick);
+    ui::conectar(b_down, &QPushButton::clicked, this, &Tf_rec::b_downClick);
+    ui::conectar(b_save, &QPushButton::clicked, this, &Tf_rec::b_saveClick);
+    ui::conectar(b_pasos, &QPushButton::clicked, this, &Tf_rec::b_pasosClick);
+    ui::conectar(b_imp, &QPushButton::clicked, this, &Tf_rec::b_impClick);
+    ui::conectar(cfoto, &QLabel::linkActivated, this, &Tf_rec::cfotoClick);
+    ui::conectar(timg, &CajaFoto::clic, this, &Tf_rec::timgClick);
     can->installEventFilter(this);
     mu->installEventFilter(this);
 }
@@ -360,7 +360,7 @@ void Tf_rec::conectarEventos()
 bool Tf_rec::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == ilista && evento->type() == QEvent::FocusIn)
-        app::protegido(this, [this] { ilistaEnter(); });
+        ui::protegido(this, [this] { ilistaEnter(); });
     else if (objeto == can && evento->type() == QEvent::MouseButtonRelease)
         canClick();
     else if (objeto == mu && evento->type() == QEvent::MouseButtonRelease)
@@ -402,12 +402,12 @@ void Tf_rec::FormActivate()
     qings->setSQL(QStringLiteral("SELECT * FROM alimentos ORDER BY anom ASC"));
     qings->open();
     m_cambios = false;
-    app::setEstado(QStringLiteral("Nueva Receta"));
+    ui::setEstado(QStringLiteral("Nueva Receta"));
 }
 
 void Tf_rec::FormClose()
 {
-    app::setEstado(QStringLiteral("Pantalla Principal"));
+    ui::setEstado(QStringLiteral("Pantalla Principal"));
 }
 
 // ---- Ingredient area ----
@@ -583,7 +583,7 @@ void Tf_rec::b_delClick()
             QStringLiteral("Está seguro que desea QUITAR este Alimento de la Receta:\r- ") + anom +
                 QStringLiteral("\rEste proceso es Irreversible.")))
         return;
-    db::Transaccion t(app::conex());
+    db::Transaccion t(ui::conex());
     m_tabla.quitar(idAl);
     m_tabla.listar();
     m_tabla.renumerar();
@@ -596,7 +596,7 @@ void Tf_rec::moverFila(int paso)
 {
     if (qlista->isEmpty())
         return;
-    db::Transaccion t(app::conex());
+    db::Transaccion t(ui::conex());
     const bool movida = m_tabla.mover(paso);
     t.commit();
     if (movida)
@@ -626,15 +626,15 @@ void Tf_rec::ilistaEnter()
 // part way leaves nothing behind and the editor keeps the user's work.
 qint32 Tf_rec::guardarNueva()
 {
-    db::Transaccion t(app::conex());
+    db::Transaccion t(ui::conex());
     qexe->close();
     qexe->setSQL(
         QStringLiteral("INSERT INTO recetas(rnom,nota,tcals,foto) VALUES(:NR,:NO,:TC,:FO)"));
     qexe->paramString(QStringLiteral("NR"),
-                      texto::recortar(texto::mayusculas(Tf_main::quitar_acentos(rnom->text()))));
+                      texto::recortar(texto::mayusculas(texto::quitarAcentos(rnom->text()))));
     qexe->paramString(QStringLiteral("NO"), rnota->text());
     qexe->paramFloat(QStringLiteral("TC"), tca->value());
-    qexe->paramString(QStringLiteral("FO"), f_main->arch_foto);
+    qexe->paramString(QStringLiteral("FO"), ui::foto().arch_foto);
     qexe->execSQL();
     qexe->close();
     qexe->setSQL(QStringLiteral("SELECT MAX(id_rec) AS ult FROM recetas"));
@@ -650,7 +650,7 @@ qint32 Tf_rec::guardarNueva()
 
 void Tf_rec::guardarEditada()
 {
-    db::Transaccion t(app::conex());
+    db::Transaccion t(ui::conex());
     qexe->close();
     qexe->setSQL(
         QStringLiteral("UPDATE recetas SET rnom=:NR,nota=:NO,tcals=:TC,foto=:FO WHERE id_rec=:ID"));
@@ -658,7 +658,7 @@ void Tf_rec::guardarEditada()
     qexe->paramString(QStringLiteral("NR"), texto::recortar(texto::mayusculas(rnom->text())));
     qexe->paramString(QStringLiteral("NO"), rnota->text());
     qexe->paramFloat(QStringLiteral("TC"), tca->value());
-    qexe->paramString(QStringLiteral("FO"), f_main->arch_foto);
+    qexe->paramString(QStringLiteral("FO"), ui::foto().arch_foto);
     qexe->execSQL();
     if (m_cambios) {
         qexe->close();
@@ -714,7 +714,7 @@ void Tf_rec::timgClick()
 {
     if (recetaNueva())
         return;
-    fotos::abrirVisor(this, f_main->dir_fotos + f_main->arch_foto);
+    fotos::abrirVisor(this, ui::foto().dir_fotos + ui::foto().arch_foto);
 }
 
 void Tf_rec::b_impClick()

@@ -1,10 +1,10 @@
 #include "reports/informe.h"
 
-#include "app/dialogos.h"
 #include "database/query.h"
 #include "reports/maquetador.h"
 #include "reports/plantilla.h"
 #include "reports/vista_previa.h"
+#include "widgets/dialogos.h"
 #include "widgets/texto.h"
 
 #include <QCoreApplication>

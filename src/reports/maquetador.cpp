@@ -1,8 +1,8 @@
 #include "reports/maquetador.h"
 
-#include "app/producto.h"
 #include "database/query.h"
 #include "widgets/formato.h"
+#include "widgets/producto.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "reports/vista_previa.h"
 
-#include "app/dialogos.h"
-#include "app/errores.h"
 #include "widgets/caja_numero.h"
+#include "widgets/dialogos.h"
+#include "widgets/errores.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -140,20 +140,20 @@ Tf_preview::Tf_preview(informes::Informe informe, QWidget* owner)
     lay->addLayout(barra);
     lay->addWidget(area, 1);
 
-    app::conectar(b_primera, &QPushButton::clicked, this, &Tf_preview::b_primeraClick);
-    app::conectar(b_anterior, &QPushButton::clicked, this, &Tf_preview::b_anteriorClick);
-    app::conectar(b_siguiente, &QPushButton::clicked, this, &Tf_preview::b_siguienteClick);
-    app::conectar(b_ultima, &QPushButton::clicked, this, &Tf_preview::b_ultimaClick);
-    app::conectar(b_acercar, &QPushButton::clicked, this, &Tf_preview::b_acercarClick);
-    app::conectar(b_alejar, &QPushButton::clicked, this, &Tf_preview::b_alejarClick);
-    app::conectar(b_ajustar, &QPushButton::clicked, this, &Tf_preview::b_ajustarClick);
-    app::conectar(b_buscar, &QPushButton::clicked, this, &Tf_preview::b_buscarClick);
-    app::conectar(buscar, &QLineEdit::returnPressed, this, &Tf_preview::b_buscarClick);
-    app::conectar(b_guardar, &QPushButton::clicked, this, &Tf_preview::b_guardarClick);
-    app::conectar(b_imprimir, &QPushButton::clicked, this, &Tf_preview::b_imprimirClick);
+    ui::conectar(b_primera, &QPushButton::clicked, this, &Tf_preview::b_primeraClick);
+    ui::conectar(b_anterior, &QPushButton::clicked, this, &Tf_preview::b_anteriorClick);
+    ui::conectar(b_siguiente, &QPushButton::clicked, this, &Tf_preview::b_siguienteClick);
+    ui::conectar(b_ultima, &QPushButton::clicked, this, &Tf_preview::b_ultimaClick);
+    ui::conectar(b_acercar, &QPushButton::clicked, this, &Tf_preview::b_acercarClick);
+    ui::conectar(b_alejar, &QPushButton::clicked, this, &Tf_preview::b_alejarClick);
+    ui::conectar(b_ajustar, &QPushButton::clicked, this, &Tf_preview::b_ajustarClick);
+    ui::conectar(b_buscar, &QPushButton::clicked, this, &Tf_preview::b_buscarClick);
+    ui::conectar(buscar, &QLineEdit::returnPressed, this, &Tf_preview::b_buscarClick);
+    ui::conectar(b_guardar, &QPushButton::clicked, this, &Tf_preview::b_guardarClick);
+    ui::conectar(b_imprimir, &QPushButton::clicked, this, &Tf_preview::b_imprimirClick);
     connect(b_cerrar, &QPushButton::clicked, this, &QDialog::accept);
     connect(pagina, &QSpinBox::valueChanged, this,
-            [this](int n) { app::protegido(this, [&] { irAPagina(n - 1); }); });
+            [this](int n) { ui::protegido(this, [&] { irAPagina(n - 1); }); });
 
     mostrarPagina();
 }

@@ -1,6 +1,6 @@
 #include "widgets/caja_numero.h"
 
-#include "app/dialogos.h"
+#include "widgets/dialogos.h"
 #include "widgets/formato.h"
 
 #include <QFocusEvent>

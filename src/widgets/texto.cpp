@@ -14,6 +14,16 @@ QString recortar(const QString& s)
     return s.mid(i, j - i);
 }
 
+QString quitarAcentos(const QString& s)
+{
+    static const QString con = QStringLiteral("ÁÉÍÓÚáéíóú");
+    static const QString sin = QStringLiteral("AEIOUaeiou");
+    QString r = s;
+    for (int i = 0; i < con.size(); ++i)
+        r.replace(con.at(i), sin.at(i));
+    return r;
+}
+
 QString mayusculas(const QString& s)
 {
     QString r = s;

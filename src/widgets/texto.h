@@ -9,6 +9,8 @@ namespace texto
 
 // Removes the characters with codes 0 to 32 at both ends.
 QString recortar(const QString& s);
+// Folds the acute accents of the five vowels; every other character passes unchanged.
+QString quitarAcentos(const QString& s);
 // a to z into A to Z.
 QString mayusculas(const QString& s);
 // A to Z into a to z.

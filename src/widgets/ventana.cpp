@@ -1,7 +1,7 @@
 #include "widgets/ventana.h"
 
-#include "app/dialogos.h"
-#include "app/errores.h"
+#include "widgets/dialogos.h"
+#include "widgets/errores.h"
 
 #include <QCloseEvent>
 
@@ -14,7 +14,7 @@ Ventana::Ventana(QWidget* owner) : QDialog(owner)
 void Ventana::activar()
 {
     m_cerrado = false;
-    app::protegido(this, [this] { FormActivate(); });
+    ui::protegido(this, [this] { FormActivate(); });
 }
 
 void Ventana::cerrando()
@@ -22,7 +22,7 @@ void Ventana::cerrando()
     if (m_cerrado)
         return;
     m_cerrado = true;
-    app::protegido(this, [this] { FormClose(); });
+    ui::protegido(this, [this] { FormClose(); });
 }
 
 void Ventana::done(int r)

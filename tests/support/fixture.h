@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/dialogos.h"
 #include "database/esquema.h"
+#include "widgets/dialogos.h"
 
 #include <QDialog>
 #include <QList>

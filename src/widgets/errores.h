@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace app
+namespace ui
 {
 
 // The general error report: shows an error that no handler caught and lets the user go on or end
@@ -24,4 +24,4 @@ void conectar(Emisor* emisor, Senal senal, Ventana* ventana, void (Ventana::*han
                      [ventana, handler] { protegido(ventana, [&] { (ventana->*handler)(); }); });
 }
 
-} // namespace app
+} // namespace ui

@@ -1,4 +1,4 @@
-#include "app/dialogos.h"
+#include "widgets/dialogos.h"
 
 #include "widgets/ventana.h"
 

@@ -1,11 +1,11 @@
-#include "app/errores.h"
+#include "widgets/errores.h"
 
-#include "app/dialogos.h"
+#include "widgets/dialogos.h"
 
 #include <QCoreApplication>
 #include <exception>
 
-namespace app
+namespace ui
 {
 
 void reportarError(QWidget* parent, const QString& mensaje)
@@ -27,4 +27,4 @@ void protegido(QWidget* parent, const std::function<void()>& handler)
     }
 }
 
-} // namespace app
+} // namespace ui
