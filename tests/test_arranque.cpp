@@ -12,8 +12,10 @@
 #include "widgets/errores.h"
 #include "widgets/formato.h"
 #include "widgets/texto.h"
+#include "widgets/ventana.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QtTest>
 
 class TestArranque : public QObject
@@ -48,6 +50,11 @@ private slots:
 
     void cajaDecimal();
     void cajaTextoInvalidoGuardaFoco();
+    void cajaFueraDeRango_data();
+    void cajaFueraDeRango();
+    void ventanaConCambiosNoSePierde();
+    void atajosSoloEnLaVentanaPrincipal();
+    void busquedaSeleccionaAlEntrar();
     void cajaEnteraFiltraTeclas();
     void errorNoAtrapadoVaAlReporte();
     void busquedaConservaLoElegidoAlReabrir();
@@ -414,6 +421,131 @@ void TestArranque::cajaTextoInvalidoGuardaFoco()
     QCOMPARE(e.dialogos.ultimo(), QStringLiteral("12x is not a valid number"));
     QTRY_VERIFY(caja->hasFocus());
     QCOMPARE(caja->value(), 5.0);
+    // When the focus comes back from the message, what was typed is there to be corrected.
+    QFocusEvent vuelta(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(caja, &vuelta);
+    QCOMPARE(caja->text(), QStringLiteral("12x"));
+    QTRY_COMPARE(caja->selectedText(), QStringLiteral("12x"));
+}
+
+void TestArranque::cajaFueraDeRango_data()
+{
+    QTest::addColumn<bool>("decimal");
+    QTest::addColumn<double>("minimo");
+    QTest::addColumn<double>("maximo");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("aceptado");
+    QTest::addColumn<double>("valor");
+    const double sinTope = 0; // 0 as maximum: the box keeps its own range
+    QTest::newRow("entero mayor que 32 bits")
+        << false << sinTope << sinTope << "3000000000" << false << 7.0;
+    QTest::newRow("entero de once cifras")
+        << false << sinTope << sinTope << "99999999999" << false << 7.0;
+    QTest::newRow("decimal de veinte cifras")
+        << true << sinTope << sinTope << "99999999999999999999" << false << 7.0;
+    QTest::newRow("negativo donde no cabe") << true << 0.0 << 100000.0 << "-1" << false << 7.0;
+    QTest::newRow("sobre el tope") << true << 0.0 << 100000.0 << "100000,01" << false << 7.0;
+    QTest::newRow("en el tope") << true << 0.0 << 100000.0 << "100000" << true << 100000.0;
+    QTest::newRow("entero en el limite")
+        << false << sinTope << sinTope << "2147483647" << true << 2147483647.0;
+}
+
+void TestArranque::cajaFueraDeRango()
+{
+    QFETCH(bool, decimal);
+    QFETCH(double, minimo);
+    QFETCH(double, maximo);
+    QFETCH(QString, texto);
+    QFETCH(bool, aceptado);
+    QFETCH(double, valor);
+    Entorno e;
+    CajaNumero* caja =
+        decimal ? CajaNumero::decimal(2, QStringLiteral("#,0.00")) : CajaNumero::entero();
+    std::unique_ptr<CajaNumero> dueno(caja);
+    if (maximo != 0)
+        caja->setRango(minimo, maximo);
+    caja->setValue(7);
+    caja->setText(texto);
+    QCOMPARE(caja->leave(), aceptado);
+    QCOMPARE(caja->value(), valor);
+    QCOMPARE(double(caja->asInteger()), std::round(valor));
+    if (!aceptado) {
+        QCOMPARE(e.dialogos.mensajes.size(), 1);
+        QVERIFY(e.dialogos.ultimo().startsWith(texto + QStringLiteral(" está fuera de lo")));
+        QCOMPARE(caja->text(), texto); // kept to be corrected, never wrapped
+    }
+}
+
+// A window holding unsaved changes: Esc leaves it open, its close box asks first (No by
+// default), and without changes both close it at once.
+void TestArranque::ventanaConCambiosNoSePierde()
+{
+    struct ConCambios : Ventana {
+        bool cambios = true;
+        bool hayCambios() const override { return cambios; }
+    };
+    Entorno e;
+    ConCambios v;
+    v.show();
+    QTest::keyClick(&v, Qt::Key_Escape);
+    QVERIFY(v.isVisible());
+    QVERIFY(e.dialogos.preguntas.isEmpty());
+
+    v.close();
+    QVERIFY(v.isVisible());
+    QCOMPARE(e.dialogos.preguntas.size(), 1);
+    QCOMPARE(e.dialogos.preguntas.last().texto,
+             QStringLiteral("Hay cambios sin guardar.\r¿Descartar los cambios?"));
+    e.dialogos.respuestas << true;
+    v.close();
+    QVERIFY(!v.isVisible());
+
+    v.cambios = false;
+    v.show();
+    QTest::keyClick(&v, Qt::Key_Escape);
+    QVERIFY(!v.isVisible());
+    QCOMPARE(e.dialogos.preguntas.size(), 2);
+}
+
+// The menu's function keys belong to the main window: F9 in an editor does not end the program,
+// and ending it while a window holds changes asks first.
+void TestArranque::atajosSoloEnLaVentanaPrincipal()
+{
+    struct ConCambios : Ventana {
+        using Ventana::Ventana;
+        bool hayCambios() const override { return true; }
+    };
+    Entorno e;
+    QSignalSpy salir(f_main->m_quit, &QAction::triggered);
+    f_main->show();
+    auto* editor = new ConCambios(f_main);
+    editor->show();
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    QTest::keyClick(editor, Qt::Key_F9);
+    QTest::keyClick(editor, Qt::Key_F1);
+    QCOMPARE(salir.count(), 0);
+    QVERIFY(e.dialogos.ventanas.isEmpty());
+
+    f_main->close();
+    QVERIFY(f_main->isVisible());
+    QCOMPARE(e.dialogos.preguntas.size(), 1);
+    editor->hide();
+    f_main->close();
+    QVERIFY(!f_main->isVisible());
+}
+
+void TestArranque::busquedaSeleccionaAlEntrar()
+{
+    QWidget ventana;
+    auto* caja = new CajaBusqueda(CajaBusqueda::Editable, &ventana);
+    auto* otro = new QLineEdit(&ventana);
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowActive(&ventana));
+    caja->setTexto(QStringLiteral("MARGARINA"));
+    otro->setFocus();
+    caja->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(caja->lineEdit()->selectedText(), QStringLiteral("MARGARINA"));
 }
 
 void TestArranque::cajaEnteraFiltraTeclas()

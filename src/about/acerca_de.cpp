@@ -11,8 +11,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-QPointer<Tf_about> f_about;
-
 namespace
 {
 

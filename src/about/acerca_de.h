@@ -27,5 +27,3 @@ public:
     void w_linkClick();
     void b_donarClick();
 };
-
-extern QPointer<Tf_about> f_about;

@@ -19,11 +19,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QVBoxLayout>
-
-QPointer<Tf_main> f_main;
 
 namespace
 {
@@ -116,6 +115,11 @@ QString Tf_main::archivoBaseDatos() const
     return app::archivoBaseDatos();
 }
 
+void Tf_main::ventanaAbierta(QDialog* ventana)
+{
+    app::registrarVentana(ventana);
+}
+
 void Tf_main::crearMenu()
 {
     topmenu = menuBar();
@@ -125,7 +129,9 @@ void Tf_main::crearMenu()
         QAction* a = menu->addAction(texto);
         if (tecla != Qt::Key_unknown)
             a->setShortcut(QKeySequence(tecla));
-        a->setShortcutContext(Qt::ApplicationShortcut);
+        // The function keys belong to the main window: inside an editor they must neither open
+        // more windows nor end the program.
+        a->setShortcutContext(Qt::WindowShortcut);
         ui::conectar(a, &QAction::triggered, this, h);
         return a;
     };
@@ -227,29 +233,17 @@ void Tf_main::m_quitClick()
     close();
 }
 
+void Tf_main::closeEvent(QCloseEvent* e)
+{
+    if (!Ventana::conCambios(this).isEmpty() && !Ventana::descartarCambios(this)) {
+        e->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(e);
+}
+
 void Tf_main::m_aboutClick()
 {
     f_about = new Tf_about(this);
     mostrarModal(f_about);
 }
-
-namespace app
-{
-
-void crearVentanas()
-{
-    f_main = new Tf_main();
-    f_lst = new Tf_lst(f_main);
-    f_alim = new Tf_alim(f_main);
-    f_sis = new Tf_sis(f_main);
-    f_rlst = new Tf_rlst(f_main);
-    f_rec = new Tf_rec(f_main);
-    f_dlst = new Tf_dlst(f_main);
-    f_diet = new Tf_diet(f_main);
-    f_vpre = new Tf_vpre(f_main);
-    f_pasos = new Tf_pasos(f_main);
-    f_marc = new Tf_marc(f_main);
-    f_about = new Tf_about(f_main);
-}
-
-} // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ventanas.h"
 #include "database/conexion.h"
 #include "widgets/sesion.h"
 
@@ -46,6 +47,7 @@ public:
     QString carpetaFotos() const override;
     QString carpetaDb() const override;
     QString archivoBaseDatos() const override;
+    void ventanaAbierta(QDialog* ventana) override;
 
     QString textoEstado() const { return estado->currentMessage(); }
 
@@ -64,14 +66,10 @@ public:
     void m_quitClick();
     void m_aboutClick();
 
+protected:
+    // Ending the program asks first while a window holds unsaved changes.
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     void crearMenu();
 };
-
-extern QPointer<Tf_main> f_main;
-
-namespace app
-{
-// Creates the main window and the other eleven windows in their fixed order.
-void crearVentanas();
-} // namespace app

@@ -1,6 +1,5 @@
 #include "diets/dieta.h"
 
-#include "diets/lista_die.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/formato.h"
@@ -12,8 +11,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-
-QPointer<Tf_diet> f_diet;
 
 const QString Tf_diet::kTituloNueva = QStringLiteral("Creando Nueva Dieta");
 const QString Tf_diet::kTituloGuardada = QStringLiteral("Viendo Dieta Guardada");
@@ -580,8 +577,7 @@ void Tf_diet::guardarExistente(const QString& nombre, const QDateTime& fecha)
     if (!m_cambiado)
         ui::info(this, QStringLiteral("No se modificó el contenido/detalle de la dieta."));
     ui::info(this, QStringLiteral("Dieta Modificada Correctamente!"));
-    if (f_dlst)
-        f_dlst->refrescarLista();
+    emit dietaModificada();
     close();
 }
 

@@ -84,6 +84,10 @@ public:
     void b_impClick();
     void b_pdfClick();
 
+signals:
+    // A saved diet was written again; the diet list shows it as it now is.
+    void dietaModificada();
+
 protected:
     void FormActivate() override;
     void FormClose() override;
@@ -112,5 +116,3 @@ private:
     bool m_abierta = false;
     bool m_medirAlRedimensionar = false;
 };
-
-extern QPointer<Tf_diet> f_diet;

@@ -10,8 +10,6 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
-QPointer<Tf_dlst> f_dlst;
-
 Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner)
 {
     setWindowTitle(QStringLiteral("Dietas"));
@@ -94,11 +92,11 @@ void Tf_dlst::b_loadClick()
 {
     if (qlista->isEmpty())
         return;
-    f_diet = new Tf_diet(this);
-    f_diet->setWindowTitle(Tf_diet::kTituloGuardada);
-    f_diet->dnom->setText(qlista->fieldByName(QStringLiteral("dnom")).asString());
-    f_diet->id->setValue(qlista->fieldByName(QStringLiteral("id_die")).asInteger());
-    mostrarModal(f_diet);
+    auto* planificador = new Tf_diet(this);
+    planificador->setWindowTitle(Tf_diet::kTituloGuardada);
+    planificador->dnom->setText(qlista->fieldByName(QStringLiteral("dnom")).asString());
+    planificador->id->setValue(qlista->fieldByName(QStringLiteral("id_die")).asInteger());
+    mostrarModal(planificador);
 }
 
 void Tf_dlst::b_delClick()

@@ -37,5 +37,3 @@ protected:
     void FormActivate() override;
     void FormClose() override;
 };
-
-extern QPointer<Tf_dlst> f_dlst;

@@ -18,8 +18,6 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-QPointer<Tf_alim> f_alim;
-
 namespace
 {
 const QString kSqlMarcas = QStringLiteral("SELECT * FROM marcas ORDER BY mnom ASC");
@@ -351,16 +349,7 @@ void Tf_alim::b_saveClick()
 
 void Tf_alim::actualizarLista()
 {
-    if (!f_lst)
-        return;
-    {
-        // The full reload below replaces what the emptied filter would load.
-        const QSignalBlocker bloqueo(f_lst->xnom);
-        f_lst->xnom->clear();
-    }
-    f_lst->recargarLista();
-    if (b_save->text() == QStringLiteral("Editar"))
-        f_lst->qlista->locate(QStringLiteral("id_al"), id->asInteger());
+    emit alimentoGuardado(id->asInteger(), b_save->text() != QStringLiteral("Editar"));
 }
 
 void Tf_alim::lst_marcasSelect()
@@ -400,8 +389,7 @@ void Tf_alim::lst_marcasEditingDone()
 
 void Tf_alim::b_maddClick()
 {
-    f_marc = new Tf_marc(this);
-    mostrarModal(f_marc);
+    mostrarModal(new Tf_marc(this));
 }
 
 void Tf_alim::cfotoClick()

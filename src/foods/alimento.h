@@ -76,6 +76,10 @@ public:
     void timgClick();
     void b_impClick();
 
+signals:
+    // The food was stored; `nuevo` when it was inserted rather than updated.
+    void alimentoGuardado(qint32 idAl, bool nuevo);
+
 protected:
     void FormActivate() override;
     void FormClose() override;
@@ -90,5 +94,3 @@ private:
     QString nombreMarca(int idMarca);
     void actualizarLista();
 };
-
-extern QPointer<Tf_alim> f_alim;

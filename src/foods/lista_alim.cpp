@@ -10,9 +10,8 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
-
-QPointer<Tf_lst> f_lst;
 
 namespace
 {
@@ -207,6 +206,18 @@ void Tf_lst::recargarLista()
     b_del->setEnabled(!qlista->isEmpty());
 }
 
+void Tf_lst::mostrarAlimento(qint32 idAl, bool seleccionar)
+{
+    {
+        // The full reload below replaces what the emptied filter would load.
+        const QSignalBlocker bloqueo(xnom);
+        xnom->clear();
+    }
+    recargarLista();
+    if (seleccionar)
+        qlista->locate(QStringLiteral("id_al"), idAl);
+}
+
 void Tf_lst::FormActivate()
 {
     // The food selected before (the one just edited, say) stays selected after the reload.
@@ -294,20 +305,20 @@ void Tf_lst::listaDblClick()
 {
     if (qlista->isEmpty())
         return;
-    f_alim = new Tf_alim(this);
-    f_alim->ainfo->setText(Tf_alim::kModoExistente);
-    llenarEditor(f_alim);
+    auto* editor = new Tf_alim(this);
+    editor->ainfo->setText(Tf_alim::kModoExistente);
+    llenarEditor(editor);
     ui::foto().dir_fotos = ui::sesion().carpetaFotos();
     ui::foto().arch_foto = qlista->fieldByName(QStringLiteral("foto")).asString();
-    f_alim->mostrarFoto(ui::foto().dir_fotos + ui::foto().arch_foto);
-    mostrarModal(f_alim);
+    editor->mostrarFoto(ui::foto().ruta());
+    mostrarModal(editor);
 }
 
 void Tf_lst::b_newClick()
 {
-    f_alim = new Tf_alim(this);
-    f_alim->ainfo->setText(Tf_alim::kModoNuevo);
-    mostrarModal(f_alim);
+    auto* editor = new Tf_alim(this);
+    editor->ainfo->setText(Tf_alim::kModoNuevo);
+    mostrarModal(editor);
 }
 
 void Tf_lst::b_delClick()

@@ -41,6 +41,9 @@ public:
 
     // All foods by name; "Eliminar" enabled only when there are some.
     void recargarLista();
+    // Shows a food just saved: the filter emptied, the whole list reloaded and, when asked, the
+    // food selected.
+    void mostrarAlimento(qint32 idAl, bool seleccionar);
 
     void xnomChange();
     void lst_marcasSelect();
@@ -59,5 +62,3 @@ private:
     void actualizarCuenta();
     void llenarEditor(Tf_alim* editor);
 };
-
-extern QPointer<Tf_lst> f_lst;

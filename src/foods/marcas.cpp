@@ -1,6 +1,5 @@
 #include "foods/marcas.h"
 
-#include "foods/alimento.h"
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
@@ -10,8 +9,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-
-QPointer<Tf_marc> f_marc;
 
 namespace
 {
@@ -128,8 +125,7 @@ void Tf_marc::b_newClick()
             qlista->locate(QStringLiteral("id_mar"),
                            qexe->fieldByName(QStringLiteral("ult")).value());
             // The food editor that opened this window offers the new brand at once.
-            if (f_alim)
-                f_alim->recargarMarcas();
+            emit marcaAgregada();
         }
     }
     mnom->setFocus();

@@ -34,6 +34,9 @@ public:
     // A stored brand name: blanks and control characters trimmed, a to z in capitals.
     static QString nombreGuardado(const QString& texto);
 
+signals:
+    void marcaAgregada();
+
 protected:
     void FormActivate() override;
     void FormClose() override;
@@ -41,5 +44,3 @@ protected:
 private:
     void refrescarLista();
 };
-
-extern QPointer<Tf_marc> f_marc;

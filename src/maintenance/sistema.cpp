@@ -13,8 +13,6 @@
 #include <sqlite3.h>
 #include <stdexcept>
 
-QPointer<Tf_sis> f_sis;
-
 namespace
 {
 

@@ -58,5 +58,3 @@ private:
     void vaciarDietas();
     copia::Resultado respaldarConProgreso(const QString& destino);
 };
-
-extern QPointer<Tf_sis> f_sis;

@@ -73,9 +73,9 @@ bool guardarFotoElegida(QWidget* parent, CajaFoto* caja, const Dialogo& dialogo,
 
 void abrirVisor(QWidget* owner, const QString& ruta)
 {
-    f_vpre = new Tf_vpre(owner);
-    f_vpre->foto->cargar(ruta);
-    mostrarModal(f_vpre);
+    auto* visor = new Tf_vpre(owner);
+    visor->foto->cargar(ruta);
+    mostrarModal(visor);
 }
 
 } // namespace fotos

@@ -2,8 +2,6 @@
 
 #include "widgets/caja_numero.h"
 
-QPointer<Tf_vpre> f_vpre;
-
 Tf_vpre::Tf_vpre(QWidget* owner) : Ventana(owner)
 {
     setWindowTitle(QStringLiteral("Visualizador de Foto Real"));

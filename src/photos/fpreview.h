@@ -25,5 +25,3 @@ public:
 protected:
     void FormActivate() override;
 };
-
-extern QPointer<Tf_vpre> f_vpre;

@@ -17,8 +17,6 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
-QPointer<Tf_rlst> f_rlst;
-
 namespace
 {
 const QString kSqlLista = QStringLiteral("SELECT * FROM recetas ORDER BY rnom ASC");
@@ -154,11 +152,11 @@ void Tf_rlst::b_openClick()
 
 Tf_rec* Tf_rlst::crearEditor()
 {
-    f_rec = new Tf_rec(this);
-    f_rec->id->setValue(qlista->fieldByName(QStringLiteral("id_rec")).asInteger());
-    f_rec->rnom->setText(qlista->fieldByName(QStringLiteral("rnom")).asString());
-    f_rec->rnota->setText(qlista->fieldByName(QStringLiteral("nota")).asString());
-    return f_rec;
+    auto* editor = new Tf_rec(this);
+    editor->id->setValue(qlista->fieldByName(QStringLiteral("id_rec")).asInteger());
+    editor->rnom->setText(qlista->fieldByName(QStringLiteral("rnom")).asString());
+    editor->rnota->setText(qlista->fieldByName(QStringLiteral("nota")).asString());
+    return editor;
 }
 
 // A photo file that is gone shows the placeholder and the recipe keeps its stored name; a file
@@ -212,11 +210,11 @@ void Tf_rlst::abrirReceta()
 
 void Tf_rlst::b_newClick()
 {
-    f_rec = new Tf_rec(this);
-    f_rec->setWindowTitle(QStringLiteral("Cargando nueva Receta"));
+    auto* editor = new Tf_rec(this);
+    editor->setWindowTitle(QStringLiteral("Cargando nueva Receta"));
     ui::foto().dir_fotos = ui::sesion().carpetaFotos();
     ui::foto().arch_foto = QStringLiteral("sin_foto_rec.jpg");
-    mostrarModal(f_rec);
+    mostrarModal(editor);
 }
 
 void Tf_rlst::b_impClick()

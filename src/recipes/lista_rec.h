@@ -53,5 +53,3 @@ private:
     void cargarFoto(Tf_rec* editor);
     void cargarIngredientes(Tf_rec* editor, qint32 idRec);
 };
-
-extern QPointer<Tf_rlst> f_rlst;

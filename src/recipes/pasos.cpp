@@ -13,8 +13,6 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-QPointer<Tf_pasos> f_pasos;
-
 namespace instrucciones
 {
 
@@ -44,16 +42,14 @@ void grabar(db::Query& qexe, qint32 idRec, const QString& texto)
 
 } // namespace instrucciones
 
-namespace
-{
 // The editor whose steps this window edits: the one that opened it.
-Tf_rec& receta()
+Tf_rec& Tf_pasos::receta() const
 {
-    if (!f_rec)
+    auto* editor = qobject_cast<Tf_rec*>(parentWidget());
+    if (!editor)
         throw std::runtime_error("No hay una Receta abierta.");
-    return *f_rec;
+    return *editor;
 }
-} // namespace
 
 Tf_pasos::Tf_pasos(QWidget* owner) : Ventana(owner)
 {

@@ -12,6 +12,9 @@
 // The step-by-step text of a recipe: one text of at most 2000 characters per recipe. The window
 // edits the text of the recipe open in the recipe editor (f_rec) and either stores it
 // ("Guardar") or only hands it back to the editor for printing ("Volver").
+class Tf_rec;
+
+// The step-by-step text of the recipe open in the editor that opens this window.
 class Tf_pasos : public Ventana
 {
     Q_OBJECT
@@ -36,11 +39,10 @@ protected:
     void FormActivate() override;
 
 private:
+    Tf_rec& receta() const;
     void limitarTexto();
     void contar();
 };
-
-extern QPointer<Tf_pasos> f_pasos;
 
 // Statements on rec_pasos shared by the step window and the recipe editor's first save.
 namespace instrucciones

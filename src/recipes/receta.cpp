@@ -3,7 +3,6 @@
 #include "photos/almacen_fotos.h"
 #include "photos/caja_foto.h"
 #include "photos/sin_foto.h"
-#include "recipes/lista_rec.h"
 #include "recipes/pasos.h"
 #include "reports/informe.h"
 #include "widgets/dialogos.h"
@@ -17,8 +16,6 @@
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QVBoxLayout>
-
-QPointer<Tf_rec> f_rec;
 
 using ingredientes::Valores;
 
@@ -683,23 +680,22 @@ void Tf_rec::b_saveClick()
     }
     ui::info(this, QStringLiteral("Receta:\r\"") + texto::mayusculas(rnom->text()) +
                        QStringLiteral("\"\r\r") + hecho);
-    if (f_rlst)
-        f_rlst->mostrarReceta(id->asInteger());
+    emit recetaGuardada(id->asInteger());
     close();
 }
 
 void Tf_rec::b_pasosClick()
 {
-    f_pasos = new Tf_pasos(this);
-    f_pasos->nrec->setText(texto::recortar(texto::mayusculas(rnom->text())));
+    auto* ventanaPasos = new Tf_pasos(this);
+    ventanaPasos->nrec->setText(texto::recortar(texto::mayusculas(rnom->text())));
     // A new recipe has no stored text yet: whatever a deleted recipe left under the predicted
     // identifier is not its text.
     if (!recetaNueva()) {
         if (const auto guardado = instrucciones::leer(*qexe, id->asInteger()))
             pasos = *guardado;
     }
-    f_pasos->tpasos->setPlainText(pasos);
-    mostrarModal(f_pasos);
+    ventanaPasos->tpasos->setPlainText(pasos);
+    mostrarModal(ventanaPasos);
 }
 
 void Tf_rec::cfotoClick()

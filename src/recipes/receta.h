@@ -95,6 +95,9 @@ public:
     // Values of the recipe sheet's variables; an unknown name gets none.
     QVariant repoGetValue(const QString& name) const;
 
+signals:
+    void recetaGuardada(qint32 idRec);
+
 protected:
     void FormActivate() override;
     void FormClose() override;
@@ -126,5 +129,3 @@ private:
     bool m_reseteando = false;
     std::optional<QString> m_pasosPendientes;
 };
-
-extern QPointer<Tf_rec> f_rec;

@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QTimer>
 
 ModeloLista::ModeloLista(db::Query* query, QString campo, QObject* parent)
     : QAbstractListModel(parent), m_query(query), m_campo(std::move(campo))
@@ -39,7 +40,7 @@ CajaBusqueda::CajaBusqueda(Modo modo, QWidget* parent) : QComboBox(parent)
 {
     setEditable(modo == Editable);
     setInsertPolicy(QComboBox::NoInsert);
-    setMaxVisibleItems(8);
+    setMaxVisibleItems(kFilasVisibles);
     // Sizing to the contents would measure every entry of the catalogue.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(12);
@@ -69,7 +70,7 @@ void CajaBusqueda::setOrigen(db::Query* query, const QString& campoClave, const 
         completer->setCaseSensitivity(Qt::CaseInsensitive);
         completer->setCompletionMode(QCompleter::PopupCompletion);
         completer->setFilterMode(Qt::MatchStartsWith);
-        completer->setMaxVisibleItems(8);
+        completer->setMaxVisibleItems(kFilasVisibles);
         setCompleter(completer);
         connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
                 [this](const QString&) {
@@ -133,6 +134,18 @@ void CajaBusqueda::setTexto(const QString& texto)
     } else {
         setCurrentIndex(findText(texto, Qt::MatchExactly));
     }
+}
+
+void CajaBusqueda::focusInEvent(QFocusEvent* e)
+{
+    QComboBox::focusInEvent(e);
+    // What the box shows is selected, so the next name typed replaces it instead of being
+    // appended to it. Selecting after the event lets a mouse click keep its own selection.
+    if (isEditable() && e->reason() != Qt::PopupFocusReason)
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus() && lineEdit())
+                lineEdit()->selectAll();
+        });
 }
 
 void CajaBusqueda::focusOutEvent(QFocusEvent* e)

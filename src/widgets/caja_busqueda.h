@@ -32,6 +32,8 @@ public:
     enum Modo { Editable, SoloLista };
 
     CajaBusqueda(Modo modo, QWidget* parent = nullptr);
+    // Entries a lookup's list shows at a time.
+    static constexpr int kFilasVisibles = 5;
     void setOrigen(db::Query* query, const QString& campoClave, const QString& campoLista);
 
     // The key of the entry the box shows; null when its text matches no entry.
@@ -47,6 +49,7 @@ signals:
     void edicionTerminada();
 
 protected:
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
 private:

@@ -7,10 +7,19 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
+#include <algorithm>
+#include <limits>
+
+namespace
+{
+constexpr double kMayorDecimal = 1e12;
+}
 
 CajaNumero::CajaNumero(Tipo tipo, int decimales, const QString& formato, QWidget* parent)
     : QLineEdit(parent), m_tipo(tipo), m_decimales(tipo == Entero ? 0 : decimales),
-      m_formato(formato)
+      m_formato(formato),
+      m_minimo(tipo == Entero ? std::numeric_limits<qint32>::min() : -kMayorDecimal),
+      m_maximo(tipo == Entero ? std::numeric_limits<qint32>::max() : kMayorDecimal)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     mostrar();
@@ -50,34 +59,63 @@ void CajaNumero::mostrar()
     setText(fmt::formatFloat(m_formato, m_valor));
 }
 
+void CajaNumero::setRango(double minimo, double maximo)
+{
+    m_minimo = minimo;
+    m_maximo = maximo;
+    m_valor = std::clamp(m_valor, m_minimo, m_maximo);
+}
+
 void CajaNumero::setValue(double v)
 {
-    m_valor = redondear(v);
+    m_rechazado = false;
+    m_valor = std::clamp(redondear(v), m_minimo, m_maximo);
     mostrar();
+}
+
+qint32 CajaNumero::asInteger() const
+{
+    // The range of every box lies within a 32-bit integer's, so the conversion never wraps.
+    return static_cast<qint32>(std::clamp<qint64>(fmt::roundToInt(m_valor),
+                                                  std::numeric_limits<qint32>::min(),
+                                                  std::numeric_limits<qint32>::max()));
 }
 
 double CajaNumero::currentValue() const
 {
     const auto v = leer(text());
-    return v ? *v : m_valor;
+    return v && *v >= m_minimo && *v <= m_maximo ? *v : m_valor;
+}
+
+QString CajaNumero::motivoRechazo(const QString& texto) const
+{
+    const auto v = leer(texto);
+    if (!v)
+        return QStringLiteral("%1 is not a valid number").arg(texto);
+    if (*v < m_minimo || *v > m_maximo)
+        return QStringLiteral("%1 está fuera de lo permitido: el valor debe estar entre %2 y %3.")
+            .arg(texto, fmt::formatFloat(m_formato, m_minimo),
+                 fmt::formatFloat(m_formato, m_maximo));
+    return {};
 }
 
 bool CajaNumero::leave()
 {
     if (isReadOnly())
         return true;
-    const auto v = leer(text());
-    if (!v) {
+    const QString motivo = motivoRechazo(text());
+    if (!motivo.isEmpty()) {
         if (m_validando)
             return false;
         m_validando = true;
-        ui::error(this, QStringLiteral("%1 is not a valid number").arg(text()));
+        m_rechazado = true;
+        ui::error(this, motivo);
         setFocus(Qt::OtherFocusReason);
         selectAll();
         m_validando = false;
         return false;
     }
-    setValue(*v);
+    setValue(*leer(text()));
     return true;
 }
 
@@ -86,7 +124,9 @@ void CajaNumero::focusInEvent(QFocusEvent* e)
     QLineEdit::focusInEvent(e);
     if (isReadOnly() || m_validando)
         return;
-    setText(fmt::plainNumber(m_valor, m_decimales));
+    // A refused text comes back as the user typed it, to be corrected rather than retyped.
+    if (!m_rechazado)
+        setText(fmt::plainNumber(m_valor, m_decimales));
     // Selecting after the event lets a mouse click that gave the focus keep the selection.
     QTimer::singleShot(0, this, [this] {
         if (hasFocus())

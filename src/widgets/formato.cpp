@@ -2,12 +2,19 @@
 
 #include <cfenv>
 #include <cmath>
+#include <limits>
 
 namespace fmt
 {
 
 qint64 roundToInt(double v)
 {
+    // Beyond what a 64-bit integer holds the conversion would wrap: the nearest end instead.
+    constexpr double kLimite = 9.2e18;
+    if (!(v < kLimite))
+        return std::isnan(v) ? 0 : std::numeric_limits<qint64>::max();
+    if (!(v > -kLimite))
+        return std::numeric_limits<qint64>::min();
     // nearbyint follows the current rounding mode, which is to-nearest-even unless changed.
     const int mode = std::fegetround();
     if (mode != FE_TONEAREST)
@@ -21,6 +28,9 @@ qint64 roundToInt(double v)
 double roundHalfEven(double v, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
+    // A double this large has no fraction left to round.
+    if (std::abs(v * scale) >= 9007199254740992.0)
+        return v;
     return static_cast<double>(roundToInt(v * scale)) / scale;
 }
 

@@ -37,6 +37,12 @@ void setEstado(const QString& texto)
         g_sesion->setEstado(texto);
 }
 
+void avisarVentanaAbierta(QDialog* ventana)
+{
+    if (g_sesion)
+        g_sesion->ventanaAbierta(ventana);
+}
+
 FotoCompartida& foto()
 {
     return sesion().foto();

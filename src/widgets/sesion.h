@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QDialog;
+
 // What every window needs from the program around it: the one database connection, the status
 // text, the program's folders and the shared photo pair. The main window provides it, so the
 // windows never reach up to the main window itself.
@@ -30,6 +32,8 @@ public:
     virtual QString carpetaFotos() const = 0;
     virtual QString carpetaDb() const = 0;
     virtual QString archivoBaseDatos() const = 0;
+    // Told of every window as it is shown, so the program can keep track of it.
+    virtual void ventanaAbierta(QDialog* ventana) = 0;
 };
 
 // The session in force; throws db::Error when the program has none (no main window yet).
@@ -42,5 +46,6 @@ void retirarSesion(Sesion* s);
 db::Conexion& conex();
 void setEstado(const QString& texto);
 FotoCompartida& foto();
+void avisarVentanaAbierta(QDialog* ventana);
 
 } // namespace ui

@@ -2,8 +2,10 @@
 
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
+#include "widgets/sesion.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 Ventana::Ventana(QWidget* owner) : QDialog(owner)
 {
@@ -31,10 +33,57 @@ void Ventana::done(int r)
     QDialog::done(r);
 }
 
+void Ventana::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        ui::avisarVentanaAbierta(this);
+}
+
 void Ventana::closeEvent(QCloseEvent* e)
 {
-    cerrando();
+    // The close goes through reject(), which may keep the window open.
     QDialog::closeEvent(e);
+    if (e->isAccepted())
+        cerrando();
+}
+
+void Ventana::keyPressEvent(QKeyEvent* e)
+{
+    // A stray Esc (often the second one, after the first closed a lookup's list) must not throw
+    // away the user's work; a window without changes closes as always.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && hayCambios()) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void Ventana::reject()
+{
+    if (hayCambios() && !descartarCambios(this))
+        return;
+    QDialog::reject();
+}
+
+QList<Ventana*> Ventana::conCambios(QWidget* raiz)
+{
+    QList<Ventana*> ventanas = raiz->findChildren<Ventana*>();
+    if (auto* propia = qobject_cast<Ventana*>(raiz))
+        ventanas.prepend(propia);
+    QList<Ventana*> out;
+    for (Ventana* v : ventanas) {
+        if (v->isVisible() && v->hayCambios())
+            out << v;
+    }
+    return out;
+}
+
+bool Ventana::descartarCambios(QWidget* parent)
+{
+    return ui::dialogos().confirmar(parent, ui::Icono::Aviso, QStringLiteral("ATENCION!!"),
+                                    QStringLiteral("Hay cambios sin guardar.\r"
+                                                   "¿Descartar los cambios?"));
 }
 
 namespace

@@ -4,6 +4,10 @@
 
 // Base of every window other than the main one. A window runs FormActivate when it is shown and
 // again when a window it opened closes, and FormClose when it closes, however it is closed.
+//
+// A window that holds changes the user has not saved (hayCambios) never loses them by accident:
+// Esc does nothing then, and closing it by its close box asks first. A save that stores the
+// changes clears them before the window closes itself.
 class Ventana : public QDialog
 {
     Q_OBJECT
@@ -13,12 +17,25 @@ public:
     // Runs the activation handler through the general error report.
     void activar();
 
+    // True while the window holds changes that closing it would lose.
+    virtual bool hayCambios() const { return false; }
+    // The shown windows under `raiz` (itself included) that hold unsaved changes.
+    static QList<Ventana*> conCambios(QWidget* raiz);
+    // "Discard the changes?", asked when there are some; true when the window may close.
+    static bool descartarCambios(QWidget* parent);
+
+    // Closing by the close box, close() or Esc: asks before losing unsaved changes.
+    void reject() override;
+
 protected:
     virtual void FormActivate() {}
     virtual void FormClose() {}
 
     void done(int r) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // The program learns of every window as it is shown.
+    void showEvent(QShowEvent* e) override;
 
 private:
     void cerrando();

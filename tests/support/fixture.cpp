@@ -65,8 +65,9 @@ void DialogosGuion::mostrarModal(QDialog* ventana)
         v->activar();
     if (alMostrar)
         alMostrar(ventana);
+    // Whatever the test left open closes as if the user had discarded it.
     if (ventana->isVisible())
-        ventana->reject();
+        ventana->done(QDialog::Rejected);
 }
 
 bool DialogosGuion::reporteError(QWidget*, const QString& texto)

@@ -31,7 +31,8 @@ public:
     QList<QUrl> urls;
     bool urlAbre = true;
     QDateTime reloj = QDateTime(QDate(2024, 3, 5), QTime(9, 7));
-    // Acts on a window while it is shown modally; the window is closed afterwards if still open.
+    // Acts on a window while it is shown modally; the window is closed afterwards if still open,
+    // its unsaved changes discarded.
     std::function<void(QDialog*)> alMostrar;
 
     QStringList textos() const;
