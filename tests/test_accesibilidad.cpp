@@ -14,13 +14,16 @@
 #include "recipes/lista_rec.h"
 #include "recipes/pasos.h"
 #include "recipes/receta.h"
+#include "widgets/etiqueta_valor.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocumentFragment>
 #include <QtTest>
 
 class TestAccesibilidad : public QObject
@@ -30,6 +33,8 @@ class TestAccesibilidad : public QObject
 private slots:
     void controlesConNombre_data();
     void controlesConNombre();
+    void etiquetasDicenSuValor_data() { controlesConNombre_data(); }
+    void etiquetasDicenSuValor();
 };
 
 void TestAccesibilidad::controlesConNombre_data()
@@ -111,6 +116,32 @@ void TestAccesibilidad::controlesConNombre()
                 QString::fromLatin1(c->metaObject()->className()), c->objectName());
     }
     QVERIFY2(sinNombre.isEmpty(), qPrintable(sinNombre.join(", ")));
+}
+
+// A label whose accessible name is its caption and not what it shows hides the value from screen
+// readers ("Alimentos Cargados" but never "285"): a named label must carry its own text, and
+// keep carrying it as the text changes.
+void TestAccesibilidad::etiquetasDicenSuValor()
+{
+    QFETCH(int, ventana);
+    Entorno e;
+    QWidget* w = crear(ventana);
+    QStringList ocultan;
+    const auto revisar = [&] {
+        for (QLabel* l : w->findChildren<QLabel*>()) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(l);
+            const QString nombre = a ? a->text(QAccessible::Name) : QString();
+            const QString texto =
+                QTextDocumentFragment::fromHtml(l->text()).toPlainText().simplified();
+            if (!texto.isEmpty() && !nombre.simplified().contains(texto, Qt::CaseInsensitive))
+                ocultan << QStringLiteral("\"%1\" dice \"%2\"").arg(l->text(), nombre);
+        }
+    };
+    revisar();
+    for (auto* valor : w->findChildren<EtiquetaValor*>())
+        valor->setText(QStringLiteral("1.234"));
+    revisar();
+    QVERIFY2(ocultan.isEmpty(), qPrintable(ocultan.join(", ")));
 }
 
 QTEST_MAIN(TestAccesibilidad)

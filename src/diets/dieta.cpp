@@ -2,6 +2,7 @@
 
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
+#include "widgets/etiqueta_valor.h"
 #include "widgets/formato.h"
 #include "widgets/sesion.h"
 #include "widgets/texto.h"
@@ -115,7 +116,8 @@ void Tf_diet::construirControles()
     comidas->addItems(kComidas);
     colorear(comidas, Qt::blue, true);
 
-    ainfo = new QLabel(kSinInfo, Shape1);
+    ainfo =
+        new EtiquetaValor(QStringLiteral("Información Adicional del Alimento"), kSinInfo, Shape1);
     ainfo->setWordWrap(true);
     ainfo->setFixedHeight(40);
     colorear(ainfo, kMarron, false);

@@ -4,6 +4,7 @@
 #include "diets/rejilla_semana.h"
 #include "widgets/caja_busqueda.h"
 #include "widgets/caja_numero.h"
+#include "widgets/etiqueta_valor.h"
 #include "widgets/ventana.h"
 
 #include <QComboBox>
@@ -51,7 +52,7 @@ public:
     QFrame* Shape1;
     QComboBox* semana;
     QComboBox* comidas;
-    QLabel* ainfo;
+    EtiquetaValor* ainfo;
     CajaBusqueda* lst_rec;
     CajaBusqueda* lst_ali;
     CajaNumero* can;

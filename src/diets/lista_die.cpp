@@ -4,6 +4,7 @@
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
+#include "widgets/etiqueta_valor.h"
 #include "widgets/sesion.h"
 
 #include <QHBoxLayout>
@@ -18,11 +19,10 @@ Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner)
     qexe = new db::Query(ui::conex(), this);
 
     Label1 = new QLabel(QStringLiteral("Dietas Creadas:"), this);
-    dcan = new QLabel(QStringLiteral("0"), this);
+    dcan = new EtiquetaValor(Label1->text(), QStringLiteral("0"), this);
     QFont negrita = font();
     negrita.setBold(true);
     dcan->setFont(negrita);
-    nombrar(dcan, Label1->text());
 
     lista = new Rejilla(qlista,
                         {{QStringLiteral("ID"), QStringLiteral("id_die"), 55, Qt::AlignRight},

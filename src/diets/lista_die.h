@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/query.h"
+#include "widgets/etiqueta_valor.h"
 #include "widgets/rejilla.h"
 #include "widgets/ventana.h"
 
@@ -18,7 +19,7 @@ public:
     db::Query* qlista;
     db::Query* qexe;
     QLabel* Label1;
-    QLabel* dcan;
+    EtiquetaValor* dcan;
     Rejilla* lista;
     QPushButton* b_load;
     QPushButton* b_imp;

@@ -5,6 +5,7 @@
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
+#include "widgets/etiqueta_valor.h"
 #include "widgets/sesion.h"
 #include "widgets/texto.h"
 
@@ -135,14 +136,12 @@ void Tf_lst::crearControles()
         rotular(lst_valor, QStringLiteral("Ordenar por Valor Nutricional (Descendente)"), this);
 
     Label1 = new QLabel(QStringLiteral("Alimentos Cargados:"), this);
-    acan = new QLabel(QStringLiteral("0"), this);
+    acan = new EtiquetaValor(Label1->text(), QStringLiteral("0"), this);
     QFont negrita = acan->font();
     negrita.setBold(true);
     acan->setFont(negrita);
-    nombrar(acan, Label1->text());
-    vinfo = new QLabel(QStringLiteral("..."), this);
+    vinfo = new EtiquetaValor(QStringLiteral("Orden"), QStringLiteral("..."), this);
     vinfo->setStyleSheet(QStringLiteral("color: red;"));
-    nombrar(vinfo, QStringLiteral("Orden"));
 
     lista = new Rejilla(qlista, columnasLista(), this);
     lista->setFilaAlterna(QColor(0xEF, 0xEF, 0xEF));

@@ -2,6 +2,7 @@
 
 #include "database/query.h"
 #include "widgets/caja_busqueda.h"
+#include "widgets/etiqueta_valor.h"
 #include "widgets/rejilla.h"
 #include "widgets/ventana.h"
 
@@ -28,8 +29,8 @@ public:
     CajaBusqueda* lst_marcas;
     QComboBox* lst_valor;
     QLabel* Label1;
-    QLabel* acan;
-    QLabel* vinfo;
+    EtiquetaValor* acan;
+    EtiquetaValor* vinfo;
     Rejilla* lista;
     QLabel* Label2;
     QPushButton* b_new;

@@ -3,6 +3,7 @@
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
+#include "widgets/etiqueta_valor.h"
 #include "widgets/sesion.h"
 #include "widgets/texto.h"
 
@@ -23,12 +24,11 @@ Tf_marc::Tf_marc(QWidget* owner) : Ventana(owner)
     qexe = new db::Query(ui::conex(), this);
 
     Label1 = new QLabel(QStringLiteral("Cantidad de Marcas cargadas:"), this);
-    cm = new QLabel(QStringLiteral("0"), this);
+    cm = new EtiquetaValor(Label1->text(), QStringLiteral("0"), this);
     QFont negrita = font();
     negrita.setBold(true);
     Label1->setFont(negrita);
     cm->setFont(negrita);
-    nombrar(cm, Label1->text());
 
     mlista = new Rejilla(qlista,
                          {{QStringLiteral("ID"), QStringLiteral("ID_MAR"), 55, Qt::AlignRight},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/query.h"
+#include "widgets/etiqueta_valor.h"
 #include "widgets/rejilla.h"
 #include "widgets/ventana.h"
 
@@ -20,7 +21,7 @@ public:
     db::Query* qlista;
     db::Query* qexe;
     QLabel* Label1;
-    QLabel* cm;
+    EtiquetaValor* cm;
     Rejilla* mlista;
     QLineEdit* mnom;
     QPushButton* b_new;

@@ -3,6 +3,7 @@
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
+#include "widgets/etiqueta_valor.h"
 #include "widgets/producto.h"
 #include "widgets/sesion.h"
 
@@ -25,9 +26,10 @@ QFont negrita(QFont f)
     return f;
 }
 
-QLabel* etiquetaEstado(QWidget* parent)
+// The state of a band ("..." until its tool ran, then "OK"), named after the band's tool.
+EtiquetaValor* etiquetaEstado(const QString& herramienta, QWidget* parent)
 {
-    auto* l = new QLabel(kSinEstado, parent);
+    auto* l = new EtiquetaValor(herramienta, kSinEstado, parent);
     l->setFont(negrita(l->font()));
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, Qt::blue);
@@ -86,10 +88,10 @@ Tf_sis::Tf_sis(QWidget* owner) : Ventana(owner)
 
     b_cc = boton(QStringLiteral("Ejecutar"), this);
     Label1 = explicacion(QStringLiteral("Chequerar Cantidad(unid./grs/ml) en CERO:"), b_cc, this);
-    ccc = new QLabel(QStringLiteral("0"), this);
+    ccc = new EtiquetaValor(QStringLiteral("Alimentos con cantidad en cero"), QStringLiteral("0"),
+                            this);
     ccc->setFont(negrita(ccc->font()));
-    nombrar(ccc, QStringLiteral("Alimentos con cantidad en cero"));
-    ckok = etiquetaEstado(this);
+    ckok = etiquetaEstado(QStringLiteral("Estado del chequeo de cantidades"), this);
 
     b_vt = boton(QStringLiteral("Ejecutar"), this);
     Label2 = explicacion(QStringLiteral("Vaciado de Tablas, seleccione :"), b_vt, this);
@@ -97,16 +99,16 @@ Tf_sis::Tf_sis(QWidget* owner) : Ventana(owner)
     ck_ali->setEnabled(false);
     ck_rec = new QCheckBox(QStringLiteral("Tabla Recetas"), this);
     ck_die = new QCheckBox(QStringLiteral("Tabla Dietas"), this);
-    vtok = etiquetaEstado(this);
+    vtok = etiquetaEstado(QStringLiteral("Estado del vaciado de tablas"), this);
 
     b_bk = boton(QStringLiteral("Backup"), this);
     b_bk->setToolTip(QStringLiteral("Realiza una copia de seguridad de la Base de Datos"));
     Label3 = explicacion(QStringLiteral("Realiza una Copia de seguridad de la BD"), b_bk, this);
-    bkok = etiquetaEstado(this);
+    bkok = etiquetaEstado(QStringLiteral("Estado de la copia de seguridad"), this);
 
     b_re = boton(QStringLiteral("Restaurar"), this);
     Label4 = explicacion(QStringLiteral("Restaurar la BD a una copia anterior"), b_re, this);
-    reok = etiquetaEstado(this);
+    reok = etiquetaEstado(QStringLiteral("Estado de la restauración"), this);
 
     auto* bandas = new QGridLayout;
     bandas->setColumnStretch(1, 1);

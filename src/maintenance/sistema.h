@@ -2,6 +2,7 @@
 
 #include "database/query.h"
 #include "maintenance/copia_seguridad.h"
+#include "widgets/etiqueta_valor.h"
 #include "widgets/ventana.h"
 
 #include <QCheckBox>
@@ -24,23 +25,23 @@ public:
 
     QPushButton* b_cc;
     QLabel* Label1;
-    QLabel* ccc;
-    QLabel* ckok;
+    EtiquetaValor* ccc;
+    EtiquetaValor* ckok;
 
     QPushButton* b_vt;
     QLabel* Label2;
     QCheckBox* ck_ali;
     QCheckBox* ck_rec;
     QCheckBox* ck_die;
-    QLabel* vtok;
+    EtiquetaValor* vtok;
 
     QPushButton* b_bk;
     QLabel* Label3;
-    QLabel* bkok;
+    EtiquetaValor* bkok;
 
     QPushButton* b_re;
     QLabel* Label4;
-    QLabel* reok;
+    EtiquetaValor* reok;
 
     void b_ccClick();
     void b_vtClick();

@@ -9,6 +9,7 @@
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
+#include "widgets/etiqueta_valor.h"
 #include "widgets/sesion.h"
 #include "widgets/texto.h"
 
@@ -37,10 +38,9 @@ Tf_rlst::Tf_rlst(QWidget* owner) : Ventana(owner)
     xnom->setFont(negrita);
     QLabel* lfiltro = rotular(xnom, QStringLiteral("Filtra Recetas por nombre:"));
     Label1 = new QLabel(QStringLiteral("Recetas Cargadas:"), this);
-    rcan = new QLabel(QStringLiteral("0"), this);
+    rcan = new EtiquetaValor(Label1->text(), QStringLiteral("0"), this);
     Label1->setFont(negrita);
     rcan->setFont(negrita);
-    nombrar(rcan, Label1->text());
 
     lista = new Rejilla(qlista,
                         {{"ID", "id_rec", 40, Qt::AlignRight, {}},

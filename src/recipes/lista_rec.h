@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/query.h"
+#include "widgets/etiqueta_valor.h"
 #include "widgets/rejilla.h"
 #include "widgets/ventana.h"
 
@@ -25,7 +26,7 @@ public:
     db::Query* qings;
     QLineEdit* xnom;
     QLabel* Label1;
-    QLabel* rcan;
+    EtiquetaValor* rcan;
     Rejilla* lista;
     QPushButton* b_open;
     QPushButton* b_new;

@@ -4,6 +4,7 @@
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
+#include "widgets/etiqueta_valor.h"
 #include "widgets/sesion.h"
 #include "widgets/texto.h"
 
@@ -70,13 +71,12 @@ Tf_pasos::Tf_pasos(QWidget* owner) : Ventana(owner)
     nombrar(tpasos, QStringLiteral("Instrucciones"));
 
     nrec1 = new QLabel(QStringLiteral("Max. Caracteres 2.000 / Usados:"), this);
-    cc = new QLabel(QStringLiteral("0"), this);
+    cc = new EtiquetaValor(QStringLiteral("Caracteres usados"), QStringLiteral("0"), this);
     QFont negrita = font();
     negrita.setBold(true);
     nrec1->setFont(negrita);
     cc->setFont(negrita);
     cc->setStyleSheet(QStringLiteral("color: blue;"));
-    nombrar(cc, QStringLiteral("Caracteres usados"));
 
     b_save = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
                              QStringLiteral("Guardar"), this);

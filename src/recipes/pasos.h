@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/query.h"
+#include "widgets/etiqueta_valor.h"
 #include "widgets/ventana.h"
 
 #include <QLabel>
@@ -27,7 +28,7 @@ public:
     QLabel* nrec;
     QPlainTextEdit* tpasos;
     QLabel* nrec1;
-    QLabel* cc;
+    EtiquetaValor* cc;
     QPushButton* b_save;
     QPushButton* b_back;
 

@@ -7,6 +7,7 @@
 #include "reports/informe.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
+#include "widgets/etiqueta_valor.h"
 #include "widgets/sesion.h"
 #include "widgets/texto.h"
 
@@ -205,9 +206,8 @@ QWidget* Tf_rec::crearPanel()
 
 QLayout* Tf_rec::crearLista()
 {
-    cin = new QLabel(QStringLiteral("0"), this);
     auto* titulo = new QLabel(QStringLiteral("Lista de Ingredientes y Cantidades:"), this);
-    nombrar(cin, titulo->text());
+    cin = new EtiquetaValor(titulo->text(), QStringLiteral("0"), this);
     const QString d2 = QStringLiteral("#,0.00");
     const auto der = Qt::AlignRight;
     ilista = new Rejilla(qlista,

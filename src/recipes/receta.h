@@ -4,6 +4,7 @@
 #include "recipes/ingredientes.h"
 #include "widgets/caja_busqueda.h"
 #include "widgets/caja_numero.h"
+#include "widgets/etiqueta_valor.h"
 #include "widgets/rejilla.h"
 #include "widgets/ventana.h"
 
@@ -47,7 +48,7 @@ public:
     CajaNumero *cl, *o3, *o9, *o11, *o12, *o10, *o13;
 
     // Ingredient list.
-    QLabel* cin;
+    EtiquetaValor* cin;
     Rejilla* ilista;
     QPushButton* b_up;
     QPushButton* b_down;

@@ -1,6 +1,7 @@
 #include "widgets/caja_numero.h"
 
 #include "widgets/dialogos.h"
+#include "widgets/etiqueta_valor.h"
 #include "widgets/formato.h"
 
 #include <QFocusEvent>
@@ -172,6 +173,11 @@ void CajaNumero::keyPressEvent(QKeyEvent* e)
 
 void nombrar(QWidget* control, const QString& texto)
 {
+    // A label showing a value is named by its caption and its value together.
+    if (auto* etiqueta = qobject_cast<EtiquetaValor*>(control)) {
+        etiqueta->setRotulo(texto);
+        return;
+    }
     QString nombre = texto.trimmed();
     while (nombre.endsWith(':'))
         nombre.chop(1);
