@@ -87,9 +87,9 @@ int main(int argc, char** argv)
 
     // A change makes the save delete and rewrite every item.
     d->semana->setCurrentIndex(0);
-    d->dieta->setCurrentCell(1, 1);
+    d->dieta->setCeldaActual(1, 1);
     d->b_delClick();
-    d->dieta->setCurrentCell(5, 7);
+    d->dieta->setCeldaActual(7, 5);
     t.restart();
     d->b_saveClick();
     std::printf("guardar la dieta cambiada (%d items reescritos): %.1f ms\n",

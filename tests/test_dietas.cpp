@@ -8,6 +8,7 @@
 #include "diets/lista_die.h"
 #include "widgets/texto.h"
 
+#include <QHeaderView>
 #include <QWindowStateChangeEvent>
 #include <QtTest>
 
@@ -108,11 +109,24 @@ QList<QVariantList> temporal(Entorno& e)
         QStringLiteral("SELECT fil,col,dia,comida,can,kcal FROM dtemp ORDER BY fil,col,rowid"));
 }
 
-// A mouse click on a cell of the week grid, given as (column, row).
+// A mouse click on a cell of the week grid, given as (column, row); the titles are at 0.
 void pulsarCelda(Tf_diet* d, int columna, int fila)
 {
-    const QRect r = d->dieta->visualRect(d->dieta->model()->index(fila, columna));
-    QTest::mouseClick(d->dieta->viewport(), Qt::LeftButton, {}, r.center());
+    RejillaSemana* g = d->dieta;
+    if (columna == 0) {
+        QHeaderView* h = g->verticalHeader();
+        const int y = h->sectionViewportPosition(fila - 1) + h->sectionSize(fila - 1) / 2;
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->width() / 2, y));
+        return;
+    }
+    if (fila == 0) {
+        QHeaderView* h = g->horizontalHeader();
+        const int x = h->sectionViewportPosition(columna - 1) + h->sectionSize(columna - 1) / 2;
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() / 2));
+        return;
+    }
+    const QRect r = g->visualRect(g->indice(columna, fila));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
 }
 
 QStringList totales(Tf_diet* d)
@@ -158,6 +172,10 @@ private slots:
     void guardadoFallidoNoDejaNada();
     void eliminacionFallidaNoDejaNada();
     void cargaFallidaNoDejaNada();
+
+    void titulosFijosAlPulsarCeldaBaja_data();
+    void titulosFijosAlPulsarCeldaBaja();
+    void ventanaDeTamanoFijo();
 };
 
 void TestDietas::itemYTotalDelDia_data()
@@ -323,8 +341,8 @@ void TestDietas::quitarCeldaYRepetir()
     QCOMPARE(d->pma->text(), QStringLiteral("100,2"));
 
     pulsarCelda(d, 2, 3);
-    QCOMPARE(d->dieta->currentColumn(), 2);
-    QCOMPARE(d->dieta->currentRow(), 3);
+    QCOMPARE(d->dieta->diaActual(), 2);
+    QCOMPARE(d->dieta->comidaActual(), 3);
     QVERIFY(d->b_del->isEnabled());
     QCOMPARE(d->semana->currentText(), QStringLiteral("Martes"));
     QCOMPARE(d->comidas->currentText(), QStringLiteral("Almuerzo"));
@@ -350,7 +368,7 @@ void TestDietas::quitarCeldaYRepetir()
 
     // Title cells cannot be selected; a click on an emptied cell disables the button.
     pulsarCelda(d, 0, 1);
-    QCOMPARE(d->dieta->currentColumn(), 2);
+    QCOMPARE(d->dieta->diaActual(), 2);
     QVERIFY(d->b_del->isEnabled());
     pulsarCelda(d, 2, 3);
     QVERIFY(!d->b_del->isEnabled());
@@ -385,20 +403,20 @@ void TestDietas::medidasAlAbrirYAlMaximizar()
     Tf_diet* d = abrir();
     RejillaSemana* g = d->dieta;
     QCOMPARE(g->size(), QSize(961, 360));
-    QCOMPARE(g->columnWidth(0), 72);
-    QCOMPARE(g->rowHeight(0), 30);
+    QCOMPARE(g->anchoColumna(0), 72);
+    QCOMPARE(g->altoFila(0), 30);
     for (int i = 1; i <= 7; ++i)
-        QCOMPARE(g->columnWidth(i), 127);
+        QCOMPARE(g->anchoColumna(i), 127);
     for (int i = 1; i <= 5; ++i)
-        QCOMPARE(g->rowHeight(i), 66);
+        QCOMPARE(g->altoFila(i), 66);
 
     g->resize(1500, 530);
     QWindowStateChangeEvent cambio(Qt::WindowNoState);
     QCoreApplication::sendEvent(d, &cambio);
-    QCOMPARE(g->columnWidth(0), 72);
-    QCOMPARE(g->columnWidth(7), 204);
-    QCOMPARE(g->rowHeight(0), 30);
-    QCOMPARE(g->rowHeight(5), 100);
+    QCOMPARE(g->anchoColumna(0), 72);
+    QCOMPARE(g->anchoColumna(7), 204);
+    QCOMPARE(g->altoFila(0), 30);
+    QCOMPARE(g->altoFila(5), 100);
 }
 
 void TestDietas::ordenDeTeclado()
@@ -747,6 +765,87 @@ void TestDietas::cargaFallidaNoDejaNada()
     QCOMPARE(e.dialogos.errores.size(), 1);
     QCOMPARE(e.contar(QStringLiteral("dtemp")), 0);
     QCOMPARE(d->dieta->celda(1, 1), QString());
+}
+
+void TestDietas::titulosFijosAlPulsarCeldaBaja_data()
+{
+    QTest::addColumn<int>("altoComidas");
+    QTest::newRow("medidas al abrir") << 0;
+    QTest::newRow("filas agrandadas por el usuario") << 150;
+}
+
+// The grid as the user sees it: the title row whole across the top of every day, and the title
+// column whole down the left side.
+void titulosEnSuSitio(RejillaSemana* g)
+{
+    const QImage imagen = g->grab().toImage();
+    const QColor titulo(0xC6, 0xE2, 0xF2);
+    for (int dia = 1; dia <= 7; ++dia) {
+        const int x = kAnchoTitulos + g->horizontalHeader()->sectionViewportPosition(dia - 1) + 3;
+        for (int y : {0, kAltoTitulos - 3})
+            QCOMPARE(imagen.pixelColor(x, y), titulo);
+    }
+    for (int x : {0, kAnchoTitulos - 3})
+        QCOMPARE(imagen.pixelColor(x, kAltoTitulos + 3), titulo);
+    QCOMPARE(g->celda(7, 0), QStringLiteral("DOMINGO"));
+    QCOMPARE(g->celda(0, 5), QStringLiteral("  CENA"));
+}
+
+void TestDietas::titulosFijosAlPulsarCeldaBaja()
+{
+    QFETCH(int, altoComidas);
+    Entorno e;
+    receta(e, QStringLiteral("CENA LIGERA"), 300);
+    Tf_diet* d = abrir();
+    agregarEn(d, 7, 5, QStringLiteral("CENA LIGERA"));
+    RejillaSemana* g = d->dieta;
+    // What dragging the dividers of the title column does.
+    for (int comida = 0; altoComidas > 0 && comida < 5; ++comida)
+        g->verticalHeader()->resizeSection(comida, altoComidas);
+
+    // From Monday's breakfast to Sunday's dinner by keyboard: the cells scroll to show each one
+    // whole, the titles stay.
+    pulsarCelda(d, 1, 1);
+    for (int i = 1; i < 7; ++i)
+        QTest::keyClick(g, Qt::Key_Right);
+    for (int i = 1; i < 5; ++i)
+        QTest::keyClick(g, Qt::Key_Down);
+    QCOMPARE(g->diaActual(), 7);
+    QCOMPARE(g->comidaActual(), 5);
+    QVERIFY(g->viewport()->rect().contains(g->visualRect(g->indice(7, 5))));
+    titulosEnSuSitio(g);
+
+    // A click, with the slight movement of a hand, on Wednesday's dinner near the grid's bottom
+    // edge, where a view scrolls while the button is held.
+    const int abajo = g->viewport()->height() - 4;
+    QCOMPARE(g->rowAt(abajo), 4);
+    const QPoint punto(g->visualRect(g->indice(3, 5)).center().x(), abajo);
+    QTest::mousePress(g->viewport(), Qt::LeftButton, {}, punto);
+    QTest::mouseMove(g->viewport(), punto + QPoint(1, 1));
+    QTest::qWait(200);
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, punto + QPoint(1, 1));
+    QCOMPARE(g->diaActual(), 3);
+    QCOMPARE(g->comidaActual(), 5);
+    titulosEnSuSitio(g);
+}
+
+void TestDietas::ventanaDeTamanoFijo()
+{
+    Entorno e;
+    Tf_diet* d = abrir();
+    QCOMPARE(d->minimumSize(), QSize(996, 600));
+    QCOMPARE(d->maximumSize(), QSize(996, 600));
+    d->resize(1300, 900);
+    QCOMPARE(d->size(), QSize(996, 600));
+    // The titles, days and meals fill the grid: no band is left blank at the right or below.
+    RejillaSemana* g = d->dieta;
+    int ancho = 0;
+    for (int c = 0; c <= 7; ++c)
+        ancho += g->anchoColumna(c);
+    int alto = 0;
+    for (int f = 0; f <= 5; ++f)
+        alto += g->altoFila(f);
+    QCOMPARE(QSize(ancho, alto), g->size());
 }
 
 QTEST_MAIN(TestDietas)

@@ -66,10 +66,10 @@ void ponerConRotulo(QGridLayout* lay, int fila, int columna, QWidget* control,
 Tf_diet::Tf_diet(QWidget* owner) : Ventana(owner)
 {
     setWindowTitle(QStringLiteral("Dieta"));
+    // The grid shares exactly the window's fixed area: the window is never resized by dragging.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    setMinimumSize(996, 600);
-    resize(996, 600);
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(996, 600);
     qexe = new db::Query(ui::conex(), this);
     qtemp = new db::Query(ui::conex(), this);
     qrecs = new db::Query(ui::conex(), this);
@@ -220,12 +220,6 @@ void Tf_diet::conectarEventos()
     ui::conectar(dieta, &QTableWidget::cellClicked, this, &Tf_diet::dietaClick);
     // Moving through the cells by keyboard selects them as a click does.
     ui::conectar(dieta, &QTableWidget::currentCellChanged, this, &Tf_diet::dietaClick);
-    connect(dieta, &RejillaSemana::redimensionada, this, [this] {
-        if (m_medirAlRedimensionar) {
-            m_medirAlRedimensionar = false;
-            dieta->ajustarMedidas();
-        }
-    });
     ui::conectar(lst_rec, &CajaBusqueda::seleccion, this, &Tf_diet::lst_recSelect);
     ui::conectar(lst_rec, &CajaBusqueda::edicionTerminada, this, &Tf_diet::lst_recEditingDone);
     ui::conectar(lst_ali, &QComboBox::editTextChanged, this, &Tf_diet::lst_aliChange);
@@ -291,8 +285,6 @@ void Tf_diet::changeEvent(QEvent* e)
 void Tf_diet::FormWindowStateChange()
 {
     dieta->ajustarMedidas();
-    // The new size of a maximised or restored window may arrive after the state change.
-    m_medirAlRedimensionar = true;
 }
 
 void Tf_diet::escribirTitulosComidas()
@@ -418,19 +410,19 @@ void Tf_diet::pasarASiguienteComida(int dia, int comida)
 
 void Tf_diet::dietaClick()
 {
-    const int columna = dieta->currentColumn();
-    const int fila = dieta->currentRow();
-    if (columna >= 1 && columna <= 7)
-        semana->setCurrentIndex(columna - 1);
-    if (fila >= 1 && fila <= 5)
-        comidas->setCurrentIndex(fila - 1);
-    b_del->setEnabled(!dieta->celda(columna, fila).isEmpty());
+    const int dia = dieta->diaActual();
+    const int comida = dieta->comidaActual();
+    if (dia >= 1)
+        semana->setCurrentIndex(dia - 1);
+    if (comida >= 1)
+        comidas->setCurrentIndex(comida - 1);
+    b_del->setEnabled(dia >= 1 && comida >= 1 && !dieta->celda(dia, comida).isEmpty());
 }
 
 void Tf_diet::b_delClick()
 {
-    const int columna = dieta->currentColumn();
-    const int fila = dieta->currentRow();
+    const int columna = dieta->diaActual();
+    const int fila = dieta->comidaActual();
     vaciarDias();
     qexe->close();
     qexe->setSQL(QStringLiteral("DELETE FROM dtemp WHERE fil=:F AND col=:C"));

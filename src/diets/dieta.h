@@ -115,5 +115,4 @@ private:
     double m_baseKcal = 0;
     bool m_cambiado = false;
     bool m_abierta = false;
-    bool m_medirAlRedimensionar = false;
 };
