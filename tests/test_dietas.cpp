@@ -94,7 +94,7 @@ void agregarEn(Tf_diet* d, int dia, int comida, const QString& nombreReceta)
     d->semana->setCurrentIndex(dia - 1);
     d->comidas->setCurrentIndex(comida - 1);
     elegirReceta(d, nombreReceta);
-    d->b_addClick();
+    d->b_add->click();
 }
 
 QList<QVariantList> detalle(Entorno& e)
@@ -127,6 +127,33 @@ void pulsarCelda(Tf_diet* d, int columna, int fila)
     }
     const QRect r = g->visualRect(g->indice(columna, fila));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// The items the grid shows, cell by cell in week order: "day/meal TEXT".
+QStringList itemsMostrados(Tf_diet* d)
+{
+    QStringList items;
+    for (int comida = 1; comida <= 5; ++comida) {
+        for (int dia = 1; dia <= 7; ++dia) {
+            for (const QString& linea :
+                 d->dieta->celda(dia, comida).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+                items << QStringLiteral("%1/%2 %3").arg(dia).arg(comida).arg(linea);
+        }
+    }
+    return items;
+}
+
+// The items saved for a diet, in the same form and order.
+QStringList itemsGuardados(Entorno& e, int id)
+{
+    QStringList items;
+    for (const QVariantList& f :
+         e.filas(QStringLiteral("SELECT col,fil,comida FROM die_detalle WHERE id_die=%1 "
+                                "ORDER BY fil,col,rowid")
+                     .arg(id)))
+        items
+            << QStringLiteral("%1/%2 %3").arg(f[0].toInt()).arg(f[1].toInt()).arg(f[2].toString());
+    return items;
 }
 
 QStringList totales(Tf_diet* d)
@@ -172,6 +199,10 @@ private slots:
     void guardadoFallidoNoDejaNada();
     void eliminacionFallidaNoDejaNada();
     void cargaFallidaNoDejaNada();
+    void fallaAlAbrirNoArrastraSemanaAnterior_data();
+    void fallaAlAbrirNoArrastraSemanaAnterior();
+    void fallaAlAgregarOQuitar_data();
+    void fallaAlAgregarOQuitar();
 
     void titulosFijosAlPulsarCeldaBaja_data();
     void titulosFijosAlPulsarCeldaBaja();
@@ -765,6 +796,106 @@ void TestDietas::cargaFallidaNoDejaNada()
     QCOMPARE(e.dialogos.errores.size(), 1);
     QCOMPARE(e.contar(QStringLiteral("dtemp")), 0);
     QCOMPARE(d->dieta->celda(1, 1), QString());
+}
+
+void TestDietas::fallaAlAbrirNoArrastraSemanaAnterior_data()
+{
+    QTest::addColumn<bool>("guardada");
+    QTest::newRow("dieta nueva") << false;
+    QTest::newRow("dieta guardada") << true;
+}
+
+void TestDietas::fallaAlAbrirNoArrastraSemanaAnterior()
+{
+    QFETCH(bool, guardada);
+    Entorno e;
+    receta(e, QStringLiteral("FLAN"), 90);
+    const int id = dietaGuardada(e, QStringLiteral("B"), {{3, 2, "Martes", "SOPA (80,0)", 1, 80}});
+    // A week an earlier opening left unsaved in the work table, which cannot be emptied now.
+    e.ejecutar(
+        QStringLiteral("INSERT INTO dtemp(fil,col,dia,comida,can,kcal) VALUES"
+                       "(1,1,'Lunes','PAN (120,0)',1,120),(4,5,'Viernes','PAN (120,0)',1,120)"));
+    e.ejecutar(QStringLiteral("CREATE TEMP TRIGGER falla BEFORE DELETE ON dtemp "
+                              "BEGIN SELECT RAISE(ABORT,'base de datos bloqueada'); END"));
+    Tf_diet* d = guardada ? abrir(Tf_diet::kTituloGuardada, id, QStringLiteral("B")) : abrir();
+    QCOMPARE(e.dialogos.errores.size(), 1);
+    QCOMPARE(itemsMostrados(d), QStringList());
+    QCOMPARE(totales(d), (QStringList{"0,0", "0,0", "0,0", "0,0", "0,0", "0,0", "0,0"}));
+
+    // While the work table is not this opening's week, nothing is added or saved.
+    agregarEn(d, 1, 3, QStringLiteral("FLAN"));
+    d->dnom->setText(QStringLiteral("b"));
+    d->b_save->click();
+    QCOMPARE(e.dialogos.errores.size(), 3);
+    QCOMPARE(itemsMostrados(d), QStringList());
+    QCOMPARE(e.contar(QStringLiteral("dietas")), 1);
+    QCOMPARE(itemsGuardados(e, id), QStringList{QStringLiteral("2/3 SOPA (80,0)")});
+    QVERIFY(d->isVisible());
+
+    // Once it can be emptied, the week saved is the week shown, and nothing of the earlier one.
+    e.ejecutar(QStringLiteral("DROP TRIGGER falla"));
+    agregarEn(d, 1, 3, QStringLiteral("FLAN"));
+    const QStringList mostrados = itemsMostrados(d);
+    QCOMPARE(mostrados, guardada ? (QStringList{"1/3 FLAN (90,0)", "2/3 SOPA (80,0)"})
+                                 : (QStringList{"1/3 FLAN (90,0)"}));
+    d->b_save->click();
+    QVERIFY(!d->isVisible());
+    const int guardadaId = e.valor(QStringLiteral("SELECT MAX(id_die) FROM dietas")).toInt();
+    QCOMPARE(guardadaId, guardada ? id : id + 1);
+    QCOMPARE(itemsGuardados(e, guardadaId), mostrados);
+}
+
+void TestDietas::fallaAlAgregarOQuitar_data()
+{
+    QTest::addColumn<bool>("agregar");
+    QTest::newRow("agregar") << true;
+    QTest::newRow("quitar") << false;
+}
+
+void TestDietas::fallaAlAgregarOQuitar()
+{
+    QFETCH(bool, agregar);
+    Entorno e;
+    receta(e, QStringLiteral("FLAN"), 90);
+    const int id = dietaGuardada(
+        e, QStringLiteral("B"),
+        {{1, 1, "Lunes", "SOPA (80,0)", 1, 80}, {3, 2, "Martes", "PAN (120,0)", 1, 120}});
+    Tf_diet* d = abrir(Tf_diet::kTituloGuardada, id, QStringLiteral("B"));
+    const auto paso = [&] {
+        if (agregar) {
+            agregarEn(d, 1, 1, QStringLiteral("FLAN"));
+        } else {
+            pulsarCelda(d, 1, 1);
+            d->b_del->click();
+        }
+    };
+    const QStringList mostrados = itemsMostrados(d);
+    const QStringList sumas = totales(d);
+    const auto semana = temporal(e);
+    e.ejecutar(QStringLiteral("CREATE TEMP TRIGGER falla BEFORE %1 ON dtemp "
+                              "BEGIN SELECT RAISE(ABORT,'disco lleno'); END")
+                   .arg(agregar ? QStringLiteral("INSERT") : QStringLiteral("DELETE")));
+    e.dialogos.limpiar();
+    paso();
+
+    QCOMPARE(e.dialogos.errores.size(), 1);
+    QVERIFY(e.dialogos.errores[0].contains(QStringLiteral("disco lleno")));
+    QVERIFY(e.dialogos.mensajes.isEmpty());
+    QCOMPARE(itemsMostrados(d), mostrados);
+    QCOMPARE(totales(d), sumas);
+    QCOMPARE(temporal(e), semana);
+    QVERIFY(!d->cambiado());
+    // What was chosen stays, to be added again.
+    if (agregar)
+        QCOMPARE(d->lst_rec->currentText(), QStringLiteral("FLAN"));
+
+    e.ejecutar(QStringLiteral("DROP TRIGGER falla"));
+    paso();
+    QVERIFY(itemsMostrados(d) != mostrados);
+    QVERIFY(d->cambiado());
+    d->b_save->click();
+    QVERIFY(!d->isVisible());
+    QCOMPARE(itemsGuardados(e, id), itemsMostrados(d));
 }
 
 void TestDietas::titulosFijosAlPulsarCeldaBaja_data()
