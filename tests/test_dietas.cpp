@@ -8,6 +8,7 @@
 #include "diets/lista_die.h"
 #include "widgets/texto.h"
 
+#include <QCompleter>
 #include <QHeaderView>
 #include <QWindowStateChangeEvent>
 #include <QtTest>
@@ -204,6 +205,11 @@ private slots:
     void fallaAlAgregarOQuitar_data();
     void fallaAlAgregarOQuitar();
 
+    void cambiosSinGuardar_data();
+    void cambiosSinGuardar();
+    void alimentoDesconocidoRechazado();
+    void porcionesDentroDeRango_data();
+    void porcionesDentroDeRango();
     void titulosFijosAlPulsarCeldaBaja_data();
     void titulosFijosAlPulsarCeldaBaja();
     void ventanaDeTamanoFijo();
@@ -228,6 +234,9 @@ void TestDietas::itemYTotalDelDia_data()
     QTest::newRow("porciones redondeadas a un decimal") << 100.0 << "0,25"
                                                         << "ENSALADA MIXTA (20,0)"
                                                         << "20,0";
+    QTest::newRow("mas de lo que cabe en 32 bits") << 50000000.0 << "100"
+                                                   << "ENSALADA MIXTA (5.000.000.000,0)"
+                                                   << "5.000.000.000,0";
 }
 
 void TestDietas::itemYTotalDelDia()
@@ -248,6 +257,7 @@ void TestDietas::itemYTotalDelDia()
         ponerPorciones(d, porciones);
     const double kcal = d->kcal->value();
     const double can = d->can->value();
+    QCOMPARE(d->kcal->text(), total);
     d->b_addClick();
 
     QCOMPARE(d->dieta->celda(3, 4), item);
@@ -284,11 +294,14 @@ void TestDietas::eleccionDeAlimentoYReceta()
     QVERIFY(d->lst_ali->currentText().isEmpty());
     QCOMPARE(d->ainfo->text(), QStringLiteral("..."));
     QCOMPARE(d->kcal->value(), 500.0);
-    // A name that is in neither list carries no kilocalories.
+    // A name that is in neither list carries no kilocalories, and is refused.
     elegirReceta(d, QStringLiteral("AGUA"));
     QCOMPARE(d->kcal->value(), 0.0);
     d->b_addClick();
-    QCOMPARE(d->dieta->celda(1, 2), QStringLiteral("AGUA (0,0)"));
+    QCOMPARE(e.dialogos.ultimo(),
+             QStringLiteral("La Receta \"AGUA\" no existe.\r"
+                            "Seleccione una Receta de la lista para Agregar."));
+    QCOMPARE(d->dieta->celda(1, 2), QString());
     QCOMPARE(d->plu->text(), QStringLiteral("240,5"));
 }
 
@@ -896,6 +909,136 @@ void TestDietas::fallaAlAgregarOQuitar()
     d->b_save->click();
     QVERIFY(!d->isVisible());
     QCOMPARE(itemsGuardados(e, id), itemsMostrados(d));
+}
+
+void TestDietas::cambiosSinGuardar_data()
+{
+    QTest::addColumn<QString>("cambio");
+    QTest::addColumn<bool>("cambios");
+    QTest::newRow("ninguno") << "ninguno" << false;
+    QTest::newRow("item agregado") << "agregar" << true;
+    QTest::newRow("celda quitada") << "quitar" << true;
+    QTest::newRow("nombre editado") << "nombre" << true;
+    QTest::newRow("nombre vuelto a como estaba") << "nombre y vuelta" << false;
+}
+
+void TestDietas::cambiosSinGuardar()
+{
+    QFETCH(QString, cambio);
+    QFETCH(bool, cambios);
+    Entorno e;
+    receta(e, QStringLiteral("FLAN"), 90);
+    receta(e, QStringLiteral("FIDEOS"), 300);
+    const int id = dietaGuardada(e, QStringLiteral("B"), {{1, 1, "Lunes", "SOPA (80,0)", 1, 80}});
+    Tf_diet* d = abrir(Tf_diet::kTituloGuardada, id, QStringLiteral("B"));
+    QVERIFY(!d->hayCambios());
+    if (cambio == QStringLiteral("agregar")) {
+        agregarEn(d, 2, 2, QStringLiteral("FLAN"));
+    } else if (cambio == QStringLiteral("quitar")) {
+        pulsarCelda(d, 1, 1);
+        d->b_del->click();
+    } else if (cambio.startsWith(QStringLiteral("nombre"))) {
+        d->dnom->setText(QStringLiteral("B DE VERANO"));
+        if (cambio.endsWith(QStringLiteral("vuelta")))
+            d->dnom->setText(QStringLiteral("B"));
+    }
+    QCOMPARE(d->hayCambios(), cambios);
+
+    // A name typed into the recipe lookup opens its list; the first Esc closes the list, the
+    // second reaches the window.
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    d->lst_rec->setFocus();
+    QTest::keyClicks(d->lst_rec, QStringLiteral("F"));
+    QAbstractItemView* lista = d->lst_rec->completer()->popup();
+    QTRY_VERIFY(lista->isVisible());
+    QTest::keyClick(lista, Qt::Key_Escape);
+    QVERIFY(!lista->isVisible());
+    e.dialogos.limpiar();
+    QTest::keyClick(d->lst_rec, Qt::Key_Escape);
+    QCOMPARE(d->isVisible(), cambios);
+    QVERIFY(e.dialogos.preguntas.isEmpty());
+    if (!cambios)
+        return;
+
+    // The close box asks before the week is lost; No keeps it.
+    e.dialogos.respuestas = {false};
+    QVERIFY(!d->close());
+    QCOMPARE(e.dialogos.preguntas.size(), 1);
+    QCOMPARE(e.dialogos.preguntas[0].texto,
+             QStringLiteral("Hay cambios sin guardar.\r¿Descartar los cambios?"));
+    QVERIFY(d->isVisible());
+    e.dialogos.respuestas = {true};
+    QVERIFY(d->close());
+    QVERIFY(!d->isVisible());
+    QCOMPARE(itemsGuardados(e, id), QStringList{QStringLiteral("1/1 SOPA (80,0)")});
+    QCOMPARE(e.valor(QStringLiteral("SELECT dnom FROM dietas")).toString(), QStringLiteral("B"));
+}
+
+void TestDietas::alimentoDesconocidoRechazado()
+{
+    Entorno e;
+    e.alimento(QStringLiteral("YOGUR NATURAL"), 125, 76);
+    Tf_diet* d = abrir();
+    d->semana->setCurrentIndex(2);
+    elegirAlimento(d, QStringLiteral("YOGUR"));
+    QCOMPARE(d->kcal->value(), 0.0);
+    e.dialogos.limpiar();
+    d->b_add->click();
+
+    QCOMPARE(e.dialogos.mensajes.size(), 1);
+    QCOMPARE(e.dialogos.mensajes[0].icono, ui::Icono::Aviso);
+    QCOMPARE(e.dialogos.mensajes[0].texto,
+             QStringLiteral("El Alimento \"YOGUR\" no existe.\r"
+                            "Seleccione un Alimento de la lista para Agregar."));
+    QCOMPARE(itemsMostrados(d), QStringList());
+    QCOMPARE(d->pmi->text(), QStringLiteral("0,0"));
+    QCOMPARE(e.contar(QStringLiteral("dtemp")), 0);
+    QVERIFY(!d->hayCambios());
+    // The typed name stays, to be corrected; the meal does not move on.
+    QCOMPARE(d->lst_ali->currentText(), QStringLiteral("YOGUR"));
+    QCOMPARE(d->comidas->currentIndex(), 0);
+
+    elegirAlimento(d, QStringLiteral("YOGUR NATURAL"));
+    d->b_add->click();
+    QCOMPARE(itemsMostrados(d), QStringList{QStringLiteral("3/1 YOGUR NATURAL (76,0)")});
+}
+
+void TestDietas::porcionesDentroDeRango_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<double>("porciones");
+    QTest::newRow("negativas") << "-1" << -1.0;
+    QTest::newRow("cero") << "0" << 0.0;
+    QTest::newRow("el maximo") << "100" << 100.0;
+    QTest::newRow("sobre el maximo") << "100,1" << -1.0;
+    QTest::newRow("mas de lo que cabe en 64 bits") << "99999999999999999999" << -1.0;
+}
+
+void TestDietas::porcionesDentroDeRango()
+{
+    QFETCH(QString, texto);
+    QFETCH(double, porciones);
+    const bool aceptadas = porciones >= 0;
+    Entorno e;
+    receta(e, QStringLiteral("SOPA"), 80);
+    Tf_diet* d = abrir();
+    elegirReceta(d, QStringLiteral("SOPA"));
+    e.dialogos.limpiar();
+    d->can->setText(texto);
+    QCOMPARE(d->can->leave(), aceptadas);
+    if (!aceptadas) {
+        QCOMPARE(e.dialogos.mensajes.size(), 1);
+        QVERIFY(e.dialogos.ultimo().contains(QStringLiteral("fuera de lo permitido")));
+        QVERIFY(e.dialogos.ultimo().contains(QStringLiteral("100,00")));
+        // The typed text stays to be corrected; the portions keep their last good value.
+        QCOMPARE(d->can->text(), texto);
+    }
+    d->canEditingDone();
+    d->b_add->click();
+    const double esperadas = aceptadas ? porciones : 1.0;
+    QCOMPARE(temporal(e).value(0).value(4).toDouble(), esperadas);
+    QCOMPARE(temporal(e).value(0).value(5).toDouble(), esperadas * 80);
 }
 
 void TestDietas::titulosFijosAlPulsarCeldaBaja_data()

@@ -130,6 +130,7 @@ void Tf_diet::construirControles()
     }
 
     can = CajaNumero::decimal(1, QStringLiteral("#,0.00"), Shape1);
+    can->setRango(0, kMaxPorciones);
     can->setToolTip(QStringLiteral("Cantidad de Porciones, sobre lo calculado."));
     colorear(can, kAzulMarino, true);
     kcal = CajaNumero::decimal(1, QStringLiteral("#,0.0"), Shape1);
@@ -251,6 +252,7 @@ void Tf_diet::FormActivate()
     // A lookup box picks its first entry when its list is loaded; the planner starts with none.
     lst_rec->setTexto(QString());
     lst_ali->setTexto(QString());
+    m_nombreGuardado = dnom->text();
     prepararSemana();
     m_abierta = true;
     if (id->value() != 0)
@@ -261,6 +263,11 @@ void Tf_diet::FormActivate()
 void Tf_diet::FormClose()
 {
     ui::setEstado(QStringLiteral("Pantalla Principal"));
+}
+
+bool Tf_diet::hayCambios() const
+{
+    return m_cambiado || dnom->text() != m_nombreGuardado;
 }
 
 void Tf_diet::changeEvent(QEvent* e)
@@ -378,15 +385,37 @@ void Tf_diet::canEditingDone()
     kcal->setValue(can->currentValue() * m_baseKcal);
 }
 
-void Tf_diet::b_addClick()
+std::optional<QString> Tf_diet::motivoParaNoAgregar() const
 {
     const QString receta = lst_rec->currentText();
-    if (receta.isEmpty() && lst_ali->currentText().isEmpty()) {
-        ui::info(this, QStringLiteral("Seleccione una Receta o un Alimento para Agregar\r"
-                                      "O deje en blanco y seleccione otra comida para saltear."));
+    const QString alimento = lst_ali->currentText();
+    if (receta.isEmpty() && alimento.isEmpty())
+        return QStringLiteral("Seleccione una Receta o un Alimento para Agregar\r"
+                              "O deje en blanco y seleccione otra comida para saltear.");
+    // A typed name that is no recipe or food of the lists has no kilocalories to count.
+    if (!receta.isEmpty() && lst_rec->clave().isNull())
+        return QStringLiteral("La Receta \"%1\" no existe.\r"
+                              "Seleccione una Receta de la lista para Agregar.")
+            .arg(receta);
+    if (receta.isEmpty() && lst_ali->clave().isNull())
+        return QStringLiteral("El Alimento \"%1\" no existe.\r"
+                              "Seleccione un Alimento de la lista para Agregar.")
+            .arg(alimento);
+    return std::nullopt;
+}
+
+void Tf_diet::b_addClick()
+{
+    if (const std::optional<QString> motivo = motivoParaNoAgregar()) {
+        // An empty choice is the planner's way to skip a meal, not a mistake.
+        if (lst_rec->currentText().isEmpty() && lst_ali->currentText().isEmpty())
+            ui::info(this, *motivo);
+        else
+            ui::aviso(this, *motivo);
         return;
     }
     asegurarSemana();
+    const QString receta = lst_rec->currentText();
     ItemDieta item;
     item.dia = semana->currentIndex() + 1;
     item.comida = comidas->currentIndex() + 1;
@@ -492,6 +521,7 @@ void Tf_diet::b_saveClick()
 void Tf_diet::guardarNueva(const QString& nombre, const QDateTime& fecha)
 {
     m_almacen.insertar(nombre, fecha, m_almacen.semana());
+    guardado();
     ui::info(this, QStringLiteral("Dieta Guardada Correctamente!"));
     close();
 }
@@ -501,11 +531,19 @@ void Tf_diet::guardarExistente(const QString& nombre, const QDateTime& fecha)
     const bool conItems = m_cambiado;
     m_almacen.actualizar(id->asInteger(), nombre, fecha,
                          conItems ? std::optional(m_almacen.semana()) : std::nullopt);
+    guardado();
     if (!conItems)
         ui::info(this, QStringLiteral("No se modificó el contenido/detalle de la dieta."));
     ui::info(this, QStringLiteral("Dieta Modificada Correctamente!"));
     emit dietaModificada();
     close();
+}
+
+// What the window shows is now what the database holds: nothing is left to lose.
+void Tf_diet::guardado()
+{
+    m_cambiado = false;
+    m_nombreGuardado = dnom->text();
 }
 
 void Tf_diet::b_impClick()

@@ -37,6 +37,9 @@ public:
     static QString textoItem(const QString& nombre, double kcal);
     // A stored diet name: blanks and control characters trimmed, a to z in capitals.
     static QString nombreGuardado(const QString& texto);
+    // The most portions of one item: more than anyone eats at one meal, and the product with a
+    // recipe's kilocalories stays far within what a total can show.
+    static constexpr double kMaxPorciones = 100;
 
     db::Query* qrecs;
     db::Query* qalims;
@@ -69,6 +72,8 @@ public:
     double baseKcal() const { return m_baseKcal; }
     // True once an item was added or removed since the window opened.
     bool cambiado() const { return m_cambiado; }
+    // An item added or removed, or the name edited, and not saved yet.
+    bool hayCambios() const override;
     // The total box of a day, 1 (Monday) to 7 (Sunday).
     CajaNumero* totalDia(int dia) const { return m_totales.at(dia - 1); }
 
@@ -103,8 +108,10 @@ private:
     void prepararSemana();
     void asegurarSemana();
     void mostrarSemana(const QList<ItemDieta>& semana);
+    std::optional<QString> motivoParaNoAgregar() const;
     void guardarNueva(const QString& nombre, const QDateTime& fecha);
     void guardarExistente(const QString& nombre, const QDateTime& fecha);
+    void guardado();
     void mostrarInfo(const QString& texto);
     void pasarASiguienteComida(int dia, int comida);
 
@@ -117,4 +124,6 @@ private:
     // The work table holds this opening's week. Until it does, nothing is added, removed or
     // saved: a week left in the table by an earlier opening must never reach a saved diet.
     bool m_semanaLista = false;
+    // The name as it was opened or last saved.
+    QString m_nombreGuardado;
 };
