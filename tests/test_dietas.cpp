@@ -1059,8 +1059,9 @@ void titulosEnSuSitio(RejillaSemana* g)
         for (int y : {0, kAltoTitulos - 3})
             QCOMPARE(imagen.pixelColor(x, y), titulo);
     }
+    // Low in the column, below the labels, which stand at the top of their rows.
     for (int x : {0, kAnchoTitulos - 3})
-        QCOMPARE(imagen.pixelColor(x, kAltoTitulos + 3), titulo);
+        QCOMPARE(imagen.pixelColor(x, g->height() - 3), titulo);
     QCOMPARE(g->celda(7, 0), QStringLiteral("DOMINGO"));
     QCOMPARE(g->celda(0, 5), QStringLiteral("  CENA"));
 }

@@ -42,7 +42,7 @@ void prepararTitulos(QHeaderView* h, Qt::Alignment alineacion)
     h->setDefaultAlignment(alineacion);
     h->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; color: black;"
                                     " border: none; border-right: 1px solid #A0A0A0;"
-                                    " border-bottom: 1px solid #A0A0A0; padding: 0 2px; }")
+                                    " border-bottom: 1px solid #A0A0A0; padding: 0px; }")
                          .arg(kColorTitulos));
 }
 } // namespace
