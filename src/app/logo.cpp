@@ -83,8 +83,10 @@ QList<int> tamanosIcono()
 QIcon iconoVentanas()
 {
     QIcon icono;
-    for (int lado : tamanosIcono())
-        icono.addPixmap(QPixmap::fromImage(dibujarIcono(lado)));
+    for (int lado : tamanosIcono()) {
+        if (lado <= 128)
+            icono.addPixmap(QPixmap::fromImage(dibujarIcono(lado)));
+    }
     return icono;
 }
 

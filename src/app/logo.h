@@ -18,7 +18,8 @@ QImage dibujarIcono(int lado);
 // The square sizes, in pixels, the desktop's icon theme expects of an application icon.
 QList<int> tamanosIcono();
 
-// The icon of the program's windows, at every size of tamanosIcono().
+// The icon of the program's windows, at the sizes task bars and window lists use (up to 128
+// pixels: every size travels with each window to the window system).
 QIcon iconoVentanas();
 
 } // namespace app
