@@ -262,8 +262,10 @@ void TestPrograma::primeraCopiaTieneElCandadoMientrasCorre()
     ui::instalarDialogos(&dialogos);
     bool abierta = false;
     bool otraCopiaTomaElCandado = true;
-    QTimer::singleShot(0, [&] {
-        abierta = f_main && f_main->isVisible() && f_main->conex->connected() &&
+    // Runs once the program waits for the user; gone with the test if it never gets there.
+    QObject mientrasCorre;
+    QTimer::singleShot(0, &mientrasCorre, [&] {
+        abierta = f_main->isVisible() && f_main->conex->connected() &&
                   f_main->archivoBaseDatos() == carpeta + QStringLiteral("/db/dbase.sqlite");
         QLockFile otra(carpeta + QStringLiteral("/db/orbel.lock"));
         otraCopiaTomaElCandado = otra.tryLock(0);

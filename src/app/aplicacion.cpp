@@ -174,7 +174,7 @@ int iniciar(const QString& carpetaPedida)
     }
     const bool deUsuario = elegida.origen == CarpetaElegida::DatosDelUsuario;
     // The user's folder gets its db/ first: the lock lives there and the preparation below runs
-    // under it.
+    // under it. When db/ cannot be made, the preparation says so.
     if (deUsuario)
         QDir().mkpath(QDir(elegida.ruta).filePath(QStringLiteral("db")));
 
