@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build, the program and its tests need and the
-# machine lacks. Safe to run again: it installs nothing when everything is there.
+# machine lacks; the tests also validate the menu entry and the metadata, read the database with
+# sqlite3 and build the Debian package. Safe to run again: it installs nothing when everything
+# is there.
 set -euo pipefail
 
 packages=(
@@ -9,6 +11,7 @@ packages=(
     libsqlite3-dev
     fonts-liberation fonts-wine fonts-dejavu-core
     poppler-utils
+    desktop-file-utils appstream sqlite3 dpkg-dev file
 )
 
 missing=()
