@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     QElapsedTimer t;
 
-    informes::prepararFuentes();
+    informes::registrarFuentes();
     t.start();
     const informes::Informe inf = informes::preparar(QStringLiteral("lalims"), q);
     const double preparar = segundos(t);

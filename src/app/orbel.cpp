@@ -1,11 +1,13 @@
 #include "app/aplicacion.h"
 #include "app/main.h"
+#include "reports/informe.h"
 
 #include <QScreen>
 
 int main(int argc, char* argv[])
 {
     Aplicacion a(argc, argv);
+    informes::registrarFuentes();
     app::crearVentanas();
     // Centred on the screen the program starts on.
     if (const QScreen* pantalla = a.primaryScreen())

@@ -48,7 +48,8 @@ struct Cancelado {
 
 enum Marco { Izquierda = 1, Arriba = 2, Derecha = 4, Abajo = 8 };
 
-// One text placed on a page, with everything needed to draw it.
+// One text placed on a page, with everything needed to draw it. A cell shows the whole lines of
+// its text that fit its height; when some text is left over, the last line shown ends in "…".
 struct Celda {
     QRectF rect;
     QString texto;
@@ -59,9 +60,6 @@ struct Celda {
     Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignTop;
     int marcos = 0; // Marco flags
     QColor colorMarco = Qt::black;
-    // A text taller than its cell shows from its first line and is cut at the cell's bottom;
-    // cells sized to their text are drawn whole.
-    bool recortar = true;
 };
 
 struct Pagina {
@@ -75,9 +73,11 @@ struct Informe {
     QList<Pagina> paginas;
 };
 
-// Maps the font names the templates use to metric-compatible fonts installed on the machine,
-// when the named ones are missing. Safe to call many times.
-void prepararFuentes();
+// Makes the font names the templates use (Tahoma, Arial, Times New Roman, Segoe UI Semibold)
+// draw in installed fonts of the same metrics, and picks a true bold face where the installed
+// family has none. The program calls it once at start-up, before any window is built, so that
+// windows using these names get the same fonts; later calls do nothing.
+void registrarFuentes();
 
 // The answers of the recipe sheet's variables: ID, RN (the name, a to z in capitals), TC and
 // PAS (the step-by-step text).

@@ -4,6 +4,7 @@
 #include "app/programa.h"
 #include "database/query.h"
 #include "photos/sin_foto.h"
+#include "reports/informe.h"
 #include "widgets/ventana.h"
 
 #include <QDir>
@@ -90,6 +91,7 @@ Entorno::Entorno(db::Contenido contenido)
     fotos::imagenSinFoto().save(d.filePath(QStringLiteral("pics/sin_foto.jpg")), "JPG");
     fotos::imagenSinFoto().save(d.filePath(QStringLiteral("pics/sin_foto_rec.jpg")), "JPG");
     app::setCarpetaPrograma(m_dir.path());
+    informes::registrarFuentes(); // as the program does at start-up
     ui::instalarDialogos(&dialogos);
     f_main = new Tf_main();
     f_main->activar();
