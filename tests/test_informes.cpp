@@ -844,7 +844,7 @@ void TestInformes::imprimir()
     db::Query q(*f_main->conex);
     abrir(q, sql);
 
-    informes::imprimir(f_main, plantilla, q);
+    informes::imprimir(f_main, plantilla, QStringLiteral("Informe"), q);
 
     QCOMPARE(e.dialogos.ventanas.size(), vista ? 1 : 0);
     if (error.isEmpty()) {
@@ -909,15 +909,35 @@ void TestInformes::vistaPrevia()
         v->b_buscarClick();
         QCOMPARE(v->celdaHallada(), -1);
         QCOMPARE(e.dialogos.ultimo(), QStringLiteral("No se encontró el texto \"no existe\"."));
+        // Room to read what is typed.
+        QVERIFY(v->buscar->width() >= 15 * v->buscar->fontMetrics().averageCharWidth());
 
+        // Saving proposes a name after the report's title, titles the PDF so and says where
+        // it went.
         v->b_guardarClick();
+        QCOMPARE(QFileInfo(e.dialogos.propuestas.last()).fileName(),
+                 QStringLiteral("Lista de Alimentos.pdf"));
         QVERIFY(e.dialogos.filtrosArchivo.last().contains(QStringLiteral("*.pdf")));
-        const QString texto = pdfATexto(dir.filePath(QStringLiteral("informe.pdf")));
+        const QString guardado = dir.filePath(QStringLiteral("informe.pdf"));
+        QCOMPARE(e.dialogos.ultimo(),
+                 QStringLiteral("Informe guardado en:\r\r") + QDir::toNativeSeparators(guardado));
+        const QString texto = pdfATexto(guardado);
         QCOMPARE(texto.count('\f'), paginas);
         QVERIFY(texto.contains(QStringLiteral("ZZ BUSCADO")));
+        QVERIFY(QString::fromUtf8(poppler(QStringLiteral("pdfinfo"), {guardado}))
+                    .contains(QRegularExpression(QStringLiteral("Title: +Lista de Alimentos\n"))));
+
+        // A folder that cannot be written: a plain message, not the report of a fault.
+        const QString imposible = dir.filePath(QStringLiteral("no existe/informe.pdf"));
+        e.dialogos.archivos << imposible;
+        v->b_guardarClick();
+        QCOMPARE(e.dialogos.mensajes.last().icono, ui::Icono::Error);
+        QVERIFY(e.dialogos.ultimo().startsWith(QStringLiteral("No se pudo guardar el informe")));
+        QVERIFY(e.dialogos.errores.isEmpty());
+        QVERIFY(!QFile::exists(imposible));
     };
 
-    informes::imprimir(f_main, QStringLiteral("lalims"), q);
+    informes::imprimir(f_main, QStringLiteral("lalims"), QStringLiteral("Lista de Alimentos"), q);
 
     QVERIFY(visto);
     QCOMPARE(e.dialogos.ventanas.size(), 1);

@@ -1,6 +1,7 @@
 #include "reports/informe.h"
 #include "reports/lineas.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -141,21 +142,27 @@ void dibujarEn(const Informe& informe, QPagedPaintDevice& dispositivo, int desde
 
 void exportarPdf(const Informe& informe, const QString& archivo, const Progreso& progreso)
 {
-    {
-        // QPdfWriter does not say when its file cannot be written; find out first.
-        QFile prueba(archivo);
-        if (!prueba.open(QIODevice::WriteOnly))
-            throw Error(QStringLiteral("No se pudo guardar el archivo \"%1\": %2")
-                            .arg(archivo, prueba.errorString()));
-    }
+    const auto noSePudo = [&archivo] {
+        return Error(QStringLiteral("No se pudo guardar el informe en:\r\r%1\r\rCompruebe que la "
+                                    "carpeta exista y que se pueda escribir en ella.")
+                         .arg(QDir::toNativeSeparators(archivo)));
+    };
+    // The writer is handed an open file, so that a file that cannot be written is told.
+    QFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly))
+        throw noSePudo();
     try {
-        QPdfWriter pdf(archivo);
-        pdf.setPageLayout(formatoPagina(informe));
-        pdf.setCreator(QStringLiteral("ORBEL"));
-        pdf.setTitle(informe.plantilla);
-        dibujarEn(informe, pdf, 0, -1, progreso);
-    } catch (const Cancelado&) {
-        QFile::remove(archivo); // never leave half a report behind
+        {
+            QPdfWriter pdf(&f);
+            pdf.setPageLayout(formatoPagina(informe));
+            pdf.setCreator(QStringLiteral("ORBEL"));
+            pdf.setTitle(informe.titulo);
+            dibujarEn(informe, pdf, 0, -1, progreso);
+        }
+        if (!f.flush() || f.error() != QFileDevice::NoError)
+            throw noSePudo();
+    } catch (...) {
+        f.remove(); // never leave half a report behind
         throw;
     }
 }

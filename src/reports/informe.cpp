@@ -38,14 +38,21 @@ Variables variablesReceta(int id, const QString& nombre, double totalCalorias, c
     };
 }
 
+QString tituloReceta(int id, const QString& nombre)
+{
+    const QString titulo = QStringLiteral("Receta %1").arg(id);
+    const QString impreso = texto::mayusculas(nombre).simplified();
+    return impreso.isEmpty() ? titulo : titulo + QStringLiteral(" - ") + impreso;
+}
+
 Informe preparar(const QString& plantilla, const db::Query& datos, const Variables& variables,
                  const Progreso& progreso)
 {
     return Maquetador(cargarPlantilla(plantilla), datos, variables).maquetar(progreso);
 }
 
-void imprimir(QWidget* parent, const QString& plantilla, const db::Query& datos,
-              const Variables& variables)
+void imprimir(QWidget* parent, const QString& plantilla, const QString& titulo,
+              const db::Query& datos, const Variables& variables)
 {
     Informe informe;
     try {
@@ -68,6 +75,7 @@ void imprimir(QWidget* parent, const QString& plantilla, const db::Query& datos,
             };
         }
         informe = Maquetador(p, datos, variables).maquetar(progreso);
+        informe.titulo = titulo;
     } catch (const Error& e) {
         ui::error(parent, e.mensaje());
         return;

@@ -68,6 +68,7 @@ struct Pagina {
 
 struct Informe {
     QString plantilla;
+    QString titulo; // names the document: the PDF's title, the file name proposed for it
     QPageLayout::Orientation orientacion = QPageLayout::Portrait;
     QSizeF papel; // in layout units
     QList<Pagina> paginas;
@@ -83,6 +84,8 @@ void registrarFuentes();
 // PAS (the step-by-step text).
 Variables variablesReceta(int id, const QString& nombre, double totalCalorias,
                           const QString& pasos);
+// The title of a recipe sheet: "Receta 121 - POLLO AL LIMON".
+QString tituloReceta(int id, const QString& nombre);
 
 // Lays the built-in template out over every row of `datos`, first to last, without moving the
 // query's current row. Throws Error when the template or a field it prints is missing, and
@@ -102,14 +105,15 @@ void dibujarEn(const Informe& informe, QPagedPaintDevice& dispositivo, int desde
 // The paper, orientation and zero margins of the report, for a printer or PDF writer.
 QPageLayout formatoPagina(const Informe& informe);
 
-// Writes the report as a PDF file with selectable text. Throws Error when the file cannot be
-// written and Cancelado when stopped.
+// Writes the report as a PDF file with selectable text, titled with the report's title. Throws
+// Error when the file cannot be written and Cancelado when stopped; neither leaves a file.
 void exportarPdf(const Informe& informe, const QString& archivo, const Progreso& progreso = {});
 
 // Prints the built-in template over `datos` as the printing windows do: nothing at all for an
 // empty list when the template says so; otherwise prepares (with a cancellable progress window
 // for long lists) and shows the preview modally, or the engine's error message instead.
-void imprimir(QWidget* parent, const QString& plantilla, const db::Query& datos,
-              const Variables& variables = {});
+// `titulo` names the document ("Lista de Alimentos").
+void imprimir(QWidget* parent, const QString& plantilla, const QString& titulo,
+              const db::Query& datos, const Variables& variables = {});
 
 } // namespace informes

@@ -38,10 +38,11 @@ bool DialogosGuion::confirmar(QWidget*, ui::Icono icono, const QString& titulo,
     return respuestas.isEmpty() ? false : respuestas.takeFirst();
 }
 
-QString DialogosGuion::abrirArchivo(QWidget*, const QString& titulo, const QString&,
+QString DialogosGuion::abrirArchivo(QWidget*, const QString& titulo, const QString& carpeta,
                                     const QString& filtro)
 {
     dialogosArchivo << titulo;
+    propuestas << carpeta;
     filtrosArchivo << filtro;
     return archivos.isEmpty() ? QString() : archivos.takeFirst();
 }
