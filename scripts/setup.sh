@@ -9,7 +9,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-qpa-plugins
     libsqlite3-dev
-    fonts-liberation fonts-wine fonts-dejavu-core
+    fonts-liberation fonts-wine fonts-dejavu-core fonts-dejavu-extra
     poppler-utils
     desktop-file-utils appstream sqlite3 dpkg-dev file
 )

@@ -4,6 +4,7 @@
 #include "app/main.h"
 #include "app/programa.h"
 #include "app/version.h"
+#include "reports/informe.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/producto.h"
@@ -23,6 +24,8 @@ Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv)
     app::nombrarPrograma();
     setWindowIcon(app::iconoVentanas());
     app::instalarTraducciones(*this);
+    // Once, before any window: the About window and the reports share the report fonts.
+    informes::registrarFuentes();
 }
 
 bool Aplicacion::notify(QObject* receiver, QEvent* event)
