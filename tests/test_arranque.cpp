@@ -157,7 +157,7 @@ void TestArranque::reglasDeNombres()
         return texto::mayusculas(texto::recortar(texto::quitarAcentos(s)));
     };
     QCOMPARE(alimento(QStringLiteral("Pollo asado")), QStringLiteral("POLLO ASADO"));
-    QCOMPARE(alimento(QStringLiteral("Piña colada")), QStringLiteral("PIñA COLADA"));
+    QCOMPARE(alimento(QStringLiteral("Piña colada")), QStringLiteral("PIÑA COLADA"));
     QCOMPARE(alimento(QStringLiteral("Té helado ")), QStringLiteral("TE HELADO"));
     QCOMPARE(texto::recortar(QStringLiteral("\t\n x y \r\x01")), QStringLiteral("x y"));
     QCOMPARE(texto::minusculas(QStringLiteral("1 Taza GRANDE Ñ")),
