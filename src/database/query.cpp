@@ -7,40 +7,6 @@
 namespace db
 {
 
-namespace
-{
-
-void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
-{
-    int rc = SQLITE_OK;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::LongLong:
-        rc = sqlite3_bind_int64(st, index, v.toLongLong());
-        break;
-    case QMetaType::Double:
-        rc = sqlite3_bind_double(st, index, v.toDouble());
-        break;
-    case QMetaType::UnknownType:
-        rc = sqlite3_bind_null(st, index);
-        break;
-    default: {
-        const QByteArray text = v.toString().toUtf8();
-        rc = sqlite3_bind_text(st, index, text.constData(), text.size(), SQLITE_TRANSIENT);
-    }
-    }
-    if (rc != SQLITE_OK)
-        throw Error(sqlite3_errstr(rc));
-}
-
-struct Statement {
-    sqlite3_stmt* st = nullptr;
-    ~Statement() { sqlite3_finalize(st); }
-};
-
-} // namespace
-
 qint32 Field::asInteger() const
 {
     if (m_value.typeId() == QMetaType::Double)
@@ -82,9 +48,10 @@ void Query::clearRows()
     m_active = false;
     m_names.clear();
     m_index.clear();
-    // clear() keeps the capacity, so reopening a list of the same size allocates nothing.
-    m_cells.clear();
-    m_bytes.clear();
+    // Give the memory back, not just empty it: a closed list of 100,000 foods would otherwise
+    // keep tens of megabytes for as long as its window lives.
+    m_cells = QVector<Cell>();
+    m_bytes = QByteArray();
     m_rows = 0;
     m_row = -1;
     m_eof = m_bof = true;
@@ -93,83 +60,117 @@ void Query::clearRows()
 void Query::setSQL(const QString& sql)
 {
     close();
+    if (sql == m_sql) {
+        // The same statement again: its parameters keep their places, without values.
+        for (Param& p : m_params)
+            p.type = Param::Unset;
+        return;
+    }
     m_sql = sql;
+    m_sqlUtf8 = sql.toUtf8();
     m_params.clear();
 }
 
-void Query::bind(const QString& name, QVariant value)
+Query::Param& Query::param(const QString& name)
 {
-    for (Param& p : m_params) {
-        if (p.name.compare(name, Qt::CaseInsensitive) == 0) {
-            p.value = std::move(value);
-            return;
-        }
-    }
-    m_params.push_back({name, std::move(value)});
+    for (Param& p : m_params)
+        if (p.name == name)
+            return p;
+    for (Param& p : m_params)
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+            return p;
+    m_params.push_back(Param{name});
+    return m_params.last();
 }
 
 void Query::paramInteger(const QString& name, qint32 v)
 {
-    bind(name, QVariant(v));
+    Param& p = param(name);
+    p.type = Param::Integer;
+    p.integer = v;
 }
+
 void Query::paramSmallInt(const QString& name, qint16 v)
 {
-    bind(name, QVariant::fromValue(v));
+    paramInteger(name, v);
 }
+
 void Query::paramFloat(const QString& name, double v)
 {
-    bind(name, QVariant(v));
+    Param& p = param(name);
+    p.type = Param::Real;
+    p.real = v;
 }
+
 void Query::paramString(const QString& name, const QString& v)
 {
-    bind(name, QVariant(v));
+    Param& p = param(name);
+    p.type = Param::Text;
+    p.text = v.toUtf8();
 }
 
 void Query::paramDateTime(const QString& name, const QDateTime& v)
 {
-    bind(name, QVariant(v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+    paramString(name, v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+void Query::bindParams(sqlite3_stmt* st)
+{
+    for (Param& p : m_params) {
+        if (p.type == Param::Unset)
+            continue;
+        if (p.index == 0) {
+            p.index = sqlite3_bind_parameter_index(st, (":" + p.name).toUtf8().constData());
+            if (p.index == 0)
+                throw Error(QStringLiteral("Parámetro desconocido: %1").arg(p.name).toStdString());
+        }
+        int rc = SQLITE_OK;
+        switch (p.type) {
+        case Param::Integer:
+            rc = sqlite3_bind_int64(st, p.index, p.integer);
+            break;
+        case Param::Real:
+            rc = sqlite3_bind_double(st, p.index, p.real);
+            break;
+        case Param::Text:
+            // The bytes stay in the parameter until the statement is reset after this run.
+            rc = sqlite3_bind_text(st, p.index, p.text.constData(), int(p.text.size()),
+                                   SQLITE_STATIC);
+            break;
+        default:
+            rc = sqlite3_bind_null(st, p.index);
+        }
+        if (rc != SQLITE_OK)
+            m_con.fallar(rc);
+    }
 }
 
 void Query::run(bool wantRows)
 {
     close();
-    sqlite3* h = m_con.handle();
-    Statement s;
-    const QByteArray text = m_sql.toUtf8();
-    if (sqlite3_prepare_v2(h, text.constData(), text.size(), &s.st, nullptr) != SQLITE_OK)
-        throw Error(sqlite3_errmsg(h));
-    if (!s.st)
-        throw Error("Sentencia SQL vacía");
-    for (const Param& p : m_params) {
-        const int index = sqlite3_bind_parameter_index(s.st, (":" + p.name).toUtf8().constData());
-        if (index == 0)
-            throw Error(QStringLiteral("Parámetro desconocido: %1").arg(p.name).toStdString());
-        bindValue(s.st, index, p.value);
-    }
+    Conexion::Sentencia sentencia = m_con.preparar(m_sqlUtf8);
+    sqlite3_stmt* st = sentencia.get();
+    bindParams(st);
     if (!wantRows) {
-        int rc;
-        while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
-        }
+        int rc = m_con.primerPaso(st);
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(st);
         if (rc != SQLITE_DONE)
-            throw Error(sqlite3_errmsg(h));
+            m_con.fallar(rc);
         return;
     }
     emit aboutToReset();
     try {
-        const int n = sqlite3_column_count(s.st);
+        // The columns are read after the first step: a kept statement is compiled again there
+        // when the tables changed since, and "SELECT *" may then have other columns.
+        const int rc = m_con.primerPaso(st);
+        const int n = sqlite3_column_count(st);
         for (int c = 0; c < n; ++c) {
-            const QString name = QString::fromUtf8(sqlite3_column_name(s.st, c));
+            const QString name = QString::fromUtf8(sqlite3_column_name(st, c));
             m_names << name;
             m_index.insert(name.toLower(), m_index.value(name.toLower(), c));
         }
-        int rc;
-        while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
-            for (int c = 0; c < m_names.size(); ++c)
-                appendCell(s.st, c);
-            ++m_rows;
-        }
-        if (rc != SQLITE_DONE)
-            throw Error(sqlite3_errmsg(h));
+        readRows(st, rc);
     } catch (...) {
         clearRows();
         emit reset();
@@ -183,32 +184,48 @@ void Query::run(bool wantRows)
     emit currentRowChanged(m_row);
 }
 
-void Query::appendCell(sqlite3_stmt* st, int col)
+void Query::readRows(sqlite3_stmt* st, int rc)
 {
-    Cell cell;
-    const int type = sqlite3_column_type(st, col);
-    switch (type) {
-    case SQLITE_INTEGER:
-        cell.type = Cell::Integer;
-        cell.integer = sqlite3_column_int64(st, col);
-        break;
-    case SQLITE_FLOAT:
-        cell.type = Cell::Real;
-        cell.real = sqlite3_column_double(st, col);
-        break;
-    case SQLITE_NULL:
-        break;
-    default: {
-        const bool blob = type == SQLITE_BLOB;
-        const char* data = blob ? static_cast<const char*>(sqlite3_column_blob(st, col))
-                                : reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-        cell.type = blob ? Cell::Blob : Cell::Text;
-        cell.size = static_cast<quint32>(sqlite3_column_bytes(st, col));
-        cell.offset = m_bytes.size();
-        m_bytes.append(data, cell.size);
+    const int n = int(m_names.size());
+    while (rc == SQLITE_ROW) {
+        const qsizetype base = m_cells.size();
+        m_cells.resize(base + n);
+        Cell* cell = m_cells.data() + base;
+        for (int col = 0; col < n; ++col, ++cell) {
+            switch (sqlite3_column_type(st, col)) {
+            case SQLITE_INTEGER:
+                cell->type = Cell::Integer;
+                cell->integer = sqlite3_column_int64(st, col);
+                break;
+            case SQLITE_FLOAT:
+                cell->type = Cell::Real;
+                cell->real = sqlite3_column_double(st, col);
+                break;
+            case SQLITE_NULL:
+                break;
+            case SQLITE_BLOB: {
+                const auto* datos = static_cast<const char*>(sqlite3_column_blob(st, col));
+                cell->type = Cell::Blob;
+                cell->offset = m_bytes.size();
+                cell->size = quint32(sqlite3_column_bytes(st, col));
+                m_bytes.append(datos, cell->size);
+                break;
+            }
+            default: {
+                // The text first, then its length: the length of the UTF-8 form just read.
+                const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+                cell->type = Cell::Text;
+                cell->offset = m_bytes.size();
+                cell->size = quint32(sqlite3_column_bytes(st, col));
+                m_bytes.append(texto, cell->size);
+            }
+            }
+        }
+        ++m_rows;
+        rc = sqlite3_step(st);
     }
-    }
-    m_cells.push_back(cell);
+    if (rc != SQLITE_DONE)
+        m_con.fallar(rc);
 }
 
 QVariant Query::value(int row, int column) const
