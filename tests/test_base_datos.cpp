@@ -128,6 +128,7 @@ private slots:
 
     void sentenciasReutilizadas();
     void cerrarDevuelveLaMemoria();
+    void valoresMayoresQue16Mb();
 
     void fallaLaSentenciaN_data();
     void fallaLaSentenciaN();
@@ -606,6 +607,18 @@ void TestBaseDatos::sentenciasReutilizadas()
     QCOMPARE(q.value(0, 0).toInt(), 2);
     QCOMPARE(otra.value(0, 0).toInt(), 3);
 
+    // Many texts: the oldest statements are dropped and prepared again when needed.
+    for (int i = 0; i < 300; ++i) {
+        otra.setSQL(QStringLiteral("SELECT %1 + :A").arg(i));
+        otra.paramInteger(QStringLiteral("A"), 1);
+        otra.open();
+        QCOMPARE(otra.value(0, 0).toInt(), i + 1);
+    }
+    q.setSQL(QStringLiteral("SELECT :A AS a, :B AS b"));
+    q.paramInteger(QStringLiteral("A"), 4);
+    q.open();
+    QCOMPARE(q.value(0, 0).toInt(), 4);
+
     // A change of the table is seen by the kept statement.
     e.marca(QStringLiteral("UNA"));
     q.setSQL(QStringLiteral("SELECT * FROM marcas"));
@@ -644,6 +657,22 @@ void TestBaseDatos::cerrarDevuelveLaMemoria()
     q.close();
     const size_t cerrada = memoriaEnUso();
     QVERIFY2(cerrada < antes + 1'000'000, qPrintable(QString::number(qint64(cerrada - antes))));
+}
+
+void TestBaseDatos::valoresMayoresQue16Mb()
+{
+    // Rows are stored compactly; a value too long for the compact form still comes back whole.
+    Entorno e;
+    db::Query q(*f_main->conex);
+    q.setSQL(QStringLiteral("SELECT zeroblob(17000000) AS b, printf('%.*c', 16777300, 'x') AS t, "
+                            "'fin' AS f, 2.5 AS r"));
+    q.open();
+    QCOMPARE(q.value(0, 0).toByteArray().size(), 17000000);
+    const QString texto = q.value(0, 1).toString();
+    QCOMPARE(texto.size(), 16777300);
+    QVERIFY(texto.startsWith(QStringLiteral("xxx")) && texto.endsWith(QStringLiteral("xxx")));
+    QCOMPARE(q.value(0, 2).toString(), QStringLiteral("fin"));
+    QCOMPARE(q.value(0, 3).toDouble(), 2.5);
 }
 
 void TestBaseDatos::fallaLaSentenciaN_data()

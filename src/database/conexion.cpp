@@ -274,6 +274,7 @@ void Conexion::disconnect()
 void Conexion::cerrar()
 {
     olvidarSentencias();
+    m_soloLectura = false;
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -329,11 +330,11 @@ Conexion::Sentencia Conexion::preparar(const QByteArray& sql)
     if (m_sentencias.contains(sql))
         return Sentencia(st, true); // the kept one is in use: this one is for this use only
     if (m_sentencias.size() >= kMaxSentencias) {
-        sqlite3_stmt* vieja = m_sentencias.take(m_ordenSentencias.takeFirst());
-        if (sqlite3_stmt_busy(vieja))
-            m_sentencias.insert(m_ordenSentencias.first(), vieja);
+        const QByteArray vieja = m_ordenSentencias.takeFirst();
+        if (sqlite3_stmt_busy(m_sentencias.value(vieja)))
+            m_ordenSentencias.append(vieja); // in use now: it goes another time
         else
-            sqlite3_finalize(vieja);
+            sqlite3_finalize(m_sentencias.take(vieja));
     }
     m_sentencias.insert(sql, st);
     m_ordenSentencias.append(sql);

@@ -83,7 +83,13 @@ public:
     // Runs one statement without parameters or results (BEGIN, COMMIT, PRAGMA ...).
     void exec(const QString& sql);
 
-    // The prepared statement of an SQL text, ready to bind and step; reset when it goes.
+signals:
+    void reconnected();
+
+private:
+    friend class Transaccion;
+    friend class Query;
+    // The kept prepared statement of an SQL text, ready to bind and step; reset when it goes.
     class Sentencia
     {
     public:
@@ -107,11 +113,6 @@ public:
     // Throws the error of a failed call, with the connection's text for it.
     [[noreturn]] void fallar(int codigo) const;
 
-signals:
-    void reconnected();
-
-private:
-    friend class Transaccion;
     void abrir(bool soloLectura);
     void comprobarYActualizar();
     void pasarTablasDeTrabajoAMemoria();

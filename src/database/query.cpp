@@ -2,6 +2,7 @@
 
 #include "widgets/formato.h"
 
+#include <cstring>
 #include <sqlite3.h>
 
 namespace db
@@ -50,7 +51,8 @@ void Query::clearRows()
     m_index.clear();
     // Give the memory back, not just empty it: a closed list of 100,000 foods would otherwise
     // keep tens of megabytes for as long as its window lives.
-    m_cells = QVector<Cell>();
+    m_types = QByteArray();
+    m_words = QList<quint64>();
     m_bytes = QByteArray();
     m_rows = 0;
     m_row = -1;
@@ -184,40 +186,78 @@ void Query::run(bool wantRows)
     emit currentRowChanged(m_row);
 }
 
+namespace
+{
+
+// Where a text or blob lies in the buffer: its offset in the low 40 bits, its size in the high 24.
+// A size that does not fit is written in the 8 bytes before the value instead.
+constexpr int kBitsOffset = 40;
+constexpr quint64 kOffsetMask = (quint64(1) << kBitsOffset) - 1;
+constexpr quint64 kSizeLarge = (quint64(1) << (64 - kBitsOffset)) - 1;
+
+} // namespace
+
+quint64 Query::appendBytes(const void* data, qsizetype size)
+{
+    quint64 sizeField = quint64(size);
+    if (sizeField >= kSizeLarge) {
+        const qint64 large = size;
+        m_bytes.append(reinterpret_cast<const char*>(&large), sizeof large);
+        sizeField = kSizeLarge;
+    }
+    const quint64 word = quint64(m_bytes.size()) | sizeField << kBitsOffset;
+    m_bytes.append(static_cast<const char*>(data), size);
+    return word;
+}
+
+QByteArray Query::bytesAt(quint64 word) const
+{
+    const qsizetype offset = qsizetype(word & kOffsetMask);
+    qint64 size = qint64(word >> kBitsOffset);
+    if (quint64(size) == kSizeLarge)
+        std::memcpy(&size, m_bytes.constData() + offset - sizeof size, sizeof size);
+    return QByteArray::fromRawData(m_bytes.constData() + offset, size);
+}
+
 void Query::readRows(sqlite3_stmt* st, int rc)
 {
     const int n = int(m_names.size());
     while (rc == SQLITE_ROW) {
-        const qsizetype base = m_cells.size();
-        m_cells.resize(base + n);
-        Cell* cell = m_cells.data() + base;
-        for (int col = 0; col < n; ++col, ++cell) {
-            switch (sqlite3_column_type(st, col)) {
+        const qsizetype base = m_words.size();
+        m_words.resize(base + n);
+        m_types.resize(base + n);
+        quint64* word = m_words.data() + base;
+        char* type = m_types.data() + base;
+        for (int col = 0; col < n; ++col) {
+            // One call into the statement per value, then the value's own accessors, which skip
+            // the statement's bookkeeping; safe here because one thread uses the connection.
+            sqlite3_value* v = sqlite3_column_value(st, col);
+            switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER:
-                cell->type = Cell::Integer;
-                cell->integer = sqlite3_column_int64(st, col);
+                type[col] = Integer;
+                word[col] = quint64(sqlite3_value_int64(v));
                 break;
-            case SQLITE_FLOAT:
-                cell->type = Cell::Real;
-                cell->real = sqlite3_column_double(st, col);
+            case SQLITE_FLOAT: {
+                const double real = sqlite3_value_double(v);
+                type[col] = Real;
+                std::memcpy(&word[col], &real, sizeof real);
                 break;
+            }
             case SQLITE_NULL:
+                type[col] = Null;
+                word[col] = 0;
                 break;
             case SQLITE_BLOB: {
-                const auto* datos = static_cast<const char*>(sqlite3_column_blob(st, col));
-                cell->type = Cell::Blob;
-                cell->offset = m_bytes.size();
-                cell->size = quint32(sqlite3_column_bytes(st, col));
-                m_bytes.append(datos, cell->size);
+                const void* datos = sqlite3_value_blob(v);
+                type[col] = Blob;
+                word[col] = appendBytes(datos, sqlite3_value_bytes(v));
                 break;
             }
             default: {
                 // The text first, then its length: the length of the UTF-8 form just read.
-                const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-                cell->type = Cell::Text;
-                cell->offset = m_bytes.size();
-                cell->size = quint32(sqlite3_column_bytes(st, col));
-                m_bytes.append(texto, cell->size);
+                const unsigned char* texto = sqlite3_value_text(v);
+                type[col] = Text;
+                word[col] = appendBytes(texto, sqlite3_value_bytes(v));
             }
             }
         }
@@ -230,20 +270,27 @@ void Query::readRows(sqlite3_stmt* st, int rc)
 
 QVariant Query::value(int row, int column) const
 {
-    const Cell& cell = m_cells.at(qsizetype(row) * m_names.size() + column);
-    switch (cell.type) {
-    case Cell::Integer:
-        return QVariant(static_cast<qlonglong>(cell.integer));
-    case Cell::Real:
-        return QVariant(cell.real);
-    case Cell::Text:
-        return QVariant(QString::fromUtf8(m_bytes.constData() + cell.offset, cell.size));
-    case Cell::Blob:
-        return QVariant(QByteArray(m_bytes.constData() + cell.offset, cell.size));
-    case Cell::Null:
-        break;
+    const qsizetype i = qsizetype(row) * m_names.size() + column;
+    const quint64 word = m_words.at(i);
+    switch (m_types.at(i)) {
+    case Integer:
+        return QVariant(static_cast<qlonglong>(word));
+    case Real: {
+        double real;
+        std::memcpy(&real, &word, sizeof real);
+        return QVariant(real);
     }
-    return QVariant();
+    case Text: {
+        const QByteArray bytes = bytesAt(word);
+        return QVariant(QString::fromUtf8(bytes.constData(), bytes.size()));
+    }
+    case Blob: {
+        const QByteArray bytes = bytesAt(word);
+        return QVariant(QByteArray(bytes.constData(), bytes.size()));
+    }
+    default:
+        return QVariant();
+    }
 }
 
 void Query::open()

@@ -113,21 +113,17 @@ private:
     QVector<Param> m_params;
     QStringList m_names;
     QHash<QString, int> m_index; // lower-cased name -> first column of that name
-    // The rows are kept compact: one small cell per value, and every text in one UTF-8 buffer,
+    // The rows are kept compact, row after row: for each value a type byte and a word (the
+    // integer, the real's bits, or where its bytes lie), and every text in one UTF-8 buffer,
     // turned into a QVariant only when read. Opening a long list then costs no allocation per
     // value, and only the rows a grid shows are ever converted. Closing the query gives the
     // memory back.
-    struct Cell {
-        enum Type : quint8 { Null, Integer, Real, Text, Blob };
-        Type type = Null;
-        quint32 size = 0; // bytes of a text or blob
-        union {
-            qint64 integer = 0;
-            double real;
-            qint64 offset; // start of a text or blob in m_bytes
-        };
-    };
-    QVector<Cell> m_cells;
+    enum Type : char { Null, Integer, Real, Text, Blob };
+    quint64 appendBytes(const void* data, qsizetype size);
+    QByteArray bytesAt(quint64 word) const;
+
+    QByteArray m_types;
+    QList<quint64> m_words;
     QByteArray m_bytes;
     int m_rows = 0;
     int m_row = -1;
