@@ -2,6 +2,7 @@
 
 #include "widgets/formato.h"
 
+#include <QStringEncoder>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -46,6 +47,8 @@ void Query::close()
 
 void Query::clearRows()
 {
+    if (!m_active && m_names.isEmpty() && m_words.isEmpty())
+        return; // nothing held: a statement without rows, executed in a loop
     m_active = false;
     m_names.clear();
     m_index.clear();
@@ -59,29 +62,51 @@ void Query::clearRows()
     m_eof = m_bof = true;
 }
 
+namespace
+{
+
+// Equal texts; the same characters in memory (the same literal set again in a loop) are found
+// equal without comparing them.
+bool mismoTexto(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+} // namespace
+
 void Query::setSQL(const QString& sql)
 {
     close();
-    if (sql == m_sql) {
+    if (mismoTexto(sql, m_sql)) {
         // The same statement again: its parameters keep their places, without values.
         for (Param& p : m_params)
             p.type = Param::Unset;
+        m_nextParam = 0;
         return;
     }
     m_sql = sql;
     m_sqlUtf8 = sql.toUtf8();
     m_params.clear();
+    m_nextParam = 0;
 }
 
 Query::Param& Query::param(const QString& name)
 {
-    for (Param& p : m_params)
-        if (p.name == name)
-            return p;
+    // Parameters are bound in the same order at every execution: the one after the last found
+    // is tried first.
+    if (m_nextParam < m_params.size() && mismoTexto(m_params[m_nextParam].name, name))
+        return m_params[m_nextParam++];
+    for (qsizetype i = 0; i < m_params.size(); ++i) {
+        if (mismoTexto(m_params[i].name, name)) {
+            m_nextParam = i + 1;
+            return m_params[i];
+        }
+    }
     for (Param& p : m_params)
         if (p.name.compare(name, Qt::CaseInsensitive) == 0)
             return p;
     m_params.push_back(Param{name});
+    m_nextParam = m_params.size();
     return m_params.last();
 }
 
@@ -108,7 +133,11 @@ void Query::paramString(const QString& name, const QString& v)
 {
     Param& p = param(name);
     p.type = Param::Text;
-    p.text = v.toUtf8();
+    // Into the parameter's own buffer: a loop of inserts converts its texts without allocating.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    p.text.resize(utf8.requiredSpace(v.size()));
+    char* fin = utf8.appendToBuffer(p.text.data(), v);
+    p.text.truncate(fin - p.text.constData());
 }
 
 void Query::paramDateTime(const QString& name, const QDateTime& v)

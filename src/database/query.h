@@ -111,6 +111,7 @@ private:
     QString m_sql;
     QByteArray m_sqlUtf8;
     QVector<Param> m_params;
+    qsizetype m_nextParam = 0; // where the next parameter bound is looked for first
     QStringList m_names;
     QHash<QString, int> m_index; // lower-cased name -> first column of that name
     // The rows are kept compact, row after row: for each value a type byte and a word (the
