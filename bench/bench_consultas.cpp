@@ -101,8 +101,11 @@ int main(int argc, char** argv)
     // ---- The food list, every column of 100,000 rows ------------------------------------------
     db::Query lista(conex);
     sqlite3_stmt* listaRaw = preparar(raw, kLista);
+    // The program's texts are constants, as in the windows.
+    const QString sqlLista = QString::fromLatin1(kLista);
+    const QString sqlInsercion = QString::fromLatin1(kInsercion);
     const auto leerLista = [&] {
-        lista.setSQL(QString::fromLatin1(kLista));
+        lista.setSQL(sqlLista);
         lista.open();
         sumidero = sumidero + lista.recordCount();
         lista.close();
@@ -118,18 +121,18 @@ int main(int argc, char** argv)
     // ---- A diet save: 105 inserts in one transaction -----------------------------------------
     ejecutar(raw, "INSERT INTO dietas(dnom) VALUES('PRUEBA')");
     const qint32 idDieta = qint32(sqlite3_last_insert_rowid(raw));
-    QList<QByteArray> comidas;
-    for (int i = 0; i < kItems; ++i)
-        comidas << comidaDe(i).toUtf8();
     db::Query insercion(conex);
+    QStringList dias;
+    for (const char* d : kDias)
+        dias << QString::fromLatin1(d);
     const auto guardar = [&] {
         db::Transaccion t(conex);
         for (int i = 0; i < kItems; ++i) {
-            insercion.setSQL(QString::fromLatin1(kInsercion));
+            insercion.setSQL(sqlInsercion);
             insercion.paramInteger(QStringLiteral("ID"), idDieta);
             insercion.paramSmallInt(QStringLiteral("FI"), qint16(i / 21 + 1));
             insercion.paramSmallInt(QStringLiteral("CO"), qint16(i / 3 % 7 + 1));
-            insercion.paramString(QStringLiteral("DI"), QString::fromLatin1(kDias[i / 3 % 7]));
+            insercion.paramString(QStringLiteral("DI"), dias[i / 3 % 7]);
             insercion.paramString(QStringLiteral("CM"), comidaDe(i));
             insercion.paramFloat(QStringLiteral("CA"), 1.5);
             insercion.paramFloat(QStringLiteral("KC"), i * 1.5);

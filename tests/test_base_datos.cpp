@@ -438,6 +438,8 @@ void TestBaseDatos::coincide_data()
     fila("solo blancos", t("ARROZ"), t("   "), si);
     fila("nombre vacío", t(""), t("arroz"), no);
     fila("otras letras pasan tal cual", t("TÉ VERDE 緑茶"), t("緑茶 te"), si);
+    fila("nombre más largo que los usuales",
+         QVariant(QString(300, QLatin1Char('A')) + QStringLiteral(" LIMÓN")), t("limon aaa"), si);
     fila("nombre nulo", QVariant(), t("arroz"), QVariant());
     fila("texto nulo", t("ARROZ"), QVariant(), QVariant());
 }

@@ -3,6 +3,7 @@
 #include "database/conexion.h"
 
 #include <array>
+#include <cstring>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
@@ -56,30 +57,44 @@ constexpr auto kAscii = tablaAscii();
 constexpr auto kLatina = tablaLatina();
 
 // Folds UTF-8 text for comparing: capitals, accents away, ñ as Ñ. The result is never longer
-// than the text, so it is written in place into a buffer of the text's size.
-std::string_view plegar(const unsigned char* s, int n, std::string& buffer)
+// than the text, so `out` needs room for n bytes; returns the folded length.
+size_t plegar(const unsigned char* s, size_t n, char* out)
 {
-    if (buffer.size() < size_t(n))
-        buffer.resize(size_t(n));
-    char* out = buffer.data();
-    int j = 0;
-    for (int i = 0; i < n; ++i) {
-        const unsigned char b = s[i];
-        if (b < 0x80) {
-            out[j++] = char(kAscii[b]);
-        } else if (b == 0xC3 && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
-            const unsigned char f = kLatina[s[++i] - 0x80];
+    char* o = out;
+    const unsigned char* const fin = s + n;
+    while (s < fin) {
+        const unsigned char b = *s++;
+        if (b < 0x80) [[likely]] {
+            *o++ = char(kAscii[b]);
+        } else if (b == 0xC3 && s < fin && (*s & 0xC0) == 0x80) {
+            const unsigned char f = kLatina[*s++ - 0x80];
             if (f < 0x80) {
-                out[j++] = char(f);
+                *o++ = char(f);
             } else {
-                out[j++] = char(0xC3);
-                out[j++] = char(f);
+                *o++ = char(0xC3);
+                *o++ = char(f);
             }
         } else {
-            out[j++] = char(b);
+            *o++ = char(b);
         }
     }
-    return std::string_view(out, size_t(j));
+    return size_t(o - out);
+}
+
+// A plain search: names are short, where a loop beats the set-up of the library's searches.
+bool contiene(std::string_view texto, std::string_view palabra)
+{
+    if (palabra.size() > texto.size())
+        return false;
+    const char primera = palabra.front();
+    const size_t resto = palabra.size() - 1;
+    const size_t ultima = texto.size() - palabra.size();
+    for (size_t i = 0; i <= ultima; ++i) {
+        if (texto[i] == primera &&
+            std::memcmp(texto.data() + i + 1, palabra.data() + 1, resto) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool esBlanco(char c)
@@ -91,13 +106,12 @@ bool esBlanco(char c)
 // buffer that each row's name is folded into.
 struct Patron {
     std::vector<std::string> palabras;
-    std::string nombre;
+    std::string largo; // room for a name longer than the usual ones
 
     explicit Patron(sqlite3_value* v)
     {
-        std::string plegado;
-        const std::string_view texto =
-            plegar(sqlite3_value_text(v), sqlite3_value_bytes(v), plegado);
+        std::string texto(size_t(sqlite3_value_bytes(v)), '\0');
+        texto.resize(plegar(sqlite3_value_text(v), texto.size(), texto.data()));
         size_t i = 0;
         while (i < texto.size()) {
             while (i < texto.size() && esBlanco(texto[i]))
@@ -106,16 +120,24 @@ struct Patron {
             while (fin < texto.size() && !esBlanco(texto[fin]))
                 ++fin;
             if (fin > i)
-                palabras.emplace_back(texto.substr(i, fin - i));
+                palabras.push_back(texto.substr(i, fin - i));
             i = fin;
         }
     }
 
     bool coincide(sqlite3_value* v)
     {
-        const std::string_view n = plegar(sqlite3_value_text(v), sqlite3_value_bytes(v), nombre);
+        const unsigned char* nombre = sqlite3_value_text(v);
+        const size_t n = size_t(sqlite3_value_bytes(v));
+        char corto[256];
+        char* destino = corto;
+        if (n > sizeof corto) {
+            largo.resize(n);
+            destino = largo.data();
+        }
+        const std::string_view plegado(destino, plegar(nombre, n, destino));
         for (const std::string& p : palabras)
-            if (n.find(p) == std::string_view::npos)
+            if (!contiene(plegado, p))
                 return false;
         return true;
     }
