@@ -544,9 +544,14 @@ void TestBaseDatos::erroresEnEspanol()
     } else if (caso == QLatin1String("restriccion")) {
         sql = QStringLiteral("INSERT INTO marcas(mnom) VALUES(NULL)");
     } else if (caso == QLatin1String("danada")) {
+        // The foods table's root page: a scan of the table cannot miss it, whatever the
+        // catalogue's size puts on the file's last pages.
+        const int raiz =
+            e.valor(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'alimentos'"))
+                .toInt();
         c.disconnect();
         const QString base = app::archivoBaseDatos();
-        archivos::danarPagina(base, int(QFileInfo(base).size() / 4096));
+        archivos::danarPagina(base, raiz);
         // The program would refuse to open it; a connection opened before the damage meets it
         // when it reads the page.
         sqlite3* h = nullptr;
