@@ -32,6 +32,7 @@ private slots:
     void clicEnFotoEImprimir();
 
     void abrirAlimentoLlenaCadaCaja();
+    void abrirLeeElAlimentoGuardado();
     void fotoFaltanteNoImpideAbrirNiGuardar();
     void editarRecargaListaYSelecciona();
     void nuevoDesdeLaLista();
@@ -390,6 +391,27 @@ void TestAlimentos::abrirAlimentoLlenaCadaCaja()
     QCOMPARE(f_main->fotoCompartida.arch_foto, QStringLiteral("manzana.jpg"));
     QCOMPARE(imagen, QSize(30, 20));
     QVERIFY(e.dialogos.errores.isEmpty());
+}
+
+// The editor reads the food as stored when it opens, not the copy the list read earlier.
+void TestAlimentos::abrirLeeElAlimentoGuardado()
+{
+    Entorno e;
+    const int marca = e.marca(QStringLiteral("M"));
+    e.alimento(QStringLiteral("PERA"), 100, 50, marca);
+    Tf_lst* l = listaAbierta();
+    e.ejecutar(QStringLiteral("UPDATE alimentos SET anom='PERA ASIATICA', cal=60, pot=321"));
+    QString nombre;
+    double kcal = 0, potasio = 0;
+    e.dialogos.alMostrar = [&](QDialog*) {
+        nombre = f_alim->nom->text();
+        kcal = f_alim->cal->value();
+        potasio = f_alim->po->value();
+    };
+    l->listaDblClick();
+    QCOMPARE(nombre, QStringLiteral("PERA ASIATICA"));
+    QCOMPARE(kcal, 60.0);
+    QCOMPARE(potasio, 321.0);
 }
 
 void TestAlimentos::fotoFaltanteNoImpideAbrirNiGuardar()

@@ -1,6 +1,5 @@
 #include "foods/alimento.h"
 
-#include "foods/lista_alim.h"
 #include "foods/marcas.h"
 #include "photos/almacen_fotos.h"
 #include "photos/sin_foto.h"
@@ -8,7 +7,6 @@
 #include "widgets/errores.h"
 #include "widgets/formato.h"
 #include "widgets/sesion.h"
-#include "widgets/texto.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -20,15 +18,6 @@
 
 namespace
 {
-const QString kSqlMarcas = QStringLiteral("SELECT * FROM marcas ORDER BY mnom ASC");
-const QString kSqlInsertar = QStringLiteral(
-    "INSERT INTO alimentos(id_mar,anom,porc,grs,ene,cal,ch,azu,pro,gto,gsa,gpo,gmo,gtr,col,fib,"
-    "sod,pot,foto) VALUES(:IM,:NO,:POR,:GRS,:EN,:CA,:CH,:AZ,:PR,:GT,:GS,:GP,:GM,:GA,:CO,:FI,:SO,"
-    ":PO,:FO)");
-const QString kSqlActualizar = QStringLiteral(
-    "UPDATE alimentos SET id_mar=:IM,anom=:NO,porc=:POR,grs=:GRS,ene=:EN,cal=:CA,ch=:CH,azu=:AZ,"
-    "pro=:PR,gto=:GT,gsa=:GS,gpo=:GP,gmo=:GM,gtr=:GA,col=:CO,fib=:FI,sod=:SO,pot=:PO,foto=:FO "
-    "WHERE id_al=:ID");
 const QString kNoDisponible = QStringLiteral("NO Disponible en esta Versión");
 
 CajaNumero* cajaDecimal(QWidget* parent)
@@ -46,14 +35,13 @@ QLabel* negrita(const QString& texto, QWidget* parent)
 }
 } // namespace
 
-Tf_alim::Tf_alim(QWidget* owner) : Ventana(owner)
+Tf_alim::Tf_alim(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
 {
     setWindowTitle(QStringLiteral("Datos del Alimento y Tabla Nutricional"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     resize(649, 497);
     setMinimumSize(649, 497);
-    qexe = new db::Query(ui::conex(), this);
     qmarcas = new db::Query(ui::conex(), this);
 
     // The controls sit on a panel of the design size: growing the window leaves them in place.
@@ -175,23 +163,24 @@ QWidget* Tf_alim::crearTablaNutricional()
         QString unidad;
         bool sangria;
     };
+    const QString grs = QStringLiteral("grs");
     // Left column, then right column, each top to bottom.
     const Fila izquierda[] = {
         {ene, false, QStringLiteral("Energía"), QStringLiteral("Kjul"), false},
         {cal, true, QStringLiteral("Calorías"), QStringLiteral("kcal"), false},
-        {ch, true, QStringLiteral("Carbohidratos"), QStringLiteral("grs"), false},
-        {az, true, QStringLiteral("Azucares"), QStringLiteral("grs"), true},
-        {pro, true, QStringLiteral("Proteinas"), QStringLiteral("grs"), false},
-        {fi, true, QStringLiteral("Fibras"), QStringLiteral("grs"), false},
+        {ch, true, QStringLiteral("Carbohidratos"), grs, false},
+        {az, true, QStringLiteral("Azucares"), grs, true},
+        {pro, true, QStringLiteral("Proteinas"), grs, false},
+        {fi, true, QStringLiteral("Fibras"), grs, false},
         {so, false, QStringLiteral("Sodio"), QStringLiteral("mg"), false},
     };
     const Fila derecha[] = {
-        {gt, true, QStringLiteral("Grasas Totales"), QStringLiteral("grs"), false},
-        {gs, true, QStringLiteral("Saturadas"), QStringLiteral("grs"), true},
-        {gm, true, QStringLiteral("Monosaturadas"), QStringLiteral("grs"), true},
-        {gp, true, QStringLiteral("Polisaturadas"), QStringLiteral("grs"), true},
-        {gr, true, QStringLiteral("Grasas Trans"), QStringLiteral("grs"), false},
-        {co, true, QStringLiteral("Colesterol"), QStringLiteral("grs"), false},
+        {gt, true, QStringLiteral("Grasas Totales"), grs, false},
+        {gs, true, QStringLiteral("Saturadas"), grs, true},
+        {gm, true, QStringLiteral("Monosaturadas"), grs, true},
+        {gp, true, QStringLiteral("Polisaturadas"), grs, true},
+        {gr, true, QStringLiteral("Grasas Trans"), grs, false},
+        {co, true, QStringLiteral("Colesterol"), grs, false},
         {po, false, QStringLiteral("Potasio"), QStringLiteral("mg"), false},
     };
     auto poner = [&](const Fila& f, int fila, int columna) {
@@ -268,18 +257,64 @@ void Tf_alim::FormClose()
 void Tf_alim::predecirId()
 {
     // Only shown and used to name a photo: the database assigns the key at the insert.
-    qexe->close();
-    qexe->setSQL(QStringLiteral("SELECT MAX(id_al) AS ULT FROM alimentos"));
-    qexe->open();
-    const db::Field ult = qexe->fieldByName(QStringLiteral("ULT"));
-    id->setValue(ult.isNull() ? 1 : ult.asInteger() + 1);
+    id->setValue(m_almacen.siguienteId());
 }
 
 void Tf_alim::recargarMarcas()
 {
-    qmarcas->close();
-    qmarcas->setSQL(kSqlMarcas);
-    qmarcas->open();
+    m_almacen.listarMarcas(*qmarcas);
+}
+
+QList<std::pair<double Alimento::*, CajaNumero*>> Tf_alim::cajasReales() const
+{
+    return {{&Alimento::grs, can}, {&Alimento::cal, cal}, {&Alimento::ch, ch},
+            {&Alimento::azu, az},  {&Alimento::pro, pro}, {&Alimento::gto, gt},
+            {&Alimento::gsa, gs},  {&Alimento::gpo, gp},  {&Alimento::gmo, gm},
+            {&Alimento::gtr, gr},  {&Alimento::col, co},  {&Alimento::fib, fi}};
+}
+
+QList<std::pair<qint32 Alimento::*, CajaNumero*>> Tf_alim::cajasEnteras() const
+{
+    return {{&Alimento::ene, ene}, {&Alimento::sod, so}, {&Alimento::pot, po}};
+}
+
+Alimento Tf_alim::formulario() const
+{
+    Alimento a;
+    a.id = id->asInteger();
+    a.idMarca = idm->asInteger();
+    a.marca = lst_marcas->currentText();
+    a.nombre = nom->text();
+    a.porcion = porc->text();
+    for (const auto& [valor, caja] : cajasReales())
+        a.*valor = caja->value();
+    for (const auto& [valor, caja] : cajasEnteras())
+        a.*valor = caja->asInteger();
+    a.foto = ui::foto().arch_foto;
+    return a;
+}
+
+void Tf_alim::mostrar(const Alimento& a)
+{
+    id->setValue(a.id);
+    nom->setText(a.nombre);
+    idm->setValue(a.idMarca);
+    lst_marcas->setTexto(a.marca);
+    porc->setText(a.porcion);
+    // The energy first: setting the kcal then derives it from them, as typing them would.
+    for (const auto& [valor, caja] : cajasEnteras())
+        caja->setValue(a.*valor);
+    for (const auto& [valor, caja] : cajasReales())
+        caja->setValue(a.*valor);
+}
+
+void Tf_alim::cargarAlimento(qint32 idAl)
+{
+    const Alimento a = m_almacen.alimento(idAl);
+    mostrar(a);
+    ui::foto().dir_fotos = ui::sesion().carpetaFotos();
+    ui::foto().arch_foto = a.foto;
+    mostrarFoto(ui::foto().ruta());
 }
 
 void Tf_alim::mostrarFoto(const QString& ruta)
@@ -317,39 +352,14 @@ void Tf_alim::b_saveClick()
         return;
     }
     const bool insertar = b_save->text() == QStringLiteral("Guardar");
-    qexe->close();
-    QString mensaje;
-    if (insertar) {
-        qexe->setSQL(kSqlInsertar);
-        mensaje = QStringLiteral("Nuevo Alimento guardado correctamente!");
-    } else {
-        qexe->setSQL(kSqlActualizar);
-        qexe->paramInteger(QStringLiteral("ID"), id->asInteger());
-        mensaje = QStringLiteral("El Alimento fue Modificado correctamente!");
-    }
-    qexe->paramInteger(QStringLiteral("IM"), idm->asInteger());
-    qexe->paramString(QStringLiteral("NO"),
-                      texto::mayusculas(texto::recortar(texto::quitarAcentos(nom->text()))));
-    qexe->paramString(QStringLiteral("POR"), texto::minusculas(texto::recortar(porc->text())));
-    qexe->paramFloat(QStringLiteral("GRS"), can->value());
-    qexe->paramInteger(QStringLiteral("EN"), ene->asInteger());
-    const std::pair<const char*, CajaNumero*> reales[] = {
-        {"CA", cal}, {"CH", ch}, {"AZ", az}, {"PR", pro}, {"GT", gt}, {"GS", gs},
-        {"GP", gp},  {"GM", gm}, {"GA", gr}, {"CO", co},  {"FI", fi}};
-    for (const auto& [parametro, caja] : reales)
-        qexe->paramFloat(QString::fromLatin1(parametro), caja->value());
-    qexe->paramInteger(QStringLiteral("SO"), so->asInteger());
-    qexe->paramInteger(QStringLiteral("PO"), po->asInteger());
-    qexe->paramString(QStringLiteral("FO"), ui::foto().arch_foto);
-    qexe->execSQL();
-    ui::info(this, mensaje);
-    actualizarLista();
+    const Alimento datos = formulario();
+    const qint32 clave = insertar ? m_almacen.insertar(datos) : datos.id;
+    if (!insertar)
+        m_almacen.actualizar(datos);
+    ui::info(this, insertar ? QStringLiteral("Nuevo Alimento guardado correctamente!")
+                            : QStringLiteral("El Alimento fue Modificado correctamente!"));
+    emit alimentoGuardado(clave, insertar);
     accept();
-}
-
-void Tf_alim::actualizarLista()
-{
-    emit alimentoGuardado(id->asInteger(), b_save->text() != QStringLiteral("Editar"));
 }
 
 void Tf_alim::lst_marcasSelect()

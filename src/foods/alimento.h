@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/query.h"
+#include "foods/almacen_alimentos.h"
 #include "photos/caja_foto.h"
 #include "widgets/caja_busqueda.h"
 #include "widgets/caja_numero.h"
@@ -23,7 +24,6 @@ public:
     static inline const QString kModoNuevo = QStringLiteral("Cargando nuevo Alimento");
     static inline const QString kModoExistente = QStringLiteral("Viendo Alimento Seleccionado");
 
-    db::Query* qexe;
     db::Query* qmarcas;
 
     QLabel* ainfo;
@@ -58,6 +58,9 @@ public:
 
     bool modoNuevo() const { return ainfo->text() == kModoNuevo; }
 
+    // Fills the boxes with the stored food, points the shared photo pair at its photo and shows
+    // it: what an opener does before showing a saved food.
+    void cargarAlimento(qint32 idAl);
     // Reloads the brand lookup, so a brand just added in the brands window can be chosen.
     void recargarMarcas();
     // Shows a stored photo; a missing or unreadable file shows the placeholder picture instead,
@@ -92,5 +95,12 @@ private:
     void conectarEventos();
     void predecirId();
     QString nombreMarca(int idMarca);
-    void actualizarLista();
+    // The food as the boxes hold it (committed values), with the photo in use.
+    Alimento formulario() const;
+    void mostrar(const Alimento& a);
+    // The number boxes the user can type into, with the member of Alimento each one holds.
+    QList<std::pair<double Alimento::*, CajaNumero*>> cajasReales() const;
+    QList<std::pair<qint32 Alimento::*, CajaNumero*>> cajasEnteras() const;
+
+    AlmacenAlimentos m_almacen;
 };

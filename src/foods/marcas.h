@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/query.h"
+#include "foods/almacen_alimentos.h"
 #include "widgets/etiqueta_valor.h"
 #include "widgets/rejilla.h"
 #include "widgets/ventana.h"
@@ -19,7 +20,6 @@ public:
     explicit Tf_marc(QWidget* owner = nullptr);
 
     db::Query* qlista;
-    db::Query* qexe;
     QLabel* Label1;
     EtiquetaValor* cm;
     Rejilla* mlista;
@@ -32,9 +32,6 @@ public:
     void b_modClick();
     void b_delClick();
 
-    // A stored brand name: blanks and control characters trimmed, a to z in capitals.
-    static QString nombreGuardado(const QString& texto);
-
 signals:
     void marcaAgregada();
 
@@ -44,4 +41,6 @@ protected:
 
 private:
     void refrescarLista();
+
+    AlmacenAlimentos m_almacen;
 };
