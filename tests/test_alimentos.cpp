@@ -30,6 +30,8 @@ private slots:
     void nombresRarosSeGuardanYNombranFotos_data();
     void nombresRarosSeGuardanYNombranFotos();
     void clicEnFotoEImprimir();
+    void cambiosSinGuardar_data();
+    void cambiosSinGuardar();
 
     void abrirAlimentoLlenaCadaCaja();
     void abrirLeeElAlimentoGuardado();
@@ -46,6 +48,7 @@ private slots:
 
 private:
     static Tf_alim* editorNuevo();
+    static Tf_alim* editorDe(int idAl);
     static Tf_lst* listaAbierta();
     static QStringList nombresListados();
     static QString foto(const QString& carpeta, const QString& nombre, QSize tamano);
@@ -55,6 +58,15 @@ Tf_alim* TestAlimentos::editorNuevo()
 {
     f_alim = new Tf_alim(f_main);
     f_alim->ainfo->setText(Tf_alim::kModoNuevo);
+    f_alim->activar();
+    return f_alim;
+}
+
+Tf_alim* TestAlimentos::editorDe(int idAl)
+{
+    f_alim = new Tf_alim(f_main);
+    f_alim->ainfo->setText(Tf_alim::kModoExistente);
+    f_alim->cargarAlimento(idAl);
     f_alim->activar();
     return f_alim;
 }
@@ -345,6 +357,81 @@ void TestAlimentos::clicEnFotoEImprimir()
     ed->timgClick();
     QCOMPARE(e.dialogos.ventanas.size(), 1);
     QCOMPARE(visto, QSize(600, 500));
+}
+
+void TestAlimentos::cambiosSinGuardar_data()
+{
+    QTest::addColumn<bool>("guardado"); // a stored food, or a new one
+    QTest::addColumn<QString>("cambio");
+    QTest::newRow("nuevo sin tocar") << false << "";
+    QTest::newRow("nuevo, nombre") << false << "nombre";
+    QTest::newRow("nuevo, cifra tecleada sin confirmar") << false << "tecleada";
+    QTest::newRow("nuevo, foto") << false << "foto";
+    QTest::newRow("guardado sin tocar") << true << "";
+    QTest::newRow("guardado, el mismo nombre otra vez") << true << "mismo nombre";
+    QTest::newRow("guardado, porción") << true << "porcion";
+    QTest::newRow("guardado, cifra confirmada") << true << "confirmada";
+    QTest::newRow("guardado, marca") << true << "marca";
+    QTest::newRow("guardado, foto") << true << "foto";
+}
+
+// Esc never closes an editor holding changes; the close box asks first (No keeps the work) and
+// a save leaves nothing to ask about. Without changes both close it at once.
+void TestAlimentos::cambiosSinGuardar()
+{
+    QFETCH(bool, guardado);
+    QFETCH(QString, cambio);
+    Entorno e;
+    const int marca = e.marca(QStringLiteral("ANDINA"));
+    e.marca(QStringLiteral("SUR"));
+    const int id = e.alimento(QStringLiteral("PERA"), 100, 50, marca, QStringLiteral("1 unidad"));
+    Tf_alim* ed = guardado ? editorDe(id) : editorNuevo();
+    ed->show();
+    QVERIFY(QTest::qWaitForWindowActive(ed));
+    QTemporaryDir origen;
+    if (cambio == "nombre") {
+        ed->nom->setText(QStringLiteral("Pera de agua"));
+    } else if (cambio == "mismo nombre") {
+        ed->nom->setText(QStringLiteral("PERA"));
+    } else if (cambio == "porcion") {
+        ed->porc->setText(QStringLiteral("2 unidades"));
+    } else if (cambio == "tecleada" || cambio == "confirmada") {
+        ed->cal->setFocus();
+        QTRY_COMPARE(ed->cal->selectedText(), ed->cal->text());
+        QTest::keyClicks(ed->cal, QStringLiteral("75"));
+        if (cambio == "confirmada")
+            QTest::keyClick(ed->cal, Qt::Key_Return);
+    } else if (cambio == "marca") {
+        ed->lst_marcas->setCurrentIndex(1); // SUR
+        ed->lst_marcasSelect();
+    } else if (cambio == "foto") {
+        e.dialogos.archivos << foto(origen.path() + '/', QStringLiteral("x.png"), {20, 10});
+        ed->nom->setText(ed->nom->text()); // the photo is named after the food
+        ed->cfotoClick();
+    }
+    const bool hayCambios = !cambio.isEmpty() && cambio != "mismo nombre";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(ed->isVisible(), hayCambios);
+    QVERIFY(e.dialogos.preguntas.isEmpty());
+    if (!hayCambios)
+        return;
+
+    ed->close();
+    QVERIFY(ed->isVisible());
+    QCOMPARE(e.dialogos.preguntas.size(), 1);
+    QCOMPARE(e.dialogos.preguntas.last().texto,
+             QStringLiteral("Hay cambios sin guardar.\r¿Descartar los cambios?"));
+    if (cambio == "tecleada") {
+        QCOMPARE(ed->cal->text(), QStringLiteral("75"));
+        e.dialogos.respuestas << true;
+        ed->close();
+    } else {
+        ed->nom->setText(QStringLiteral("Pera"));
+        ed->b_saveClick();
+        QVERIFY(!ed->hayCambios());
+    }
+    QVERIFY(!ed->isVisible());
+    QCOMPARE(e.dialogos.preguntas.size(), cambio == "tecleada" ? 2 : 1);
 }
 
 void TestAlimentos::abrirAlimentoLlenaCadaCaja()

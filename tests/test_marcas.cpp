@@ -6,7 +6,8 @@
 
 #include <QtTest>
 
-class TestMarcas : public QObject {
+class TestMarcas : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -19,6 +20,7 @@ private slots:
     void renombrarListaVaciaNoHaceNada();
     void eliminarSoloPregunta_data();
     void eliminarSoloPregunta();
+    void nombreSinAgregarNoSePierde();
 
 private:
     static Tf_marc* abrir();
@@ -51,11 +53,21 @@ void TestMarcas::agregar_data()
     QTest::addColumn<QString>("existente");
     QTest::addColumn<QString>("tecleado");
     QTest::addColumn<QString>("guardado"); // empty: refused as a duplicate
-    QTest::newRow("recorta y mayúsculas a-z") << "" << "  Lácteos sur  " << "LáCTEOS SUR";
-    QTest::newRow("duplicado en minúsculas") << "LECHE" << "leche" << "";
-    QTest::newRow("duplicado con blanco") << "LECHE" << "Leche " << "";
-    QTest::newRow("solo blancos") << "" << "   " << "";
-    QTest::newRow("caracteres de SQL") << "" << "O'Brien; 50% \"x\"" << "O'BRIEN; 50% \"X\"";
+    QTest::newRow("recorta y mayúsculas a-z") << ""
+                                              << "  Lácteos sur  "
+                                              << "LáCTEOS SUR";
+    QTest::newRow("duplicado en minúsculas") << "LECHE"
+                                             << "leche"
+                                             << "";
+    QTest::newRow("duplicado con blanco") << "LECHE"
+                                          << "Leche "
+                                          << "";
+    QTest::newRow("solo blancos") << ""
+                                  << "   "
+                                  << "";
+    QTest::newRow("caracteres de SQL") << ""
+                                       << "O'Brien; 50% \"x\""
+                                       << "O'BRIEN; 50% \"X\"";
 }
 
 void TestMarcas::agregar()
@@ -161,8 +173,37 @@ void TestMarcas::eliminarSoloPregunta()
     QCOMPARE(e.dialogos.preguntas.first().titulo, QStringLiteral("ATENCION!!"));
     QCOMPARE(e.dialogos.preguntas.first().texto,
              QStringLiteral("Está seguro que desea ELIMINAR esta Marca?\r- LECHERA"));
-    QCOMPARE(e.dialogos.textos(), respuesta ? QStringList{QStringLiteral("No disponible en esta Versión")}
-                                            : QStringList{});
+    QCOMPARE(e.dialogos.textos(), respuesta
+                                      ? QStringList{QStringLiteral("No disponible en esta Versión")}
+                                      : QStringList{});
+    QCOMPARE(e.contar(QStringLiteral("marcas")), 1);
+}
+
+// A name typed and not added is not lost to Esc; the close box asks first. Once added, or with
+// nothing but blanks typed, the window closes at once.
+void TestMarcas::nombreSinAgregarNoSePierde()
+{
+    Entorno e;
+    Tf_marc* w = abrir();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClicks(w->mnom, QStringLiteral("La Serenisima"));
+    QTest::keyClick(w->mnom, Qt::Key_Escape);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->mnom->text(), QStringLiteral("La Serenisima"));
+    QVERIFY(e.dialogos.preguntas.isEmpty());
+    w->close();
+    QVERIFY(w->isVisible());
+    QCOMPARE(e.dialogos.preguntas.size(), 1);
+
+    w->b_newClick();
+    QTest::keyClick(w->mnom, Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+
+    w = abrir();
+    QTest::keyClicks(w->mnom, QStringLiteral("  "));
+    w->close();
+    QVERIFY(!w->isVisible());
+    QCOMPARE(e.dialogos.preguntas.size(), 1);
     QCOMPARE(e.contar(QStringLiteral("marcas")), 1);
 }
 

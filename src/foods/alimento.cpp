@@ -246,6 +246,9 @@ void Tf_alim::FormActivate()
         b_save->setText(QStringLiteral("Editar"));
     }
     recargarMarcas();
+    // A new food starts from what the first activation shows; a saved one from what it loaded.
+    if (!m_inicial)
+        m_inicial = formulario();
     ui::setEstado(QStringLiteral("Nuevo Alimento"));
 }
 
@@ -315,6 +318,24 @@ void Tf_alim::cargarAlimento(qint32 idAl)
     ui::foto().dir_fotos = ui::sesion().carpetaFotos();
     ui::foto().arch_foto = a.foto;
     mostrarFoto(ui::foto().ruta());
+    m_inicial = formulario();
+}
+
+bool Tf_alim::hayCambios() const
+{
+    if (!m_inicial)
+        return false;
+    Alimento actual = formulario();
+    // The id of a new food is a prediction made again at every activation, not the user's.
+    actual.id = m_inicial->id;
+    if (actual != *m_inicial)
+        return true;
+    // A figure typed into a box and not yet committed is work too.
+    for (const CajaNumero* caja : findChildren<CajaNumero*>()) {
+        if (fmt::roundHalfEven(caja->currentValue(), caja->decimales()) != caja->value())
+            return true;
+    }
+    return false;
 }
 
 void Tf_alim::mostrarFoto(const QString& ruta)
@@ -356,6 +377,8 @@ void Tf_alim::b_saveClick()
     const qint32 clave = insertar ? m_almacen.insertar(datos) : datos.id;
     if (!insertar)
         m_almacen.actualizar(datos);
+    // All of it is stored: closing loses nothing now.
+    m_inicial = datos;
     ui::info(this, insertar ? QStringLiteral("Nuevo Alimento guardado correctamente!")
                             : QStringLiteral("El Alimento fue Modificado correctamente!"));
     emit alimentoGuardado(clave, insertar);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <optional>
 
 // The food editor: one food with its brand, portion, reference quantity, nutrient table and
 // photo. The header `ainfo`, set by the opener, chooses the mode: a new food is inserted, a food
@@ -67,6 +68,10 @@ public:
     // so a lost file never keeps the user out of a food.
     void mostrarFoto(const QString& ruta);
 
+    // Any box, the brand or the photo changed since the food was opened or saved, a figure
+    // typed and not yet committed included.
+    bool hayCambios() const override;
+
     // kJ from kcal: K x 4.184 to the nearest whole number, an exact half to the even one.
     static qint32 kilojulios(double kcal);
 
@@ -103,4 +108,6 @@ private:
     QList<std::pair<qint32 Alimento::*, CajaNumero*>> cajasEnteras() const;
 
     AlmacenAlimentos m_almacen;
+    // What the boxes held when the food was opened or last saved; unset until then.
+    std::optional<Alimento> m_inicial;
 };

@@ -69,6 +69,12 @@ Tf_marc::Tf_marc(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     ui::conectar(b_del, &QPushButton::clicked, this, &Tf_marc::b_delClick);
 }
 
+bool Tf_marc::hayCambios() const
+{
+    // Blanks alone are no work to lose.
+    return !texto::recortar(mnom->text()).isEmpty();
+}
+
 void Tf_marc::refrescarLista()
 {
     m_almacen.listarMarcas(*qlista);

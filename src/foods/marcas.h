@@ -32,6 +32,9 @@ public:
     void b_modClick();
     void b_delClick();
 
+    // A name typed in the box and not yet added or given to a brand.
+    bool hayCambios() const override;
+
 signals:
     void marcaAgregada();
 
