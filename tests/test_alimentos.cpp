@@ -30,6 +30,9 @@ private slots:
     void nombresRarosSeGuardanYNombranFotos_data();
     void nombresRarosSeGuardanYNombranFotos();
     void clicEnFotoEImprimir();
+    void rangos_data();
+    void rangos();
+    void kcalFueraDeRangoNoDesborda();
     void cambiosSinGuardar_data();
     void cambiosSinGuardar();
 
@@ -357,6 +360,92 @@ void TestAlimentos::clicEnFotoEImprimir()
     ed->timgClick();
     QCOMPARE(e.dialogos.ventanas.size(), 1);
     QCOMPARE(visto, QSize(600, 500));
+}
+
+void TestAlimentos::rangos_data()
+{
+    QTest::addColumn<QString>("columna");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("aceptado");
+    QTest::addColumn<double>("guardado");
+    QTest::newRow("potasio de 32 bits") << "pot"
+                                        << "3000000000" << false << 0.0;
+    QTest::newRow("sodio de once cifras") << "sod"
+                                          << "99999999999" << false << 0.0;
+    QTest::newRow("proteínas de veinte cifras") << "pro"
+                                                << "99999999999999999999" << false << 0.0;
+    QTest::newRow("mil millones de kcal") << "cal"
+                                          << "1000000000" << false << 0.0;
+    QTest::newRow("cantidad negativa") << "grs"
+                                       << "-1" << false << 0.0;
+    QTest::newRow("grasas negativas") << "gto"
+                                      << "-0,01" << false << 0.0;
+    QTest::newRow("energía de más") << "ene"
+                                    << "4184001" << false << 0.0;
+    QTest::newRow("potasio al límite") << "pot"
+                                       << "100000000" << true << 1e8;
+    QTest::newRow("sodio al límite") << "sod"
+                                     << "100000000" << true << 1e8;
+    QTest::newRow("cantidad al límite") << "grs"
+                                        << "100000" << true << 1e5;
+    QTest::newRow("colesterol casi al límite") << "col"
+                                               << "99999,99" << true << 99999.99;
+    QTest::newRow("energía al límite") << "ene"
+                                       << "4184000" << true << 4184000.0;
+}
+
+// Every number box refuses what does not fit its meaning, keeping the focus and the typed text
+// to be corrected, and nothing wrapped is ever stored; values at the limits are stored as typed.
+void TestAlimentos::rangos()
+{
+    QFETCH(QString, columna);
+    QFETCH(QString, texto);
+    QFETCH(bool, aceptado);
+    QFETCH(double, guardado);
+    Entorno e;
+    const int marca = e.marca(QStringLiteral("M"));
+    Tf_alim* ed = editorNuevo();
+    const QHash<QString, CajaNumero*> cajas = {{"grs", ed->can}, {"ene", ed->ene}, {"cal", ed->cal},
+                                               {"pro", ed->pro}, {"gto", ed->gt},  {"col", ed->co},
+                                               {"sod", ed->so},  {"pot", ed->po}};
+    CajaNumero* caja = cajas.value(columna);
+    ed->show();
+    QVERIFY(QTest::qWaitForWindowActive(ed));
+    ed->nom->setText(QStringLiteral("Sal"));
+    ed->idm->setValue(marca);
+    caja->setFocus();
+    QTRY_COMPARE(caja->selectedText(), caja->text()); // entering selects the old value
+    QTest::keyClicks(caja, texto);
+    QTest::keyClick(caja, Qt::Key_Tab);
+    if (aceptado) {
+        QVERIFY(e.dialogos.mensajes.isEmpty());
+        QCOMPARE(caja->value(), guardado);
+    } else {
+        QCOMPARE(e.dialogos.mensajes.size(), 1);
+        QVERIFY2(e.dialogos.ultimo().startsWith(texto + QStringLiteral(" está fuera de lo ")),
+                 qPrintable(e.dialogos.ultimo()));
+        QTRY_VERIFY(caja->hasFocus());
+        QCOMPARE(caja->text(), texto);
+        QCOMPARE(caja->selectedText(), texto);
+    }
+    QVERIFY(ed->ene->value() >= 0);
+    ed->b_saveClick();
+    QCOMPARE(e.valor(QStringLiteral("SELECT %1 FROM alimentos").arg(columna)).toDouble(), guardado);
+}
+
+// A figure typed past the kcal range never reaches the energy as a wrapped number.
+void TestAlimentos::kcalFueraDeRangoNoDesborda()
+{
+    Entorno e;
+    const int id = e.alimento(QStringLiteral("PAN"), 100, 100, e.marca(QStringLiteral("M")));
+    Tf_alim* ed = editorDe(id);
+    QCOMPARE(ed->ene->asInteger(), 418);
+    ed->cal->setText(QStringLiteral("1000000000"));
+    QCOMPARE(ed->ene->asInteger(), 418);
+    ed->cal->setText(QStringLiteral("1000000"));
+    QCOMPARE(ed->ene->asInteger(), 4184000);
+    QCOMPARE(Tf_alim::kilojulios(1e9), 4184000);
+    QCOMPARE(Tf_alim::kilojulios(-5), 0);
 }
 
 void TestAlimentos::cambiosSinGuardar_data()

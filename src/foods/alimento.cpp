@@ -14,10 +14,24 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 namespace
 {
+// What the boxes accept. Every range starts at zero: no quantity or value of a food is negative.
+// The reference quantity: more than 100 kg or 100 l of one food is a slip of the keyboard.
+constexpr double kMaxCantidad = 100'000;
+// Grams of a nutrient: no part of a food weighs more than the largest reference quantity.
+constexpr double kMaxGramos = kMaxCantidad;
+// kcal: more than pure fat (9 kcal a gram) gives at the largest reference quantity.
+constexpr double kMaxKcal = 1'000'000;
+// kJ: what the kcal rule gives for the most kcal (1.000.000 x 4,184).
+constexpr double kMaxKj = 4'184'000;
+// Sodium and potassium in mg: the largest reference quantity of the pure mineral; a tenth of
+// what a 32-bit integer holds.
+constexpr double kMaxMg = kMaxCantidad * 1000;
+
 const QString kNoDisponible = QStringLiteral("NO Disponible en esta Versión");
 
 CajaNumero* cajaDecimal(QWidget* parent)
@@ -122,6 +136,7 @@ QWidget* Tf_alim::crearDatos()
     porc = new QLineEdit(datos);
     porc->setMaxLength(80);
     can = cajaDecimal(datos);
+    can->setRango(0, kMaxCantidad);
     for (CajaNumero* c : {id, idm}) {
         c->setFocusPolicy(Qt::ClickFocus);
         c->setFixedWidth(60);
@@ -159,6 +174,7 @@ QWidget* Tf_alim::crearTablaNutricional()
     struct Fila {
         CajaNumero*& caja;
         bool decimal;
+        double maximo;
         QString rotulo;
         QString unidad;
         bool sangria;
@@ -166,25 +182,26 @@ QWidget* Tf_alim::crearTablaNutricional()
     const QString grs = QStringLiteral("grs");
     // Left column, then right column, each top to bottom.
     const Fila izquierda[] = {
-        {ene, false, QStringLiteral("Energía"), QStringLiteral("Kjul"), false},
-        {cal, true, QStringLiteral("Calorías"), QStringLiteral("kcal"), false},
-        {ch, true, QStringLiteral("Carbohidratos"), grs, false},
-        {az, true, QStringLiteral("Azucares"), grs, true},
-        {pro, true, QStringLiteral("Proteinas"), grs, false},
-        {fi, true, QStringLiteral("Fibras"), grs, false},
-        {so, false, QStringLiteral("Sodio"), QStringLiteral("mg"), false},
+        {ene, false, kMaxKj, QStringLiteral("Energía"), QStringLiteral("Kjul"), false},
+        {cal, true, kMaxKcal, QStringLiteral("Calorías"), QStringLiteral("kcal"), false},
+        {ch, true, kMaxGramos, QStringLiteral("Carbohidratos"), grs, false},
+        {az, true, kMaxGramos, QStringLiteral("Azucares"), grs, true},
+        {pro, true, kMaxGramos, QStringLiteral("Proteinas"), grs, false},
+        {fi, true, kMaxGramos, QStringLiteral("Fibras"), grs, false},
+        {so, false, kMaxMg, QStringLiteral("Sodio"), QStringLiteral("mg"), false},
     };
     const Fila derecha[] = {
-        {gt, true, QStringLiteral("Grasas Totales"), grs, false},
-        {gs, true, QStringLiteral("Saturadas"), grs, true},
-        {gm, true, QStringLiteral("Monosaturadas"), grs, true},
-        {gp, true, QStringLiteral("Polisaturadas"), grs, true},
-        {gr, true, QStringLiteral("Grasas Trans"), grs, false},
-        {co, true, QStringLiteral("Colesterol"), grs, false},
-        {po, false, QStringLiteral("Potasio"), QStringLiteral("mg"), false},
+        {gt, true, kMaxGramos, QStringLiteral("Grasas Totales"), grs, false},
+        {gs, true, kMaxGramos, QStringLiteral("Saturadas"), grs, true},
+        {gm, true, kMaxGramos, QStringLiteral("Monosaturadas"), grs, true},
+        {gp, true, kMaxGramos, QStringLiteral("Polisaturadas"), grs, true},
+        {gr, true, kMaxGramos, QStringLiteral("Grasas Trans"), grs, false},
+        {co, true, kMaxGramos, QStringLiteral("Colesterol"), grs, false},
+        {po, false, kMaxMg, QStringLiteral("Potasio"), QStringLiteral("mg"), false},
     };
     auto poner = [&](const Fila& f, int fila, int columna) {
         f.caja = f.decimal ? cajaDecimal(marco) : CajaNumero::entero(marco);
+        f.caja->setRango(0, f.maximo);
         f.caja->setFixedWidth(90);
         QLabel* rotulo = rotular(f.caja, f.rotulo, marco);
         QFont fuente = rotulo->font();
@@ -349,9 +366,10 @@ void Tf_alim::mostrarFoto(const QString& ruta)
 
 qint32 Tf_alim::kilojulios(double kcal)
 {
+    const double acotadas = std::clamp(kcal, 0.0, kMaxKcal);
     // The product is first cleared of binary noise so that an exact decimal half (62,5 kcal
     // give 261,5 kJ) rounds to the even neighbour as written.
-    return static_cast<qint32>(fmt::roundToInt(fmt::roundHalfEven(kcal * 4.184, 6)));
+    return static_cast<qint32>(fmt::roundToInt(fmt::roundHalfEven(acotadas * 4.184, 6)));
 }
 
 void Tf_alim::calChange()
@@ -360,9 +378,9 @@ void Tf_alim::calChange()
         ene->setValue(0);
         return;
     }
-    // A formatted text with thousands points is not a plain number: the committed value counts.
-    const auto tecleado = fmt::parseNumber(cal->text());
-    ene->setValue(kilojulios(tecleado ? *tecleado : cal->value()));
+    // The typed figure counts as it is typed; a text that is no plain number (thousands points)
+    // or lies outside the box's range leaves the committed value in force.
+    ene->setValue(kilojulios(cal->currentValue()));
 }
 
 void Tf_alim::b_saveClick()

@@ -72,7 +72,8 @@ public:
     // typed and not yet committed included.
     bool hayCambios() const override;
 
-    // kJ from kcal: K x 4.184 to the nearest whole number, an exact half to the even one.
+    // kJ from kcal: K x 4.184 to the nearest whole number, an exact half to the even one. K is
+    // first brought into the kcal box's range, so the energy never overflows.
     static qint32 kilojulios(double kcal);
 
     void calChange();
