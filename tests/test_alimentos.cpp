@@ -38,6 +38,7 @@ private slots:
 
     void abrirAlimentoLlenaCadaCaja();
     void abrirLeeElAlimentoGuardado();
+    void listaCerradaSeVa();
     void fotoFaltanteNoImpideAbrirNiGuardar();
     void editarRecargaListaYSelecciona();
     void nuevoDesdeLaLista();
@@ -588,6 +589,27 @@ void TestAlimentos::abrirLeeElAlimentoGuardado()
     QCOMPARE(nombre, QStringLiteral("PERA ASIATICA"));
     QCOMPARE(kcal, 60.0);
     QCOMPARE(potasio, 321.0);
+}
+
+// Every opening makes a new list; a closed one goes with its rows instead of piling up.
+void TestAlimentos::listaCerradaSeVa()
+{
+    Entorno e;
+    e.alimento(QStringLiteral("PERA"), 100, 50, e.marca(QStringLiteral("M")));
+    QPointer<Tf_lst> abierta;
+    e.dialogos.alMostrar = [&](QDialog* d) { abierta = qobject_cast<Tf_lst*>(d); };
+    f_main->m_lstaliClick();
+    QVERIFY(abierta);
+    QCOMPARE(abierta->acan->text(), QStringLiteral("1"));
+    QTRY_VERIFY(abierta.isNull());
+    // A food saved afterwards from the main menu's editor has no list to reload.
+    e.dialogos.alMostrar = [](QDialog*) {
+        f_alim->nom->setText(QStringLiteral("Kiwi"));
+        f_alim->b_saveClick();
+    };
+    f_main->m_nvoaliClick();
+    QVERIFY(e.dialogos.errores.isEmpty());
+    QCOMPARE(e.contar(QStringLiteral("alimentos")), 2);
 }
 
 void TestAlimentos::fotoFaltanteNoImpideAbrirNiGuardar()

@@ -187,6 +187,9 @@ void Tf_lst::FormActivate()
 void Tf_lst::FormClose()
 {
     ui::setEstado(QStringLiteral("Pantalla Principal"));
+    // Every opening makes a new list and nothing reads a closed one, so it goes, rows and all,
+    // instead of holding a whole catalogue for nobody.
+    deleteLater();
 }
 
 void Tf_lst::xnomChange()
