@@ -249,5 +249,6 @@ void Tf_lst::b_impClick()
 {
     if (qlista->isEmpty())
         return;
-    informes::imprimir(this, QStringLiteral("lalims"), *qlista);
+    informes::imprimir(this, QStringLiteral("lalims"), QStringLiteral("Lista de Alimentos"),
+                       *qlista);
 }

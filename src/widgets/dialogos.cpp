@@ -1,9 +1,9 @@
 #include "widgets/dialogos.h"
 
 #include "widgets/dialogo_imagen.h"
+#include "widgets/producto.h"
 #include "widgets/ventana.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -43,9 +43,10 @@ QMessageBox::Icon iconoQt(Icono i)
     }
 }
 
+// A message without a title of its own carries the program's title, as the task bar shows it.
 QString tituloPorDefecto(const QString& titulo)
 {
-    return titulo.isEmpty() ? QApplication::applicationName() : titulo;
+    return titulo.isEmpty() ? producto::kTituloAplicacion : titulo;
 }
 
 } // namespace
