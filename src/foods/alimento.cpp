@@ -392,8 +392,10 @@ void Tf_alim::b_saveClick()
     }
     const bool insertar = b_save->text() == QStringLiteral("Guardar");
     const Alimento datos = formulario();
-    const qint32 clave = insertar ? m_almacen.insertar(datos) : datos.id;
-    if (!insertar)
+    qint32 clave = datos.id;
+    if (insertar)
+        clave = m_almacen.insertar(datos);
+    else
         m_almacen.actualizar(datos);
     // All of it is stored: closing loses nothing now.
     m_inicial = datos;
