@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 // One food as the table alimentos holds it, with the name of its brand.
 struct Alimento {
