@@ -588,7 +588,7 @@ void TestDietas::nombreLargoConComillasYAcentos()
     const QString guardado = e.valor(QStringLiteral("SELECT dnom FROM dietas")).toString();
     QCOMPARE(guardado, texto::mayusculas(texto::recortar(nombre)));
     QVERIFY(guardado.startsWith(QStringLiteral("DIETA 'DE' \"ANA\" 100% _SIN_ SAL; DROP TABLE "
-                                               "DIETAS; -- PIñA, Té Y CAFé ")));
+                                               "DIETAS; -- PIÑA, Té Y CAFé ")));
     QCOMPARE(e.contar(QStringLiteral("dietas")), 1);
 }
 
@@ -623,7 +623,7 @@ void TestDietas::guardarDietaGuardada()
 
     QCOMPARE(
         e.filas(QStringLiteral("SELECT dnom,fec FROM dietas WHERE id_die=") + QString::number(id)),
-        (QList<QVariantList>{{QStringLiteral("OTOñO FRESCO"), kFecha}}));
+        (QList<QVariantList>{{QStringLiteral("OTOÑO FRESCO"), kFecha}}));
     if (cambiar) {
         QCOMPARE(e.dialogos.textos(),
                  QStringList{QStringLiteral("Dieta Modificada Correctamente!")});
@@ -639,7 +639,7 @@ void TestDietas::guardarDietaGuardada()
     }
     QVERIFY(!d->isVisible());
     // The list behind shows the new name at once.
-    QCOMPARE(f_dlst->lista->modelo()->texto(0, 1), QStringLiteral("OTOñO FRESCO"));
+    QCOMPARE(f_dlst->lista->modelo()->texto(0, 1), QStringLiteral("OTOÑO FRESCO"));
 }
 
 void TestDietas::reabrirDietaGuardada()
