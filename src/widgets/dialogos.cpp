@@ -1,5 +1,6 @@
 #include "widgets/dialogos.h"
 
+#include "widgets/dialogo_imagen.h"
 #include "widgets/producto.h"
 #include "widgets/ventana.h"
 
@@ -74,7 +75,9 @@ QString Dialogos::abrirArchivo(QWidget* parent, const QString& titulo, const QSt
 QString Dialogos::abrirImagen(QWidget* parent, const QString& titulo, const QString& carpeta,
                               const QString& filtro)
 {
-    return QFileDialog::getOpenFileName(parent, titulo, carpeta, filtro);
+    DialogoImagen dialogo(parent, titulo, carpeta, filtro);
+    dialogo.exec();
+    return dialogo.elegido();
 }
 
 QString Dialogos::guardarArchivo(QWidget* parent, const QString& titulo, const QString& carpeta,
