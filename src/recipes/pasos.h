@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/query.h"
+#include "recipes/almacen_recetas.h"
 #include "widgets/etiqueta_valor.h"
 #include "widgets/ventana.h"
 
@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <optional>
 
 // The step-by-step text of a recipe: one text of at most 2000 characters per recipe. The window
 // edits the text of the recipe open in the recipe editor (f_rec) and either stores it
@@ -24,7 +23,6 @@ public:
 
     static constexpr int kMaxCaracteres = 2000;
 
-    db::Query* qexe;
     QLabel* nrec;
     QPlainTextEdit* tpasos;
     QLabel* nrec1;
@@ -43,13 +41,6 @@ private:
     Tf_rec& receta() const;
     void limitarTexto();
     void contar();
-};
 
-// Statements on rec_pasos shared by the step window and the recipe editor's first save.
-namespace instrucciones
-{
-// The recipe's stored text, or nothing when it has none.
-std::optional<QString> leer(db::Query& qexe, qint32 idRec);
-// Replaces the recipe's text. The caller holds the transaction that makes both statements one.
-void grabar(db::Query& qexe, qint32 idRec, const QString& texto);
-} // namespace instrucciones
+    AlmacenRecetas m_almacen;
+};

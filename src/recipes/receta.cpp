@@ -8,6 +8,7 @@
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
+#include "widgets/formato.h"
 #include "widgets/sesion.h"
 #include "widgets/texto.h"
 
@@ -23,7 +24,9 @@ using ingredientes::Valores;
 namespace
 {
 const QString kNueva = QStringLiteral("Cargando nueva Receta");
+const QString kVista = QStringLiteral("Viendo Receta Seleccionada");
 const QString kGuardar = QStringLiteral("Guardar");
+const QString kEditar = QStringLiteral("Editar");
 
 QFont conTamano(QFont f, double factor, bool negrita = false)
 {
@@ -51,8 +54,7 @@ QVBoxLayout* conRotuloArriba(QWidget* control, const QString& rotulo)
 
 Tf_rec::Tf_rec(QWidget* owner)
     : Ventana(owner), qings(new db::Query(ui::conex(), this)),
-      qlista(new db::Query(ui::conex(), this)), qexe(new db::Query(ui::conex(), this)),
-      m_tabla(*qlista, *qexe)
+      qlista(new db::Query(ui::conex(), this)), m_almacen(ui::conex())
 {
     setWindowTitle(QStringLiteral("ORBEL - Receta"));
     auto* lay = new QVBoxLayout(this);
@@ -376,6 +378,22 @@ void Tf_rec::guardarPasosConLaReceta(const QString& texto)
     m_pasosPendientes = texto;
 }
 
+Receta Tf_rec::recetaEnPantalla() const
+{
+    return {id->asInteger(), rnom->text(), rnota->text(), tca->value(), ui::foto().arch_foto};
+}
+
+void Tf_rec::mostrarGuardada(const RecetaCargada& carga)
+{
+    id->setValue(carga.receta.id);
+    rnom->setText(carga.receta.nombre);
+    rnota->setText(carga.receta.nota);
+    setWindowTitle(kVista);
+    pasos = carga.pasos;
+    refrescarTabla();
+    cfoto->show();
+}
+
 void Tf_rec::FormActivate()
 {
     // Only the first activation opens the window; returning from a child changes nothing.
@@ -384,20 +402,14 @@ void Tf_rec::FormActivate()
     m_abierta = true;
     if (recetaNueva()) {
         m_siguiente = 1;
-        qexe->close();
-        qexe->setSQL(QStringLiteral("SELECT MAX(id_rec) AS ULT FROM recetas"));
-        qexe->open();
-        const db::Field ult = qexe->fieldByName(QStringLiteral("ULT"));
-        id->setValue(ult.isNull() ? 1 : ult.asInteger() + 1);
+        id->setValue(m_almacen.siguienteId());
         b_save->setText(kGuardar);
         vaciarTabla();
         refrescarTabla();
     } else {
-        b_save->setText(QStringLiteral("Editar"));
+        b_save->setText(kEditar);
     }
-    qings->close();
-    qings->setSQL(QStringLiteral("SELECT * FROM alimentos ORDER BY anom ASC"));
-    qings->open();
+    m_almacen.listarAlimentos(*qings);
     m_cambios = false;
     ui::setEstado(QStringLiteral("Nueva Receta"));
 }
@@ -433,15 +445,15 @@ bool Tf_rec::alimentoElegido()
 
 void Tf_rec::vaciarTabla()
 {
-    m_tabla.vaciar();
+    m_almacen.vaciarTabla();
 }
 
 void Tf_rec::refrescarTabla()
 {
-    m_tabla.listar();
+    m_almacen.listarTabla(*qlista);
     cin->setText(QString::number(qlista->recordCount()));
     m_siguiente = qlista->recordCount() + 1;
-    const ingredientes::Totales t = m_tabla.sumar();
+    const ingredientes::Totales t = m_almacen.sumar();
     tca->setValue(t.cal);
     tch->setValue(t.ch);
     taz->setValue(t.azu);
@@ -534,7 +546,7 @@ std::optional<QString> Tf_rec::motivoParaNoAgregar()
                               "(unid./grs/ml) en CERO\".");
     if (can->value() == 0)
         return QStringLiteral("Indique la Cantidad del Alimento a Agregar.");
-    if (m_tabla.contiene(qings->fieldByName(QStringLiteral("id_al")).asInteger()))
+    if (m_almacen.contiene(qings->fieldByName(QStringLiteral("id_al")).asInteger()))
         return QStringLiteral("El Alimento que desea Agregar ya se encuentra cargado.");
     if (m_siguiente > ingredientes::kMaxOrden)
         return QStringLiteral("La Receta ya tiene %1 Ingredientes: no se pueden agregar más.")
@@ -562,7 +574,7 @@ void Tf_rec::b_addClick()
     const auto cajas = cajasPanel();
     for (int i = 0; i < ingredientes::kNutrientes; ++i)
         fila.valores[i] = cajas[i]->value();
-    ingredientes::insertar(*qexe, fila);
+    m_almacen.agregar(fila);
     refrescarTabla();
     resetPanel();
     lst_ing->setFocus();
@@ -580,11 +592,7 @@ void Tf_rec::b_delClick()
             QStringLiteral("Está seguro que desea QUITAR este Alimento de la Receta:\r- ") + anom +
                 QStringLiteral("\rEste proceso es Irreversible.")))
         return;
-    db::Transaccion t(ui::conex());
-    m_tabla.quitar(idAl);
-    m_tabla.listar();
-    m_tabla.renumerar();
-    t.commit();
+    m_almacen.quitar(idAl);
     refrescarTabla();
     marcarCambio();
 }
@@ -593,11 +601,14 @@ void Tf_rec::moverFila(int paso)
 {
     if (qlista->isEmpty())
         return;
-    db::Transaccion t(ui::conex());
-    const bool movida = m_tabla.mover(paso);
-    t.commit();
-    if (movida)
-        marcarCambio();
+    const qint32 idAl = qlista->fieldByName(QStringLiteral("id_al")).asInteger();
+    const std::optional<int> ahora = m_almacen.mover(idAl, paso);
+    if (!ahora)
+        return;
+    // The count and the totals do not change on a move; the moved ingredient stays selected.
+    m_almacen.listarTabla(*qlista);
+    qlista->locate(QStringLiteral("nro"), *ahora);
+    marcarCambio();
 }
 
 void Tf_rec::b_upClick()
@@ -619,63 +630,19 @@ void Tf_rec::ilistaEnter()
 
 // ---- Saving, steps, photo, printing ----
 
-// The recipe row, its ingredients and the steps stored while it was new go in as one: a failure
-// part way leaves nothing behind and the editor keeps the user's work.
-qint32 Tf_rec::guardarNueva()
-{
-    db::Transaccion t(ui::conex());
-    qexe->close();
-    qexe->setSQL(
-        QStringLiteral("INSERT INTO recetas(rnom,nota,tcals,foto) VALUES(:NR,:NO,:TC,:FO)"));
-    qexe->paramString(QStringLiteral("NR"),
-                      texto::recortar(texto::mayusculas(texto::quitarAcentos(rnom->text()))));
-    qexe->paramString(QStringLiteral("NO"), rnota->text());
-    qexe->paramFloat(QStringLiteral("TC"), tca->value());
-    qexe->paramString(QStringLiteral("FO"), ui::foto().arch_foto);
-    qexe->execSQL();
-    qexe->close();
-    qexe->setSQL(QStringLiteral("SELECT MAX(id_rec) AS ult FROM recetas"));
-    qexe->open();
-    const qint32 nuevo = qexe->fieldByName(QStringLiteral("ult")).asInteger();
-    m_tabla.copiarA(nuevo);
-    if (m_pasosPendientes)
-        instrucciones::grabar(*qexe, nuevo, *m_pasosPendientes);
-    t.commit();
-    m_pasosPendientes.reset();
-    return nuevo;
-}
-
-void Tf_rec::guardarEditada()
-{
-    db::Transaccion t(ui::conex());
-    qexe->close();
-    qexe->setSQL(
-        QStringLiteral("UPDATE recetas SET rnom=:NR,nota=:NO,tcals=:TC,foto=:FO WHERE id_rec=:ID"));
-    qexe->paramInteger(QStringLiteral("ID"), id->asInteger());
-    qexe->paramString(QStringLiteral("NR"), texto::recortar(texto::mayusculas(rnom->text())));
-    qexe->paramString(QStringLiteral("NO"), rnota->text());
-    qexe->paramFloat(QStringLiteral("TC"), tca->value());
-    qexe->paramString(QStringLiteral("FO"), ui::foto().arch_foto);
-    qexe->execSQL();
-    if (m_cambios) {
-        qexe->close();
-        qexe->setSQL(QStringLiteral("DELETE FROM rec_detalle WHERE id_rec=:ID"));
-        qexe->paramInteger(QStringLiteral("ID"), id->asInteger());
-        qexe->execSQL();
-        m_tabla.copiarA(id->asInteger());
-    }
-    t.commit();
-    m_cambios = false;
-}
-
 void Tf_rec::b_saveClick()
 {
+    const Receta receta = recetaEnPantalla();
     QString hecho;
     if (b_save->text() == kGuardar) {
-        id->setValue(guardarNueva());
+        // The row, its ingredients and the steps typed while it was new go in as one: a failure
+        // leaves nothing behind and the editor keeps the user's work.
+        id->setValue(m_almacen.guardarNueva(receta, m_pasosPendientes));
+        m_pasosPendientes.reset();
         hecho = QStringLiteral("Guardada correctamente!");
     } else {
-        guardarEditada();
+        m_almacen.actualizar(receta, m_cambios);
+        m_cambios = false;
         hecho = QStringLiteral("Modificada correctamente!");
     }
     ui::info(this, QStringLiteral("Receta:\r\"") + texto::mayusculas(rnom->text()) +
@@ -691,7 +658,7 @@ void Tf_rec::b_pasosClick()
     // A new recipe has no stored text yet: whatever a deleted recipe left under the predicted
     // identifier is not its text.
     if (!recetaNueva()) {
-        if (const auto guardado = instrucciones::leer(*qexe, id->asInteger()))
+        if (const auto guardado = m_almacen.pasos(id->asInteger()))
             pasos = *guardado;
     }
     ventanaPasos->tpasos->setPlainText(pasos);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/query.h"
+#include "recipes/almacen_recetas.h"
 #include "recipes/ingredientes.h"
 #include "widgets/caja_busqueda.h"
 #include "widgets/caja_numero.h"
@@ -30,7 +31,6 @@ public:
 
     db::Query* qings;
     db::Query* qlista;
-    db::Query* qexe;
 
     CajaNumero* id;
     QLineEdit* rnom;
@@ -66,6 +66,9 @@ public:
     QString pasos;
 
     bool recetaNueva() const;
+    // Fills the window with a recipe the store loaded (its ingredients already in the work
+    // table) and puts it in saved-recipe mode.
+    void mostrarGuardada(const RecetaCargada& carga);
     // Steps stored while the recipe is new: kept for printing and written by the first save.
     void guardarPasosConLaReceta(const QString& texto);
 
@@ -120,10 +123,9 @@ private:
     std::optional<QString> motivoParaNoAgregar();
     void marcarCambio();
     void moverFila(int paso);
-    qint32 guardarNueva();
-    void guardarEditada();
+    Receta recetaEnPantalla() const;
 
-    ingredientes::Tabla m_tabla;
+    AlmacenRecetas m_almacen;
     int m_siguiente = 1;
     bool m_cambios = false;
     bool m_abierta = false;
