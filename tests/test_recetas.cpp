@@ -140,6 +140,12 @@ private slots:
     void repoGetValue_data();
     void repoGetValue();
 
+    void cambiosSinGuardar_data();
+    void cambiosSinGuardar();
+    void escapeNoCierraConCambios_data();
+    void escapeNoCierraConCambios();
+    void pasosSinGuardar();
+
     void contador_data();
     void contador();
     void pasosGuardadosYDevueltos();
@@ -568,6 +574,147 @@ void TestRecetas::repoGetValue()
     agregar(r, "A", 150);
     r->pasos = "Hervir";
     QCOMPARE(r->repoGetValue(nombre), valor);
+}
+
+// ---- Unsaved changes ----
+
+void TestRecetas::cambiosSinGuardar_data()
+{
+    QTest::addColumn<bool>("nueva");
+    QTest::addColumn<QString>("cambio");
+    QTest::addColumn<bool>("hayCambios");
+    QTest::newRow("nueva sin tocar") << true << "" << false;
+    QTest::newRow("guardada sin tocar") << false << "" << false;
+    QTest::newRow("nombre") << true << "nombre" << true;
+    QTest::newRow("nota") << false << "nota" << true;
+    QTest::newRow("foto") << false << "foto" << true;
+    QTest::newRow("ingrediente agregado") << true << "agregar" << true;
+    QTest::newRow("ingrediente quitado") << false << "quitar" << true;
+    QTest::newRow("ingrediente movido") << false << "mover" << true;
+    QTest::newRow("pasos de receta nueva") << true << "pasos" << true;
+    // Stored at once, and only handed back for printing: nothing waits for "Editar".
+    QTest::newRow("pasos guardados") << false << "pasos" << false;
+    QTest::newRow("pasos devueltos") << false << "volver" << false;
+    // Changed and changed back.
+    QTest::newRow("nombre repuesto") << false << "nombre repuesto" << false;
+}
+
+void TestRecetas::cambiosSinGuardar()
+{
+    QFETCH(bool, nueva);
+    QFETCH(QString, cambio);
+    QFETCH(bool, hayCambios);
+    Entorno e;
+    e.alimento("A", 100, 100);
+    e.alimento("B", 100, 50);
+    const QString foto = e.carpeta() + "elegida.png";
+    QImage(20, 20, QImage::Format_RGB32).save(foto);
+    Tf_rec* r = nueva ? editorNuevo() : abrir(e, lista(), receta("SOPA", {{1, 10}, {2, 20}}));
+    QVERIFY(!r->hayCambios());
+    if (cambio == "nombre")
+        r->rnom->setText("sopa");
+    else if (cambio == "nombre repuesto") {
+        r->rnom->setText("SOPAS");
+        r->rnom->setText("SOPA");
+    } else if (cambio == "nota")
+        r->rnota->setText("otra nota");
+    else if (cambio == "foto") {
+        e.dialogos.archivos << foto;
+        r->cfotoClick();
+    } else if (cambio == "agregar")
+        agregar(r, "A", 10);
+    else if (cambio == "quitar") {
+        e.dialogos.respuestas << true;
+        r->b_delClick();
+    } else if (cambio == "mover") {
+        r->qlista->last();
+        r->b_upClick();
+    } else if (cambio == "pasos" || cambio == "volver")
+        conPasos(e, r, [&](Tf_pasos* p) {
+            p->tpasos->setPlainText("Hervir");
+            cambio == "pasos" ? p->b_saveClick() : p->b_backClick();
+        });
+    QCOMPARE(r->hayCambios(), hayCambios);
+
+    // The close box asks only when there is something to lose; No keeps the window and the work.
+    e.dialogos.limpiar();
+    e.dialogos.respuestas << false;
+    r->close();
+    QCOMPARE(r->isVisible(), hayCambios);
+    if (!hayCambios) {
+        QVERIFY(e.dialogos.preguntas.isEmpty());
+        return;
+    }
+    QCOMPARE(e.dialogos.preguntas.size(), 1);
+    QCOMPARE(e.dialogos.preguntas.first().texto,
+             QStringLiteral("Hay cambios sin guardar.\r¿Descartar los cambios?"));
+    e.dialogos.respuestas << true;
+    r->close();
+    QVERIFY(!r->isVisible());
+}
+
+void TestRecetas::escapeNoCierraConCambios_data()
+{
+    QTest::addColumn<bool>("conCambios");
+    QTest::newRow("con un ingrediente agregado") << true;
+    QTest::newRow("sin cambios") << false;
+}
+
+void TestRecetas::escapeNoCierraConCambios()
+{
+    QFETCH(bool, conCambios);
+    Entorno e;
+    e.alimento("MARGARINA", 100, 700);
+    Tf_rec* r = editorNuevo();
+    if (conCambios)
+        agregar(r, "MARGARINA", 10);
+    // The first Esc closes the lookup's list, the second reaches the window.
+    r->lst_ing->setFocus();
+    r->lst_ing->showPopup();
+    QTRY_VERIFY(r->lst_ing->view()->isVisible());
+    QTest::keyClick(r->lst_ing->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!r->lst_ing->view()->isVisible());
+    QVERIFY(r->isVisible());
+    QTest::keyClick(r->lst_ing, Qt::Key_Escape);
+    QCOMPARE(r->isVisible(), conCambios);
+    QVERIFY(e.dialogos.preguntas.isEmpty());
+    QCOMPARE(e.contar("rtemp"), conCambios ? 1 : 0);
+}
+
+void TestRecetas::pasosSinGuardar()
+{
+    Entorno e;
+    const int id = receta("SOPA", {}, "Hervir");
+    Tf_rec* r = abrir(e, lista(), id);
+    QStringList visto;
+    conPasos(e, r, [&](Tf_pasos* p) {
+        if (p->hayCambios())
+            visto << "cambios al abrir";
+        p->tpasos->setPlainText("Hervir y colar");
+        QTest::keyClick(p->tpasos, Qt::Key_Escape);
+        if (!p->isVisible())
+            visto << "Esc cerró";
+        e.dialogos.respuestas << false;
+        p->close();
+        if (!p->isVisible())
+            visto << "cerró sin preguntar";
+        // "Volver" hands the text back: nothing is lost, nothing to ask.
+        p->b_backClick();
+        if (p->isVisible())
+            visto << "Volver no cerró";
+    });
+    QCOMPARE(visto, QStringList());
+    QCOMPARE(e.dialogos.preguntas.size(), 1);
+    QCOMPARE(r->pasos, QStringLiteral("Hervir y colar"));
+
+    // "Guardar" stores it and closes without a question as well.
+    e.dialogos.limpiar();
+    conPasos(e, r, [](Tf_pasos* p) {
+        p->tpasos->setPlainText("Asar");
+        p->b_saveClick();
+    });
+    QVERIFY(e.dialogos.preguntas.isEmpty());
+    QCOMPARE(e.valor("SELECT pasos FROM rec_pasos"), QVariant("Asar"));
 }
 
 // ---- Step-by-step window ----

@@ -76,7 +76,23 @@ Tf_pasos::Tf_pasos(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
 
 void Tf_pasos::FormActivate()
 {
+    // The opener filled the text before showing the window: what the user changes starts here.
+    if (!m_textoInicial)
+        m_textoInicial = tpasos->toPlainText();
     contar();
+}
+
+bool Tf_pasos::hayCambios() const
+{
+    return m_textoInicial && tpasos->toPlainText() != *m_textoInicial;
+}
+
+// The text went where the user sent it (or the user was told there was none to store): the
+// window closes without asking.
+void Tf_pasos::cerrarSinCambios()
+{
+    m_textoInicial = tpasos->toPlainText();
+    close();
 }
 
 void Tf_pasos::tpasosChange()
@@ -109,7 +125,7 @@ void Tf_pasos::b_saveClick()
 {
     if (tpasos->toPlainText().isEmpty()) {
         ui::info(this, QStringLiteral("No se ha indicado ningún paso!"));
-        close();
+        cerrarSinCambios();
         return;
     }
     Tf_rec& editor = receta();
@@ -124,11 +140,11 @@ void Tf_pasos::b_saveClick()
         editor.pasos = texto;
         ui::info(this, QStringLiteral("Paso a Paso guardado correctamente!"));
     }
-    close();
+    cerrarSinCambios();
 }
 
 void Tf_pasos::b_backClick()
 {
     receta().pasos = tpasos->toPlainText();
-    close();
+    cerrarSinCambios();
 }

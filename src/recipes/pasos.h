@@ -34,6 +34,10 @@ public:
     void b_saveClick();
     void b_backClick();
 
+    // The text differs from the one the window opened with and was neither stored nor handed
+    // back.
+    bool hayCambios() const override;
+
 protected:
     void FormActivate() override;
 
@@ -41,6 +45,9 @@ private:
     Tf_rec& receta() const;
     void limitarTexto();
     void contar();
+    void cerrarSinCambios();
 
     AlmacenRecetas m_almacen;
+    // The text the window opened with; nothing until it is first shown.
+    std::optional<QString> m_textoInicial;
 };

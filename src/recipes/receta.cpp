@@ -383,6 +383,22 @@ Receta Tf_rec::recetaEnPantalla() const
     return {id->asInteger(), rnom->text(), rnota->text(), tca->value(), ui::foto().arch_foto};
 }
 
+void Tf_rec::marcarSinCambios()
+{
+    m_guardada = recetaEnPantalla();
+    m_cambios = false;
+    m_pasosPendientes.reset();
+}
+
+bool Tf_rec::hayCambios() const
+{
+    if (!m_abierta)
+        return false;
+    const Receta ahora = recetaEnPantalla();
+    return m_cambios || m_pasosPendientes || ahora.nombre != m_guardada.nombre ||
+           ahora.nota != m_guardada.nota || ahora.foto != m_guardada.foto;
+}
+
 void Tf_rec::mostrarGuardada(const RecetaCargada& carga)
 {
     id->setValue(carga.receta.id);
@@ -400,6 +416,7 @@ void Tf_rec::FormActivate()
     if (m_abierta)
         return;
     m_abierta = true;
+    marcarSinCambios();
     if (recetaNueva()) {
         m_siguiente = 1;
         id->setValue(m_almacen.siguienteId());
@@ -410,7 +427,6 @@ void Tf_rec::FormActivate()
         b_save->setText(kEditar);
     }
     m_almacen.listarAlimentos(*qings);
-    m_cambios = false;
     ui::setEstado(QStringLiteral("Nueva Receta"));
 }
 
@@ -556,8 +572,7 @@ std::optional<QString> Tf_rec::motivoParaNoAgregar()
 
 void Tf_rec::marcarCambio()
 {
-    if (!recetaNueva())
-        m_cambios = true;
+    m_cambios = true;
 }
 
 void Tf_rec::b_addClick()
@@ -638,13 +653,12 @@ void Tf_rec::b_saveClick()
         // The row, its ingredients and the steps typed while it was new go in as one: a failure
         // leaves nothing behind and the editor keeps the user's work.
         id->setValue(m_almacen.guardarNueva(receta, m_pasosPendientes));
-        m_pasosPendientes.reset();
         hecho = QStringLiteral("Guardada correctamente!");
     } else {
         m_almacen.actualizar(receta, m_cambios);
-        m_cambios = false;
         hecho = QStringLiteral("Modificada correctamente!");
     }
+    marcarSinCambios();
     ui::info(this, QStringLiteral("Receta:\r\"") + texto::mayusculas(rnom->text()) +
                        QStringLiteral("\"\r\r") + hecho);
     emit recetaGuardada(id->asInteger());

@@ -71,6 +71,8 @@ public:
     void mostrarGuardada(const RecetaCargada& carga);
     // Steps stored while the recipe is new: kept for printing and written by the first save.
     void guardarPasosConLaReceta(const QString& texto);
+    // The name, note, photo, ingredients or steps changed since the window opened or last saved.
+    bool hayCambios() const override;
 
     // Work-table steps the recipe load uses.
     void vaciarTabla();
@@ -124,11 +126,16 @@ private:
     void marcarCambio();
     void moverFila(int paso);
     Receta recetaEnPantalla() const;
+    void marcarSinCambios();
 
     AlmacenRecetas m_almacen;
     int m_siguiente = 1;
+    // The ingredients were added to, removed or moved since the window opened or last saved: an
+    // update then rewrites them, and closing the window would lose them.
     bool m_cambios = false;
     bool m_abierta = false;
     bool m_reseteando = false;
     std::optional<QString> m_pasosPendientes;
+    // The recipe as last opened or saved, to tell what the user changed since.
+    Receta m_guardada;
 };
