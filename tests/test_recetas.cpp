@@ -123,6 +123,8 @@ private slots:
     void escalado_data();
     void escalado();
     void multiplicadorYCantidadCero();
+    void rangos_data();
+    void rangos();
     void agregarRechazado_data();
     void agregarRechazado();
     void ingrediente256Rechazado();
@@ -231,6 +233,64 @@ void TestRecetas::multiplicadorYCantidadCero()
     QCOMPARE(r->tap->text(), QString());
     QCOMPARE(r->ca->text(), QStringLiteral("0,00"));
     QCOMPARE(r->lst_ing->currentText(), QStringLiteral("AVENA"));
+}
+
+void TestRecetas::rangos_data()
+{
+    QTest::addColumn<QString>("alimento");
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<double>("cantidad");
+    QTest::addColumn<QString>("mensaje");
+    const QString fueraCantidad = QStringLiteral(
+        "%1 está fuera de lo permitido: el valor debe estar entre 0,00 y 10.000,00.");
+    const QString fueraMulti =
+        QStringLiteral("%1 está fuera de lo permitido: el valor debe estar entre 0 y 100.");
+    QTest::newRow("cantidad negativa") << "AVENA"
+                                       << "can"
+                                       << "-5" << 100.0 << fueraCantidad.arg("-5");
+    QTest::newRow("cantidad sobre el máximo") << "AVENA"
+                                              << "can"
+                                              << "10000,5" << 100.0 << fueraCantidad.arg("10000,5");
+    QTest::newRow("cantidad máxima") << "AVENA"
+                                     << "can"
+                                     << "10000" << 10000.0 << "";
+    QTest::newRow("multiplicador negativo") << "AVENA"
+                                            << "mu"
+                                            << "-1" << 100.0 << fueraMulti.arg("-1");
+    QTest::newRow("multiplicador sobre el máximo") << "AVENA"
+                                                   << "mu"
+                                                   << "101" << 100.0 << fueraMulti.arg("101");
+    QTest::newRow("multiplicador máximo") << "AVENA"
+                                          << "mu"
+                                          << "100" << 10000.0 << "";
+    QTest::newRow("multiplicador que pasa la cantidad máxima")
+        << "QUESO"
+        << "mu"
+        << "21" << 500.0
+        << "La Cantidad resultante (10.500,00) está fuera de lo permitido: no puede pasar de "
+           "10.000,00.";
+}
+
+// Typed into the box and confirmed with Enter, as the user does.
+void TestRecetas::rangos()
+{
+    QFETCH(QString, alimento);
+    QFETCH(QString, caja);
+    QFETCH(QString, texto);
+    QFETCH(double, cantidad);
+    QFETCH(QString, mensaje);
+    Entorno e;
+    e.alimento("AVENA", 100, 350);
+    e.alimento("QUESO", 500, 1500);
+    Tf_rec* r = editorNuevo();
+    elegir(r, alimento);
+    CajaNumero* c = caja == "can" ? r->can : r->mu;
+    c->setText(texto);
+    QTest::keyClick(c, Qt::Key_Return);
+    QCOMPARE(e.dialogos.ultimo(), mensaje);
+    QCOMPARE(r->can->value(), cantidad);
+    QCOMPARE(r->ca->value(), cantidad * (alimento == "AVENA" ? 3.5 : 3));
 }
 
 void TestRecetas::agregarRechazado_data()

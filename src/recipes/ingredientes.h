@@ -45,4 +45,11 @@ struct Totales {
 // Positions are small numbers from 1; a recipe holds at most this many ingredients.
 inline constexpr int kMaxOrden = 255;
 
+// A recipe counts as one portion: ten kilograms (or litres, or units) of one ingredient is more
+// than any portion holds, so a larger quantity is a typing slip.
+inline constexpr double kMaxCantidad = 10000;
+// The multiplier counts reference quantities of the food (its portions): a hundred of them is as
+// far as a recipe of one portion goes.
+inline constexpr int kMaxMultiplicador = 100;
+
 } // namespace ingredientes

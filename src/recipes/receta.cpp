@@ -152,9 +152,11 @@ QWidget* Tf_rec::crearPanel()
     lst_ing->setMinimumWidth(330);
     can = CajaNumero::decimal(3, QStringLiteral("#,0.00"), panel);
     can->setMaxLength(10);
+    can->setRango(0, ingredientes::kMaxCantidad);
     can->setFixedWidth(90);
     mu = CajaNumero::entero(panel);
     mu->setMaxLength(4);
+    mu->setRango(0, ingredientes::kMaxMultiplicador);
     mu->setFixedWidth(50);
     mu->setToolTip(QStringLiteral("Multiplica la porción"));
     b_add = new QPushButton(QStringLiteral("Agregar"), panel);
@@ -549,7 +551,19 @@ void Tf_rec::muEditingDone()
     const double n = mu->currentValue();
     if (n == 0 || !alimentoElegido())
         return;
-    can->setValue(qings->fieldByName(QStringLiteral("grs")).asFloat() * n);
+    const double cantidad = qings->fieldByName(QStringLiteral("grs")).asFloat() * n;
+    if (cantidad > can->maximo()) {
+        // The quantity box would bring it down to its maximum and show a quantity the user did
+        // not ask for.
+        ui::aviso(this, QStringLiteral("La Cantidad resultante (%1) está fuera de lo permitido: "
+                                       "no puede pasar de %2.")
+                            .arg(fmt::formatFloat(QStringLiteral("#,0.00"), cantidad),
+                                 fmt::formatFloat(QStringLiteral("#,0.00"), can->maximo())));
+        mu->setFocus(Qt::OtherFocusReason);
+        mu->selectAll();
+        return;
+    }
+    can->setValue(cantidad);
 }
 
 std::optional<QString> Tf_rec::motivoParaNoAgregar()
