@@ -11,6 +11,8 @@
 #include "widgets/formato.h"
 
 #include <QFile>
+#include <QLayout>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace
@@ -142,6 +144,11 @@ private slots:
     void repoGetValue_data();
     void repoGetValue();
 
+    void editorEnSuTamano();
+    void columnasALaVista();
+    void agregarDejaElNombreSeleccionado_data();
+    void agregarDejaElNombreSeleccionado();
+
     void cambiosSinGuardar_data();
     void cambiosSinGuardar();
     void escapeNoCierraConCambios_data();
@@ -158,6 +165,8 @@ private slots:
     void eliminar_data();
     void eliminar();
     void listaVaciaNoHaceNada();
+    void listaBotonesEnOrden();
+    void listaMuestraTotalesGrandes();
 };
 
 // ---- Ingredient panel and work table ----
@@ -636,6 +645,119 @@ void TestRecetas::repoGetValue()
     QCOMPARE(r->repoGetValue(nombre), valor);
 }
 
+// ---- Layout ----
+
+// Every shown control lies inside the window: none is clipped or pushed out of sight.
+QStringList fueraDeLaVentana(QWidget* ventana)
+{
+    QStringList fuera;
+    for (QWidget* w : ventana->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->isWindow() || w->parentWidget() != ventana)
+            continue;
+        if (!ventana->rect().contains(w->geometry()))
+            fuera << QString::fromLatin1(w->metaObject()->className()) + ' ' + w->accessibleName();
+    }
+    return fuera;
+}
+
+// The width the cells of a grid column ask for to show their text whole.
+int anchoPedido(QAbstractItemView* grilla, int columna)
+{
+    return grilla->sizeHintForColumn(columna);
+}
+
+// The text a box shows fits inside it, so no digit is scrolled out of sight.
+bool muestraEntero(const QLineEdit* caja)
+{
+    return caja->fontMetrics().horizontalAdvance(caja->text()) <= caja->contentsRect().width() - 4;
+}
+
+void TestRecetas::editorEnSuTamano()
+{
+    Entorno e;
+    // Foods as dense as they come, in the largest quantity: the values reach tens of thousands.
+    for (const char* n : {"ACEITE", "GRASA", "SAL"})
+        e.alimento(n, 100, 900, 1, {}, 3766);
+    e.ejecutar("UPDATE alimentos SET ch=100, azu=100, pro=90, col=900, gto=100, gsa=90, gmo=90, "
+               "gpo=90, fib=90, sod=38758, pot=9000");
+    Tf_rec* r = editorNuevo();
+    QVERIFY(QTest::qWaitForWindowExposed(r));
+    QCOMPARE(r->size(), QSize(841, 585));
+    QCOMPARE(r->minimumSize(), r->maximumSize());
+    QVERIFY(r->layout()->minimumSize().width() <= 841);
+    QVERIFY(r->layout()->minimumSize().height() <= 585);
+    QCOMPARE(fueraDeLaVentana(r), QStringList());
+
+    agregar(r, "ACEITE", 10000);
+    agregar(r, "GRASA", 10000);
+    elegir(r, "SAL");
+    r->can->setValue(10000);
+    QCOMPARE(r->ca->text(), QStringLiteral("90.000,00"));
+    QCOMPARE(r->tca->text(), QStringLiteral("180.000,00"));
+    QStringList cortadas;
+    for (QLineEdit* c : r->findChildren<QLineEdit*>()) {
+        if (c->isVisible() && !muestraEntero(c))
+            cortadas << c->accessibleName() + ": " + c->text();
+    }
+    QCOMPARE(cortadas, QStringList());
+}
+
+void TestRecetas::columnasALaVista()
+{
+    Entorno e;
+    Tf_rec* r = editorNuevo();
+    QVERIFY(QTest::qWaitForWindowExposed(r));
+    // More rows than the grid shows, so its vertical scroll bar takes its width.
+    e.ejecutar("INSERT INTO rtemp(nro,id_al,anom,grs,ene,cal,ch,azu,pro,col,gto,gsa,gmo,gpo,fib,"
+               "sod,pot) WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<20) "
+               "SELECT n, n, 'ALIMENTO ' || n, 9999.99, 1, 9999.99, 9999.99, 9999.99, 9999.99, "
+               "9999.99, 9999.99, 1, 1, 1, 9999.99, 999999, 1 FROM c");
+    r->refrescarTabla();
+    QApplication::processEvents();
+    Rejilla* g = r->ilista;
+    QVERIFY(g->verticalScrollBar()->isVisible());
+    QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
+    const int ultima = g->model()->columnCount() - 1;
+    QCOMPARE(g->model()->headerData(ultima, Qt::Horizontal).toString(), QStringLiteral("Protein."));
+    QVERIFY(g->columnViewportPosition(ultima) + g->columnWidth(ultima) <= g->viewport()->width());
+    QStringList cortadas;
+    for (int c = 2; c <= ultima; ++c) {
+        if (anchoPedido(g, c) > g->columnWidth(c))
+            cortadas << g->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    QCOMPARE(cortadas, QStringList());
+}
+
+void TestRecetas::agregarDejaElNombreSeleccionado_data()
+{
+    QTest::addColumn<bool>("conTeclado");
+    QTest::newRow("clic en Agregar") << false;
+    QTest::newRow("espacio sobre Agregar") << true;
+}
+
+// The next name typed after "Agregar" replaces the last one instead of being appended to it.
+void TestRecetas::agregarDejaElNombreSeleccionado()
+{
+    QFETCH(bool, conTeclado);
+    Entorno e;
+    e.alimento("MARGARINA", 100, 717);
+    e.alimento("PLATANO", 100, 89);
+    Tf_rec* r = editorNuevo();
+    r->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(r));
+    elegir(r, "MARGARINA");
+    if (conTeclado) {
+        r->b_add->setFocus();
+        QTest::keyClick(r->b_add, Qt::Key_Space);
+    } else {
+        QTest::mouseClick(r->b_add, Qt::LeftButton);
+    }
+    QCOMPARE(e.contar("rtemp"), 1);
+    QTRY_VERIFY(r->lst_ing->lineEdit()->hasSelectedText());
+    QTest::keyClicks(QApplication::focusWidget(), "PLA");
+    QCOMPARE(r->lst_ing->currentText(), QStringLiteral("PLA"));
+}
+
 // ---- Unsaved changes ----
 
 void TestRecetas::cambiosSinGuardar_data()
@@ -970,6 +1092,42 @@ void TestRecetas::listaVaciaNoHaceNada()
     QVERIFY(e.dialogos.ventanas.isEmpty());
     QVERIFY(e.dialogos.preguntas.isEmpty());
     QVERIFY(e.dialogos.mensajes.isEmpty());
+}
+
+void TestRecetas::listaBotonesEnOrden()
+{
+    Entorno e;
+    Tf_rlst* l = lista();
+    QVERIFY(QTest::qWaitForWindowExposed(l));
+    for (const QSize& tamano : {QSize(649, 474), QSize(900, 600)}) {
+        l->resize(tamano);
+        QApplication::processEvents();
+        QList<QPushButton*> botones = {l->b_del, l->b_imp, l->b_open, l->b_new};
+        std::sort(botones.begin(), botones.end(),
+                  [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+        QStringList orden;
+        for (QPushButton* b : botones)
+            orden << b->text();
+        QCOMPARE(orden, QStringList({"Abrir", "Nueva", "Imprimir", "Eliminar"}));
+        QCOMPARE(fueraDeLaVentana(l), QStringList());
+    }
+}
+
+void TestRecetas::listaMuestraTotalesGrandes()
+{
+    Entorno e;
+    receta("CORTA");
+    receta("MUCHAS CALORIAS");
+    receta("LA MAYOR");
+    e.ejecutar("UPDATE recetas SET tcals=54667 WHERE rnom='MUCHAS CALORIAS'");
+    // 255 ingredients of 10 kg of oil.
+    e.ejecutar("UPDATE recetas SET tcals=22950000 WHERE rnom='LA MAYOR'");
+    Tf_rlst* l = lista();
+    l->resize(l->minimumSize());
+    QVERIFY(QTest::qWaitForWindowExposed(l));
+    QCOMPARE(l->lista->model()->index(2, 2).data().toString(), QStringLiteral("54.667,00"));
+    QVERIFY(anchoPedido(l->lista, 2) <= l->lista->columnWidth(2));
+    QCOMPARE(l->lista->horizontalScrollBar()->maximum(), 0);
 }
 
 QTEST_MAIN(TestRecetas)

@@ -32,10 +32,15 @@ Tf_rlst::Tf_rlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     Label1->setFont(negrita);
     rcan->setFont(negrita);
 
+    // A recipe's kilocalories run to tens of millions (255 ingredients of kilograms each): the
+    // total column shows them whole and the name gives up the width it takes, so the three still
+    // fit the window as designed.
+    const int anchoKcal =
+        std::max(64, fontMetrics().horizontalAdvance(QStringLiteral("99.999.999,99")) + 8);
     lista = new Rejilla(qlista,
                         {{"ID", "id_rec", 40, Qt::AlignRight, {}},
-                         {"NOMBRE", "rnom", 480, Qt::AlignLeft, {}},
-                         {"T. Kcal.", "tcals", 64, Qt::AlignRight, "#,0.00"}},
+                         {"NOMBRE", "rnom", 480 - (anchoKcal - 64), Qt::AlignLeft, {}},
+                         {"T. Kcal.", "tcals", anchoKcal, Qt::AlignRight, "#,0.00"}},
                         this);
     lista->setFilaAlterna(QColor(239, 239, 239));
     lista->setAltoFila(20);
@@ -57,13 +62,10 @@ Tf_rlst::Tf_rlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     cuenta->addWidget(Label1);
     cuenta->addWidget(rcan);
     cuenta->addStretch();
-    // "Eliminar" stays at the left; the other three follow the bottom right corner.
     auto* botones = new QHBoxLayout;
-    botones->addWidget(b_del);
     botones->addStretch();
-    botones->addWidget(b_open);
-    botones->addWidget(b_new);
-    botones->addWidget(b_imp);
+    for (QPushButton* b : {b_open, b_new, b_imp, b_del})
+        botones->addWidget(b);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(lfiltro);
     lay->addWidget(xnom);

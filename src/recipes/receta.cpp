@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -33,6 +34,21 @@ QFont conTamano(QFont f, double factor, bool negrita = false)
     f.setPointSizeF(f.pointSizeF() * factor);
     f.setBold(negrita);
     return f;
+}
+
+// The panel's value boxes are many and only show values: a slightly smaller type lets their five
+// columns stand beside the photo with room for values in the tens of thousands.
+constexpr double kFuenteValores = 0.9;
+
+// The width a box needs to show a sample text whole: the text, the box's inner margins and, when
+// it has one, its frame.
+int anchoPara(const QLineEdit* caja, const QString& muestra)
+{
+    const int marco =
+        caja->hasFrame()
+            ? 2 * caja->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, caja)
+            : 0;
+    return caja->fontMetrics().horizontalAdvance(muestra) + 6 + marco;
 }
 
 // A box that only shows a value: no frame, no typing.
@@ -57,11 +73,19 @@ Tf_rec::Tf_rec(QWidget* owner)
       qlista(new db::Query(ui::conex(), this)), m_almacen(ui::conex())
 {
     setWindowTitle(QStringLiteral("ORBEL - Receta"));
+    setFixedSize(kAncho, kAlto);
+    auto* izquierda = new QVBoxLayout;
+    izquierda->setSpacing(4);
+    izquierda->addLayout(crearCabecera());
+    izquierda->addWidget(crearPanel());
+    auto* arriba = new QHBoxLayout;
+    arriba->addLayout(izquierda, 1);
+    arriba->addWidget(crearFoto(), 0, Qt::AlignTop);
     auto* lay = new QVBoxLayout(this);
-    lay->setSizeConstraint(QLayout::SetFixedSize);
-    lay->addLayout(crearCabecera());
-    lay->addWidget(crearPanel());
-    lay->addLayout(crearLista());
+    lay->setContentsMargins(6, 6, 6, 6);
+    lay->setSpacing(4);
+    lay->addLayout(arriba);
+    lay->addLayout(crearLista(), 1);
     lay->addLayout(crearTotales());
     ordenDeTeclado();
     conectarEventos();
@@ -83,41 +107,43 @@ QLayout* Tf_rec::crearCabecera()
     QLabel* lnom = rotular(rnom, QStringLiteral("Nombre de la receta:"));
     lnom->setFont(conTamano(font(), 1.0, true));
 
+    auto* nombre = new QVBoxLayout;
+    nombre->setSpacing(2);
+    nombre->addWidget(lnom);
+    nombre->addWidget(rnom);
+    auto* cabecera = new QHBoxLayout;
+    cabecera->addLayout(conRotuloArriba(id, QStringLiteral("ID")));
+    cabecera->addLayout(nombre, 1);
+    return cabecera;
+}
+
+QWidget* Tf_rec::crearFoto()
+{
+    auto* marco = new QFrame(this);
+    marco->setFrameShape(QFrame::StyledPanel);
     cfoto =
-        new QLabel(QStringLiteral("<a href=\"cargar\" style=\"color: blue;\">CARGAR</a>"), this);
+        new QLabel(QStringLiteral("<a href=\"cargar\" style=\"color: blue;\">CARGAR</a>"), marco);
     cfoto->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     cfoto->setCursor(Qt::PointingHandCursor);
     cfoto->setFocusPolicy(Qt::StrongFocus);
     nombrar(cfoto, QStringLiteral("Cargar foto"));
     cfoto->hide();
-    timg = new CajaFoto(this);
+    timg = new CajaFoto(marco);
     timg->setFixedSize(158, 172);
     timg->setToolTip(QStringLiteral("Doble clic para agregar o cambiar la foto"));
     timg->setImagen(fotos::imagenSinFoto(QSize(158, 172)));
     nombrar(timg, QStringLiteral("Foto"));
 
-    auto* izquierda = new QVBoxLayout;
-    izquierda->addLayout(conRotuloArriba(id, QStringLiteral("ID")));
-    izquierda->addStretch();
-    auto* nombre = new QVBoxLayout;
-    nombre->addWidget(lnom);
-    nombre->addWidget(rnom);
-    nombre->addStretch();
-    auto* fotoMarco = new QFrame(this);
-    fotoMarco->setFrameShape(QFrame::StyledPanel);
-    auto* foto = new QVBoxLayout(fotoMarco);
-    auto* fotoTitulo = new QHBoxLayout;
-    fotoTitulo->addWidget(new QLabel(QStringLiteral("Foto:"), fotoMarco));
-    fotoTitulo->addStretch();
-    fotoTitulo->addWidget(cfoto);
-    foto->addLayout(fotoTitulo);
-    foto->addWidget(timg);
-
-    auto* cabecera = new QHBoxLayout;
-    cabecera->addLayout(izquierda);
-    cabecera->addLayout(nombre, 1);
-    cabecera->addWidget(fotoMarco);
-    return cabecera;
+    auto* titulo = new QHBoxLayout;
+    titulo->addWidget(new QLabel(QStringLiteral("Foto:"), marco));
+    titulo->addStretch();
+    titulo->addWidget(cfoto);
+    auto* lay = new QVBoxLayout(marco);
+    lay->setContentsMargins(3, 2, 3, 3);
+    lay->setSpacing(2);
+    lay->addLayout(titulo);
+    lay->addWidget(timg);
+    return marco;
 }
 
 CajaNumero* Tf_rec::cajaValor(QGridLayout* grilla, int fila, int columna, const QString& rotulo,
@@ -127,8 +153,14 @@ CajaNumero* Tf_rec::cajaValor(QGridLayout* grilla, int fila, int columna, const 
     CajaNumero* caja = decimales == 0 ? CajaNumero::entero(padre)
                                       : CajaNumero::decimal(decimales, "#,0.00", padre);
     soloLectura(caja);
-    caja->setFixedWidth(70);
-    grilla->addWidget(rotular(caja, rotulo), fila, columna * 2, Qt::AlignRight);
+    QLabel* etiqueta = rotular(caja, rotulo);
+    for (QWidget* w : {static_cast<QWidget*>(etiqueta), static_cast<QWidget*>(caja)})
+        w->setFont(conTamano(font(), kFuenteValores));
+    // One ingredient's values reach tens of thousands (kcal of kilograms of oil); the last
+    // column only holds places for values this version does not compute, always 0.
+    caja->setFixedWidth(
+        anchoPara(caja, columna < 4 ? QStringLiteral("99.999,99") : QStringLiteral("000")));
+    grilla->addWidget(etiqueta, fila, columna * 2, Qt::AlignRight);
     grilla->addWidget(caja, fila, columna * 2 + 1);
     return caja;
 }
@@ -145,19 +177,17 @@ QWidget* Tf_rec::crearPanel()
     soloLectura(ida);
     ida->setFrame(true);
     ida->setFocusPolicy(Qt::ClickFocus);
-    ida->setFixedWidth(60);
+    ida->setFixedWidth(anchoPara(ida, QStringLiteral("000000")));
     lst_ing = new CajaBusqueda(CajaBusqueda::Editable, panel);
-    lst_ing->setMaxVisibleItems(5);
     lst_ing->setOrigen(qings, QStringLiteral("id_al"), QStringLiteral("anom"));
-    lst_ing->setMinimumWidth(330);
     can = CajaNumero::decimal(3, QStringLiteral("#,0.00"), panel);
     can->setMaxLength(10);
     can->setRango(0, ingredientes::kMaxCantidad);
-    can->setFixedWidth(90);
+    can->setFixedWidth(anchoPara(can, QStringLiteral("10.000,00")));
     mu = CajaNumero::entero(panel);
     mu->setMaxLength(4);
     mu->setRango(0, ingredientes::kMaxMultiplicador);
-    mu->setFixedWidth(50);
+    mu->setFixedWidth(anchoPara(mu, QStringLiteral("0000")));
     mu->setToolTip(QStringLiteral("Multiplica la porción"));
     b_add = new QPushButton(QStringLiteral("Agregar"), panel);
     b_add->setAutoDefault(false);
@@ -171,17 +201,16 @@ QWidget* Tf_rec::crearPanel()
     nombrar(tap, QStringLiteral("Porción"));
 
     auto* linea = new QHBoxLayout;
+    linea->setSpacing(4);
     linea->addLayout(conRotuloArriba(ida, QStringLiteral("ID.")));
     linea->addLayout(conRotuloArriba(lst_ing, QStringLiteral("Localiza un Ingrediente:")), 1);
     linea->addLayout(conRotuloArriba(can, QStringLiteral("CANT. grs/ml")));
     linea->addLayout(conRotuloArriba(mu, QStringLiteral("Multi.")));
     linea->addWidget(b_add, 0, Qt::AlignBottom);
 
-    auto* lay = new QVBoxLayout(panel);
-    lay->addLayout(linea);
-    lay->addWidget(tap);
     auto* grilla = new QGridLayout;
-    lay->addLayout(grilla);
+    grilla->setHorizontalSpacing(4);
+    grilla->setVerticalSpacing(1);
     en = cajaValor(grilla, 0, 0, QStringLiteral("Ener. KJ:"), 0);
     ca = cajaValor(grilla, 1, 0, QStringLiteral("Calorias Kc:"), 2);
     ch = cajaValor(grilla, 2, 0, QStringLiteral("Carbohid.:"), 2);
@@ -205,6 +234,13 @@ QWidget* Tf_rec::crearPanel()
     // Room for values this version does not compute: they always show 0.
     for (CajaNumero* c : {cl, o3, o9, o11, o12, o10, o13})
         c->setEnabled(false);
+
+    auto* lay = new QVBoxLayout(panel);
+    lay->setContentsMargins(5, 3, 5, 4);
+    lay->setSpacing(3);
+    lay->addLayout(linea);
+    lay->addWidget(tap);
+    lay->addLayout(grilla);
     return panel;
 }
 
@@ -227,7 +263,15 @@ QLayout* Tf_rec::crearLista()
                           {"Sodio", "sod", 50, der, {}},
                           {"Protein.", "pro", 50, der, d2}},
                          this);
-    ilista->setMinimumHeight(170);
+    ilista->setAltoFila(20);
+    ilista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The numbers show whole up to 9.999,99; the name takes the width that is left, so every
+    // column stays in sight without a horizontal scroll bar.
+    const int anchoNumero =
+        std::max(50, ilista->fontMetrics().horizontalAdvance(QStringLiteral("9.999,99")) + 8);
+    for (int c = 2; c < ilista->modelo()->columnCount(); ++c)
+        ilista->setColumnWidth(c, anchoNumero);
+    ilista->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     ilista->installEventFilter(this);
     nombrar(ilista, QStringLiteral("Lista de Ingredientes"));
 
@@ -251,17 +295,19 @@ QLayout* Tf_rec::crearLista()
     cabeza->addWidget(titulo);
     cabeza->addWidget(cin);
     cabeza->addStretch();
-    auto* pie = new QHBoxLayout;
     auto* nota = new QVBoxLayout;
+    nota->setSpacing(1);
     nota->addWidget(lnota);
     nota->addWidget(rnota);
+    auto* pie = new QHBoxLayout;
     pie->addLayout(nota, 1);
-    pie->addWidget(b_up, 0, Qt::AlignTop);
-    pie->addWidget(b_down, 0, Qt::AlignTop);
-    pie->addWidget(b_del, 0, Qt::AlignTop);
+    pie->addWidget(b_up, 0, Qt::AlignBottom);
+    pie->addWidget(b_down, 0, Qt::AlignBottom);
+    pie->addWidget(b_del, 0, Qt::AlignBottom);
     auto* lay = new QVBoxLayout;
+    lay->setSpacing(2);
     lay->addLayout(cabeza);
-    lay->addWidget(ilista);
+    lay->addWidget(ilista, 1);
     lay->addLayout(pie);
     return lay;
 }
@@ -272,6 +318,8 @@ QLayout* Tf_rec::crearTotales()
         auto* f = new QFrame(this);
         f->setFrameShape(QFrame::StyledPanel);
         grilla = new QGridLayout(f);
+        grilla->setContentsMargins(4, 3, 4, 3);
+        grilla->setVerticalSpacing(1);
         return f;
     };
     auto total = [](QGridLayout* g, int fila, const QString& rotulo, int decimales,
@@ -280,7 +328,8 @@ QLayout* Tf_rec::crearTotales()
                                ? CajaNumero::entero(g->parentWidget())
                                : CajaNumero::decimal(decimales, "#,0.00", g->parentWidget());
         soloLectura(caja);
-        caja->setFixedWidth(80);
+        // The sums of up to 255 ingredients.
+        caja->setFixedWidth(anchoPara(caja, QStringLiteral("999.999,99")));
         caja->setStyleSheet(QStringLiteral("color: %1;").arg(color));
         g->addWidget(rotular(caja, rotulo, g->parentWidget()), fila, 0, Qt::AlignRight);
         g->addWidget(caja, fila, 1);

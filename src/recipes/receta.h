@@ -29,6 +29,10 @@ class Tf_rec : public Ventana
 public:
     explicit Tf_rec(QWidget* owner = nullptr);
 
+    // The client area the window was designed for; it is not resizable.
+    static constexpr int kAncho = 841;
+    static constexpr int kAlto = 585;
+
     db::Query* qings;
     db::Query* qlista;
 
@@ -127,6 +131,7 @@ private:
     void moverFila(int paso);
     Receta recetaEnPantalla() const;
     void marcarSinCambios();
+    QWidget* crearFoto();
 
     AlmacenRecetas m_almacen;
     int m_siguiente = 1;
