@@ -5,6 +5,7 @@
 #include "app/main.h"
 #include "app/programa.h"
 #include "photos/caja_foto.h"
+#include "photos/sin_foto.h"
 #include "recipes/lista_rec.h"
 #include "recipes/pasos.h"
 #include "recipes/receta.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QLayout>
 #include <QScrollBar>
+#include <QtEndian>
 #include <QtTest>
 
 namespace
@@ -140,7 +142,8 @@ private slots:
     void guardarQueFallaNoDejaNada();
     void cargaEnOrdenConCantidadCero();
     void cargaSinIngredientes();
-    void fotoIlegibleNoAbreElEditor();
+    void fotoIlegibleAbreConLaFotoPorDefecto_data();
+    void fotoIlegibleAbreConLaFotoPorDefecto();
     void repoGetValue_data();
     void repoGetValue();
 
@@ -603,22 +606,61 @@ void TestRecetas::cargaSinIngredientes()
     QCOMPARE(r->pasos, QString());
 }
 
-void TestRecetas::fotoIlegibleNoAbreElEditor()
+// A PNG file whose header claims a picture of 60000 x 60000 pixels, followed by an empty image
+// data chunk: a reader sees the size and must refuse to decode it.
+QByteArray pngEnorme()
 {
+    const auto crc32 = [](const QByteArray& datos) {
+        quint32 c = 0xFFFFFFFF;
+        for (const char b : datos) {
+            c ^= static_cast<quint8>(b);
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320 & (0 - (c & 1)));
+        }
+        return ~c;
+    };
+    const auto bytes32 = [](quint32 v) {
+        QByteArray b(4, '\0');
+        qToBigEndian(v, b.data());
+        return b;
+    };
+    const auto trozo = [&](const QByteArray& tipoYDatos) {
+        return bytes32(tipoYDatos.size() - 4) + tipoYDatos + bytes32(crc32(tipoYDatos));
+    };
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) +
+           trozo("IHDR" + bytes32(60000) + bytes32(60000) + QByteArray("\x08\x06\0\0\0", 5)) +
+           trozo(QByteArray("IDAT\x78\x9c\x03\0\0\0\0\x01", 12)) + trozo("IEND");
+}
+
+void TestRecetas::fotoIlegibleAbreConLaFotoPorDefecto_data()
+{
+    QTest::addColumn<QByteArray>("contenido");
+    QTest::newRow("archivo vacío") << QByteArray();
+    QTest::newRow("texto") << QByteArray("esto no es una imagen");
+    QTest::newRow("PNG de 60000 x 60000") << pngEnorme();
+}
+
+void TestRecetas::fotoIlegibleAbreConLaFotoPorDefecto()
+{
+    QFETCH(QByteArray, contenido);
     Entorno e;
     QFile f(app::carpetaFotos() + "rota.jpg");
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("esto no es una imagen");
+    f.write(contenido);
     f.close();
-    const int id = receta("ROTA", {}, {}, "rota.jpg");
-    e.ejecutar("INSERT INTO rtemp(nro,id_al,anom,grs) VALUES(1,1,'A',100)");
+    e.alimento("A", 100, 250);
+    const int id = receta("ROTA", {{1, 10}}, {}, "rota.jpg");
     Tf_rlst* l = lista();
     l->qlista->locate("id_rec", id);
+    Tf_rec* r = nullptr;
+    e.dialogos.alMostrar = [&](QDialog* d) { r = qobject_cast<Tf_rec*>(d); };
     l->b_open->click();
-    QCOMPARE(e.dialogos.errores.size(), 1);
-    QVERIFY(e.dialogos.ventanas.isEmpty());
-    // The opening stopped before it touched the work table.
-    QCOMPARE(e.contar("rtemp"), 1);
+    QCOMPARE(e.dialogos.errores, QStringList());
+    QVERIFY(r);
+    QCOMPARE(r->timg->imagen(), fotos::imagenSinFoto(r->timg->size()));
+    // The stored name stays: saving the recipe does not lose it.
+    QCOMPARE(f_main->fotoCompartida.arch_foto, QStringLiteral("rota.jpg"));
+    QCOMPARE(r->cin->text(), QStringLiteral("1"));
 }
 
 void TestRecetas::repoGetValue_data()

@@ -1,7 +1,5 @@
 #include "recipes/lista_rec.h"
 
-#include "photos/caja_foto.h"
-#include "photos/sin_foto.h"
 #include "recipes/receta.h"
 #include "reports/informe.h"
 #include "widgets/caja_numero.h"
@@ -10,7 +8,6 @@
 #include "widgets/etiqueta_valor.h"
 #include "widgets/sesion.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
@@ -140,27 +137,15 @@ void Tf_rlst::b_openClick()
     abrirReceta();
 }
 
-// A photo file that is gone shows the placeholder and the recipe keeps its stored name; a file
-// that is there but cannot be read stops the opening with the general error report.
-void Tf_rlst::cargarFoto(Tf_rec* editor)
-{
-    ui::foto().dir_fotos = ui::sesion().carpetaFotos();
-    ui::foto().arch_foto = qlista->fieldByName(QStringLiteral("foto")).asString();
-    const QString ruta = ui::foto().dir_fotos + ui::foto().arch_foto;
-    if (QFileInfo(ruta).isFile())
-        editor->timg->cargar(ruta);
-    else
-        editor->timg->setImagen(fotos::imagenSinFoto(editor->timg->size()));
-}
-
 void Tf_rlst::abrirReceta()
 {
     if (qlista->isEmpty())
         return;
-    auto* editor = new Tf_rec(this);
-    cargarFoto(editor);
     const RecetaCargada carga =
         m_almacen.cargar(qlista->fieldByName(QStringLiteral("id_rec")).asInteger());
+    auto* editor = new Tf_rec(this);
+    ui::foto().dir_fotos = ui::sesion().carpetaFotos();
+    ui::foto().arch_foto = carga.receta.foto;
     editor->mostrarGuardada(carga);
     if (carga.ingredientes == 0)
         ui::info(this, QStringLiteral("Esta Receta no tiene Ingredientes cargados!"));

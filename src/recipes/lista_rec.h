@@ -50,7 +50,6 @@ private:
     void recargarLista();
     void contar();
     void abrirReceta();
-    void cargarFoto(Tf_rec* editor);
 
     AlmacenRecetas m_almacen;
 };

@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 using ingredientes::Valores;
 
@@ -455,6 +456,13 @@ void Tf_rec::mostrarGuardada(const RecetaCargada& carga)
     id->setValue(carga.receta.id);
     rnom->setText(carga.receta.nombre);
     rnota->setText(carga.receta.nota);
+    // A photo file that is gone, empty, not a picture or too large to decode shows the default
+    // picture, as foods do; the recipe keeps its stored name.
+    try {
+        timg->cargar(ui::foto().ruta());
+    } catch (const std::runtime_error&) {
+        timg->setImagen(fotos::imagenSinFoto(timg->size()));
+    }
     setWindowTitle(kVista);
     pasos = carga.pasos;
     refrescarTabla();

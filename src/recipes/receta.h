@@ -71,7 +71,8 @@ public:
 
     bool recetaNueva() const;
     // Fills the window with a recipe the store loaded (its ingredients already in the work
-    // table) and puts it in saved-recipe mode.
+    // table) and puts it in saved-recipe mode. The photo is the shared pair's file; one that
+    // cannot be read shows the default picture.
     void mostrarGuardada(const RecetaCargada& carga);
     // Steps stored while the recipe is new: kept for printing and written by the first save.
     void guardarPasosConLaReceta(const QString& texto);
