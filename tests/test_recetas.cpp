@@ -140,6 +140,7 @@ private slots:
     void guardarEditada();
     void guardarQueFallaNoDejaNada_data();
     void guardarQueFallaNoDejaNada();
+    void guardadaAunqueFalleLoQueSigue();
     void cargaEnOrdenConCantidadCero();
     void cargaSinIngredientes();
     void fotoIlegibleAbreConLaFotoPorDefecto_data();
@@ -551,6 +552,39 @@ void TestRecetas::guardarQueFallaNoDejaNada()
              QStringLiteral("OTRA"));
     QCOMPARE(e.contar("rec_detalle"), nueva ? 1 : 2);
     QCOMPARE(e.contar("rec_pasos"), nueva ? 1 : 0);
+}
+
+// The list's reload, or anything else after the commit, fails: the recipe is saved all the same,
+// and saving again updates it instead of inserting a copy.
+void TestRecetas::guardadaAunqueFalleLoQueSigue()
+{
+    Entorno e;
+    e.alimento("A", 100, 100);
+    Tf_rec* r = editorNuevo();
+    r->rnom->setText("sopa");
+    agregar(r, "A", 10);
+    bool falla = true;
+    QObject::connect(r, &Tf_rec::recetaGuardada, r, [&falla] {
+        if (falla)
+            throw db::Error("no se pudo recargar la lista");
+    });
+    r->b_save->click();
+    QCOMPARE(e.dialogos.errores, QStringList({"no se pudo recargar la lista"}));
+    QCOMPARE(e.filas("SELECT id_rec, rnom FROM recetas"), QList<QVariantList>({{1, "SOPA"}}));
+    QCOMPARE(r->windowTitle(), QStringLiteral("Viendo Receta Seleccionada"));
+    QCOMPARE(r->b_save->text(), QStringLiteral("Editar"));
+    QCOMPARE(r->id->asInteger(), 1);
+    QVERIFY(r->cfoto->isVisibleTo(r));
+    QVERIFY(!r->hayCambios());
+
+    falla = false;
+    r->rnota->setText("con sal");
+    r->b_save->click();
+    QCOMPARE(e.dialogos.ultimo(), QStringLiteral("Receta:\r\"SOPA\"\r\rModificada correctamente!"));
+    QCOMPARE(e.filas("SELECT id_rec, rnom, nota FROM recetas"),
+             QList<QVariantList>({{1, "SOPA", "con sal"}}));
+    QCOMPARE(e.contar("rec_detalle"), 1);
+    QVERIFY(!r->isVisible());
 }
 
 void TestRecetas::cargaEnOrdenConCantidadCero()

@@ -469,6 +469,16 @@ void Tf_rec::mostrarGuardada(const RecetaCargada& carga)
     cfoto->show();
 }
 
+// Once the recipe is in the database the editor shows it as saved, whatever happens after:
+// a second save then updates it instead of inserting a copy.
+void Tf_rec::pasarAGuardada(qint32 idRec)
+{
+    id->setValue(idRec);
+    setWindowTitle(kVista);
+    b_save->setText(kEditar);
+    cfoto->show();
+}
+
 void Tf_rec::FormActivate()
 {
     // Only the first activation opens the window; returning from a child changes nothing.
@@ -723,7 +733,7 @@ void Tf_rec::b_saveClick()
     if (b_save->text() == kGuardar) {
         // The row, its ingredients and the steps typed while it was new go in as one: a failure
         // leaves nothing behind and the editor keeps the user's work.
-        id->setValue(m_almacen.guardarNueva(receta, m_pasosPendientes));
+        pasarAGuardada(m_almacen.guardarNueva(receta, m_pasosPendientes));
         hecho = QStringLiteral("Guardada correctamente!");
     } else {
         m_almacen.actualizar(receta, m_cambios);

@@ -132,6 +132,7 @@ private:
     void moverFila(int paso);
     Receta recetaEnPantalla() const;
     void marcarSinCambios();
+    void pasarAGuardada(qint32 idRec);
     QWidget* crearFoto();
 
     AlmacenRecetas m_almacen;
