@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLayout>
 #include <QScrollBar>
+#include <QTimer>
 #include <QtEndian>
 #include <QtTest>
 
@@ -158,6 +159,7 @@ private slots:
     void escapeNoCierraConCambios_data();
     void escapeNoCierraConCambios();
     void pasosSinGuardar();
+    void pasosBloqueaElEditor();
 
     void contador_data();
     void contador();
@@ -973,6 +975,26 @@ void TestRecetas::pasosSinGuardar()
     });
     QVERIFY(e.dialogos.preguntas.isEmpty());
     QCOMPARE(e.valor("SELECT pasos FROM rec_pasos"), QVariant("Asar"));
+}
+
+// Through the program's own dialogs, not the scripted ones: while the step window is shown, the
+// editor under it takes no input (a key typed there would open one more step window).
+void TestRecetas::pasosBloqueaElEditor()
+{
+    Entorno e;
+    Tf_rec* r = editorNuevo();
+    ui::Dialogos reales;
+    ui::instalarDialogos(&reales);
+    QWidget* modal = nullptr;
+    QTimer::singleShot(0, r, [&] {
+        modal = QApplication::activeModalWidget();
+        if (auto* p = r->findChild<Tf_pasos*>())
+            p->b_backClick();
+    });
+    r->b_pasosClick();
+    ui::instalarDialogos(&e.dialogos);
+    QVERIFY(modal);
+    QCOMPARE(modal->metaObject()->className(), "Tf_pasos");
 }
 
 // ---- Step-by-step window ----
