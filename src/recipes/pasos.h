@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <optional>
 
 // The step-by-step text of a recipe: one text of at most 2000 characters per recipe. The window
 // edits the text of the recipe open in the recipe editor (f_rec) and either stores it

@@ -79,7 +79,7 @@ public:
     // The name, note, photo, ingredients or steps changed since the window opened or last saved.
     bool hayCambios() const override;
 
-    // Work-table steps the recipe load uses.
+    // The work table as the grid, the count, the next position and the totals show it.
     void vaciarTabla();
     void refrescarTabla();
     void resetPanel();
