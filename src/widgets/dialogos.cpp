@@ -88,6 +88,10 @@ QString Dialogos::guardarArchivo(QWidget* parent, const QString& titulo, const Q
 
 void Dialogos::mostrarModal(QDialog* ventana)
 {
+    // exec() would make the window modal only when it shows it; shown first, so that its
+    // activation runs on screen, it must be modal before, or the windows under it keep taking
+    // keys and clicks.
+    ventana->setWindowModality(Qt::ApplicationModal);
     ventana->show();
     if (auto* v = qobject_cast<Ventana*>(ventana))
         v->activar();
