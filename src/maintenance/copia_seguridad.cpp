@@ -179,6 +179,20 @@ private:
     QStringList m_nuevos;
 };
 
+// Starts writing a block of the file to the disk at once, without waiting: the copy reaches the
+// disk while it is still being read, and the final flush has little left to wait for.
+void adelantarEscritura(QFile& f, qint64 desde, qint64 bytes)
+{
+#ifdef __linux__
+    f.flush();
+    ::sync_file_range(f.handle(), desde, bytes, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(f);
+    Q_UNUSED(desde);
+    Q_UNUSED(bytes);
+#endif
+}
+
 // Flushes a file or a folder (a renamed file's new name) to the disk.
 bool sincronizar(const QString& ruta)
 {
@@ -283,6 +297,7 @@ Resultado copiarArchivo(sqlite3* origen, QFile& destino, const Progreso& progres
         if (destino.write(bloque.data(), bytes) != bytes)
             return fallida(QStringLiteral("No se pudo escribir la copia: ") +
                            destino.errorString());
+        adelantarEscritura(destino, static_cast<qint64>(hechas) * tamPagina, bytes);
         hechas += n;
         if (!avisar(progreso, {hechas, paginas, false}))
             return {Fin::Cancelada, {}, {}};

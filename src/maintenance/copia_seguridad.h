@@ -62,9 +62,10 @@ struct Resultado {
 };
 
 struct Ajustes {
-    // Pages per step: few enough steps that the copy costs no more than the pages themselves,
-    // small enough that the caller hears of it (and can give up) several times a second.
-    int paginasPorPaso = 1024;
+    // Pages per step: a block small enough to stay in the processor's cache between reading and
+    // writing it (1 MB of 4 KB pages), and a caller that hears of the copy (and can give it up)
+    // many times a second.
+    int paginasPorPaso = 256;
     // How long a copy waits for another program's lock before it gives up.
     int esperaMaximaMs = 30000;
 };
