@@ -200,6 +200,7 @@ void TestAlmacenSistema::copiaAvanzaPorPasos()
 
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(r.archivo, app::carpetaDb() + QStringLiteral("BK_pasos.sql"));
+    QCOMPARE(QFileInfo(r.archivo).permissions(), QFileInfo(app::archivoBaseDatos()).permissions());
     QVERIFY(avances.size() > 2);
     const int total = avances.last().total;
     QCOMPARE(avances.last().copiadas, total);

@@ -320,6 +320,8 @@ Resultado copiarATemporal(sqlite3* origen, const QString& carpeta, const Progres
     if (!temporal->open())
         return fallida(QStringLiteral("No se pudo crear la copia en ") + carpeta + ": " +
                        temporal->errorString());
+    // Whoever may read the database may read its copy, as with a copy made by hand.
+    temporal->setPermissions(QFileInfo(rutaDe(origen)).permissions());
     Resultado r;
     if (valorDe(origen, "PRAGMA journal_mode") == QLatin1String("wal")) {
         temporal->close();

@@ -377,21 +377,20 @@ void Tf_sis::b_reClick()
         QStringLiteral("Copia de Seguridad (*.sql)"));
     if (archivo.isEmpty())
         return;
-    copia::Preparada preparada;
     copia::Resultado r;
     {
-        ProgresoCopia progreso(this, QStringLiteral("Comprobando la Copia de Seguridad..."));
-        r = almacen.prepararRestauracion(archivo, preparada, progreso.funcion());
-    }
-    if (!r.ok()) {
-        informarRestauracionFallida(r);
-        return;
-    }
-    if (!confirmarRestauracion(archivo))
-        return;
-    {
-        ProgresoCopia progreso(this, QStringLiteral("Restaurando la Copia de Seguridad..."));
-        r = almacen.restaurar(preparada, ui::dialogos().ahora(), progreso.funcion());
+        // The checked copy of the chosen file lives until it is restored, or refused.
+        copia::Preparada preparada;
+        {
+            ProgresoCopia progreso(this, QStringLiteral("Comprobando la Copia de Seguridad..."));
+            r = almacen.prepararRestauracion(archivo, preparada, progreso.funcion());
+        }
+        if (r.ok()) {
+            if (!confirmarRestauracion(archivo))
+                return;
+            ProgresoCopia progreso(this, QStringLiteral("Restaurando la Copia de Seguridad..."));
+            r = almacen.restaurar(preparada, ui::dialogos().ahora(), progreso.funcion());
+        }
     }
     if (!r.ok()) {
         informarRestauracionFallida(r);
