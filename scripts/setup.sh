@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build, the program and its tests need and the
-# machine lacks. Safe to run again: it installs nothing when everything is there.
+# machine lacks; the tests also validate the menu entry and the metadata, read the database with
+# sqlite3 and build the Debian package. Safe to run again: it installs nothing when everything
+# is there.
 set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-qpa-plugins
     libsqlite3-dev
-    fonts-liberation fonts-wine fonts-dejavu-core
+    fonts-liberation fonts-wine fonts-dejavu-core fonts-dejavu-extra
     poppler-utils
+    desktop-file-utils appstream sqlite3 dpkg-dev file
 )
 
 missing=()

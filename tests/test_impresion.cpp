@@ -24,16 +24,30 @@ private slots:
 private:
     // The texts the preview shown last holds, page by page joined.
     static QStringList textos(Entorno& e);
+    // The title of the report the preview shown last holds.
+    static QString titulo(Entorno& e);
+    static Tf_preview* vista(Entorno& e);
 };
 
-QStringList TestImpresion::textos(Entorno& e)
+Tf_preview* TestImpresion::vista(Entorno& e)
 {
-    QStringList t;
     Tf_preview* vista = nullptr;
     for (QDialog* d : e.dialogos.ventanas) {
         if (auto* p = qobject_cast<Tf_preview*>(d))
             vista = p;
     }
+    return vista;
+}
+
+QString TestImpresion::titulo(Entorno& e)
+{
+    return vista(e) ? vista(e)->informe().titulo : QString();
+}
+
+QStringList TestImpresion::textos(Entorno& e)
+{
+    QStringList t;
+    Tf_preview* vista = TestImpresion::vista(e);
     if (!vista)
         return t;
     for (const informes::Pagina& pagina : vista->informe().paginas) {
@@ -63,6 +77,7 @@ void TestImpresion::listaDeAlimentosFiltrada()
     QVERIFY(t.contains(QStringLiteral("1.234,50")));
     QVERIFY(t.contains(QStringLiteral("2")));
     QVERIFY(!t.contains(QStringLiteral("3")));
+    QCOMPARE(titulo(e), QStringLiteral("Lista de Alimentos"));
 }
 
 void TestImpresion::listasVaciasNoImprimen()
@@ -97,6 +112,7 @@ void TestImpresion::listaDeRecetas()
     QVERIFY(t.contains(QStringLiteral("POLLO AL HORNO")));
     QVERIFY(t.contains(QStringLiteral("1.234,50")));
     QVERIFY(!t.contains(QStringLiteral("SOPA")));
+    QCOMPARE(titulo(e), QStringLiteral("Lista de Recetas"));
 }
 
 void TestImpresion::hojaDeRecetaNueva()
@@ -123,6 +139,7 @@ void TestImpresion::hojaDeRecetaNueva()
     QVERIFY(t.contains(QStringLiteral("\"POLLO AL HORNO\"")));
     QVERIFY(t.contains(QStringLiteral("375,00")));
     QVERIFY(t.contains(QStringLiteral("Instrucciones - Paso a paso:")));
+    QCOMPARE(titulo(e), QStringLiteral("Receta 2 - POLLO AL HORNO"));
 }
 
 QTEST_MAIN(TestImpresion)

@@ -5,12 +5,16 @@
 #include "app/main.h"
 #include "database/query.h"
 #include "reports/informe.h"
+#include "reports/lineas.h"
+#include "reports/maquetador.h"
 #include "reports/vista_previa.h"
 #include "widgets/producto.h"
 
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -94,15 +98,66 @@ void ingrediente(Entorno& e, int nro, const QString& nombre, double grs, double 
                    .arg(sod));
 }
 
-QString pdfATexto(const QString& archivo)
+// Runs one of poppler-utils' programs and returns what it writes.
+QByteArray poppler(const QString& nombre, const QStringList& argumentos)
 {
-    const QString programa = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString programa = QStandardPaths::findExecutable(nombre);
     if (programa.isEmpty())
-        return QStringLiteral("<pdftotext (poppler-utils) no está instalado>");
+        return "<" + nombre.toUtf8() + " (poppler-utils) no está instalado>";
     QProcess p;
-    p.start(programa, {QStringLiteral("-layout"), archivo, QStringLiteral("-")});
+    p.start(programa, argumentos);
     p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return p.readAllStandardOutput();
+}
+
+// The text of a PDF as a reader copies it: with -layout, laid out as the pages show it; without,
+// in reading order.
+QString pdfATexto(const QString& archivo, bool comoSeVe = true)
+{
+    QStringList argumentos{archivo, QStringLiteral("-")};
+    if (comoSeVe)
+        argumentos.prepend(QStringLiteral("-layout"));
+    return QString::fromUtf8(poppler(QStringLiteral("pdftotext"), argumentos));
+}
+
+// The first page of a PDF as an image of `dpi` pixels to the inch.
+QImage pdfAImagen(const QString& archivo, int dpi)
+{
+    const QString prefijo = archivo + QStringLiteral(".pagina");
+    poppler(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), archivo, prefijo});
+    return QImage(prefijo + QStringLiteral(".png"));
+}
+
+// Pixels of a picture darker than mid grey inside a rectangle.
+int oscuros(const QImage& img, const QRect& rect)
+{
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (qGray(img.pixel(x, y)) < 128)
+                ++n;
+    return n;
+}
+
+// The page a text is printed on, or -1.
+int paginaCon(const Informe& inf, const QString& texto)
+{
+    for (int i = 0; i < inf.paginas.size(); ++i)
+        if (celdaCon(inf.paginas[i], texto))
+            return i;
+    return -1;
+}
+
+// A recipe sheet over the ingredients in rtemp, with these instruction lines.
+Informe hojaConPasos(const QStringList& pasos)
+{
+    db::Query q(*f_main->conex);
+    abrir(q, kSqlIngredientes);
+    return informes::preparar(QStringLiteral("irece"), q,
+                              informes::variablesReceta(121, QStringLiteral("pollo al limon"), 500,
+                                                        pasos.join(QStringLiteral("\r\n"))));
 }
 
 } // namespace
@@ -123,6 +178,17 @@ private slots:
     void saltosDePagina_data();
     void saltosDePagina();
     void pdfConTextoSeleccionable();
+    void pdfLlevaCadaLinea_data();
+    void pdfLlevaCadaLinea();
+    void resumenEnLaPaginaDeLosIngredientes_data();
+    void resumenEnLaPaginaDeLosIngredientes();
+    void lineasVisibles_data();
+    void lineasVisibles();
+    void celdaMuestraLineasEnteras_data();
+    void celdaMuestraLineasEnteras();
+    void filasQueCrecen();
+    void titulosEnNegrita_data();
+    void titulosEnNegrita();
     void cancelarNoDejaNada();
     void imprimir_data();
     void imprimir();
@@ -343,6 +409,8 @@ void TestInformes::pdfConTextoSeleccionable()
     e.marca(QStringLiteral("GENERICA"));
     muchosAlimentos(e, 80, 1);
     e.alimento(QStringLiteral("ZAPALLO ANCO"), 100, 1234.5, 1, {}, 5166);
+    // Letters that fonts like to join: copied from the PDF they must come back as typed.
+    e.alimento(QStringLiteral("MERLUZA"), 100, 90, 1, QStringLiteral("1 filete fino, sin flan"));
     db::Query q(*f_main->conex);
     abrir(q, kSqlAlimentos);
     const Informe inf = informes::preparar(QStringLiteral("lalims"), q);
@@ -354,10 +422,372 @@ void TestInformes::pdfConTextoSeleccionable()
     const QString texto = pdfATexto(archivo);
     QCOMPARE(texto.count('\f'), 3); // one form feed after each page
     QCOMPARE(texto.count(QStringLiteral("ORBEL - Lista de Alimentos")), 3);
-    for (const QString& esperado : {QStringLiteral("ALIMENTO 001"), QStringLiteral("ALIMENTO 080"),
-                                    QStringLiteral("ZAPALLO ANCO"), QStringLiteral("1.234,50"),
-                                    QStringLiteral("5.166"), producto::kDominio})
+    for (const QString& esperado :
+         {QStringLiteral("ALIMENTO 001"), QStringLiteral("ALIMENTO 080"),
+          QStringLiteral("ZAPALLO ANCO"), QStringLiteral("1.234,50"), QStringLiteral("5.166"),
+          QStringLiteral("1 filete fino, sin flan"), producto::kDominio})
         QVERIFY2(texto.contains(esperado), qPrintable(esperado));
+    for (const QChar ligadura : {QChar(0xFB01), QChar(0xFB02)}) // fi, fl
+        QVERIFY(!texto.contains(ligadura));
+}
+
+void TestInformes::pdfLlevaCadaLinea_data()
+{
+    QTest::addColumn<QStringList>("pasos");
+    // Each read once from the PDF, in this order.
+    QTest::addColumn<QStringList>("marcas");
+    QStringList pasos;
+    QStringList marcas;
+    for (int i = 1; i <= 22; ++i) {
+        const QString n = QStringLiteral("%1").arg(i, 2, 10, QChar('0'));
+        pasos << QStringLiteral(
+                     "Paso P%1: cortar el filete en tiras finas, dorarlo en la sartén con "
+                     "aceite de oliva, agregar la cebolla picada y el ajo, revolver "
+                     "durante diez minutos a fuego medio y reservar F%1.")
+                     .arg(n);
+        marcas << QStringLiteral("P") + n << QStringLiteral("F") + n;
+    }
+    QTest::newRow("22 pasos de dos líneas") << pasos << marcas;
+    pasos.clear();
+    for (int i = 1; i <= 333; ++i)
+        pasos << QStringLiteral("Línea %1 de las instrucciones").arg(i, 3, 10, QChar('0'));
+    QTest::newRow("333 líneas en varias páginas") << pasos << pasos;
+}
+
+// The PDF, and a printer at the preview's resolution and at a printer's, carry every line of a
+// long text, once, in order, the same in all three.
+void TestInformes::pdfLlevaCadaLinea()
+{
+    QFETCH(QStringList, pasos);
+    QFETCH(QStringList, marcas);
+    Entorno e;
+    ingrediente(e, 1, QStringLiteral("POLLO"), 150, 300, 10);
+    ingrediente(e, 2, QStringLiteral("LIMON"), 50, 15, 1);
+    const Informe inf = hojaConPasos(pasos);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("hoja.pdf"));
+    informes::exportarPdf(inf, pdf);
+    QStringList textos{pdfATexto(pdf, false)};
+    for (const int dpi : {96, 600}) {
+        const QString archivo = dir.filePath(QStringLiteral("impresora%1.pdf").arg(dpi));
+        QPrinter impresora;
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(archivo);
+        impresora.setResolution(dpi);
+        impresora.setPageLayout(informes::formatoPagina(inf));
+        impresora.setFullPage(true);
+        informes::dibujarEn(inf, impresora);
+        textos << pdfATexto(archivo, false);
+    }
+
+    for (const QString& texto : textos) {
+        qsizetype anterior = -1;
+        for (const QString& marca : marcas) {
+            QVERIFY2(texto.count(marca) == 1, qPrintable(marca));
+            QVERIFY2(texto.indexOf(marca) > anterior, qPrintable(marca));
+            anterior = texto.indexOf(marca);
+        }
+    }
+    QCOMPARE(textos[1], textos[0]);
+    QCOMPARE(textos[2], textos[0]);
+}
+
+void TestInformes::resumenEnLaPaginaDeLosIngredientes_data()
+{
+    QTest::addColumn<int>("ingredientes");
+    QTest::addColumn<int>("lineas");
+    QTest::addColumn<int>("paginaDelResumen");
+    QTest::newRow("pocos ingredientes, instrucciones largas") << 2 << 150 << 0;
+    QTest::newRow("muchos ingredientes, instrucciones cortas") << 48 << 2 << 0;
+    QTest::newRow("los ingredientes llenan la página") << 57 << 2 << 1;
+}
+
+// The totals and the heading follow the ingredients on their page when they fit there with the
+// first lines of the instructions; only the instructions go on over the next pages.
+void TestInformes::resumenEnLaPaginaDeLosIngredientes()
+{
+    QFETCH(int, ingredientes);
+    QFETCH(int, lineas);
+    QFETCH(int, paginaDelResumen);
+    Entorno e;
+    for (int i = 1; i <= ingredientes; ++i)
+        ingrediente(e, i, QStringLiteral("ING %1").arg(i, 2, 10, QChar('0')), 10, 10, 1);
+    QStringList pasos;
+    for (int i = 1; i <= lineas; ++i)
+        pasos << QStringLiteral("Paso %1").arg(i, 3, 10, QChar('0'));
+
+    const Informe inf = hojaConPasos(pasos);
+
+    QCOMPARE(paginaCon(inf, QStringLiteral(" ING %1 ").arg(ingredientes, 2, 10, QChar('0'))), 0);
+    QCOMPARE(paginaCon(inf, QStringLiteral("Totales: ")), paginaDelResumen);
+    QCOMPARE(paginaCon(inf, QStringLiteral("Instrucciones - Paso a paso:")), paginaDelResumen);
+    const Pagina& p = inf.paginas[paginaDelResumen];
+    const auto caja = std::find_if(p.celdas.begin(), p.celdas.end(), [](const Celda& c) {
+        return c.texto.startsWith(QStringLiteral("\nPaso 001"));
+    });
+    QVERIFY(caja != p.celdas.end());
+    QVERIFY(caja->rect.top() >= celdaCon(p, QStringLiteral("Totales: "))->rect.bottom());
+}
+
+void TestInformes::lineasVisibles_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<double>("alto"); // of the cell: 18 holds one line of 8 points, 30 two
+    QTest::addColumn<int>("lineas");
+    QTest::addColumn<bool>("recortada");
+    const QString largo = QStringLiteral("MERMELADA DE DURAZNO CON AZUCAR Y CANELA");
+    QTest::newRow("cabe") << "SAL FINA" << 18.0 << 1 << false;
+    QTest::newRow("no cabe") << largo << 18.0 << 1 << true;
+    QTest::newRow("dos renglones de tres") << largo << 30.0 << 2 << true;
+    QTest::newRow("el resto cabe en un renglón") << "HERVIR\nSERVIR" << 18.0 << 1 << true;
+    QTest::newRow("palabra más ancha que la celda")
+        << "AZUCARADOAZUCARADOAZUCARADO" << 18.0 << 1 << true;
+    QTest::newRow("todo cabe en dos renglones") << "HERVIR\nSERVIR" << 30.0 << 2 << false;
+}
+
+// A cell shows the whole lines that fit, none wider than the cell, and, when text is left over,
+// cuts the last of them to end in "…".
+void TestInformes::lineasVisibles()
+{
+    QFETCH(QString, texto);
+    QFETCH(double, alto);
+    QFETCH(int, lineas);
+    QFETCH(bool, recortada);
+    Entorno e;
+    Celda c;
+    c.rect = QRectF(0, 0, 100, alto);
+    c.fuente = QStringLiteral("Tahoma");
+    c.puntos = 8;
+
+    const QStringList vistas = informes::Lineas(c, texto).visibles(alto - 2 * informes::kRelleno);
+
+    QCOMPARE(vistas.size(), lineas);
+    const QFontMetricsF medida(informes::fuenteDe(c));
+    for (const QString& l : vistas)
+        QVERIFY2(medida.horizontalAdvance(l.trimmed()) <= informes::aPuntos(100 - 2 * 1.5),
+                 qPrintable(l));
+    if (!recortada) {
+        QCOMPARE(vistas.join('\n'), texto);
+        return;
+    }
+    QVERIFY(vistas.last().endsWith(QChar(0x2026)));
+    QString mostrado = vistas.join(QString());
+    mostrado.chop(1);
+    QVERIFY(!mostrado.trimmed().isEmpty());
+    QVERIFY2(QString(texto).replace('\n', ' ').startsWith(mostrado), qPrintable(mostrado));
+}
+
+void TestInformes::celdaMuestraLineasEnteras_data()
+{
+    QTest::addColumn<QString>("plantilla");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("cabecera");
+    QTest::addColumn<int>("largo");
+    QTest::newRow("nombre en la lista de alimentos")
+        << "lalims" << kSqlAlimentos << "Nombre" << 100;
+    QTest::newRow("porción en la lista de alimentos")
+        << "lalims" << kSqlAlimentos << "Cantidad - Porción" << 80;
+    QTest::newRow("nombre en la lista de recetas") << "lreces" << kSqlRecetas << "Nombre" << 100;
+    QTest::newRow("ingrediente en la hoja de receta")
+        << "irece" << kSqlIngredientes << "Ingredientes" << 100;
+}
+
+// A text longer than its cell shows the whole lines that fit and ends in "…": never the top of
+// a line cut through the middle. The PDF shows the same.
+void TestInformes::celdaMuestraLineasEnteras()
+{
+    QFETCH(QString, plantilla);
+    QFETCH(QString, sql);
+    QFETCH(QString, cabecera);
+    QFETCH(int, largo);
+    // Wide capitals, as names are stored, so that even the widest column needs two lines.
+    const QStringList palabras{QStringLiteral("MOZZARELLA"), QStringLiteral("WOK"),
+                               QStringLiteral("MEMBRILLO"), QStringLiteral("CHAMPIÑONES")};
+    QString largoTexto;
+    for (int i = 0; largoTexto.size() < largo; ++i)
+        largoTexto += palabras[i % palabras.size()] + ' ';
+    largoTexto = largoTexto.left(largo - 6).trimmed() + QStringLiteral(" FINAL");
+    Entorno e;
+    e.marca(QStringLiteral("GENERICA"));
+    const bool porcion = cabecera == QStringLiteral("Cantidad - Porción");
+    e.alimento(porcion ? QStringLiteral("POLLO") : largoTexto, 100, 50, 1,
+               porcion ? largoTexto : QStringLiteral("1 unidad"));
+    e.ejecutar(QStringLiteral("INSERT INTO recetas(rnom) SELECT anom FROM alimentos"));
+    ingrediente(e, 1, largoTexto, 100, 50, 1);
+    db::Query q(*f_main->conex);
+    abrir(q, sql);
+    const Informe inf = informes::preparar(plantilla, q);
+    const QStringList enColumna = columna(inf, cabecera);
+    const Pagina& p = inf.paginas[0];
+    const auto c = std::find_if(p.celdas.begin(), p.celdas.end(),
+                                [&](const Celda& c) { return c.texto.contains(largoTexto); });
+    QVERIFY(c != p.celdas.end());
+    QVERIFY2(enColumna.contains(c->texto), qPrintable(enColumna.join('|') + " / " + c->texto));
+
+    const informes::Lineas lineas(*c, c->texto);
+    QVERIFY(lineas.cuantas() > 1); // the text does not fit one line of the cell
+    const QStringList vistas = lineas.visibles(c->rect.height() - 2 * informes::kRelleno);
+    QCOMPARE(vistas.size(), 1); // a row holds one line
+    QVERIFY(vistas[0].endsWith(QChar(0x2026)));
+    QVERIFY(c->texto.startsWith(vistas[0].chopped(1)));
+    QTemporaryDir dir;
+    informes::exportarPdf(inf, dir.filePath(QStringLiteral("informe.pdf")));
+    const QString texto = pdfATexto(dir.filePath(QStringLiteral("informe.pdf")));
+    QVERIFY2(texto.contains(vistas[0].trimmed()), qPrintable(texto));
+    QVERIFY2(!texto.contains(QStringLiteral("FINAL")), qPrintable(texto));
+}
+
+// A row band of growing cells (a week's grid: one row per meal, a cell per day): each row takes
+// the height of its tallest cell, every cell of it the same, and a row taller than the room left
+// goes on over the next page with the rest of its lines, losing none.
+void TestInformes::filasQueCrecen()
+{
+    const informes::Plantilla semana = informes::leerPlantilla(R"({
+        "orientacion": "horizontal",
+        "margenes": {"izquierdo": 10, "superior": 10, "derecho": 10, "inferior": 10},
+        "datos": {
+            "alto": 18,
+            "defecto": {"y": 0, "alto": 18, "fuente": "Tahoma", "puntos": 8, "marco": "LTRB"},
+            "celdas": [
+                {"x": 40, "ancho": 80, "texto": "[campo comida]"},
+                {"x": 120, "ancho": 150, "texto": "[campo lunes]", "crece": true},
+                {"x": 270, "ancho": 150, "texto": "[campo martes]", "crece": true}
+            ]
+        }
+    })",
+                                                               QStringLiteral("semana"));
+    const auto platos = [](int cuantos, const QString& dia) {
+        QStringList l;
+        for (int i = 1; i <= cuantos; ++i)
+            l << QStringLiteral("%1 plato %2 con una guarnición que no cabe en una línea")
+                     .arg(dia)
+                     .arg(i);
+        return l.join('\n');
+    };
+    const QList<QStringList> filas = {
+        {QStringLiteral("Desayuno"), platos(3, QStringLiteral("L")),
+         platos(1, QStringLiteral("M"))},
+        {QStringLiteral("Almuerzo"), platos(1, QStringLiteral("L")),
+         platos(6, QStringLiteral("M"))},
+        {QStringLiteral("Merienda"), platos(30, QStringLiteral("L")),
+         platos(2, QStringLiteral("M"))},
+        {QStringLiteral("Cena"), QString(), platos(1, QStringLiteral("M"))},
+    };
+    Entorno e;
+    db::Query q(*f_main->conex);
+    QStringList valores;
+    for (int i = 0; i < filas.size(); ++i)
+        valores << QStringLiteral("(:C%1,:L%1,:M%1)").arg(i);
+    q.setSQL(QStringLiteral("SELECT column1 AS comida, column2 AS lunes, column3 AS martes FROM "
+                            "(VALUES %1)")
+                 .arg(valores.join(',')));
+    for (int i = 0; i < filas.size(); ++i) {
+        q.paramString(QStringLiteral("C%1").arg(i), filas[i][0]);
+        q.paramString(QStringLiteral("L%1").arg(i), filas[i][1]);
+        q.paramString(QStringLiteral("M%1").arg(i), filas[i][2]);
+    }
+    q.open();
+
+    const Informe inf = informes::Maquetador(semana, q, {}).maquetar({});
+
+    QCOMPARE(inf.paginas.size(), 2);
+    const double fondo = inf.papel.height() - 10 * informes::kUnidadesPorPulgada / 25.4;
+    QList<QStringList> impreso(3);
+    for (const Pagina& p : inf.paginas) {
+        QCOMPARE(p.celdas.size() % 3, 0);
+        for (int i = 0; i < p.celdas.size(); i += 3) {
+            for (int j = 0; j < 3; ++j) {
+                const Celda& c = p.celdas[i + j];
+                QCOMPARE(c.rect.top(), p.celdas[i].rect.top());
+                QCOMPARE(c.rect.height(), p.celdas[i].rect.height());
+                QVERIFY(c.rect.bottom() <= fondo + 1e-9);
+                const QStringList vistas =
+                    informes::Lineas(c, c.texto).visibles(c.rect.height() - 2 * informes::kRelleno);
+                QVERIFY(!vistas.join(' ').contains(QChar(0x2026))); // every line shown
+                impreso[j] << c.texto;
+            }
+        }
+    }
+    // The dinner row on the second page, after the rest of the tea's lines and an empty cell
+    // where the tea's label was.
+    QCOMPARE(impreso[0], QStringList({"Desayuno", "Almuerzo", "Merienda", "", "Cena"}));
+    QStringList lunes;
+    QStringList martes;
+    for (const QStringList& f : filas) {
+        lunes << f[1];
+        martes << f[2];
+    }
+    // The tea's lines split over two pages: its two parts joined give back its text (the break
+    // between them is a paragraph's or a space kept at the end of the first part).
+    const QString& partido = lunes[2];
+    const QString unidas = impreso[1][2] + impreso[1][3];
+    QVERIFY(unidas == partido || impreso[1][2] + '\n' + impreso[1][3] == partido);
+    QCOMPARE(impreso[1].mid(0, 2) + impreso[1].mid(4), lunes.mid(0, 2) + lunes.mid(3));
+    QCOMPARE(impreso[2], QStringList({martes[0], martes[1], martes[2], "", martes[3]}));
+}
+
+void TestInformes::titulosEnNegrita_data()
+{
+    QTest::addColumn<QString>("fuente");
+    QTest::addColumn<double>("puntos");
+    QTest::addColumn<bool>("cursiva");
+    QTest::addColumn<bool>("pdf");
+    for (const bool pdf : {true, false}) {
+        const char* donde = pdf ? "PDF" : "vista previa";
+        QTest::addRow("títulos de las listas, %s", donde) << "Tahoma" << 11.0 << false << pdf;
+        QTest::addRow("nombre de la receta, %s", donde)
+            << "Segoe UI Semibold" << 14.0 << false << pdf;
+        QTest::addRow("encabezado de las instrucciones, %s", donde)
+            << "Times New Roman" << 14.0 << true << pdf;
+    }
+}
+
+// A bold title is drawn visibly bolder than the same text in regular weight.
+void TestInformes::titulosEnNegrita()
+{
+    QFETCH(QString, fuente);
+    QFETCH(double, puntos);
+    QFETCH(bool, cursiva);
+    QFETCH(bool, pdf);
+    Entorno e; // registers the fonts, as the program does at start-up
+    Informe inf;
+    inf.papel = QSizeF(8.5, 14) * informes::kUnidadesPorPulgada;
+    Celda negrita;
+    negrita.rect = QRectF(50, 50, 500, 40);
+    negrita.texto = QStringLiteral("ORBEL - Lista de Alimentos");
+    negrita.fuente = fuente;
+    negrita.puntos = puntos;
+    negrita.negrita = true;
+    negrita.cursiva = cursiva;
+    Celda normal = negrita;
+    normal.negrita = false;
+    normal.rect.moveTop(150);
+    inf.paginas = {Pagina{{negrita, normal}}};
+    constexpr int kDpi = 150;
+    QImage img;
+    QTemporaryDir dir;
+    if (pdf) {
+        informes::exportarPdf(inf, dir.filePath(QStringLiteral("negrita.pdf")));
+        img = pdfAImagen(dir.filePath(QStringLiteral("negrita.pdf")), kDpi);
+    } else {
+        img = QImage((inf.papel * kDpi / informes::kUnidadesPorPulgada).toSize(),
+                     QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        informes::dibujar(inf.paginas[0], p, kDpi);
+    }
+    QVERIFY(!img.isNull());
+    const auto enPixeles = [](const QRectF& r) {
+        const double escala = kDpi / informes::kUnidadesPorPulgada;
+        return QRectF(r.topLeft() * escala, r.size() * escala).toRect();
+    };
+
+    const int oscurosNegrita = oscuros(img, enPixeles(negrita.rect));
+    const int oscurosNormal = oscuros(img, enPixeles(normal.rect));
+    QVERIFY(oscurosNormal > 0);
+    QVERIFY2(oscurosNegrita >= 1.3 * oscurosNormal,
+             qPrintable(QStringLiteral("%1 contra %2").arg(oscurosNegrita).arg(oscurosNormal)));
 }
 
 void TestInformes::cancelarNoDejaNada()
@@ -414,7 +844,7 @@ void TestInformes::imprimir()
     db::Query q(*f_main->conex);
     abrir(q, sql);
 
-    informes::imprimir(f_main, plantilla, q);
+    informes::imprimir(f_main, plantilla, QStringLiteral("Informe"), q);
 
     QCOMPARE(e.dialogos.ventanas.size(), vista ? 1 : 0);
     if (error.isEmpty()) {
@@ -479,15 +909,35 @@ void TestInformes::vistaPrevia()
         v->b_buscarClick();
         QCOMPARE(v->celdaHallada(), -1);
         QCOMPARE(e.dialogos.ultimo(), QStringLiteral("No se encontró el texto \"no existe\"."));
+        // Room to read what is typed.
+        QVERIFY(v->buscar->width() >= 15 * v->buscar->fontMetrics().averageCharWidth());
 
+        // Saving proposes a name after the report's title, titles the PDF so and says where
+        // it went.
         v->b_guardarClick();
+        QCOMPARE(QFileInfo(e.dialogos.propuestas.last()).fileName(),
+                 QStringLiteral("Lista de Alimentos.pdf"));
         QVERIFY(e.dialogos.filtrosArchivo.last().contains(QStringLiteral("*.pdf")));
-        const QString texto = pdfATexto(dir.filePath(QStringLiteral("informe.pdf")));
+        const QString guardado = dir.filePath(QStringLiteral("informe.pdf"));
+        QCOMPARE(e.dialogos.ultimo(),
+                 QStringLiteral("Informe guardado en:\r\r") + QDir::toNativeSeparators(guardado));
+        const QString texto = pdfATexto(guardado);
         QCOMPARE(texto.count('\f'), paginas);
         QVERIFY(texto.contains(QStringLiteral("ZZ BUSCADO")));
+        QVERIFY(QString::fromUtf8(poppler(QStringLiteral("pdfinfo"), {guardado}))
+                    .contains(QRegularExpression(QStringLiteral("Title: +Lista de Alimentos\n"))));
+
+        // A folder that cannot be written: a plain message, not the report of a fault.
+        const QString imposible = dir.filePath(QStringLiteral("no existe/informe.pdf"));
+        e.dialogos.archivos << imposible;
+        v->b_guardarClick();
+        QCOMPARE(e.dialogos.mensajes.last().icono, ui::Icono::Error);
+        QVERIFY(e.dialogos.ultimo().startsWith(QStringLiteral("No se pudo guardar el informe")));
+        QVERIFY(e.dialogos.errores.isEmpty());
+        QVERIFY(!QFile::exists(imposible));
     };
 
-    informes::imprimir(f_main, QStringLiteral("lalims"), q);
+    informes::imprimir(f_main, QStringLiteral("lalims"), QStringLiteral("Lista de Alimentos"), q);
 
     QVERIFY(visto);
     QCOMPARE(e.dialogos.ventanas.size(), 1);
@@ -509,7 +959,6 @@ void TestInformes::fuentesDeLasPlantillas()
 {
     QFETCH(QString, nombre);
     QFETCH(QString, instalada);
-    informes::prepararFuentes();
     QCOMPARE(QFontInfo(QFont(nombre)).family(), instalada);
 }
 

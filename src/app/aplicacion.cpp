@@ -1,17 +1,31 @@
 #include "app/aplicacion.h"
 
+#include "app/logo.h"
+#include "app/main.h"
+#include "app/programa.h"
+#include "app/version.h"
+#include "reports/informe.h"
+#include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/producto.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QLockFile>
+#include <QScreen>
 #include <QTranslator>
+#include <cstdio>
 #include <exception>
 
 Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setApplicationName(producto::kTituloAplicacion);
+    app::nombrarPrograma();
+    setWindowIcon(app::iconoVentanas());
     app::instalarTraducciones(*this);
+    // Once, before any window: the About window and the reports share the report fonts.
+    informes::registrarFuentes();
 }
 
 bool Aplicacion::notify(QObject* receiver, QEvent* event)
@@ -29,6 +43,57 @@ bool Aplicacion::notify(QObject* receiver, QEvent* event)
 namespace app
 {
 
+namespace
+{
+
+// A start that fails before the main window exists is told in a message box and also on the
+// standard error, where a launcher or a terminal keeps it.
+void avisarAlIniciar(ui::Icono icono, const QString& texto)
+{
+    QString linea = texto;
+    linea.replace('\r', '\n');
+    std::fprintf(stderr, "orbel: %s\n", linea.toLocal8Bit().constData());
+    ui::dialogos().mensaje(nullptr, icono, QString(), texto);
+}
+
+// Shows the main window over the program folder already chosen and runs until it closes.
+int abrirVentanaPrincipal()
+{
+    crearVentanas();
+    // Centred on the screen the program starts on.
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        f_main->move(pantalla->availableGeometry().center() - f_main->rect().center());
+    f_main->show();
+    f_main->activar();
+    if (!f_main->conex->connected()) {
+        delete f_main;
+        return 1;
+    }
+    QObject::connect(qApp, &QApplication::lastWindowClosed, qApp, &QApplication::quit);
+    const int r = QApplication::exec();
+    delete f_main;
+    return r;
+}
+
+} // namespace
+
+QString version()
+{
+    return QStringLiteral(ORBEL_VERSION);
+}
+
+QString idEscritorio()
+{
+    return QStringLiteral(ORBEL_ID_ESCRITORIO);
+}
+
+void nombrarPrograma()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("orbel"));
+    QCoreApplication::setApplicationVersion(version());
+    QGuiApplication::setDesktopFileName(idEscritorio());
+}
+
 void instalarTraducciones(QCoreApplication& a)
 {
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
@@ -40,6 +105,108 @@ void instalarTraducciones(QCoreApplication& a)
         else
             delete t;
     }
+}
+
+Orden leerOrdenes(const QStringList& argumentos)
+{
+    Orden orden;
+    for (int i = 0; i < argumentos.size(); ++i) {
+        const QString& a = argumentos.at(i);
+        if (a == QLatin1String("-h") || a == QLatin1String("--help") ||
+            a == QLatin1String("--ayuda"))
+            return {Orden::Ayuda, {}, {}};
+        if (a == QLatin1String("-v") || a == QLatin1String("--version"))
+            return {Orden::Version, {}, {}};
+        if (!orden.error.isEmpty())
+            continue;
+        if (a == QLatin1String("--carpeta")) {
+            const bool conValor =
+                i + 1 < argumentos.size() && !argumentos.at(i + 1).startsWith(QLatin1String("--"));
+            if (conValor)
+                orden.carpeta = argumentos.at(++i);
+            else
+                orden.error = QStringLiteral("falta la carpeta después de --carpeta");
+        } else if (a.startsWith(QLatin1String("--carpeta="))) {
+            orden.carpeta = a.mid(10);
+            if (orden.carpeta.isEmpty())
+                orden.error = QStringLiteral("falta la carpeta después de --carpeta=");
+        } else {
+            orden.error = QStringLiteral("opción desconocida: %1").arg(a);
+        }
+    }
+    if (!orden.error.isEmpty())
+        orden.accion = Orden::Error;
+    return orden;
+}
+
+QString textoAyuda()
+{
+    return QStringLiteral(
+               "Uso: orbel [--carpeta CARPETA]\n"
+               "ORBEL - Plan Dietario e Información Alimenticia: dietas semanales armadas con "
+               "una base de datos de alimentos y recetas.\n"
+               "\n"
+               "  --carpeta CARPETA  trabaja con la carpeta del programa CARPETA, que contiene\n"
+               "                     db/dbase.sqlite y pics/\n"
+               "  -h, --help         muestra esta ayuda y termina\n"
+               "  -v, --version      muestra la versión y termina\n"
+               "\n"
+               "Sin --carpeta, ORBEL trabaja en la carpeta del programa si esta contiene db/ y "
+               "se puede escribir;\n"
+               "si no, en la carpeta de datos del usuario:\n"
+               "  %1\n"
+               "que se crea en el primer inicio con la base de datos entregada y las fotos por "
+               "defecto.\n"
+               "Solo una copia de ORBEL a la vez puede trabajar con cada carpeta.\n")
+        .arg(QDir::toNativeSeparators(carpetaDatosUsuario()));
+}
+
+QString textoVersion()
+{
+    return QStringLiteral("ORBEL %1\n%2\n%3\n")
+        .arg(version(), producto::kAvisoDerechos, producto::kSitioWeb);
+}
+
+int iniciar(const QString& carpetaPedida)
+{
+    const CarpetaElegida elegida = elegirCarpeta(carpetaPedida);
+    if (elegida.origen == CarpetaElegida::Pedida && !QFileInfo(elegida.ruta).isDir()) {
+        avisarAlIniciar(ui::Icono::Error, QStringLiteral("Error! No existe la carpeta %1")
+                                              .arg(QDir::toNativeSeparators(elegida.ruta)));
+        return 1;
+    }
+    const bool deUsuario = elegida.origen == CarpetaElegida::DatosDelUsuario;
+    // The user's folder gets its db/ first: the lock lives there and the preparation below runs
+    // under it. When db/ cannot be made, the preparation says so.
+    if (deUsuario)
+        QDir().mkpath(QDir(elegida.ruta).filePath(QStringLiteral("db")));
+
+    QLockFile candado(archivoCandado(elegida.ruta));
+    // Only a holder that is gone makes the lock stale: a copy left open for days still holds it.
+    candado.setStaleLockTime(0);
+    if (!candado.tryLock(0) && candado.error() == QLockFile::LockFailedError) {
+        avisarAlIniciar(ui::Icono::Aviso,
+                        QStringLiteral("ORBEL ya está abierto!\rSolo una copia del programa a la "
+                                       "vez puede trabajar con los datos de:\r%1")
+                            .arg(QDir::toNativeSeparators(elegida.ruta)));
+        return 1;
+    }
+    // Any other failure to take the lock comes from a folder that cannot be written, or holds no
+    // database: a second copy can change nothing there, and the connection tells what is wrong.
+
+    if (deUsuario) {
+        try {
+            prepararCarpeta(elegida.ruta);
+        } catch (const std::exception& e) {
+            avisarAlIniciar(
+                ui::Icono::Error,
+                QStringLiteral("Error! No se pudo preparar la carpeta de datos %1\r%2")
+                    .arg(QDir::toNativeSeparators(elegida.ruta), QString::fromUtf8(e.what())));
+            return 1;
+        }
+    }
+    setCarpetaPrograma(elegida.ruta);
+    return abrirVentanaPrincipal();
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "app/main.h"
 
 #include "about/acerca_de.h"
+#include "app/logo.h"
 #include "app/programa.h"
 #include "diets/dieta.h"
 #include "diets/lista_die.h"
@@ -21,42 +22,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
-#include <QPainter>
 #include <QVBoxLayout>
 
-namespace
-{
-
-// The product logo, drawn rather than shipped: a plate with the program's name.
-QPixmap dibujarLogo()
-{
-    QPixmap pm(272, 224);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(60, 110, 60), 6));
-    p.setBrush(QColor(245, 245, 235));
-    p.drawEllipse(QRect(46, 10, 180, 180));
-    p.setPen(QPen(QColor(120, 170, 90), 3));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRect(76, 40, 120, 120));
-    p.setBrush(QColor(200, 60, 40));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QRect(110, 70, 30, 30));
-    p.setBrush(QColor(90, 160, 60));
-    p.drawEllipse(QRect(135, 95, 28, 22));
-    p.setBrush(QColor(240, 180, 40));
-    p.drawEllipse(QRect(108, 105, 26, 26));
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setBold(true);
-    f.setPixelSize(30);
-    p.setFont(f);
-    p.setPen(QColor(50, 90, 50));
-    p.drawText(QRect(0, 190, 272, 34), Qt::AlignCenter, QStringLiteral("ORBEL"));
-    return pm;
-}
-
-} // namespace
 
 Tf_main::Tf_main(QWidget* parent) : QMainWindow(parent)
 {
@@ -73,7 +40,7 @@ Tf_main::Tf_main(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(centro);
 
     icon_logo = new QLabel(centro);
-    icon_logo->setPixmap(dibujarLogo());
+    icon_logo->setPixmap(QPixmap::fromImage(app::dibujarLogo(icon_logo->devicePixelRatioF())));
     icon_logo->setFixedSize(272, 224);
     icon_logo->setAccessibleName(QStringLiteral("ORBEL"));
     Label1 = new QLabel(QStringLiteral("ORBEL creado por ") + producto::kDominio, centro);

@@ -329,5 +329,6 @@ void Tf_lst::b_impClick()
 {
     if (qlista->isEmpty())
         return;
-    informes::imprimir(this, QStringLiteral("lalims"), *qlista);
+    informes::imprimir(this, QStringLiteral("lalims"), QStringLiteral("Lista de Alimentos"),
+                       *qlista);
 }

@@ -43,9 +43,16 @@ void CajaFoto::mostrar()
         clear();
         return;
     }
-    const QImage img = m_estirar ? m_imagen.scaled(contentsRect().size(), Qt::IgnoreAspectRatio,
-                                                   Qt::SmoothTransformation)
-                                 : m_imagen;
+    if (!m_estirar) {
+        setPixmap(QPixmap::fromImage(m_imagen));
+        return;
+    }
+    // Scaled to the box's device pixels, not its logical size, so that a high-density screen
+    // shows the picture as sharp as it is instead of enlarging a small copy.
+    const qreal ratio = devicePixelRatioF();
+    QImage img = m_imagen.scaled((QSizeF(contentsRect().size()) * ratio).toSize(),
+                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    img.setDevicePixelRatio(ratio);
     setPixmap(QPixmap::fromImage(img));
 }
 

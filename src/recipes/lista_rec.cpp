@@ -221,7 +221,7 @@ void Tf_rlst::b_impClick()
 {
     if (qlista->isEmpty())
         return;
-    informes::imprimir(this, QStringLiteral("lreces"), *qlista);
+    informes::imprimir(this, QStringLiteral("lreces"), QStringLiteral("Lista de Recetas"), *qlista);
 }
 
 void Tf_rlst::b_delClick()

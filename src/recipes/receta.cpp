@@ -715,7 +715,8 @@ void Tf_rec::timgClick()
 
 void Tf_rec::b_impClick()
 {
-    informes::imprimir(this, QStringLiteral("irece"), *qlista,
+    informes::imprimir(this, QStringLiteral("irece"),
+                       informes::tituloReceta(id->asInteger(), rnom->text()), *qlista,
                        [this](const QString& nombre) { return repoGetValue(nombre); });
 }
 

@@ -1,15 +1,16 @@
 #include "reports/informe.h"
-#include "reports/maquetador.h"
+#include "reports/lineas.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFontMetricsF>
-#include <QMap>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <set>
+#include <algorithm>
+#include <map>
 #include <tuple>
+#include <vector>
 
 namespace informes
 {
@@ -20,89 +21,97 @@ namespace
 // Thin frame lines: about a fifth of a millimetre.
 constexpr double kGrosorMarco = 0.7;
 
-// The frame lines of a page, each drawn once: neighbouring cells share their sides.
+// The frame lines of a page. Neighbouring cells share their sides and a column's sides run on
+// from row to row: the pieces on one line are joined as they come (cells come left to right, rows
+// top to bottom), so that each line is drawn once, whole.
 class Marcos
 {
 public:
     void agregar(const Celda& c, const QRectF& r)
     {
+        const QRgb color = c.colorMarco.rgba();
         if (c.marcos & Izquierda)
-            agregar(c.colorMarco, {r.topLeft(), r.bottomLeft()});
-        if (c.marcos & Arriba)
-            agregar(c.colorMarco, {r.topLeft(), r.topRight()});
+            sumar({color, true, clave(r.left())}, r.top(), r.bottom());
         if (c.marcos & Derecha)
-            agregar(c.colorMarco, {r.topRight(), r.bottomRight()});
+            sumar({color, true, clave(r.right())}, r.top(), r.bottom());
+        if (c.marcos & Arriba)
+            sumar({color, false, clave(r.top())}, r.left(), r.right());
         if (c.marcos & Abajo)
-            agregar(c.colorMarco, {r.bottomLeft(), r.bottomRight()});
+            sumar({color, false, clave(r.bottom())}, r.left(), r.right());
     }
 
-    void dibujar(QPainter& p, double escala) const
+    void dibujar(QPainter& p) const
     {
-        for (auto it = m_lineas.begin(); it != m_lineas.end(); ++it) {
-            p.setPen(QPen(QColor::fromRgba(it.key()), kGrosorMarco * escala));
-            p.drawLines(it.value());
+        std::map<QRgb, QList<QLineF>> porColor;
+        for (const auto& [linea, tramos] : m_lineas) {
+            QList<QLineF>& lineas = porColor[linea.color];
+            const double en = linea.fija / kPorPunto;
+            for (const auto& [desde, hasta] : tramos)
+                lineas.append(linea.vertical ? QLineF(en, desde, en, hasta)
+                                             : QLineF(desde, en, hasta, en));
+        }
+        for (const auto& [color, lineas] : porColor) {
+            p.setPen(QPen(QColor::fromRgba(color), aPuntos(kGrosorMarco)));
+            p.drawLines(lineas);
         }
     }
 
 private:
-    void agregar(const QColor& color, const QLineF& l)
+    // Positions on one line agree to this fraction of a measuring pixel.
+    static constexpr double kPorPunto = 16;
+    // Pieces this close (measuring pixels) are one line.
+    static constexpr double kJunta = 0.5;
+
+    struct Linea {
+        QRgb color;
+        bool vertical;
+        qint64 fija; // the coordinate the line keeps, in 1/kPorPunto pixels
+        bool operator<(const Linea& o) const
+        {
+            return std::tie(color, vertical, fija) < std::tie(o.color, o.vertical, o.fija);
+        }
+    };
+
+    static qint64 clave(double coordenada) { return qRound64(coordenada * kPorPunto); }
+
+    void sumar(const Linea& linea, double desde, double hasta)
     {
-        const auto clave = std::make_tuple(color.rgba(), qRound(l.x1() * 8), qRound(l.y1() * 8),
-                                           qRound(l.x2() * 8), qRound(l.y2() * 8));
-        if (!m_vistas.insert(clave).second)
+        std::vector<std::pair<double, double>>& tramos = m_lineas[linea];
+        if (!tramos.empty() && desde <= tramos.back().second + kJunta &&
+            hasta >= tramos.back().first - kJunta) {
+            tramos.back().first = std::min(tramos.back().first, desde);
+            tramos.back().second = std::max(tramos.back().second, hasta);
             return;
-        m_lineas[color.rgba()].append(l);
+        }
+        tramos.emplace_back(desde, hasta);
     }
 
-    QMap<QRgb, QList<QLineF>> m_lineas;
-    std::set<std::tuple<QRgb, int, int, int, int>> m_vistas;
+    std::map<Linea, std::vector<std::pair<double, double>>> m_lineas;
 };
-
-// Whether the text, wrapped, fits the rectangle's height. Most texts fit one line, which is
-// cheap to tell; only the others are laid out to be measured.
-bool cabe(const QString& texto, const QRectF& rect, int modo, QPainter& p)
-{
-    const QFontMetricsF fm(p.font(), p.device());
-    if (!texto.contains('\n') && fm.horizontalAdvance(texto) <= rect.width())
-        return fm.height() <= rect.height() + 1;
-    return p.boundingRect(rect, modo, texto).height() <= rect.height() + 1;
-}
 
 } // namespace
 
 void dibujar(const Pagina& pagina, QPainter& painter, double puntosPorPulgada)
 {
-    const double escala = puntosPorPulgada / kUnidadesPorPulgada;
-    // Point sizes are measured against the device's own resolution; the coordinates may not be.
-    const double escalaPuntos = puntosPorPulgada / painter.device()->logicalDpiY();
-    constexpr int kModo = Qt::TextWordWrap | Qt::TextIncludeTrailingSpaces;
-    const Celda* anterior = nullptr;
-    Marcos marcos;
+    painter.save();
+    // Everything is drawn in measuring pixels, where the lines of each text were broken.
+    painter.scale(puntosPorPulgada / kPuntosPorPulgada, puntosPorPulgada / kPuntosPorPulgada);
     painter.setPen(Qt::black);
+    Marcos marcos;
+    const Celda* anterior = nullptr;
+    QFont fuente;
     for (const Celda& c : pagina.celdas) {
-        const QRectF r(c.rect.x() * escala, c.rect.y() * escala, c.rect.width() * escala,
-                       c.rect.height() * escala);
         if (c.marcos)
-            marcos.agregar(c, r);
+            marcos.agregar(c, aPuntos(c.rect));
         if (c.texto.isEmpty())
             continue;
-        if (!anterior || anterior->fuente != c.fuente || anterior->puntos != c.puntos ||
-            anterior->negrita != c.negrita || anterior->cursiva != c.cursiva)
-            painter.setFont(fuenteDe(c, escalaPuntos));
+        if (!anterior || !mismaFuente(*anterior, c))
+            fuente = fuenteDe(c);
         anterior = &c;
-        const double relleno = kRelleno * escala;
-        const QRectF interior = r.adjusted(relleno, relleno, -relleno, -relleno);
-        const int modo = int(c.alineacion) | kModo;
-        if (c.recortar && !cabe(c.texto, interior, modo, painter)) {
-            painter.save();
-            painter.setClipRect(r);
-            painter.drawText(interior, (modo & ~Qt::AlignVertical_Mask) | Qt::AlignTop, c.texto);
-            painter.restore();
-        } else {
-            painter.drawText(interior, modo, c.texto);
-        }
+        Lineas(c, c.texto, fuente).dibujar(painter, c.rect);
     }
-    marcos.dibujar(painter, escala);
+    marcos.dibujar(painter);
+    painter.restore();
 }
 
 QPageLayout formatoPagina(const Informe& informe)
@@ -133,21 +142,27 @@ void dibujarEn(const Informe& informe, QPagedPaintDevice& dispositivo, int desde
 
 void exportarPdf(const Informe& informe, const QString& archivo, const Progreso& progreso)
 {
-    {
-        // QPdfWriter does not say when its file cannot be written; find out first.
-        QFile prueba(archivo);
-        if (!prueba.open(QIODevice::WriteOnly))
-            throw Error(QStringLiteral("No se pudo guardar el archivo \"%1\": %2")
-                            .arg(archivo, prueba.errorString()));
-    }
+    const auto noSePudo = [&archivo] {
+        return Error(QStringLiteral("No se pudo guardar el informe en:\r\r%1\r\rCompruebe que la "
+                                    "carpeta exista y que se pueda escribir en ella.")
+                         .arg(QDir::toNativeSeparators(archivo)));
+    };
+    // The writer is handed an open file, so that a file that cannot be written is told.
+    QFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly))
+        throw noSePudo();
     try {
-        QPdfWriter pdf(archivo);
-        pdf.setPageLayout(formatoPagina(informe));
-        pdf.setCreator(QStringLiteral("ORBEL"));
-        pdf.setTitle(informe.plantilla);
-        dibujarEn(informe, pdf, 0, -1, progreso);
-    } catch (const Cancelado&) {
-        QFile::remove(archivo); // never leave half a report behind
+        {
+            QPdfWriter pdf(&f);
+            pdf.setPageLayout(formatoPagina(informe));
+            pdf.setCreator(QStringLiteral("ORBEL"));
+            pdf.setTitle(informe.titulo);
+            dibujarEn(informe, pdf, 0, -1, progreso);
+        }
+        if (!f.flush() || f.error() != QFileDevice::NoError)
+            throw noSePudo();
+    } catch (...) {
+        f.remove(); // never leave half a report behind
         throw;
     }
 }

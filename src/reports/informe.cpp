@@ -8,9 +8,6 @@
 #include "widgets/texto.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFont>
-#include <QFontDatabase>
 #include <QProgressDialog>
 #include <memory>
 
@@ -20,51 +17,10 @@ namespace informes
 namespace
 {
 
-struct Equivalencia {
-    QString familia;
-    QStringList archivos;   // free fonts with the same name and metrics, when installed
-    QStringList sustitutos; // installed families with close metrics
-};
-
-// Debian's fonts-wine carries a Tahoma with Tahoma's metrics outside the system font folders;
-// Liberation Sans and Serif share the metrics of Arial and Times New Roman.
-const QList<Equivalencia>& equivalencias()
-{
-    static const QString wine = QStringLiteral("/usr/share/wine/fonts/");
-    static const QList<Equivalencia> tabla = {
-        {QStringLiteral("Tahoma"),
-         {wine + QStringLiteral("tahoma.ttf"), wine + QStringLiteral("tahomabd.ttf")},
-         {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}},
-        {QStringLiteral("Arial"), {}, {QStringLiteral("Liberation Sans")}},
-        {QStringLiteral("Times New Roman"), {}, {QStringLiteral("Liberation Serif")}},
-        {QStringLiteral("Segoe UI Semibold"),
-         {},
-         {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}},
-    };
-    return tabla;
-}
-
 // Lists with this many rows show a progress window while they are prepared.
 constexpr int kFilasLargas = 500;
 
 } // namespace
-
-void prepararFuentes()
-{
-    static bool hecho = false;
-    if (hecho)
-        return;
-    hecho = true;
-    for (const Equivalencia& e : equivalencias()) {
-        if (QFontDatabase::hasFamily(e.familia))
-            continue;
-        for (const QString& archivo : e.archivos)
-            if (QFile::exists(archivo))
-                QFontDatabase::addApplicationFont(archivo);
-        if (!QFontDatabase::hasFamily(e.familia))
-            QFont::insertSubstitutions(e.familia, e.sustitutos);
-    }
-}
 
 Variables variablesReceta(int id, const QString& nombre, double totalCalorias, const QString& pasos)
 {
@@ -82,17 +38,22 @@ Variables variablesReceta(int id, const QString& nombre, double totalCalorias, c
     };
 }
 
+QString tituloReceta(int id, const QString& nombre)
+{
+    const QString titulo = QStringLiteral("Receta %1").arg(id);
+    const QString impreso = texto::mayusculas(nombre).simplified();
+    return impreso.isEmpty() ? titulo : titulo + QStringLiteral(" - ") + impreso;
+}
+
 Informe preparar(const QString& plantilla, const db::Query& datos, const Variables& variables,
                  const Progreso& progreso)
 {
-    prepararFuentes();
     return Maquetador(cargarPlantilla(plantilla), datos, variables).maquetar(progreso);
 }
 
-void imprimir(QWidget* parent, const QString& plantilla, const db::Query& datos,
-              const Variables& variables)
+void imprimir(QWidget* parent, const QString& plantilla, const QString& titulo,
+              const db::Query& datos, const Variables& variables)
 {
-    prepararFuentes();
     Informe informe;
     try {
         const Plantilla p = cargarPlantilla(plantilla);
@@ -114,6 +75,7 @@ void imprimir(QWidget* parent, const QString& plantilla, const db::Query& datos,
             };
         }
         informe = Maquetador(p, datos, variables).maquetar(progreso);
+        informe.titulo = titulo;
     } catch (const Error& e) {
         ui::error(parent, e.mensaje());
         return;

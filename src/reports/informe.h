@@ -48,7 +48,8 @@ struct Cancelado {
 
 enum Marco { Izquierda = 1, Arriba = 2, Derecha = 4, Abajo = 8 };
 
-// One text placed on a page, with everything needed to draw it.
+// One text placed on a page, with everything needed to draw it. A cell shows the whole lines of
+// its text that fit its height; when some text is left over, the last line shown ends in "…".
 struct Celda {
     QRectF rect;
     QString texto;
@@ -59,9 +60,6 @@ struct Celda {
     Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignTop;
     int marcos = 0; // Marco flags
     QColor colorMarco = Qt::black;
-    // A text taller than its cell shows from its first line and is cut at the cell's bottom;
-    // cells sized to their text are drawn whole.
-    bool recortar = true;
 };
 
 struct Pagina {
@@ -70,19 +68,24 @@ struct Pagina {
 
 struct Informe {
     QString plantilla;
+    QString titulo; // names the document: the PDF's title, the file name proposed for it
     QPageLayout::Orientation orientacion = QPageLayout::Portrait;
     QSizeF papel; // in layout units
     QList<Pagina> paginas;
 };
 
-// Maps the font names the templates use to metric-compatible fonts installed on the machine,
-// when the named ones are missing. Safe to call many times.
-void prepararFuentes();
+// Makes the font names the templates use (Tahoma, Arial, Times New Roman, Segoe UI Semibold)
+// draw in installed fonts of the same metrics, and picks a true bold face where the installed
+// family has none. The program calls it once at start-up, before any window is built, so that
+// windows using these names get the same fonts; later calls do nothing.
+void registrarFuentes();
 
 // The answers of the recipe sheet's variables: ID, RN (the name, a to z in capitals), TC and
 // PAS (the step-by-step text).
 Variables variablesReceta(int id, const QString& nombre, double totalCalorias,
                           const QString& pasos);
+// The title of a recipe sheet: "Receta 121 - POLLO AL LIMON".
+QString tituloReceta(int id, const QString& nombre);
 
 // Lays the built-in template out over every row of `datos`, first to last, without moving the
 // query's current row. Throws Error when the template or a field it prints is missing, and
@@ -102,14 +105,15 @@ void dibujarEn(const Informe& informe, QPagedPaintDevice& dispositivo, int desde
 // The paper, orientation and zero margins of the report, for a printer or PDF writer.
 QPageLayout formatoPagina(const Informe& informe);
 
-// Writes the report as a PDF file with selectable text. Throws Error when the file cannot be
-// written and Cancelado when stopped.
+// Writes the report as a PDF file with selectable text, titled with the report's title. Throws
+// Error when the file cannot be written and Cancelado when stopped; neither leaves a file.
 void exportarPdf(const Informe& informe, const QString& archivo, const Progreso& progreso = {});
 
 // Prints the built-in template over `datos` as the printing windows do: nothing at all for an
 // empty list when the template says so; otherwise prepares (with a cancellable progress window
 // for long lists) and shows the preview modally, or the engine's error message instead.
-void imprimir(QWidget* parent, const QString& plantilla, const db::Query& datos,
-              const Variables& variables = {});
+// `titulo` names the document ("Lista de Alimentos").
+void imprimir(QWidget* parent, const QString& plantilla, const QString& titulo,
+              const db::Query& datos, const Variables& variables = {});
 
 } // namespace informes

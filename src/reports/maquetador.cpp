@@ -4,10 +4,8 @@
 #include "widgets/formato.h"
 #include "widgets/producto.h"
 
-#include <QFontMetricsF>
-#include <QImage>
 #include <QPageSize>
-#include <QTextLayout>
+#include <cmath>
 
 namespace informes
 {
@@ -16,34 +14,10 @@ namespace
 {
 
 constexpr double kMmPorPulgada = 25.4;
-// Texts are measured at a fine resolution so that rounding of glyph sizes does not count.
-constexpr double kPuntosDeMedida = 1200;
 
 double unidades(double mm)
 {
     return mm * kUnidadesPorPulgada / kMmPorPulgada;
-}
-
-double aUnidades(double puntos)
-{
-    return puntos * kUnidadesPorPulgada / kPuntosDeMedida;
-}
-
-double aPuntos(double u)
-{
-    return u * kPuntosDeMedida / kUnidadesPorPulgada;
-}
-
-const QImage& superficieDeMedida()
-{
-    static const QImage img = [] {
-        QImage i(1, 1, QImage::Format_RGB32);
-        const int porMetro = qRound(kPuntosDeMedida / 0.0254);
-        i.setDotsPerMeterX(porMetro);
-        i.setDotsPerMeterY(porMetro);
-        return i;
-    }();
-    return img;
 }
 
 QSizeF papel(QPageLayout::Orientation orientacion)
@@ -52,67 +26,7 @@ QSizeF papel(QPageLayout::Orientation orientacion)
     return orientacion == QPageLayout::Landscape ? s.transposed() : s;
 }
 
-double anchoDeTexto(const Celda& c)
-{
-    return aPuntos(c.rect.width() - 2 * kRelleno);
-}
-
-// Breaks the text into the lines it takes in the cell: for each, where it starts in the text
-// and its height in layout units.
-QList<QPair<qsizetype, double>> lineas(const Celda& celda, const QString& texto)
-{
-    const QFont f = fuenteDe(celda);
-    QTextOption opcion(celda.alineacion);
-    opcion.setWrapMode(QTextOption::WordWrap);
-    QList<QPair<qsizetype, double>> out;
-    qsizetype inicio = 0;
-    for (const QString& parrafo : texto.split('\n')) {
-        QTextLayout capa(parrafo, f, const_cast<QImage*>(&superficieDeMedida()));
-        capa.setTextOption(opcion);
-        capa.beginLayout();
-        for (QTextLine l = capa.createLine(); l.isValid(); l = capa.createLine()) {
-            l.setLineWidth(anchoDeTexto(celda));
-            out.append({inicio + l.textStart(), aUnidades(l.height())});
-        }
-        capa.endLayout();
-        inicio += parrafo.size() + 1;
-    }
-    return out;
-}
-
 } // namespace
-
-QFont fuenteDe(const Celda& celda, double escala)
-{
-    QFont f(celda.fuente);
-    f.setPointSizeF(celda.puntos * escala);
-    f.setBold(celda.negrita);
-    f.setItalic(celda.cursiva);
-    return f;
-}
-
-double altoDelTexto(const Celda& celda, const QString& texto)
-{
-    double alto = 2 * kRelleno;
-    for (const auto& l : lineas(celda, texto))
-        alto += l.second;
-    return alto;
-}
-
-QPair<QString, QString> partirTexto(const Celda& celda, const QString& texto, double alto)
-{
-    double usado = 2 * kRelleno;
-    for (const auto& l : lineas(celda, texto)) {
-        usado += l.second;
-        if (usado > alto) {
-            QString cabe = texto.left(l.first);
-            if (cabe.endsWith('\n'))
-                cabe.chop(1);
-            return {cabe, texto.mid(l.first)};
-        }
-    }
-    return {texto, {}};
-}
 
 Maquetador::Maquetador(const Plantilla& plantilla, const db::Query& datos,
                        const Variables& variables)
@@ -139,9 +53,10 @@ void Maquetador::comprobarCampos(const Banda& banda)
                 throw Error(QStringLiteral("El informe \"%1\" imprime el campo \"%2\", que sus "
                                            "datos no tienen.")
                                 .arg(m_plantilla.nombre, p.texto));
-            m_columnas.insert(p.texto.toLower(), columna);
-            if (p.tipo == Pieza::Suma)
-                m_sumas.insert(p.texto.toLower(), 0.0);
+            if (p.tipo == Pieza::Campo)
+                m_columnas.insert(&p, columna);
+            else
+                m_sumas.insert(p.texto.toLower(), {columna, 0.0});
         }
     }
 }
@@ -158,10 +73,10 @@ QString Maquetador::valor(const Pieza& pieza, const QString& formato) const
         return producto::kDominio;
     case Pieza::Campo:
         if (m_fila >= 0)
-            v = m_datos.value(m_fila, m_columnas.value(pieza.texto.toLower()));
+            v = m_datos.value(m_fila, m_columnas.value(&pieza));
         break;
     case Pieza::Suma:
-        v = m_sumas.value(pieza.texto.toLower());
+        v = m_sumas.value(pieza.texto.toLower()).total;
         break;
     case Pieza::Variable:
         if (m_variables)
@@ -183,15 +98,17 @@ QString Maquetador::texto(const CeldaPlantilla& celda) const
     for (const Pieza& p : celda.piezas)
         t += valor(p, celda.formato);
     // Texts typed on Windows keep their carriage returns; a line break is one '\n' here.
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace('\r', '\n');
+    if (t.contains('\r')) {
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        t.replace('\r', '\n');
+    }
     return t;
 }
 
 void Maquetador::sumarFila()
 {
-    for (auto it = m_sumas.begin(); it != m_sumas.end(); ++it)
-        it.value() += m_datos.value(m_fila, m_columnas.value(it.key())).toDouble();
+    for (Suma& s : m_sumas)
+        s.total += m_datos.value(m_fila, s.columna).toDouble();
 }
 
 void Maquetador::colocar(const CeldaPlantilla& c, const QString& texto, double y, double alto)
@@ -199,7 +116,6 @@ void Maquetador::colocar(const CeldaPlantilla& c, const QString& texto, double y
     Celda celda = c.modelo;
     celda.rect = QRectF(c.modelo.rect.x(), y, c.modelo.rect.width(), alto);
     celda.texto = texto;
-    celda.recortar = !c.crece;
     m_informe.paginas.last().celdas.append(std::move(celda));
 }
 
@@ -207,70 +123,132 @@ void Maquetador::abrirPagina()
 {
     m_informe.paginas.append(Pagina());
     m_y = unidades(m_plantilla.margenesMm.top());
-    colocarBanda(m_plantilla.cabecera);
+    colocarFija(m_plantilla.cabecera);
     m_arriba = m_y;
 }
 
 void Maquetador::cerrarPagina()
 {
     m_y = m_fondo;
-    colocarBanda(m_plantilla.pie);
+    colocarFija(m_plantilla.pie);
 }
 
-void Maquetador::colocarBanda(const Banda& banda)
+void Maquetador::saltarPagina()
+{
+    cerrarPagina();
+    abrirPagina();
+}
+
+void Maquetador::colocarFija(const Banda& banda)
 {
     for (const CeldaPlantilla& c : banda.celdas)
         colocar(c, texto(c), m_y + c.modelo.rect.y(), c.modelo.rect.height());
     m_y += banda.alto;
 }
 
-void Maquetador::colocarResumen()
+void Maquetador::colocarBanda(const Banda& banda)
 {
-    const Banda& banda = m_plantilla.resumen;
-    QList<QString> textos;
-    double alto = banda.alto; // grown when a growing cell needs to reach below it
+    if (!banda.crece()) {
+        if (banda.alto > cuerpoLibre() && m_y > m_arriba)
+            saltarPagina();
+        colocarFija(banda);
+        return;
+    }
+    std::vector<Parte> partes = partesDe(banda);
+    if (m_y > m_arriba && minimo(partes) > cuerpoLibre())
+        saltarPagina();
+    for (bool primero = true; colocarTramo(banda, partes, primero); primero = false)
+        saltarPagina();
+}
+
+std::vector<Maquetador::Parte> Maquetador::partesDe(const Banda& banda) const
+{
+    std::vector<Parte> partes;
+    partes.reserve(banda.celdas.size());
     for (const CeldaPlantilla& c : banda.celdas) {
-        textos.append(texto(c));
+        Parte p{&c, texto(c), std::abs(c.modelo.rect.bottom() - banda.alto) < 1e-6, nullptr};
         if (c.crece)
-            alto = qMax(alto, c.modelo.rect.y() + altoDelTexto(c.modelo, textos.last()));
+            p.lineas = std::make_unique<Lineas>(c.modelo, p.texto);
+        partes.push_back(std::move(p));
     }
-    if (alto > cuerpoLibre() && m_y > m_arriba) {
-        cerrarPagina();
-        abrirPagina();
+    return partes;
+}
+
+double Maquetador::minimo(const std::vector<Parte>& partes) const
+{
+    double m = 0;
+    for (const Parte& p : partes) {
+        const QRectF& r = p.modelo->modelo.rect;
+        const double alto =
+            p.lineas ? p.lineas->alto(0, qMin(kLineasMinimas, p.lineas->cuantas())) + 2 * kRelleno
+                     : r.height();
+        m = qMax(m, r.y() + alto);
     }
-    const double y = m_y;
-    for (int i = 0; i < banda.celdas.size(); ++i) {
-        const CeldaPlantilla& c = banda.celdas[i];
-        double arriba = y + c.modelo.rect.y();
-        if (!c.crece) {
-            colocar(c, textos[i], arriba, c.modelo.rect.height());
+    return m;
+}
+
+// Places on the current page what it holds of a band: on the band's first page every cell, at
+// its place; on the next ones the rest of each growing text, from the top, and the empty cells
+// of the row it belongs to. Returns whether some text goes on over the next page.
+bool Maquetador::colocarTramo(const Banda& banda, std::vector<Parte>& partes, bool primero)
+{
+    const double arriba = m_y;
+    const auto desplazamiento = [primero](const Parte& p) {
+        return primero ? p.modelo->modelo.rect.y() : 0.0;
+    };
+
+    // How far each growing text goes on this page, and how tall its cell is there.
+    std::vector<int> hasta(partes.size(), 0);
+    std::vector<double> altos(partes.size(), 0.0);
+    double fila = primero ? banda.alto : 0; // bottom of the cells that fill the band
+    bool filaSigue = false;
+    for (size_t i = 0; i < partes.size(); ++i) {
+        const Parte& p = partes[i];
+        if (!p.pendiente())
             continue;
-        }
-        // A text taller than the room left goes on over the next pages, its box continued at
-        // the top of each.
-        QString resto = textos[i];
-        for (;;) {
-            const double necesita = qMax(c.modelo.rect.height(), altoDelTexto(c.modelo, resto));
-            const double cabe = m_fondo - arriba;
-            if (necesita <= cabe) {
-                colocar(c, resto, arriba, necesita);
-                m_y = qMax(m_y, arriba + necesita);
-                break;
-            }
-            const auto partes = partirTexto(c.modelo, resto, cabe);
-            if (partes.first.isEmpty() && arriba <= m_arriba) {
-                // Not one line fits a whole page: what does not fit is clipped.
-                colocar(c, resto, arriba, cabe);
-                break;
-            }
-            colocar(c, partes.first, arriba, cabe);
-            resto = partes.second;
-            cerrarPagina();
-            abrirPagina();
-            arriba = m_y;
+        const double libre = m_fondo - arriba - desplazamiento(p);
+        hasta[i] = p.siguiente + p.lineas->caben(p.siguiente, libre - 2 * kRelleno);
+        const bool sigue = hasta[i] < p.lineas->cuantas();
+        const double alto = p.lineas->alto(p.siguiente, hasta[i]) + 2 * kRelleno;
+        // A text that goes on fills the page; one that ends here takes at least the cell's
+        // own height, as far as the page allows.
+        altos[i] = sigue ? libre : qMax(alto, qMin(p.modelo->modelo.rect.height(), libre));
+        if (p.llenaLaBanda) {
+            fila = qMax(fila, desplazamiento(p) + altos[i]);
+            filaSigue = filaSigue || sigue;
         }
     }
-    m_y = qMax(m_y, y + alto);
+    if (filaSigue)
+        fila = m_fondo - arriba;
+
+    double abajo = primero ? banda.alto : 0;
+    bool quedaTexto = false;
+    for (size_t i = 0; i < partes.size(); ++i) {
+        Parte& p = partes[i];
+        const bool conTexto = primero || p.pendiente();
+        if (!conTexto && !p.llenaLaBanda)
+            continue;
+        QString texto;
+        if (!p.lineas) {
+            texto = primero ? p.texto : QString();
+        } else if (p.pendiente()) {
+            const qsizetype desde = p.lineas->inicio(p.siguiente);
+            texto = p.texto.mid(desde, p.lineas->inicio(hasta[i]) - desde);
+            // The break that ends a page's part belongs to neither part.
+            if (hasta[i] < p.lineas->cuantas() && texto.endsWith('\n'))
+                texto.chop(1);
+            p.siguiente = hasta[i];
+            quedaTexto = quedaTexto || p.pendiente();
+        }
+        const double y = desplazamiento(p);
+        const double alto = p.llenaLaBanda ? fila - y
+                            : p.lineas     ? altos[i]
+                                           : p.modelo->modelo.rect.height();
+        colocar(*p.modelo, texto, arriba + y, alto);
+        abajo = qMax(abajo, y + alto);
+    }
+    m_y = arriba + abajo;
+    return quedaTexto;
 }
 
 Informe Maquetador::maquetar(const Progreso& progreso)
@@ -278,10 +256,6 @@ Informe Maquetador::maquetar(const Progreso& progreso)
     abrirPagina();
     const int filas = m_datos.recordCount();
     for (m_fila = 0; m_fila < filas; ++m_fila) {
-        if (m_plantilla.datos.alto > cuerpoLibre() && m_y > m_arriba) {
-            cerrarPagina();
-            abrirPagina();
-        }
         m_impresas = m_fila + 1;
         sumarFila();
         colocarBanda(m_plantilla.datos);
@@ -291,7 +265,7 @@ Informe Maquetador::maquetar(const Progreso& progreso)
     }
     m_fila = filas - 1;
     if (m_plantilla.resumen.presente())
-        colocarResumen();
+        colocarBanda(m_plantilla.resumen);
     cerrarPagina();
     return std::move(m_informe);
 }

@@ -1,15 +1,21 @@
 #pragma once
 
 #include "reports/informe.h"
+#include "reports/lineas.h"
 #include "reports/plantilla.h"
 
-#include <QFont>
 #include <QHash>
-#include <QPair>
+#include <memory>
+#include <vector>
 
 // Lays a template out over the rows of a query: the page header at the top of every page, one
 // data band per row, the closing band once after the last row, the page footer at the bottom of
 // every page, a new page whenever the next band does not fit.
+//
+// A growing cell takes the height its text needs. Cells that fill their band's height (a row of
+// a grid) grow together, so the row keeps its frames in line. A band with growing cells starts
+// on the current page when its fixed cells and the first lines of each growing text fit there;
+// the text that does not fit goes on at the top of the next pages, line by whole line.
 namespace informes
 {
 
@@ -21,11 +27,19 @@ public:
 
     // Rows reported to the progress callback at a time.
     static constexpr int kFilasPorAviso = 200;
+    // A growing text starts on a page only with this many of its lines (or all, when fewer).
+    static constexpr int kLineasMinimas = 2;
 
 private:
-    struct Colocada {
+    // A cell of a band being placed: its text and, when it grows, its lines and the first line
+    // not placed yet.
+    struct Parte {
         const CeldaPlantilla* modelo;
         QString texto;
+        bool llenaLaBanda;
+        std::unique_ptr<Lineas> lineas;
+        int siguiente = 0;
+        bool pendiente() const { return lineas && siguiente < lineas->cuantas(); }
     };
 
     void comprobarCampos(const Banda& banda);
@@ -35,17 +49,26 @@ private:
 
     void abrirPagina();
     void cerrarPagina();
+    void saltarPagina();
     double cuerpoLibre() const { return m_fondo - m_y; }
+
     void colocarBanda(const Banda& banda);
-    void colocarResumen();
+    void colocarFija(const Banda& banda);
+    std::vector<Parte> partesDe(const Banda& banda) const;
+    double minimo(const std::vector<Parte>& partes) const;
+    bool colocarTramo(const Banda& banda, std::vector<Parte>& partes, bool primero);
     void colocar(const CeldaPlantilla& c, const QString& texto, double y, double alto);
 
     const Plantilla& m_plantilla;
     const db::Query& m_datos;
     const Variables& m_variables;
-    QHash<QString, int> m_columnas;
-    QHash<QString, double> m_sumas;
-    int m_fila = -1; // row of the data being laid out
+    struct Suma {
+        int columna = -1;
+        double total = 0;
+    };
+    QHash<const Pieza*, int> m_columnas; // the column of each field printed
+    QHash<QString, Suma> m_sumas;        // by field name, in small letters
+    int m_fila = -1;                     // row of the data being laid out
     int m_impresas = 0;
 
     Informe m_informe;
@@ -53,17 +76,5 @@ private:
     double m_fondo = 0;  // bottom of the room above the page footer
     double m_y = 0;
 };
-
-// Height in layout units of a text wrapped in a cell's width, and the text split into the
-// part that fits a height and the rest.
-double altoDelTexto(const Celda& celda, const QString& texto);
-QPair<QString, QString> partirTexto(const Celda& celda, const QString& texto, double alto);
-
-// The cell's font, its size multiplied by `escala` (for devices whose coordinates are not the
-// pixels their point sizes are measured in).
-QFont fuenteDe(const Celda& celda, double escala = 1);
-
-// The inner room a cell leaves beside its frame lines, in layout units.
-inline constexpr double kRelleno = 1.5;
 
 } // namespace informes

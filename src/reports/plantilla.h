@@ -3,6 +3,7 @@
 #include "reports/informe.h"
 
 #include <QMarginsF>
+#include <algorithm>
 
 // A report template as read from its data file: page set-up and four bands of cells. A cell's
 // text mixes fixed text with values in brackets: [fila] the row number, [campo name] a field of
@@ -21,13 +22,18 @@ struct CeldaPlantilla {
     Celda modelo; // rect relative to the band's top-left corner; no text
     QList<Pieza> piezas;
     QString formato;    // number pattern for the values, empty for text as it is
-    bool crece = false; // grows downwards (and across pages) to hold all its text
+    bool crece = false; // grows downwards (and on over the next pages) to hold all its text
 };
 
 struct Banda {
     double alto = 0;
     QList<CeldaPlantilla> celdas;
     bool presente() const { return alto > 0; }
+    bool crece() const
+    {
+        return std::any_of(celdas.begin(), celdas.end(),
+                           [](const CeldaPlantilla& c) { return c.crece; });
+    }
 };
 
 struct Plantilla {

@@ -35,12 +35,28 @@ constexpr double kZoomMinimo = 0.25;
 constexpr double kZoomMaximo = 4.0;
 // Saving or printing more pages than this shows its progress.
 constexpr int kPaginasLargas = 20;
+// The find box shows this many letters at least.
+constexpr int kLetrasBuscar = 20;
 
 QPushButton* boton(const QString& texto, QWidget* parent)
 {
     auto* b = new QPushButton(texto, parent);
     b->setAutoDefault(false);
     return b;
+}
+
+// A file name a person would keep: the report's title without the characters file systems
+// refuse.
+QString nombreDeArchivo(const QString& titulo)
+{
+    QString nombre;
+    for (const QChar c : titulo) {
+        if (c.category() == QChar::Other_Control || QStringLiteral("*?\"<>").contains(c))
+            continue;
+        nombre += QStringLiteral("/\\:|").contains(c) ? QChar('-') : c;
+    }
+    nombre = nombre.simplified();
+    return (nombre.isEmpty() ? QStringLiteral("Informe") : nombre) + QStringLiteral(".pdf");
 }
 
 QImage imagenDePagina(const informes::Informe& informe, int indice, double dpi,
@@ -75,6 +91,8 @@ Tf_preview::Tf_preview(informes::Informe informe, QWidget* owner)
     b_anterior = boton(QStringLiteral("<"), this);
     b_siguiente = boton(QStringLiteral(">"), this);
     b_ultima = boton(QStringLiteral(">|"), this);
+    for (QPushButton* b : {b_primera, b_anterior, b_siguiente, b_ultima})
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("M>|M")) + 16);
     nombrar(b_primera, QStringLiteral("Primera página"));
     nombrar(b_anterior, QStringLiteral("Página anterior"));
     nombrar(b_siguiente, QStringLiteral("Página siguiente"));
@@ -97,6 +115,7 @@ Tf_preview::Tf_preview(informes::Informe informe, QWidget* owner)
     b_alejar->setShortcut(QKeySequence::ZoomOut);
 
     buscar = new QLineEdit(this);
+    buscar->setMinimumWidth(buscar->fontMetrics().averageCharWidth() * kLetrasBuscar);
     QLabel* lbuscar = rotular(buscar, QStringLiteral("&Buscar:"), this);
     b_buscar = boton(QStringLiteral("Buscar &siguiente"), this);
     b_buscar->setShortcut(QKeySequence::FindNext);
@@ -121,23 +140,30 @@ Tf_preview::Tf_preview(informes::Informe informe, QWidget* owner)
     area->setWidget(hoja);
     nombrar(area, QStringLiteral("Vista de la página"));
 
-    auto* barra = new QHBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(b_primera), static_cast<QWidget*>(b_anterior)})
-        barra->addWidget(w);
-    barra->addWidget(lpagina);
-    barra->addWidget(pagina);
-    barra->addWidget(total);
-    for (QWidget* w : {b_siguiente, b_ultima, b_alejar, b_acercar, b_ajustar})
-        barra->addWidget(w);
-    barra->addSpacing(12);
-    barra->addWidget(lbuscar);
-    barra->addWidget(buscar, 1);
-    barra->addWidget(b_buscar);
-    barra->addSpacing(12);
-    for (QWidget* w : {b_guardar, b_imprimir, b_cerrar})
-        barra->addWidget(w);
+    // Moving through the pages and zooming above; finding, saving and printing below, where
+    // the find box has room to show what is typed.
+    auto* paginas = new QHBoxLayout;
+    for (QPushButton* b : {b_primera, b_anterior})
+        paginas->addWidget(b);
+    paginas->addWidget(lpagina);
+    paginas->addWidget(pagina);
+    paginas->addWidget(total);
+    for (QPushButton* b : {b_siguiente, b_ultima})
+        paginas->addWidget(b);
+    paginas->addSpacing(12);
+    for (QPushButton* b : {b_alejar, b_acercar, b_ajustar})
+        paginas->addWidget(b);
+    paginas->addStretch(1);
+    auto* acciones = new QHBoxLayout;
+    acciones->addWidget(lbuscar);
+    acciones->addWidget(buscar, 1);
+    acciones->addWidget(b_buscar);
+    acciones->addSpacing(12);
+    for (QPushButton* b : {b_guardar, b_imprimir, b_cerrar})
+        acciones->addWidget(b);
     auto* lay = new QVBoxLayout(this);
-    lay->addLayout(barra);
+    lay->addLayout(paginas);
+    lay->addLayout(acciones);
     lay->addWidget(area, 1);
 
     ui::conectar(b_primera, &QPushButton::clicked, this, &Tf_preview::b_primeraClick);
@@ -285,10 +311,10 @@ informes::Progreso Tf_preview::progresoLargo(std::unique_ptr<QProgressDialog>& a
 void Tf_preview::b_guardarClick()
 {
     const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString archivo = ui::dialogos().guardarArchivo(
-        this, QStringLiteral("Guardar el informe"),
-        QDir(carpeta).filePath(m_informe.plantilla + QStringLiteral(".pdf")),
-        QStringLiteral("Documento PDF (*.pdf)"));
+    QString archivo =
+        ui::dialogos().guardarArchivo(this, QStringLiteral("Guardar el informe"),
+                                      QDir(carpeta).filePath(nombreDeArchivo(m_informe.titulo)),
+                                      QStringLiteral("Documento PDF (*.pdf)"));
     if (archivo.isEmpty())
         return;
     if (!archivo.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
@@ -298,8 +324,15 @@ void Tf_preview::b_guardarClick()
         informes::exportarPdf(m_informe, archivo,
                               progresoLargo(avance, QStringLiteral("Guardando el informe...")));
     } catch (const informes::Cancelado&) {
-        // The user stopped it; the half-written file is already gone.
+        return; // the user stopped it; the half-written file is already gone
+    } catch (const informes::Error& e) {
+        // A folder that cannot be written is the user's to fix, not a fault of the program.
+        avance.reset();
+        ui::error(this, e.mensaje());
+        return;
     }
+    avance.reset();
+    ui::info(this, QStringLiteral("Informe guardado en:\r\r") + QDir::toNativeSeparators(archivo));
 }
 
 void Tf_preview::b_imprimirClick()
@@ -307,7 +340,7 @@ void Tf_preview::b_imprimirClick()
     QPrinter impresora(QPrinter::HighResolution);
     impresora.setPageLayout(informes::formatoPagina(m_informe));
     impresora.setFullPage(true);
-    impresora.setDocName(m_informe.plantilla);
+    impresora.setDocName(m_informe.titulo);
     QPrintDialog dialogo(&impresora, this);
     dialogo.setMinMax(1, m_informe.paginas.size());
     if (dialogo.exec() != QDialog::Accepted)
@@ -326,5 +359,8 @@ void Tf_preview::b_imprimirClick()
                             progresoLargo(avance, QStringLiteral("Imprimiendo el informe...")));
     } catch (const informes::Cancelado&) {
         // The user stopped it; the pages already sent stay with the printer.
+    } catch (const informes::Error& e) {
+        avance.reset();
+        ui::error(this, e.mensaje());
     }
 }

@@ -1,8 +1,8 @@
 #include "widgets/dialogos.h"
 
+#include "widgets/producto.h"
 #include "widgets/ventana.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -42,9 +42,10 @@ QMessageBox::Icon iconoQt(Icono i)
     }
 }
 
+// A message without a title of its own carries the program's title, as the task bar shows it.
 QString tituloPorDefecto(const QString& titulo)
 {
-    return titulo.isEmpty() ? QApplication::applicationName() : titulo;
+    return titulo.isEmpty() ? producto::kTituloAplicacion : titulo;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/programa.h"
 #include "database/query.h"
 #include "photos/sin_foto.h"
+#include "reports/informe.h"
 #include "widgets/ventana.h"
 
 #include <QDir>
@@ -37,10 +38,11 @@ bool DialogosGuion::confirmar(QWidget*, ui::Icono icono, const QString& titulo,
     return respuestas.isEmpty() ? false : respuestas.takeFirst();
 }
 
-QString DialogosGuion::abrirArchivo(QWidget*, const QString& titulo, const QString&,
+QString DialogosGuion::abrirArchivo(QWidget*, const QString& titulo, const QString& carpeta,
                                     const QString& filtro)
 {
     dialogosArchivo << titulo;
+    propuestas << carpeta;
     filtrosArchivo << filtro;
     return archivos.isEmpty() ? QString() : archivos.takeFirst();
 }
@@ -91,6 +93,7 @@ Entorno::Entorno(db::Contenido contenido)
     fotos::imagenSinFoto().save(d.filePath(QStringLiteral("pics/sin_foto.jpg")), "JPG");
     fotos::imagenSinFoto().save(d.filePath(QStringLiteral("pics/sin_foto_rec.jpg")), "JPG");
     app::setCarpetaPrograma(m_dir.path());
+    informes::registrarFuentes(); // as the program does at start-up
     ui::instalarDialogos(&dialogos);
     f_main = new Tf_main();
     f_main->activar();

@@ -25,6 +25,7 @@ public:
     QList<bool> respuestas;      // answers to the next questions
     QStringList archivos;        // answers to the next file, picture or save dialogs ("" cancels)
     QStringList dialogosArchivo; // titles of the file dialogs shown
+    QStringList propuestas;      // the folder or file each file dialog proposed
     QStringList filtrosArchivo;
     QStringList errores;      // texts of the general error report
     QList<QDialog*> ventanas; // windows shown modally, in order

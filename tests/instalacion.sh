@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Installs the built program into a temporary prefix and checks it as a desktop sees it: the
+# files are in place, the menu entry and the metadata validate, and the installed program, with
+# its prefix read-only and an empty home, starts, creates the user's data folder, refuses a
+# second copy without touching the database, and starts again after a crash.
+# Usage: instalacion.sh BUILD_FOLDER VERSION DESKTOP_ID CMAKE CPACK
+set -euo pipefail
+
+build=$1 version=$2 id=$3 cmake=$4 cpack=$5
+tmp=$(mktemp -d)
+pids=()
+terminar() {
+    for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+    chmod -R u+w "$tmp"
+    rm -rf "$tmp"
+}
+trap terminar EXIT
+fallo() {
+    echo "FALLO: $*" >&2
+    exit 1
+}
+# Waits up to a minute for a condition (a command line).
+esperar() {
+    for _ in $(seq 600); do
+        eval "$1" && return 0
+        sleep 0.1
+    done
+    fallo "no se cumplió: $1"
+}
+
+prefijo=$tmp/prefijo
+"$cmake" --install "$build" --prefix "$prefijo" >/dev/null
+
+# The files a desktop looks for.
+programa=$prefijo/bin/orbel
+entrada=$prefijo/share/applications/$id.desktop
+metadatos=$prefijo/share/metainfo/$id.metainfo.xml
+[ -x "$programa" ] || fallo "falta $programa"
+[ -f "$entrada" ] || fallo "falta $entrada"
+[ -f "$metadatos" ] || fallo "falta $metadatos"
+for n in 16 22 24 32 48 64 128 256 512; do
+    icono=$prefijo/share/icons/hicolor/${n}x${n}/apps/$id.png
+    [ -f "$icono" ] || fallo "falta $icono"
+    # Width and height of a PNG: the first two numbers of its header chunk.
+    medidas=$(od -An -tu1 -j16 -N8 "$icono" | awk '{print $3*256+$4 "x" $7*256+$8}')
+    [ "$medidas" = "${n}x${n}" ] || fallo "$icono mide $medidas"
+done
+desktop-file-validate "$entrada"
+appstreamcli validate --no-net "$metadatos" >/dev/null || appstreamcli validate --no-net "$metadatos"
+grep -qx "Exec=orbel" "$entrada" || fallo "la entrada no arranca orbel"
+grep -qx "Icon=$id" "$entrada" || fallo "la entrada no usa el icono instalado"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metadatos" ||
+    fallo "los metadatos no nombran la entrada del menú"
+grep -q "<release version=\"$version\"" "$metadatos" || fallo "los metadatos no dicen $version"
+
+# The Debian package holds the same files (never a database) and depends on Debian's Qt 6 and
+# SQLite libraries.
+(cd "$build" && "$cpack" -G DEB -B "$tmp/paquete" >/dev/null)
+deb=$(echo "$tmp"/paquete/orbel_"$version"*.deb)
+[ -f "$deb" ] || fallo "no se hizo el paquete"
+dependencias=$(dpkg-deb -f "$deb" Depends)
+for d in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libsqlite3-0; do
+    [[ $dependencias == *"$d "* ]] || fallo "el paquete no depende de $d: $dependencias"
+done
+diff <(dpkg-deb -c "$deb" | awk '$6 !~ /\/$/ {sub("^./usr/", "", $6); print $6}' | sort) \
+    <(cd "$prefijo" && find . -type f | sed 's|^\./||' | sort) ||
+    fallo "el paquete no instala lo mismo que cmake --install"
+
+# Help and version answer in Spanish with no window system at all.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$programa" --version | head -1 |
+    grep -qx "ORBEL $version" || fallo "--version"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$programa" --help | grep -q "^Uso: orbel" ||
+    fallo "--help"
+
+# The installed program, its prefix read-only, a user with an empty home.
+chmod -R a-w "$prefijo"
+antes=$(find "$prefijo" -printf '%p %s %T@\n' | sort | md5sum)
+export HOME=$tmp/casa
+mkdir "$HOME"
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
+export QT_QPA_PLATFORM=offscreen
+datos=$HOME/.local/share/orbel
+base=$datos/db/dbase.sqlite
+candado=$datos/db/orbel.lock
+
+"$programa" 2>"$tmp/primera.txt" &
+primera=$!
+pids+=("$primera")
+# Running, holding its folder (the lock names its process), its data folder made: the database
+# is renamed into place whole, so once there it can be read.
+esperar "[ \"\$(head -1 '$candado' 2>/dev/null)\" = $primera ] && [ -f '$base' ] &&
+         [ -f '$datos/pics/sin_foto.jpg' ] && [ -f '$datos/pics/sin_foto_rec.jpg' ]"
+kill -0 "$primera" || fallo "la primera copia terminó: $(cat "$tmp/primera.txt")"
+[ "$(sqlite3 "$base" 'SELECT COUNT(*) > 100 FROM alimentos')" = 1 ] ||
+    fallo "la base creada no tiene el catálogo"
+sqlite3 "$base" "INSERT INTO marcas(mnom) VALUES('MARCA DEL USUARIO')"
+
+# A second copy says so, and leaves the database as it was. It stays on its message box, which
+# nobody answers offscreen.
+huella=$(md5sum <"$base")
+ls -a "$datos/db" >"$tmp/db_antes.txt"
+"$programa" 2>"$tmp/segunda.txt" &
+segunda=$!
+pids+=("$segunda")
+esperar "grep -q 'ORBEL ya está abierto!' '$tmp/segunda.txt'"
+sleep 1
+[ "$(md5sum <"$base")" = "$huella" ] || fallo "la segunda copia cambió la base"
+ls -a "$datos/db" | diff "$tmp/db_antes.txt" - || fallo "la segunda copia dejó archivos en db/"
+kill -0 "$primera" || fallo "la primera copia terminó"
+kill -9 "$segunda"
+
+# The first copy crashes; the next start finds the lock stale, takes it and keeps the user's data.
+kill -9 "$primera"
+wait "$primera" 2>/dev/null || true
+[ -f "$candado" ] || fallo "el candado desapareció con el cierre forzado"
+"$programa" 2>"$tmp/tercera.txt" &
+tercera=$!
+pids+=("$tercera")
+esperar "[ \"\$(head -1 '$candado' 2>/dev/null)\" = $tercera ]"
+kill -0 "$tercera" || fallo "no arrancó tras el cierre forzado: $(cat "$tmp/tercera.txt")"
+[ "$(sqlite3 "$base" "SELECT COUNT(*) FROM marcas WHERE mnom='MARCA DEL USUARIO'")" = 1 ] ||
+    fallo "los datos del usuario no sobrevivieron"
+if grep -q 'ya está abierto' "$tmp/tercera.txt"; then fallo "rechazó un candado abandonado"; fi
+
+[ "$(find "$prefijo" -printf '%p %s %T@\n' | sort | md5sum)" = "$antes" ] ||
+    fallo "el programa escribió en su carpeta de instalación"
+echo "instalación correcta"
