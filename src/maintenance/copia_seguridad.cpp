@@ -280,10 +280,14 @@ Resultado copiarArchivo(sqlite3* origen, QFile& destino, const Progreso& progres
     if (sqlite3_file_control(origen, "main", SQLITE_FCNTL_FILE_POINTER, &archivo) != SQLITE_OK ||
         !archivo || !archivo->pMethods)
         return fallida(QStringLiteral("No se pudo leer la Base de Datos."));
-    const int paginas = valorDe(origen, "PRAGMA page_count").toInt();
-    const int tamPagina = valorDe(origen, "PRAGMA page_size").toInt();
+    QStringList paginasYTamano;
+    for (const char* sql : {"PRAGMA page_count", "PRAGMA page_size"})
+        if (const QString motivo = leerColumna(origen, sql, paginasYTamano); !motivo.isEmpty())
+            return fallida(motivo);
+    const int paginas = paginasYTamano.value(0).toInt();
+    const int tamPagina = paginasYTamano.value(1).toInt();
     if (tamPagina <= 0)
-        return fallida(QStringLiteral("No se pudo leer la Base de Datos: ") + mensajeDe(origen));
+        return fallida(QStringLiteral("No se pudo leer la Base de Datos."));
     const int porPaso =
         std::clamp(ajustes.paginasPorPaso, 1, std::max(1, kBytesMaximosPorPaso / tamPagina));
     std::vector<char> bloque(static_cast<size_t>(porPaso) * tamPagina);
