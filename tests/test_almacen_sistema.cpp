@@ -251,7 +251,7 @@ void TestAlmacenSistema::copiaTerminaConOtroProgramaEscribiendo()
     Entorno e;
     e.catalogoGrande(20000);
     const QString base = app::archivoBaseDatos();
-    constexpr int kEscritorMs = 20000;
+    constexpr int kEscritorMs = 40000;
     std::atomic<bool> parar = false;
     std::atomic<int> commits = 0;
     QElapsedTimer reloj;

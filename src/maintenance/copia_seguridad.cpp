@@ -1,8 +1,10 @@
 #include "maintenance/copia_seguridad.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -18,8 +20,10 @@ namespace copia
 namespace
 {
 
-// Pause between two attempts while another program holds the database locked.
+// How long SQLite goes on trying while another program holds the database locked, before the
+// caller hears of the wait; and the breath between two such pauses.
 constexpr int kPausaMs = 100;
+constexpr int kRespiroMs = 5;
 // The most a copy reads at once, whatever the pages per step.
 constexpr int kBytesMaximosPorPaso = 16 * 1024 * 1024;
 
@@ -104,18 +108,45 @@ bool avisar(const Progreso& progreso, const Avance& avance)
     return !progreso || progreso(avance);
 }
 
-// One pause while another program holds the database: false when the copy must give up,
-// because the wait ran out or the caller gave it up.
-bool seguirEsperando(const Progreso& progreso, Avance avance, int& esperadoMs,
-                     const Ajustes& ajustes)
+// Waiting for another program's lock. Within each pause SQLite itself tries again every few
+// milliseconds (a program that commits continuously leaves only short gaps between its
+// commits); between pauses the caller hears of the wait and may give it up.
+class Espera
 {
-    avance.esperando = true;
-    if (esperadoMs >= ajustes.esperaMaximaMs || !avisar(progreso, avance))
-        return false;
-    sqlite3_sleep(kPausaMs);
-    esperadoMs += kPausaMs;
-    return true;
-}
+public:
+    explicit Espera(std::initializer_list<sqlite3*> conexiones) : m_conexiones(conexiones)
+    {
+        for (sqlite3* db : m_conexiones)
+            sqlite3_busy_timeout(db, kPausaMs);
+    }
+    ~Espera()
+    {
+        for (sqlite3* db : m_conexiones)
+            sqlite3_busy_timeout(db, 0);
+    }
+    Espera(const Espera&) = delete;
+    Espera& operator=(const Espera&) = delete;
+
+    // After an attempt that found the database busy: false when the copy must give up, because
+    // the wait ran out or the caller gave it up.
+    bool seguir(const Progreso& progreso, Avance avance, const Ajustes& ajustes)
+    {
+        if (!m_reloj.isValid())
+            m_reloj.start();
+        avance.esperando = true;
+        if (m_reloj.elapsed() >= ajustes.esperaMaximaMs || !avisar(progreso, avance))
+            return false;
+        // SQLite answers at once, without pausing, when waiting could not help it.
+        sqlite3_sleep(kRespiroMs);
+        return true;
+    }
+    // The database answered: a later wait starts from nothing.
+    void reiniciar() { m_reloj.invalidate(); }
+
+private:
+    QList<sqlite3*> m_conexiones;
+    QElapsedTimer m_reloj;
+};
 
 // A read transaction held while this lives. In rollback-journal mode no other program can change
 // the file meanwhile; in WAL mode the connection goes on reading the state it began with. Either
@@ -137,7 +168,7 @@ public:
         if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
             return fallida(mensajeDe(m_db));
         m_abierta = true;
-        int esperado = 0;
+        Espera espera{m_db};
         for (;;) {
             // BEGIN takes no lock; the first read does.
             const int rc =
@@ -146,7 +177,7 @@ public:
                 return {};
             if (!ocupado(rc))
                 return fallida(motivoDeFallo(rc, m_db));
-            if (!seguirEsperando(progreso, {}, esperado, ajustes))
+            if (!espera.seguir(progreso, {}, ajustes))
                 return {Fin::EnUso, {}, {}};
         }
     }
@@ -215,11 +246,11 @@ Resultado copiarPaginas(sqlite3* origen, sqlite3* destino, int paginas, const Pr
     Resultado r;
     Avance avance;
     int rc = SQLITE_OK;
-    int esperado = 0;
+    Espera espera{origen, destino};
     for (;;) {
         rc = sqlite3_backup_step(copia, paginas);
         if (ocupado(rc)) {
-            if (!seguirEsperando(progreso, avance, esperado, ajustes)) {
+            if (!espera.seguir(progreso, avance, ajustes)) {
                 r.fin = Fin::EnUso;
                 break;
             }
@@ -227,7 +258,7 @@ Resultado copiarPaginas(sqlite3* origen, sqlite3* destino, int paginas, const Pr
         }
         if (rc != SQLITE_OK && rc != SQLITE_DONE)
             break;
-        esperado = 0;
+        espera.reiniciar();
         avance.total = sqlite3_backup_pagecount(copia);
         avance.copiadas = avance.total - sqlite3_backup_remaining(copia);
         const bool seguir = avisar(progreso, avance);
