@@ -1,55 +1,96 @@
-// Timings of the diet planner: opening it over a catalogue of 100,000 foods, and loading and
-// saving a diet of 35 items.
+// The diet planner over a catalogue of 100,000 foods, each measure beside raw SQLite doing the
+// same database work: opening the planner (its two lookup lists and the emptied work table),
+// loading a saved diet of 35 items into the work table, and saving the changed diet.
+#include "comparar.h"
 #include "fixture.h"
 
 #include "app/main.h"
 #include "database/query.h"
+#include "diets/almacen_dietas.h"
 #include "diets/dieta.h"
+#include "widgets/sesion.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <cstdio>
+#include <sqlite3.h>
 
 namespace
 {
 constexpr int kAlimentos = 100000;
 constexpr int kItems = 35;
+const QDateTime kFecha(QDate(2024, 3, 5), QTime(0, 0));
 
-int dietaDe35Items()
+// The shortest honest path: prepare, bind, step through every row reading each column, finalize.
+class Crudo
 {
-    db::Transaccion t(*f_main->conex);
-    db::Query q(*f_main->conex);
-    q.setSQL(QStringLiteral("INSERT INTO dietas(dnom,fec) VALUES('SEMANA','2024-01-01 00:00:00')"));
-    q.execSQL();
+public:
+    explicit Crudo(sqlite3* db) : m_db(db) {}
+
+    // Runs a statement, binding the integers given in order; returns the cells read.
+    qint64 correr(const char* sql, std::initializer_list<qint64> enteros = {})
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK)
+            throw db::Error(sqlite3_errmsg(m_db));
+        int i = 1;
+        for (qint64 v : enteros)
+            sqlite3_bind_int64(st, i++, v);
+        qint64 celdas = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                    sqlite3_column_text(st, c);
+                ++celdas;
+            }
+        }
+        if (sqlite3_finalize(st) != SQLITE_OK)
+            throw db::Error(sqlite3_errmsg(m_db));
+        return celdas;
+    }
+
+    // Copies the rows of a select into dtemp or die_detalle, one insert per row, as the program
+    // writes them.
+    void copiar(const char* select, const char* insert, std::initializer_list<qint64> enteros = {})
+    {
+        sqlite3_stmt* leer = nullptr;
+        sqlite3_prepare_v2(m_db, select, -1, &leer, nullptr);
+        int i = 1;
+        for (qint64 v : enteros)
+            sqlite3_bind_int64(leer, i++, v);
+        while (sqlite3_step(leer) == SQLITE_ROW) {
+            sqlite3_stmt* escribir = nullptr;
+            sqlite3_prepare_v2(m_db, insert, -1, &escribir, nullptr);
+            for (int c = 0; c < sqlite3_column_count(leer); ++c)
+                sqlite3_bind_value(escribir, c + 1, sqlite3_column_value(leer, c));
+            if (sqlite3_step(escribir) != SQLITE_DONE)
+                throw db::Error(sqlite3_errmsg(m_db));
+            sqlite3_finalize(escribir);
+        }
+        sqlite3_finalize(leer);
+    }
+
+private:
+    sqlite3* m_db;
+};
+
+qint32 dietaDe35Items(AlmacenDietas& almacen)
+{
+    QList<ItemDieta> items;
     for (int i = 0; i < kItems; ++i) {
         const int dia = i % 7 + 1;
-        const int comida = i / 7 + 1;
-        q.close();
-        q.setSQL(QStringLiteral("INSERT INTO die_detalle(id_die,fil,col,dia,comida,can,kcal) "
-                                "VALUES(1,:F,:C,:D,'PLATO (250,0)',1,250)"));
-        q.paramSmallInt(QStringLiteral("F"), static_cast<qint16>(comida));
-        q.paramSmallInt(QStringLiteral("C"), static_cast<qint16>(dia));
-        q.paramString(QStringLiteral("D"), Tf_diet::kDias.at(dia - 1));
-        q.execSQL();
+        items.append(
+            {i / 7 + 1, dia, Tf_diet::kDias.at(dia - 1), QStringLiteral("PLATO (250,0)"), 1, 250});
     }
-    t.commit();
-    return 1;
+    return almacen.insertar(QStringLiteral("SEMANA"), kFecha, items);
 }
 
-Tf_diet* abrir(const QString& titulo, int id)
+void abrirYCerrarPlanificador()
 {
-    f_diet = new Tf_diet(f_main);
-    f_diet->setWindowTitle(titulo);
-    f_diet->dnom->setText(QStringLiteral("semana"));
-    f_diet->id->setValue(id);
-    f_diet->show();
-    f_diet->activar();
-    return f_diet;
-}
-
-double ms(const QElapsedTimer& t)
-{
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+    auto* d = new Tf_diet(f_main);
+    d->setWindowTitle(Tf_diet::kTituloNueva);
+    d->show();
+    d->activar();
+    d->close();
+    delete d;
 }
 } // namespace
 
@@ -58,41 +99,55 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Entorno e;
-
-    QElapsedTimer t;
-    t.start();
     e.catalogoGrande(kAlimentos);
-    std::printf("catálogo de %d alimentos, en una transacción: %.1f ms\n", kAlimentos, ms(t));
+    AlmacenDietas almacen(ui::conex());
+    const qint32 id = dietaDe35Items(almacen);
+    Crudo crudo(ui::conex().handle());
+    bench::informarCarga();
 
-    for (int vez = 1; vez <= 3; ++vez) {
-        t.restart();
-        Tf_diet* d = abrir(Tf_diet::kTituloNueva, 0);
-        std::printf("abrir el planificador (vez %d): %.1f ms\n", vez, ms(t));
-        d->close();
-        delete d;
-    }
+    bench::informar(QStringLiteral("abrir el planificador con %1 alimentos").arg(kAlimentos),
+                    bench::comparar(abrirYCerrarPlanificador, [&] {
+                        crudo.correr("SELECT id_rec,rnom,tcals FROM recetas ORDER BY rnom ASC");
+                        crudo.correr("SELECT id_al,anom,porc,cal FROM alimentos ORDER BY anom ASC");
+                        crudo.correr("DELETE FROM dtemp");
+                    }));
 
-    {
-        // The share of the opening spent reading the food list itself.
-        db::Query q(*f_main->conex);
-        t.restart();
-        q.setSQL(QStringLiteral("SELECT * FROM alimentos ORDER BY anom ASC"));
-        q.open();
-        std::printf("de ello, leer la lista de alimentos: %.1f ms\n", ms(t));
-    }
-    const int id = dietaDe35Items();
-    t.restart();
-    Tf_diet* d = abrir(Tf_diet::kTituloGuardada, id);
-    std::printf("abrir y cargar una dieta de %d items: %.1f ms\n", kItems, ms(t));
+    bench::informar(QStringLiteral("cargar una dieta de %1 items en la semana").arg(kItems),
+                    bench::comparar(
+                        [&] {
+                            const std::optional<Dieta> dieta = almacen.cargar(id);
+                            almacen.iniciarSemana(dieta->items);
+                        },
+                        [&] {
+                            crudo.correr("SELECT id_die,dnom,fec FROM dietas WHERE id_die=?", {id});
+                            crudo.correr("BEGIN");
+                            crudo.correr("DELETE FROM dtemp");
+                            crudo.copiar("SELECT fil,col,dia,comida,can,kcal FROM die_detalle "
+                                         "WHERE id_die=? ORDER BY fil,col,rowid",
+                                         "INSERT INTO dtemp(fil,col,dia,comida,can,kcal) "
+                                         "VALUES(?,?,?,?,?,?)",
+                                         {id});
+                            crudo.correr("SELECT fil,col,dia,comida,can,kcal FROM dtemp "
+                                         "ORDER BY fil,col,rowid");
+                            crudo.correr("COMMIT");
+                        }));
 
-    // A change makes the save delete and rewrite every item.
-    d->semana->setCurrentIndex(0);
-    d->dieta->setCurrentCell(1, 1);
-    d->b_delClick();
-    d->dieta->setCurrentCell(5, 7);
-    t.restart();
-    d->b_saveClick();
-    std::printf("guardar la dieta cambiada (%d items reescritos): %.1f ms\n",
-                e.contar(QStringLiteral("die_detalle")), ms(t));
+    bench::informar(
+        QStringLiteral("guardar la dieta cambiada (%1 items reescritos)").arg(kItems),
+        bench::comparar(
+            [&] { almacen.actualizar(id, QStringLiteral("SEMANA"), kFecha, almacen.semana()); },
+            [&] {
+                crudo.correr("BEGIN");
+                crudo.correr("UPDATE dietas SET dnom='SEMANA',fec='2024-03-05 00:00:00' "
+                             "WHERE id_die=?",
+                             {id});
+                crudo.correr("DELETE FROM die_detalle WHERE id_die=?", {id});
+                crudo.copiar("SELECT ?,fil,col,dia,comida,can,kcal FROM dtemp "
+                             "ORDER BY fil,col,rowid",
+                             "INSERT INTO die_detalle(id_die,fil,col,dia,comida,can,kcal) "
+                             "VALUES(?,?,?,?,?,?,?)",
+                             {id});
+                crudo.correr("COMMIT");
+            }));
     return 0;
 }

@@ -6,7 +6,9 @@
 #include "app/main.h"
 #include "app/programa.h"
 #include "database/query.h"
+#include "foods/lista_alim.h"
 #include "foods/marcas.h"
+#include "maintenance/copia_seguridad.h"
 #include "widgets/caja_busqueda.h"
 #include "widgets/caja_numero.h"
 #include "widgets/errores.h"
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
+#include <sqlite3.h>
 
 class TestArranque : public QObject
 {
@@ -42,8 +45,10 @@ private slots:
     void errorDeSentenciaLanzaConSuMensaje();
 
     void arranqueCorrecto();
-    void baseInexistenteNoSeCrea();
-    void archivoQueNoEsBaseDeDatos();
+    void arranqueRechazaArchivo_data();
+    void arranqueRechazaArchivo();
+    void arranqueSoloLectura_data();
+    void arranqueSoloLectura();
     void menuConAtajos();
     void cadaOrdenCreaUnaVentanaNueva();
     void dialogosDeQtEnEspanol();
@@ -164,7 +169,7 @@ void TestArranque::reglasDeNombres()
         return texto::mayusculas(texto::recortar(texto::quitarAcentos(s)));
     };
     QCOMPARE(alimento(QStringLiteral("Pollo asado")), QStringLiteral("POLLO ASADO"));
-    QCOMPARE(alimento(QStringLiteral("Piña colada")), QStringLiteral("PIñA COLADA"));
+    QCOMPARE(alimento(QStringLiteral("Piña colada")), QStringLiteral("PIÑA COLADA"));
     QCOMPARE(alimento(QStringLiteral("Té helado ")), QStringLiteral("TE HELADO"));
     QCOMPARE(texto::recortar(QStringLiteral("\t\n x y \r\x01")), QStringLiteral("x y"));
     QCOMPARE(texto::minusculas(QStringLiteral("1 Taza GRANDE Ñ")),
@@ -310,37 +315,204 @@ void TestArranque::arranqueCorrecto()
         QCOMPARE(e.contar(QString::fromLatin1(t)), 0);
 }
 
-void TestArranque::baseInexistenteNoSeCrea()
+namespace
 {
+
+// Replaces the program's database with a new SQLite file holding the given statements.
+void sustituirPor(const QString& sql)
+{
+    const QString base = app::archivoBaseDatos();
+    QVERIFY(QFile::remove(base));
+    sqlite3* h = nullptr;
+    QCOMPARE(sqlite3_open(base.toUtf8().constData(), &h), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(h);
+}
+
+void ejecutarEnArchivo(const QString& sql)
+{
+    sqlite3* h = nullptr;
+    QCOMPARE(sqlite3_open(app::archivoBaseDatos().toUtf8().constData(), &h), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(h);
+}
+
+// Every table of the program, by name, each with a single column of another name.
+QString tablasConOtrasColumnas()
+{
+    QString sql;
+    for (const char* t : {"marcas", "alimentos", "recetas", "rec_detalle", "rec_pasos", "dietas",
+                          "die_detalle", "rtemp", "dtemp", "medidas", "sinonimos"})
+        sql += QStringLiteral("CREATE TABLE %1(codigo INTEGER, texto TEXT);").arg(t);
+    return sql;
+}
+
+} // namespace
+
+void TestArranque::arranqueRechazaArchivo_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<int>("fallo");
+    QTest::addColumn<QString>("motivo");
+    const auto fila = [](const char* nombre, const char* caso, db::Fallo fallo,
+                         const char* motivo) {
+        QTest::newRow(nombre) << QString::fromUtf8(caso) << int(fallo) << QString::fromUtf8(motivo);
+    };
+    fila("no existe", "falta", db::Fallo::Falta, "No se encuentra el archivo de la base de datos");
+    fila("archivo vacío", "vacio", db::Fallo::Ajena,
+         "No es una Base de Datos de ORBEL: le faltan las tablas: marcas, alimentos");
+    fila("archivo de texto", "texto", db::Fallo::Ajena,
+         "No es una Base de Datos de ORBEL: el archivo no es una base de datos SQLite.");
+    fila("base de otro programa", "ajena", db::Fallo::Ajena,
+         "No es una Base de Datos de ORBEL: le faltan las tablas");
+    fila("tablas con otras columnas", "columnas", db::Fallo::Ajena,
+         "No es una Base de Datos de ORBEL: a la tabla marcas le falta la columna id_mar.");
+    fila("disparador añadido", "disparador", db::Fallo::Ajena,
+         "No es una Base de Datos de ORBEL: contiene el disparador borrar_todo, que no es del "
+         "programa.");
+    fila("página dañada", "danada", db::Fallo::Danada, "La base de datos está dañada");
+    fila("bloqueada por otro programa", "bloqueada", db::Fallo::EnUso,
+         "La base de datos está en uso por otro programa");
+    fila("de una versión más nueva", "nueva", db::Fallo::MasNueva,
+         "La base de datos es de una versión más nueva (99)");
+}
+
+void TestArranque::arranqueRechazaArchivo()
+{
+    QFETCH(QString, caso);
+    QFETCH(int, fallo);
+    QFETCH(QString, motivo);
+    Entorno e(db::Contenido::ConCatalogo);
+    delete f_main;
+    const QString base = app::archivoBaseDatos();
+    copia::ConexionDirecta bloqueo;
+    if (caso == QLatin1String("falta")) {
+        QVERIFY(QFile::remove(base));
+    } else if (caso == QLatin1String("vacio")) {
+        QFile f(base);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    } else if (caso == QLatin1String("texto")) {
+        QFile f(base);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("esto no es una base de datos, solo texto de relleno para el archivo\n");
+    } else if (caso == QLatin1String("ajena")) {
+        sustituirPor(QStringLiteral("CREATE TABLE clientes(id INTEGER PRIMARY KEY, nombre TEXT);"
+                                    "INSERT INTO clientes(nombre) VALUES('ANA');"));
+    } else if (caso == QLatin1String("columnas")) {
+        sustituirPor(tablasConOtrasColumnas());
+    } else if (caso == QLatin1String("disparador")) {
+        ejecutarEnArchivo(QStringLiteral("CREATE TRIGGER borrar_todo AFTER INSERT ON recetas "
+                                         "BEGIN DELETE FROM alimentos; DELETE FROM dietas; END"));
+    } else if (caso == QLatin1String("danada")) {
+        // The last page holds foods, which nothing reads at start-up but the check of every page.
+        archivos::danarPagina(base, int(QFileInfo(base).size() / 4096));
+    } else if (caso == QLatin1String("bloqueada")) {
+        QVERIFY(bloqueo.abrir(base, SQLITE_OPEN_READWRITE));
+        QCOMPARE(sqlite3_exec(bloqueo.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+    } else if (caso == QLatin1String("nueva")) {
+        ejecutarEnArchivo(QStringLiteral("PRAGMA user_version = 99"));
+    }
+    const QByteArray antes = archivos::contenido(base);
+    const QStringList carpeta = archivos::listado(app::carpetaDb());
+
+    f_main = new Tf_main();
+    f_main->conex->setEsperaMs(100);
+    f_main->show();
+    f_main->activar();
+
+    QVERIFY(!f_main->conex->connected());
+    QCOMPARE(int(f_main->conex->fallo()), fallo);
+    QCOMPARE(e.dialogos.mensajes.size(), 1);
+    const QString texto = e.dialogos.ultimo();
+    QVERIFY2(texto.startsWith(QStringLiteral("Error! No se pudo conectar con la Base de Datos!\r") +
+                              motivo),
+             qPrintable(texto));
+    QVERIFY(texto.contains(
+        QStringLiteral("\rEl sistema se cerrará, contacte con el soporte técnico.\r")));
+    QCOMPARE(f_main->textoEstado(), QStringLiteral("INFO"));
+    QVERIFY(!f_main->isVisible());
+    // Nothing was created or changed: no new file, not even a journal, and the same bytes.
+    QCOMPARE(archivos::listado(app::carpetaDb()), carpeta);
+    QCOMPARE(archivos::contenido(base), antes);
+}
+
+void TestArranque::arranqueSoloLectura_data()
+{
+    QTest::addColumn<bool>("carpetaDeSoloLectura");
+    QTest::addColumn<int>("version");
+    QTest::newRow("archivo de solo lectura") << false << 0;
+    QTest::newRow("carpeta de solo lectura") << true << 0;
+    QTest::newRow("archivo de la versión 1, sin actualizar") << false << 1;
+}
+
+void TestArranque::arranqueSoloLectura()
+{
+    QFETCH(bool, carpetaDeSoloLectura);
+    QFETCH(int, version);
     Entorno e;
     delete f_main;
     const QString base = app::archivoBaseDatos();
-    QVERIFY(QFile::remove(base));
-    f_main = new Tf_main();
-    f_main->show();
-    f_main->activar();
-    QVERIFY(!f_main->conex->connected());
-    QVERIFY(!QFile::exists(base));
-    QCOMPARE(e.dialogos.mensajes.size(), 1);
-    QVERIFY(e.dialogos.ultimo().startsWith(
-        QStringLiteral("Error! No se pudo conectar con la Base de Datos!\rEl sistema se cerrará, "
-                       "contacte con el soporte técnico.\r")));
-    QCOMPARE(f_main->textoEstado(), QStringLiteral("INFO"));
-    QVERIFY(!f_main->isVisible());
-}
+    if (version > 0) {
+        QVERIFY(QFile::remove(base));
+        db::crearBaseDeDatos(base, db::Contenido::SoloTablas, version);
+    }
+    ejecutarEnArchivo(QStringLiteral("INSERT INTO marcas(mnom) VALUES('UNA');"
+                                     "INSERT INTO alimentos(id_mar, anom, grs, cal) "
+                                     "VALUES(1, 'PIÑA', 100, 50);"
+                                     "INSERT INTO rtemp(nro, id_al, anom) VALUES(1, 1, 'PIÑA');"));
+    const QByteArray antes = archivos::contenido(base);
+    const QStringList carpeta = archivos::listado(app::carpetaDb());
+    const auto lectura = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const auto todo = lectura | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    const auto paso = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(e.carpeta(), lectura | QFile::WriteOwner | paso));
+    QVERIFY(
+        QFile::setPermissions(app::carpetaDb(), (carpetaDeSoloLectura ? lectura : todo) | paso));
+    QVERIFY(QFile::setPermissions(base, carpetaDeSoloLectura ? todo : lectura));
+    {
+        archivos::ComoOtroUsuario otro;
+        f_main = new Tf_main();
+        f_main->show();
+        f_main->activar();
 
-void TestArranque::archivoQueNoEsBaseDeDatos()
-{
-    Entorno e;
-    delete f_main;
-    QFile f(app::archivoBaseDatos());
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("esto no es una base de datos, solo texto de relleno para el archivo\n");
-    f.close();
-    f_main = new Tf_main();
-    f_main->activar();
-    QVERIFY(!f_main->conex->connected());
-    QCOMPARE(e.dialogos.mensajes.size(), 1);
+        QVERIFY2(f_main->conex->connected(), qPrintable(f_main->conex->lastError()));
+        QVERIFY(f_main->conex->soloLectura());
+        QCOMPARE(f_main->textoEstado(), QStringLiteral("Check: Sistema correcto"));
+        QCOMPARE(e.dialogos.mensajes.size(), 1);
+        QCOMPARE(e.dialogos.mensajes.first().icono, ui::Icono::Aviso);
+        QVERIFY(
+            e.dialogos.ultimo().startsWith(QStringLiteral("La base de datos es de solo lectura")));
+        // Activated again, it says nothing more.
+        f_main->activar();
+        QCOMPARE(e.dialogos.mensajes.size(), 1);
+        QCOMPARE(db::versionDe(f_main->conex->handle()), version > 0 ? version : 2);
+
+        // Reading works, the work tables work (in memory), a save fails in Spanish.
+        QCOMPARE(e.valor(QStringLiteral("SELECT anom FROM rtemp")).toString(),
+                 QStringLiteral("PIÑA"));
+        {
+            db::Transaccion t(*f_main->conex);
+            e.ejecutar(QStringLiteral("DELETE FROM rtemp"));
+            e.ejecutar(QStringLiteral("INSERT INTO dtemp(fil, col, comida) VALUES(1, 1, 'PIÑA')"));
+            t.commit();
+        }
+        QCOMPARE(e.contar(QStringLiteral("dtemp")), 1);
+        f_main->m_lstaliClick();
+        QVERIFY(e.dialogos.errores.isEmpty());
+        QCOMPARE(f_lst->qlista->recordCount(), 1);
+        ui::protegido(nullptr, [&] { e.marca(QStringLiteral("OTRA")); });
+        QCOMPARE(e.dialogos.errores.size(), 1);
+        QVERIFY2(e.dialogos.errores.first().startsWith(
+                     QStringLiteral("La base de datos es de solo lectura")),
+                 qPrintable(e.dialogos.errores.first()));
+        QVERIFY(e.dialogos.detalles.first().contains(QStringLiteral("readonly")));
+        delete f_main;
+    }
+    QVERIFY(QFile::setPermissions(app::carpetaDb(), todo | paso));
+    QVERIFY(QFile::setPermissions(base, todo));
+    QCOMPARE(archivos::contenido(base), antes);
+    QCOMPARE(archivos::listado(app::carpetaDb()), carpeta);
 }
 
 void TestArranque::menuConAtajos()

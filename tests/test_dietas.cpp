@@ -8,6 +8,8 @@
 #include "diets/lista_die.h"
 #include "widgets/texto.h"
 
+#include <QCompleter>
+#include <QHeaderView>
 #include <QWindowStateChangeEvent>
 #include <QtTest>
 
@@ -93,7 +95,7 @@ void agregarEn(Tf_diet* d, int dia, int comida, const QString& nombreReceta)
     d->semana->setCurrentIndex(dia - 1);
     d->comidas->setCurrentIndex(comida - 1);
     elegirReceta(d, nombreReceta);
-    d->b_addClick();
+    d->b_add->click();
 }
 
 QList<QVariantList> detalle(Entorno& e)
@@ -108,11 +110,51 @@ QList<QVariantList> temporal(Entorno& e)
         QStringLiteral("SELECT fil,col,dia,comida,can,kcal FROM dtemp ORDER BY fil,col,rowid"));
 }
 
-// A mouse click on a cell of the week grid, given as (column, row).
+// A mouse click on a cell of the week grid, given as (column, row); the titles are at 0.
 void pulsarCelda(Tf_diet* d, int columna, int fila)
 {
-    const QRect r = d->dieta->visualRect(d->dieta->model()->index(fila, columna));
-    QTest::mouseClick(d->dieta->viewport(), Qt::LeftButton, {}, r.center());
+    RejillaSemana* g = d->dieta;
+    if (columna == 0) {
+        QHeaderView* h = g->verticalHeader();
+        const int y = h->sectionViewportPosition(fila - 1) + h->sectionSize(fila - 1) / 2;
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->width() / 2, y));
+        return;
+    }
+    if (fila == 0) {
+        QHeaderView* h = g->horizontalHeader();
+        const int x = h->sectionViewportPosition(columna - 1) + h->sectionSize(columna - 1) / 2;
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() / 2));
+        return;
+    }
+    const QRect r = g->visualRect(g->indice(columna, fila));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// The items the grid shows, cell by cell in week order: "day/meal TEXT".
+QStringList itemsMostrados(Tf_diet* d)
+{
+    QStringList items;
+    for (int comida = 1; comida <= 5; ++comida) {
+        for (int dia = 1; dia <= 7; ++dia) {
+            for (const QString& linea :
+                 d->dieta->celda(dia, comida).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+                items << QStringLiteral("%1/%2 %3").arg(dia).arg(comida).arg(linea);
+        }
+    }
+    return items;
+}
+
+// The items saved for a diet, in the same form and order.
+QStringList itemsGuardados(Entorno& e, int id)
+{
+    QStringList items;
+    for (const QVariantList& f :
+         e.filas(QStringLiteral("SELECT col,fil,comida FROM die_detalle WHERE id_die=%1 "
+                                "ORDER BY fil,col,rowid")
+                     .arg(id)))
+        items
+            << QStringLiteral("%1/%2 %3").arg(f[0].toInt()).arg(f[1].toInt()).arg(f[2].toString());
+    return items;
 }
 
 QStringList totales(Tf_diet* d)
@@ -158,6 +200,19 @@ private slots:
     void guardadoFallidoNoDejaNada();
     void eliminacionFallidaNoDejaNada();
     void cargaFallidaNoDejaNada();
+    void fallaAlAbrirNoArrastraSemanaAnterior_data();
+    void fallaAlAbrirNoArrastraSemanaAnterior();
+    void fallaAlAgregarOQuitar_data();
+    void fallaAlAgregarOQuitar();
+
+    void cambiosSinGuardar_data();
+    void cambiosSinGuardar();
+    void alimentoDesconocidoRechazado();
+    void porcionesDentroDeRango_data();
+    void porcionesDentroDeRango();
+    void titulosFijosAlPulsarCeldaBaja_data();
+    void titulosFijosAlPulsarCeldaBaja();
+    void ventanaDeTamanoFijo();
 };
 
 void TestDietas::itemYTotalDelDia_data()
@@ -179,6 +234,9 @@ void TestDietas::itemYTotalDelDia_data()
     QTest::newRow("porciones redondeadas a un decimal") << 100.0 << "0,25"
                                                         << "ENSALADA MIXTA (20,0)"
                                                         << "20,0";
+    QTest::newRow("mas de lo que cabe en 32 bits") << 50000000.0 << "100"
+                                                   << "ENSALADA MIXTA (5.000.000.000,0)"
+                                                   << "5.000.000.000,0";
 }
 
 void TestDietas::itemYTotalDelDia()
@@ -199,6 +257,7 @@ void TestDietas::itemYTotalDelDia()
         ponerPorciones(d, porciones);
     const double kcal = d->kcal->value();
     const double can = d->can->value();
+    QCOMPARE(d->kcal->text(), total);
     d->b_addClick();
 
     QCOMPARE(d->dieta->celda(3, 4), item);
@@ -235,11 +294,14 @@ void TestDietas::eleccionDeAlimentoYReceta()
     QVERIFY(d->lst_ali->currentText().isEmpty());
     QCOMPARE(d->ainfo->text(), QStringLiteral("..."));
     QCOMPARE(d->kcal->value(), 500.0);
-    // A name that is in neither list carries no kilocalories.
+    // A name that is in neither list carries no kilocalories, and is refused.
     elegirReceta(d, QStringLiteral("AGUA"));
     QCOMPARE(d->kcal->value(), 0.0);
     d->b_addClick();
-    QCOMPARE(d->dieta->celda(1, 2), QStringLiteral("AGUA (0,0)"));
+    QCOMPARE(e.dialogos.ultimo(),
+             QStringLiteral("La Receta \"AGUA\" no existe.\r"
+                            "Seleccione una Receta de la lista para Agregar."));
+    QCOMPARE(d->dieta->celda(1, 2), QString());
     QCOMPARE(d->plu->text(), QStringLiteral("240,5"));
 }
 
@@ -323,8 +385,8 @@ void TestDietas::quitarCeldaYRepetir()
     QCOMPARE(d->pma->text(), QStringLiteral("100,2"));
 
     pulsarCelda(d, 2, 3);
-    QCOMPARE(d->dieta->currentColumn(), 2);
-    QCOMPARE(d->dieta->currentRow(), 3);
+    QCOMPARE(d->dieta->diaActual(), 2);
+    QCOMPARE(d->dieta->comidaActual(), 3);
     QVERIFY(d->b_del->isEnabled());
     QCOMPARE(d->semana->currentText(), QStringLiteral("Martes"));
     QCOMPARE(d->comidas->currentText(), QStringLiteral("Almuerzo"));
@@ -350,7 +412,7 @@ void TestDietas::quitarCeldaYRepetir()
 
     // Title cells cannot be selected; a click on an emptied cell disables the button.
     pulsarCelda(d, 0, 1);
-    QCOMPARE(d->dieta->currentColumn(), 2);
+    QCOMPARE(d->dieta->diaActual(), 2);
     QVERIFY(d->b_del->isEnabled());
     pulsarCelda(d, 2, 3);
     QVERIFY(!d->b_del->isEnabled());
@@ -385,20 +447,20 @@ void TestDietas::medidasAlAbrirYAlMaximizar()
     Tf_diet* d = abrir();
     RejillaSemana* g = d->dieta;
     QCOMPARE(g->size(), QSize(961, 360));
-    QCOMPARE(g->columnWidth(0), 72);
-    QCOMPARE(g->rowHeight(0), 30);
+    QCOMPARE(g->anchoColumna(0), 72);
+    QCOMPARE(g->altoFila(0), 30);
     for (int i = 1; i <= 7; ++i)
-        QCOMPARE(g->columnWidth(i), 127);
+        QCOMPARE(g->anchoColumna(i), 127);
     for (int i = 1; i <= 5; ++i)
-        QCOMPARE(g->rowHeight(i), 66);
+        QCOMPARE(g->altoFila(i), 66);
 
     g->resize(1500, 530);
     QWindowStateChangeEvent cambio(Qt::WindowNoState);
     QCoreApplication::sendEvent(d, &cambio);
-    QCOMPARE(g->columnWidth(0), 72);
-    QCOMPARE(g->columnWidth(7), 204);
-    QCOMPARE(g->rowHeight(0), 30);
-    QCOMPARE(g->rowHeight(5), 100);
+    QCOMPARE(g->anchoColumna(0), 72);
+    QCOMPARE(g->anchoColumna(7), 204);
+    QCOMPARE(g->altoFila(0), 30);
+    QCOMPARE(g->altoFila(5), 100);
 }
 
 void TestDietas::ordenDeTeclado()
@@ -526,7 +588,7 @@ void TestDietas::nombreLargoConComillasYAcentos()
     const QString guardado = e.valor(QStringLiteral("SELECT dnom FROM dietas")).toString();
     QCOMPARE(guardado, texto::mayusculas(texto::recortar(nombre)));
     QVERIFY(guardado.startsWith(QStringLiteral("DIETA 'DE' \"ANA\" 100% _SIN_ SAL; DROP TABLE "
-                                               "DIETAS; -- PIñA, Té Y CAFé ")));
+                                               "DIETAS; -- PIÑA, Té Y CAFé ")));
     QCOMPARE(e.contar(QStringLiteral("dietas")), 1);
 }
 
@@ -561,7 +623,7 @@ void TestDietas::guardarDietaGuardada()
 
     QCOMPARE(
         e.filas(QStringLiteral("SELECT dnom,fec FROM dietas WHERE id_die=") + QString::number(id)),
-        (QList<QVariantList>{{QStringLiteral("OTOñO FRESCO"), kFecha}}));
+        (QList<QVariantList>{{QStringLiteral("OTOÑO FRESCO"), kFecha}}));
     if (cambiar) {
         QCOMPARE(e.dialogos.textos(),
                  QStringList{QStringLiteral("Dieta Modificada Correctamente!")});
@@ -577,7 +639,7 @@ void TestDietas::guardarDietaGuardada()
     }
     QVERIFY(!d->isVisible());
     // The list behind shows the new name at once.
-    QCOMPARE(f_dlst->lista->modelo()->texto(0, 1), QStringLiteral("OTOñO FRESCO"));
+    QCOMPARE(f_dlst->lista->modelo()->texto(0, 1), QStringLiteral("OTOÑO FRESCO"));
 }
 
 void TestDietas::reabrirDietaGuardada()
@@ -747,6 +809,318 @@ void TestDietas::cargaFallidaNoDejaNada()
     QCOMPARE(e.dialogos.errores.size(), 1);
     QCOMPARE(e.contar(QStringLiteral("dtemp")), 0);
     QCOMPARE(d->dieta->celda(1, 1), QString());
+}
+
+void TestDietas::fallaAlAbrirNoArrastraSemanaAnterior_data()
+{
+    QTest::addColumn<bool>("guardada");
+    QTest::newRow("dieta nueva") << false;
+    QTest::newRow("dieta guardada") << true;
+}
+
+void TestDietas::fallaAlAbrirNoArrastraSemanaAnterior()
+{
+    QFETCH(bool, guardada);
+    Entorno e;
+    receta(e, QStringLiteral("FLAN"), 90);
+    const int id = dietaGuardada(e, QStringLiteral("B"), {{3, 2, "Martes", "SOPA (80,0)", 1, 80}});
+    // A week an earlier opening left unsaved in the work table, which cannot be emptied now.
+    e.ejecutar(
+        QStringLiteral("INSERT INTO dtemp(fil,col,dia,comida,can,kcal) VALUES"
+                       "(1,1,'Lunes','PAN (120,0)',1,120),(4,5,'Viernes','PAN (120,0)',1,120)"));
+    e.ejecutar(QStringLiteral("CREATE TEMP TRIGGER falla BEFORE DELETE ON dtemp "
+                              "BEGIN SELECT RAISE(ABORT,'base de datos bloqueada'); END"));
+    Tf_diet* d = guardada ? abrir(Tf_diet::kTituloGuardada, id, QStringLiteral("B")) : abrir();
+    QCOMPARE(e.dialogos.errores.size(), 1);
+    QCOMPARE(itemsMostrados(d), QStringList());
+    QCOMPARE(totales(d), (QStringList{"0,0", "0,0", "0,0", "0,0", "0,0", "0,0", "0,0"}));
+
+    // While the work table is not this opening's week, nothing is added or saved.
+    agregarEn(d, 1, 3, QStringLiteral("FLAN"));
+    d->dnom->setText(QStringLiteral("b"));
+    d->b_save->click();
+    QCOMPARE(e.dialogos.errores.size(), 3);
+    QCOMPARE(itemsMostrados(d), QStringList());
+    QCOMPARE(e.contar(QStringLiteral("dietas")), 1);
+    QCOMPARE(itemsGuardados(e, id), QStringList{QStringLiteral("2/3 SOPA (80,0)")});
+    QVERIFY(d->isVisible());
+
+    // Once it can be emptied, the week saved is the week shown, and nothing of the earlier one.
+    e.ejecutar(QStringLiteral("DROP TRIGGER falla"));
+    agregarEn(d, 1, 3, QStringLiteral("FLAN"));
+    const QStringList mostrados = itemsMostrados(d);
+    QCOMPARE(mostrados, guardada ? (QStringList{"1/3 FLAN (90,0)", "2/3 SOPA (80,0)"})
+                                 : (QStringList{"1/3 FLAN (90,0)"}));
+    d->b_save->click();
+    QVERIFY(!d->isVisible());
+    const int guardadaId = e.valor(QStringLiteral("SELECT MAX(id_die) FROM dietas")).toInt();
+    QCOMPARE(guardadaId, guardada ? id : id + 1);
+    QCOMPARE(itemsGuardados(e, guardadaId), mostrados);
+}
+
+void TestDietas::fallaAlAgregarOQuitar_data()
+{
+    QTest::addColumn<bool>("agregar");
+    QTest::newRow("agregar") << true;
+    QTest::newRow("quitar") << false;
+}
+
+void TestDietas::fallaAlAgregarOQuitar()
+{
+    QFETCH(bool, agregar);
+    Entorno e;
+    receta(e, QStringLiteral("FLAN"), 90);
+    const int id = dietaGuardada(
+        e, QStringLiteral("B"),
+        {{1, 1, "Lunes", "SOPA (80,0)", 1, 80}, {3, 2, "Martes", "PAN (120,0)", 1, 120}});
+    Tf_diet* d = abrir(Tf_diet::kTituloGuardada, id, QStringLiteral("B"));
+    const auto paso = [&] {
+        if (agregar) {
+            agregarEn(d, 1, 1, QStringLiteral("FLAN"));
+        } else {
+            pulsarCelda(d, 1, 1);
+            d->b_del->click();
+        }
+    };
+    const QStringList mostrados = itemsMostrados(d);
+    const QStringList sumas = totales(d);
+    const auto semana = temporal(e);
+    e.ejecutar(QStringLiteral("CREATE TEMP TRIGGER falla BEFORE %1 ON dtemp "
+                              "BEGIN SELECT RAISE(ABORT,'disco lleno'); END")
+                   .arg(agregar ? QStringLiteral("INSERT") : QStringLiteral("DELETE")));
+    e.dialogos.limpiar();
+    paso();
+
+    QCOMPARE(e.dialogos.errores.size(), 1);
+    QVERIFY(e.dialogos.errores[0].contains(QStringLiteral("disco lleno")));
+    QVERIFY(e.dialogos.mensajes.isEmpty());
+    QCOMPARE(itemsMostrados(d), mostrados);
+    QCOMPARE(totales(d), sumas);
+    QCOMPARE(temporal(e), semana);
+    QVERIFY(!d->cambiado());
+    // What was chosen stays, to be added again.
+    if (agregar)
+        QCOMPARE(d->lst_rec->currentText(), QStringLiteral("FLAN"));
+
+    e.ejecutar(QStringLiteral("DROP TRIGGER falla"));
+    paso();
+    QVERIFY(itemsMostrados(d) != mostrados);
+    QVERIFY(d->cambiado());
+    d->b_save->click();
+    QVERIFY(!d->isVisible());
+    QCOMPARE(itemsGuardados(e, id), itemsMostrados(d));
+}
+
+void TestDietas::cambiosSinGuardar_data()
+{
+    QTest::addColumn<QString>("cambio");
+    QTest::addColumn<bool>("cambios");
+    QTest::newRow("ninguno") << "ninguno" << false;
+    QTest::newRow("item agregado") << "agregar" << true;
+    QTest::newRow("celda quitada") << "quitar" << true;
+    QTest::newRow("nombre editado") << "nombre" << true;
+    QTest::newRow("nombre vuelto a como estaba") << "nombre y vuelta" << false;
+}
+
+void TestDietas::cambiosSinGuardar()
+{
+    QFETCH(QString, cambio);
+    QFETCH(bool, cambios);
+    Entorno e;
+    receta(e, QStringLiteral("FLAN"), 90);
+    receta(e, QStringLiteral("FIDEOS"), 300);
+    const int id = dietaGuardada(e, QStringLiteral("B"), {{1, 1, "Lunes", "SOPA (80,0)", 1, 80}});
+    Tf_diet* d = abrir(Tf_diet::kTituloGuardada, id, QStringLiteral("B"));
+    QVERIFY(!d->hayCambios());
+    if (cambio == QStringLiteral("agregar")) {
+        agregarEn(d, 2, 2, QStringLiteral("FLAN"));
+    } else if (cambio == QStringLiteral("quitar")) {
+        pulsarCelda(d, 1, 1);
+        d->b_del->click();
+    } else if (cambio.startsWith(QStringLiteral("nombre"))) {
+        d->dnom->setText(QStringLiteral("B DE VERANO"));
+        if (cambio.endsWith(QStringLiteral("vuelta")))
+            d->dnom->setText(QStringLiteral("B"));
+    }
+    QCOMPARE(d->hayCambios(), cambios);
+
+    // A name typed into the recipe lookup opens its list; the first Esc closes the list, the
+    // second reaches the window.
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    d->lst_rec->setFocus();
+    QTest::keyClicks(d->lst_rec, QStringLiteral("F"));
+    QAbstractItemView* lista = d->lst_rec->completer()->popup();
+    QTRY_VERIFY(lista->isVisible());
+    QTest::keyClick(lista, Qt::Key_Escape);
+    QVERIFY(!lista->isVisible());
+    e.dialogos.limpiar();
+    QTest::keyClick(d->lst_rec, Qt::Key_Escape);
+    QCOMPARE(d->isVisible(), cambios);
+    QVERIFY(e.dialogos.preguntas.isEmpty());
+    if (!cambios)
+        return;
+
+    // The close box asks before the week is lost; No keeps it.
+    e.dialogos.respuestas = {false};
+    QVERIFY(!d->close());
+    QCOMPARE(e.dialogos.preguntas.size(), 1);
+    QCOMPARE(e.dialogos.preguntas[0].texto,
+             QStringLiteral("Hay cambios sin guardar.\r¿Descartar los cambios?"));
+    QVERIFY(d->isVisible());
+    e.dialogos.respuestas = {true};
+    QVERIFY(d->close());
+    QVERIFY(!d->isVisible());
+    QCOMPARE(itemsGuardados(e, id), QStringList{QStringLiteral("1/1 SOPA (80,0)")});
+    QCOMPARE(e.valor(QStringLiteral("SELECT dnom FROM dietas")).toString(), QStringLiteral("B"));
+}
+
+void TestDietas::alimentoDesconocidoRechazado()
+{
+    Entorno e;
+    e.alimento(QStringLiteral("YOGUR NATURAL"), 125, 76);
+    Tf_diet* d = abrir();
+    d->semana->setCurrentIndex(2);
+    elegirAlimento(d, QStringLiteral("YOGUR"));
+    QCOMPARE(d->kcal->value(), 0.0);
+    e.dialogos.limpiar();
+    d->b_add->click();
+
+    QCOMPARE(e.dialogos.mensajes.size(), 1);
+    QCOMPARE(e.dialogos.mensajes[0].icono, ui::Icono::Aviso);
+    QCOMPARE(e.dialogos.mensajes[0].texto,
+             QStringLiteral("El Alimento \"YOGUR\" no existe.\r"
+                            "Seleccione un Alimento de la lista para Agregar."));
+    QCOMPARE(itemsMostrados(d), QStringList());
+    QCOMPARE(d->pmi->text(), QStringLiteral("0,0"));
+    QCOMPARE(e.contar(QStringLiteral("dtemp")), 0);
+    QVERIFY(!d->hayCambios());
+    // The typed name stays, to be corrected; the meal does not move on.
+    QCOMPARE(d->lst_ali->currentText(), QStringLiteral("YOGUR"));
+    QCOMPARE(d->comidas->currentIndex(), 0);
+
+    elegirAlimento(d, QStringLiteral("YOGUR NATURAL"));
+    d->b_add->click();
+    QCOMPARE(itemsMostrados(d), QStringList{QStringLiteral("3/1 YOGUR NATURAL (76,0)")});
+}
+
+void TestDietas::porcionesDentroDeRango_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<double>("porciones");
+    QTest::newRow("negativas") << "-1" << -1.0;
+    QTest::newRow("cero") << "0" << 0.0;
+    QTest::newRow("el maximo") << "100" << 100.0;
+    QTest::newRow("sobre el maximo") << "100,1" << -1.0;
+    QTest::newRow("mas de lo que cabe en 64 bits") << "99999999999999999999" << -1.0;
+}
+
+void TestDietas::porcionesDentroDeRango()
+{
+    QFETCH(QString, texto);
+    QFETCH(double, porciones);
+    const bool aceptadas = porciones >= 0;
+    Entorno e;
+    receta(e, QStringLiteral("SOPA"), 80);
+    Tf_diet* d = abrir();
+    elegirReceta(d, QStringLiteral("SOPA"));
+    e.dialogos.limpiar();
+    d->can->setText(texto);
+    QCOMPARE(d->can->leave(), aceptadas);
+    if (!aceptadas) {
+        QCOMPARE(e.dialogos.mensajes.size(), 1);
+        QVERIFY(e.dialogos.ultimo().contains(QStringLiteral("fuera de lo permitido")));
+        QVERIFY(e.dialogos.ultimo().contains(QStringLiteral("100,00")));
+        // The typed text stays to be corrected; the portions keep their last good value.
+        QCOMPARE(d->can->text(), texto);
+    }
+    d->canEditingDone();
+    d->b_add->click();
+    const double esperadas = aceptadas ? porciones : 1.0;
+    QCOMPARE(temporal(e).value(0).value(4).toDouble(), esperadas);
+    QCOMPARE(temporal(e).value(0).value(5).toDouble(), esperadas * 80);
+}
+
+void TestDietas::titulosFijosAlPulsarCeldaBaja_data()
+{
+    QTest::addColumn<int>("altoComidas");
+    QTest::newRow("medidas al abrir") << 0;
+    QTest::newRow("filas agrandadas por el usuario") << 150;
+}
+
+// The grid as the user sees it: the title row whole across the top of every day, and the title
+// column whole down the left side.
+void titulosEnSuSitio(RejillaSemana* g)
+{
+    const QImage imagen = g->grab().toImage();
+    const QColor titulo(0xC6, 0xE2, 0xF2);
+    for (int dia = 1; dia <= 7; ++dia) {
+        const int x = kAnchoTitulos + g->horizontalHeader()->sectionViewportPosition(dia - 1) + 3;
+        for (int y : {0, kAltoTitulos - 3})
+            QCOMPARE(imagen.pixelColor(x, y), titulo);
+    }
+    // Low in the column, below the labels, which stand at the top of their rows.
+    for (int x : {0, kAnchoTitulos - 3})
+        QCOMPARE(imagen.pixelColor(x, g->height() - 3), titulo);
+    QCOMPARE(g->celda(7, 0), QStringLiteral("DOMINGO"));
+    QCOMPARE(g->celda(0, 5), QStringLiteral("  CENA"));
+}
+
+void TestDietas::titulosFijosAlPulsarCeldaBaja()
+{
+    QFETCH(int, altoComidas);
+    Entorno e;
+    receta(e, QStringLiteral("CENA LIGERA"), 300);
+    Tf_diet* d = abrir();
+    agregarEn(d, 7, 5, QStringLiteral("CENA LIGERA"));
+    RejillaSemana* g = d->dieta;
+    // What dragging the dividers of the title column does.
+    for (int comida = 0; altoComidas > 0 && comida < 5; ++comida)
+        g->verticalHeader()->resizeSection(comida, altoComidas);
+
+    // From Monday's breakfast to Sunday's dinner by keyboard: the cells scroll to show each one
+    // whole, the titles stay.
+    pulsarCelda(d, 1, 1);
+    for (int i = 1; i < 7; ++i)
+        QTest::keyClick(g, Qt::Key_Right);
+    for (int i = 1; i < 5; ++i)
+        QTest::keyClick(g, Qt::Key_Down);
+    QCOMPARE(g->diaActual(), 7);
+    QCOMPARE(g->comidaActual(), 5);
+    QVERIFY(g->viewport()->rect().contains(g->visualRect(g->indice(7, 5))));
+    titulosEnSuSitio(g);
+
+    // A click, with the slight movement of a hand, on Wednesday's dinner near the grid's bottom
+    // edge, where a view scrolls while the button is held.
+    const int abajo = g->viewport()->height() - 4;
+    QCOMPARE(g->rowAt(abajo), 4);
+    const QPoint punto(g->visualRect(g->indice(3, 5)).center().x(), abajo);
+    QTest::mousePress(g->viewport(), Qt::LeftButton, {}, punto);
+    QTest::mouseMove(g->viewport(), punto + QPoint(1, 1));
+    QTest::qWait(200);
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, punto + QPoint(1, 1));
+    QCOMPARE(g->diaActual(), 3);
+    QCOMPARE(g->comidaActual(), 5);
+    titulosEnSuSitio(g);
+}
+
+void TestDietas::ventanaDeTamanoFijo()
+{
+    Entorno e;
+    Tf_diet* d = abrir();
+    QCOMPARE(d->minimumSize(), QSize(996, 600));
+    QCOMPARE(d->maximumSize(), QSize(996, 600));
+    d->resize(1300, 900);
+    QCOMPARE(d->size(), QSize(996, 600));
+    // The titles, days and meals fill the grid: no band is left blank at the right or below.
+    RejillaSemana* g = d->dieta;
+    int ancho = 0;
+    for (int c = 0; c <= 7; ++c)
+        ancho += g->anchoColumna(c);
+    int alto = 0;
+    for (int f = 0; f <= 5; ++f)
+        alto += g->altoFila(f);
+    QCOMPARE(QSize(ancho, alto), g->size());
 }
 
 QTEST_MAIN(TestDietas)

@@ -6,7 +6,8 @@
 
 #include <QtTest>
 
-class TestMarcas : public QObject {
+class TestMarcas : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -51,11 +52,21 @@ void TestMarcas::agregar_data()
     QTest::addColumn<QString>("existente");
     QTest::addColumn<QString>("tecleado");
     QTest::addColumn<QString>("guardado"); // empty: refused as a duplicate
-    QTest::newRow("recorta y mayúsculas a-z") << "" << "  Lácteos sur  " << "LáCTEOS SUR";
-    QTest::newRow("duplicado en minúsculas") << "LECHE" << "leche" << "";
-    QTest::newRow("duplicado con blanco") << "LECHE" << "Leche " << "";
-    QTest::newRow("solo blancos") << "" << "   " << "";
-    QTest::newRow("caracteres de SQL") << "" << "O'Brien; 50% \"x\"" << "O'BRIEN; 50% \"X\"";
+    QTest::newRow("recorta y mayúsculas a-z") << ""
+                                              << "  Lácteos sur  "
+                                              << "LáCTEOS SUR";
+    QTest::newRow("duplicado en minúsculas") << "LECHE"
+                                             << "leche"
+                                             << "";
+    QTest::newRow("duplicado con blanco") << "LECHE"
+                                          << "Leche "
+                                          << "";
+    QTest::newRow("solo blancos") << ""
+                                  << "   "
+                                  << "";
+    QTest::newRow("caracteres de SQL") << ""
+                                       << "O'Brien; 50% \"x\""
+                                       << "O'BRIEN; 50% \"X\"";
 }
 
 void TestMarcas::agregar()
@@ -161,8 +172,9 @@ void TestMarcas::eliminarSoloPregunta()
     QCOMPARE(e.dialogos.preguntas.first().titulo, QStringLiteral("ATENCION!!"));
     QCOMPARE(e.dialogos.preguntas.first().texto,
              QStringLiteral("Está seguro que desea ELIMINAR esta Marca?\r- LECHERA"));
-    QCOMPARE(e.dialogos.textos(), respuesta ? QStringList{QStringLiteral("No disponible en esta Versión")}
-                                            : QStringList{});
+    QCOMPARE(e.dialogos.textos(), respuesta
+                                      ? QStringList{QStringLiteral("No disponible en esta Versión")}
+                                      : QStringList{});
     QCOMPARE(e.contar(QStringLiteral("marcas")), 1);
 }
 

@@ -128,15 +128,22 @@ void Tf_main::activar()
 void Tf_main::FormActivate()
 {
     conex->setDatabase(app::archivoBaseDatos());
+    const bool recienConectada = !conex->connected();
     if (!conex->connect()) {
         ui::dialogos().mensaje(
             this, ui::Icono::Ninguno, QString(),
-            QStringLiteral("Error! No se pudo conectar con la Base de Datos!\r"
-                           "El sistema se cerrará, contacte con el soporte técnico.\r") +
+            QStringLiteral("Error! No se pudo conectar con la Base de Datos!\r") +
+                conex->lastError() +
+                QStringLiteral("\rEl sistema se cerrará, contacte con el soporte técnico.\r") +
                 producto::kContactoSoporte);
         close();
         return;
     }
+    if (recienConectada && conex->soloLectura())
+        ui::aviso(this, QStringLiteral("La base de datos es de solo lectura: el archivo o su "
+                                       "carpeta no admiten cambios.\rPuede consultar e imprimir "
+                                       "alimentos, recetas y dietas, pero no se podrá guardar "
+                                       "nada."));
     // Numbers are shown and read with the decimal comma and thousands point from here on; the
     // formatting functions in widgets/formato.h always write them so.
     setEstado(QStringLiteral("Check: Sistema correcto"));

@@ -1,9 +1,141 @@
 #include "database/conexion.h"
 
+#include "database/coincide.h"
+#include "database/directo.h"
+#include "database/esquema.h"
+#include "database/fallos.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 #include <sqlite3.h>
 
 namespace db
 {
+
+namespace
+{
+
+// Statements kept prepared on a connection; the windows use a few dozen texts, so the limit is
+// only reached by code that builds texts on the fly, and then the oldest goes.
+constexpr int kMaxSentencias = 200;
+
+// The work tables: editors write them while a record is open, also on a database that cannot be
+// saved to.
+const char* const kTablasDeTrabajo[] = {"rtemp", "dtemp"};
+
+// A failure while opening, with its kind.
+struct Rechazo {
+    Fallo fallo;
+    QString motivo;
+};
+
+Fallo falloDe(const Error& e)
+{
+    switch (e.codigo() & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Fallo::EnUso;
+    case SQLITE_CORRUPT:
+        return Fallo::Danada;
+    case SQLITE_NOTADB:
+        return Fallo::Ajena;
+    default:
+        return Fallo::OtroFallo;
+    }
+}
+
+// The kinds of failure that mean the file or its folder cannot be written.
+bool esNoEscribible(const Error& e)
+{
+    switch (e.codigo() & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Proves the file can be written: a write to its header inside a transaction that is rolled
+// back. A read-only file refuses the transaction; a read-only folder refuses the journal.
+void sondearEscritura(sqlite3* h)
+{
+    directo::ejecutar(h, "BEGIN IMMEDIATE");
+    try {
+        const int actual = directo::valor(h, "PRAGMA user_version").toInt();
+        directo::ejecutar(h, "PRAGMA user_version = " + QByteArray::number(actual));
+    } catch (...) {
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    directo::ejecutar(h, "ROLLBACK");
+}
+
+} // namespace
+
+Error::Error(const std::string& texto, int codigo, const QString& detalle)
+    : std::runtime_error(texto), m_codigo(codigo), m_detalle(detalle)
+{
+}
+
+QString textoEnEspanol(int codigo)
+{
+    switch (codigo & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("La base de datos está en uso por otro programa. Espere a que "
+                              "termine y vuelva a intentarlo.");
+    case SQLITE_READONLY:
+        return QStringLiteral("La base de datos es de solo lectura: no se puede guardar ningún "
+                              "cambio.");
+    case SQLITE_FULL:
+        return QStringLiteral("El disco está lleno: no se pudo guardar en la base de datos. "
+                              "Libere espacio y vuelva a intentarlo.");
+    case SQLITE_NOTADB:
+        return QStringLiteral("El archivo no es una base de datos.");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("La base de datos está dañada. Restaure una copia de seguridad.");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("El dato no se pudo guardar: no cumple una regla de la base de "
+                              "datos.");
+    case SQLITE_IOERR:
+        return QStringLiteral("No se pudo leer o escribir el archivo de la base de datos (error "
+                              "del disco).");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("No se pudo abrir el archivo de la base de datos.");
+    case SQLITE_NOMEM:
+        return QStringLiteral("No hay memoria suficiente para la base de datos.");
+    default:
+        return {};
+    }
+}
+
+Error Error::deSqlite(int codigo, const QString& original)
+{
+    // A trigger's RAISE text is written for people already: it is the message as it stands.
+    if (codigo == SQLITE_CONSTRAINT_TRIGGER)
+        return Error(original.toStdString(), codigo);
+    const QString espanol = textoEnEspanol(codigo);
+    if (espanol.isEmpty())
+        return Error(original.toStdString(), codigo);
+    return Error(espanol.toStdString(), codigo, original);
+}
+
+Error Error::deSqlite(sqlite3* h, int codigo)
+{
+    if (!h)
+        return deSqlite(codigo, QString::fromUtf8(sqlite3_errstr(codigo)));
+    // The connection's extended code is more precise when it is about the same failure.
+    const int extendido = sqlite3_extended_errcode(h);
+    if ((extendido & 0xff) == (codigo & 0xff))
+        codigo = extendido;
+    return deSqlite(codigo, QString::fromUtf8(sqlite3_errmsg(h)));
+}
+
+// ---- Conexion -----------------------------------------------------------------------------------
 
 Conexion::Conexion(QObject* parent) : QObject(parent) {}
 
@@ -12,41 +144,149 @@ Conexion::~Conexion()
     disconnect();
 }
 
+Conexion::Sentencia::~Sentencia()
+{
+    if (!m_st)
+        return;
+    if (m_propia) {
+        sqlite3_finalize(m_st);
+    } else {
+        sqlite3_reset(m_st);
+        sqlite3_clear_bindings(m_st);
+    }
+}
+
+void Conexion::setEsperaMs(int ms)
+{
+    m_esperaMs = ms;
+    if (m_db)
+        sqlite3_busy_timeout(m_db, ms);
+}
+
 bool Conexion::connect()
 {
     if (m_db)
         return true;
     m_lastError.clear();
-    sqlite3* handle = nullptr;
-    const QByteArray path = m_path.toUtf8();
-    // One thread uses the connection, so the engine need not lock it on every call (reading a
-    // long list makes millions of them).
-    int rc = sqlite3_open_v2(path.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    if (rc == SQLITE_OK) {
-        // Reading the schema proves the file really is a database, not just any file.
-        rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    m_fallo = Fallo::Ninguno;
+    m_soloLectura = false;
+    try {
+        if (!QFileInfo(m_path).isFile())
+            throw Rechazo{Fallo::Falta,
+                          QStringLiteral("No se encuentra el archivo de la base de datos: ") +
+                              QDir::toNativeSeparators(m_path)};
+        abrir(false);
+        comprobarYActualizar();
+    } catch (const Rechazo& r) {
+        cerrar();
+        m_fallo = r.fallo;
+        m_lastError = r.motivo;
+    } catch (const Error& e) {
+        cerrar();
+        m_fallo = falloDe(e);
+        m_lastError = m_fallo == Fallo::Ajena
+                          ? QStringLiteral("No es una Base de Datos de ORBEL: el archivo no es "
+                                           "una base de datos SQLite.")
+                          : QString::fromUtf8(e.what());
     }
+    return m_db != nullptr;
+}
+
+void Conexion::abrir(bool soloLectura)
+{
+    const int flags = (soloLectura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                      // One thread uses the connection, so the engine need not lock it on every
+                      // call (reading a long list makes millions of them).
+                      SQLITE_OPEN_NOMUTEX;
+    sqlite3* h = nullptr;
+    // Never SQLITE_OPEN_CREATE: a missing file fails instead of leaving an empty database.
+    const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &h, flags, nullptr);
     if (rc != SQLITE_OK) {
-        m_lastError = QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
-        sqlite3_close(handle);
-        return false;
+        const Error e = Error::deSqlite(h, rc);
+        sqlite3_close(h);
+        throw e;
     }
-    sqlite3_busy_timeout(handle, 5000);
+    m_db = h;
+    // Before any statement: a file another program holds is waited for, not failed at once.
+    sqlite3_busy_timeout(h, m_esperaMs);
+    sqlite3_extended_result_codes(h, 1);
+    // The file is not trusted until checked: no schema trick may run functions or rewrite the
+    // schema behind the program's back.
+    sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    registrarCoincide(h);
     // Lists read the foods in name order through the name index, which visits the table rows
     // out of order: a page cache that can hold the whole catalogue (up to 64 MB, taken only as
     // used) keeps a list of 100,000 foods from rereading the file page by page.
-    sqlite3_exec(handle, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
-    m_db = handle;
-    return true;
+    directo::ejecutar(h, "PRAGMA cache_size=-65536");
+}
+
+void Conexion::comprobarYActualizar()
+{
+    // The first read of the file: a locked, foreign or damaged file fails here.
+    const int version = versionDe(m_db);
+    if (version > versionDelPrograma())
+        throw Rechazo{Fallo::MasNueva, motivoRechazoEsquema(m_db)};
+    const QVariant revision = directo::valor(m_db, "PRAGMA quick_check");
+    if (revision.toString() != QLatin1String("ok"))
+        throw Rechazo{Fallo::Danada,
+                      QStringLiteral("La base de datos está dañada (%1). Restaure una copia de "
+                                     "seguridad.")
+                          .arg(revision.toString())};
+    if (const QString motivo = motivoRechazoEsquema(m_db); !motivo.isEmpty())
+        throw Rechazo{Fallo::Ajena, motivo};
+    try {
+        if (version < versionDelPrograma())
+            actualizar(m_db);
+        else
+            sondearEscritura(m_db);
+    } catch (const Error& e) {
+        if (!esNoEscribible(e))
+            throw;
+        // Everything can still be read: open it read-only, so every write fails plainly as
+        // read-only, and keep the work tables in memory.
+        cerrar();
+        abrir(true);
+        m_soloLectura = true;
+        pasarTablasDeTrabajoAMemoria();
+    }
+}
+
+void Conexion::pasarTablasDeTrabajoAMemoria()
+{
+    directo::ejecutar(m_db, "PRAGMA temp_store = MEMORY");
+    for (const char* tabla : kTablasDeTrabajo) {
+        // The program's own statement for the table, made temporary: a temporary table hides the
+        // file's table of the same name from every statement of this connection.
+        QByteArray sql = sqlDeTabla(QString::fromLatin1(tabla));
+        sql.replace("CREATE TABLE", "CREATE TEMP TABLE");
+        directo::ejecutar(m_db, sql);
+        directo::ejecutar(m_db,
+                          QByteArray("INSERT INTO temp.") + tabla + " SELECT * FROM main." + tabla);
+    }
 }
 
 void Conexion::disconnect()
 {
+    cerrar();
+}
+
+void Conexion::cerrar()
+{
+    olvidarSentencias();
+    m_soloLectura = false;
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+}
+
+void Conexion::olvidarSentencias()
+{
+    for (sqlite3_stmt* st : std::as_const(m_sentencias))
+        sqlite3_finalize(st);
+    m_sentencias.clear();
+    m_ordenSentencias.clear();
 }
 
 bool Conexion::reconnect()
@@ -65,36 +305,91 @@ sqlite3* Conexion::handle() const
     return m_db;
 }
 
+Conexion::Sentencia Conexion::preparar(const QByteArray& sql)
+{
+    sqlite3* h = handle();
+    if (sqlite3_stmt* st = m_sentencias.value(sql); st && !sqlite3_stmt_busy(st))
+        return Sentencia(st, false);
+    sqlite3_stmt* st = nullptr;
+    const char* resto = nullptr;
+    const int rc = sqlite3_prepare_v3(h, sql.constData(), int(sql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &st, &resto);
+    if (rc != SQLITE_OK)
+        fallar(rc);
+    if (!st)
+        throw Error("Sentencia SQL vacía");
+    // Only the first statement of a text runs: a second one would be silently ignored.
+    for (; resto && *resto; ++resto) {
+        if (!QChar::isSpace(uchar(*resto)) && *resto != ';') {
+            sqlite3_finalize(st);
+            throw Error(QStringLiteral("Más de una sentencia en un mismo texto: %1")
+                            .arg(QString::fromUtf8(sql))
+                            .toStdString());
+        }
+    }
+    if (m_sentencias.contains(sql))
+        return Sentencia(st, true); // the kept one is in use: this one is for this use only
+    if (m_sentencias.size() >= kMaxSentencias) {
+        const QByteArray vieja = m_ordenSentencias.takeFirst();
+        if (sqlite3_stmt_busy(m_sentencias.value(vieja)))
+            m_ordenSentencias.append(vieja); // in use now: it goes another time
+        else
+            sqlite3_finalize(m_sentencias.take(vieja));
+    }
+    m_sentencias.insert(sql, st);
+    m_ordenSentencias.append(sql);
+    return Sentencia(st, false);
+}
+
+int Conexion::primerPaso(sqlite3_stmt* st)
+{
+    if (const int codigo = pruebas::detalle::contarSentencia())
+        throw Error::deSqlite(codigo, QString::fromUtf8(sqlite3_errstr(codigo)));
+    return sqlite3_step(st);
+}
+
+void Conexion::fallar(int codigo) const
+{
+    throw Error::deSqlite(m_db, codigo);
+}
+
 void Conexion::exec(const QString& sql)
 {
-    char* msg = nullptr;
-    const int rc = sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &msg);
-    if (rc != SQLITE_OK) {
-        const QString text = QString::fromUtf8(msg ? msg : sqlite3_errstr(rc));
-        sqlite3_free(msg);
-        throw Error(text.toStdString());
-    }
+    Sentencia s = preparar(sql.toUtf8());
+    int rc = primerPaso(s.get());
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(s.get());
+    if (rc != SQLITE_DONE)
+        fallar(rc);
 }
+
+void Conexion::deshacer() noexcept
+{
+    // SQLite ends the transaction by itself after some failures (a full disk, an I/O error);
+    // then there is nothing left to roll back.
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+// ---- Transaccion --------------------------------------------------------------------------------
 
 Transaccion::Transaccion(Conexion& c) : m_con(c)
 {
-    m_con.exec("BEGIN");
+    // A save takes the write lock at once, so it waits for another program's lock like any
+    // statement. On a read-only file only the work tables (in memory) can be written, which a
+    // plain transaction allows.
+    m_con.exec(m_con.soloLectura() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 Transaccion::~Transaccion()
 {
-    if (m_open) {
-        try {
-            m_con.exec("ROLLBACK");
-        } catch (const Error&) {
-            // The rollback only fails when SQLite already rolled back by itself.
-        }
-    }
+    if (m_open)
+        m_con.deshacer();
 }
 
 void Transaccion::commit()
 {
-    m_con.exec("COMMIT");
+    m_con.exec(QStringLiteral("COMMIT"));
     m_open = false;
 }
 

@@ -1,9 +1,13 @@
 #include "database/esquema.h"
 
 #include "database/conexion.h"
+#include "database/directo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -19,48 +23,406 @@ namespace db
 namespace
 {
 
-QByteArray resource(const QString& name)
+const QString kCarpetaActualizaciones = QStringLiteral(":/sql/actualizaciones");
+
+QByteArray recurso(const QString& nombre)
 {
-    QFile f(name);
+    registrarRecursos();
+    QFile f(nombre);
     if (!f.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Falta el recurso %1").arg(name).toStdString());
+        throw Error(QStringLiteral("Falta el recurso %1").arg(nombre).toStdString());
     return f.readAll();
 }
 
-void runScript(sqlite3* h, const QByteArray& script)
+QList<Actualizacion> leerActualizaciones()
 {
-    char* msg = nullptr;
-    if (sqlite3_exec(h, script.constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
-        const std::string text = msg ? msg : "error";
-        sqlite3_free(msg);
-        throw Error(text);
+    static const QRegularExpression kNombre(QStringLiteral("^(\\d+)_.*\\.sql$"));
+    QList<Actualizacion> pasos;
+    const QStringList archivos = QDir(kCarpetaActualizaciones).entryList(QDir::Files, QDir::Name);
+    for (const QString& archivo : archivos) {
+        const QRegularExpressionMatch m = kNombre.match(archivo);
+        if (!m.hasMatch())
+            continue;
+        pasos.append({m.captured(1).toInt(), archivo,
+                      recurso(kCarpetaActualizaciones + QLatin1Char('/') + archivo)});
     }
+    // Versions follow one another from 2: a gap or a repeated number is a mistake of the build,
+    // and would leave databases half upgraded.
+    for (int i = 0; i < pasos.size(); ++i) {
+        if (pasos[i].version != i + 2)
+            throw Error(QStringLiteral("Actualización del esquema fuera de orden: %1")
+                            .arg(pasos[i].nombre)
+                            .toStdString());
+    }
+    return pasos;
+}
+
+// A write transaction on a bare handle, rolled back unless committed.
+class TransaccionDirecta
+{
+public:
+    explicit TransaccionDirecta(sqlite3* h) : m_h(h) { directo::ejecutar(h, "BEGIN IMMEDIATE"); }
+    ~TransaccionDirecta()
+    {
+        if (!sqlite3_get_autocommit(m_h))
+            sqlite3_exec(m_h, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    TransaccionDirecta(const TransaccionDirecta&) = delete;
+    TransaccionDirecta& operator=(const TransaccionDirecta&) = delete;
+    void commit() { directo::ejecutar(m_h, "COMMIT"); }
+
+private:
+    sqlite3* m_h;
+};
+
+void fijarVersion(sqlite3* h, int version)
+{
+    // The pragma takes no parameter; the number is the program's own, never a user's text.
+    directo::ejecutar(h, "PRAGMA user_version = " + QByteArray::number(version));
+}
+
+QString textoMasNueva(int version)
+{
+    return QStringLiteral("La base de datos es de una versión más nueva (%1) que la de este "
+                          "programa (%2): actualice ORBEL para abrirla.")
+        .arg(version)
+        .arg(versionDelPrograma());
+}
+
+// ---- The schema as a list of objects that can be compared -----------------------------------
+
+struct Objeto {
+    QString tipo; // table, index, view, trigger (as SQLite names them)
+    QString nombre;
+    QString tabla;
+    QStringList columnas; // a table's column definitions, in order
+    QString forma;        // what else defines it: a table's constraints, an index's definition
+    QByteArray sql;       // the statement that created it
+};
+using Esquema = QList<Objeto>;
+
+QString textoDe(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString definicionDeColumna(const QVariantList& c)
+{
+    // name, type, notnull, dflt_value, pk, hidden
+    QString d = c[0].toString();
+    if (const QString tipo = c[1].toString().toUpper(); !tipo.isEmpty())
+        d += QLatin1Char(' ') + tipo;
+    if (c[2].toInt())
+        d += QStringLiteral(" NOT NULL");
+    if (!c[3].isNull())
+        d += QStringLiteral(" DEFAULT ") + c[3].toString();
+    if (const int pk = c[4].toInt(); pk == 1)
+        d += QStringLiteral(" PRIMARY KEY");
+    else if (pk > 1)
+        d += QStringLiteral(" PRIMARY KEY ") + QString::number(pk);
+    if (const int oculta = c[5].toInt(); oculta == 1)
+        d += QStringLiteral(" HIDDEN");
+    else if (oculta > 1)
+        d += QStringLiteral(" GENERATED");
+    return d;
+}
+
+QString columnasDeIndice(sqlite3* h, const QString& indice)
+{
+    QStringList partes;
+    const auto columnas = directo::filas(
+        h,
+        "SELECT name, \"desc\", coll FROM pragma_index_xinfo(?1, 'main') WHERE key ORDER BY seqno",
+        {indice});
+    for (const QVariantList& c : columnas) {
+        QString p = c[0].isNull() ? QStringLiteral("<expresión>") : c[0].toString();
+        if (c[1].toInt())
+            p += QStringLiteral(" DESC");
+        if (c[2].toString().compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
+            p += QStringLiteral(" COLLATE ") + c[2].toString();
+        partes << p;
+    }
+    return partes.join(QStringLiteral(", "));
+}
+
+QString formaDeIndice(sqlite3* h, const QString& tabla, const QString& indice)
+{
+    const QVariantList lista = directo::filas(h,
+                                              "SELECT \"unique\", partial FROM "
+                                              "pragma_index_list(?1, 'main') WHERE name = ?2",
+                                              {tabla, indice})
+                                   .value(0);
+    QString d = lista.value(0).toInt() ? QStringLiteral("UNIQUE INDEX ") : QStringLiteral("INDEX ");
+    d += indice + QStringLiteral(" ON ") + tabla + QLatin1Char('(') + columnasDeIndice(h, indice) +
+         QLatin1Char(')');
+    if (lista.value(1).toInt())
+        d += QStringLiteral(" WHERE ...");
+    return d;
+}
+
+// Everything that shapes a table besides its columns: how its rows are stored, its key counter,
+// the constraints SQLite keeps as indexes of its own, its references to other tables.
+QString formaDeTabla(sqlite3* h, const QString& tabla, const QByteArray& sql)
+{
+    QStringList partes;
+    const QVariantList opciones =
+        directo::filas(h, "SELECT wr, strict FROM pragma_table_list(?1) WHERE schema = 'main'",
+                       {tabla})
+            .value(0);
+    if (opciones.value(0).toInt())
+        partes << QStringLiteral("WITHOUT ROWID");
+    if (opciones.value(1).toInt())
+        partes << QStringLiteral("STRICT");
+    if (sql.toUpper().contains("AUTOINCREMENT"))
+        partes << QStringLiteral("AUTOINCREMENT");
+    const auto propios = directo::filas(
+        h, "SELECT name, origin FROM pragma_index_list(?1, 'main') WHERE origin <> 'c'", {tabla});
+    for (const QVariantList& i : propios) {
+        partes << (i[1].toString() == QLatin1String("pk") ? QStringLiteral("PRIMARY KEY(")
+                                                          : QStringLiteral("UNIQUE(")) +
+                      columnasDeIndice(h, i[0].toString()) + QLatin1Char(')');
+    }
+    const auto referencias =
+        directo::filas(h,
+                       "SELECT \"from\", \"table\", \"to\", on_update, on_delete FROM "
+                       "pragma_foreign_key_list(?1, 'main') ORDER BY id, seq",
+                       {tabla});
+    for (const QVariantList& r : referencias) {
+        partes << QStringLiteral("FOREIGN KEY(%1) REFERENCES %2(%3) ON UPDATE %4 ON DELETE %5")
+                      .arg(textoDe(r[0]), textoDe(r[1]), textoDe(r[2]), textoDe(r[3]),
+                           textoDe(r[4]));
+    }
+    return partes.join(QStringLiteral(", "));
+}
+
+// The objects of the "main" schema, in the order they were created. SQLite's own objects
+// (sqlite_sequence, statistics, the indexes behind constraints) are left out: they come with the
+// tables, whose description already covers them.
+Esquema describir(sqlite3* h)
+{
+    Esquema esquema;
+    const auto objetos =
+        directo::filas(h, "SELECT type, name, tbl_name, sql FROM main.sqlite_master "
+                          "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                          "ORDER BY rowid");
+    for (const QVariantList& o : objetos) {
+        Objeto obj{o[0].toString(),         o[1].toString(), o[2].toString(), {}, {},
+                   o[3].toString().toUtf8()};
+        if (obj.tipo == QLatin1String("table")) {
+            const auto columnas = directo::filas(h,
+                                                 "SELECT name, type, \"notnull\", dflt_value, pk, "
+                                                 "hidden FROM pragma_table_xinfo(?1, 'main')",
+                                                 {obj.nombre});
+            for (const QVariantList& c : columnas)
+                obj.columnas << definicionDeColumna(c);
+            obj.forma = formaDeTabla(h, obj.nombre, obj.sql);
+        } else if (obj.tipo == QLatin1String("index")) {
+            obj.forma = formaDeIndice(h, obj.tabla, obj.nombre);
+        }
+        esquema << obj;
+    }
+    return esquema;
+}
+
+const Objeto* buscar(const Esquema& e, const QString& tipo, const QString& nombre)
+{
+    for (const Objeto& o : e)
+        if (o.tipo == tipo && o.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+            return &o;
+    return nullptr;
+}
+
+QString nombreDeColumna(const QString& definicion)
+{
+    return definicion.section(QLatin1Char(' '), 0, 0);
+}
+
+bool tieneColumna(const QStringList& columnas, const QString& nombre)
+{
+    for (const QString& c : columnas)
+        if (nombreDeColumna(c).compare(nombre, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString diferenciaDeTabla(const Objeto& esperada, const Objeto& hallada)
+{
+    const QString& t = esperada.nombre;
+    const QStringList& a = esperada.columnas;
+    const QStringList& b = hallada.columnas;
+    for (int i = 0; i < std::max(a.size(), b.size()); ++i) {
+        if (i >= b.size() || (i < a.size() && !tieneColumna(b, nombreDeColumna(a[i]))))
+            return QStringLiteral("a la tabla %1 le falta la columna %2")
+                .arg(t, nombreDeColumna(a[i]));
+        if (i >= a.size() || !tieneColumna(a, nombreDeColumna(b[i])))
+            return QStringLiteral("la tabla %1 tiene la columna %2, que no es del programa")
+                .arg(t, nombreDeColumna(b[i]));
+        if (nombreDeColumna(a[i]).compare(nombreDeColumna(b[i]), Qt::CaseInsensitive) != 0)
+            return QStringLiteral("las columnas de la tabla %1 están en otro orden").arg(t);
+        if (a[i].compare(b[i], Qt::CaseInsensitive) != 0)
+            return QStringLiteral("la columna %1.%2 es «%3» y debe ser «%4»")
+                .arg(t, nombreDeColumna(a[i]), b[i], a[i]);
+    }
+    if (esperada.forma != hallada.forma)
+        return QStringLiteral("la tabla %1 está definida como «%2» y debe ser «%3»")
+            .arg(t, hallada.forma, esperada.forma);
+    return {};
+}
+
+QString articulo(const QString& tipo)
+{
+    if (tipo == QLatin1String("table"))
+        return QStringLiteral("la tabla");
+    if (tipo == QLatin1String("index"))
+        return QStringLiteral("el índice");
+    if (tipo == QLatin1String("view"))
+        return QStringLiteral("la vista");
+    if (tipo == QLatin1String("trigger"))
+        return QStringLiteral("el disparador");
+    return tipo;
+}
+
+// The first difference between the program's schema and the file's, in the user's words.
+QString compararEsquemas(const Esquema& esperado, const Esquema& hallado)
+{
+    QStringList faltan;
+    for (const Objeto& o : esperado)
+        if (o.tipo == QLatin1String("table") && !buscar(hallado, o.tipo, o.nombre))
+            faltan << o.nombre;
+    if (faltan.size() == 1)
+        return QStringLiteral("le falta la tabla ") + faltan.first();
+    if (!faltan.isEmpty())
+        return QStringLiteral("le faltan las tablas: ") + faltan.join(QStringLiteral(", "));
+
+    for (const Objeto& o : esperado) {
+        if (o.tipo != QLatin1String("table"))
+            continue;
+        if (const QString d = diferenciaDeTabla(o, *buscar(hallado, o.tipo, o.nombre));
+            !d.isEmpty())
+            return d;
+    }
+    for (const Objeto& o : hallado)
+        if (!buscar(esperado, o.tipo, o.nombre))
+            return QStringLiteral("contiene %1 %2, que no es del programa")
+                .arg(articulo(o.tipo), o.nombre);
+    for (const Objeto& o : esperado) {
+        const Objeto* h = buscar(hallado, o.tipo, o.nombre);
+        if (!h)
+            return QStringLiteral("le falta %1 %2").arg(articulo(o.tipo), o.nombre);
+        if (h->forma != o.forma)
+            return QStringLiteral("%1 %2 es «%3» y debe ser «%4»")
+                .arg(articulo(o.tipo), o.nombre, h->forma, o.forma);
+    }
+    return {};
+}
+
+// The schema the program creates at a version, built once in memory from its own scripts.
+const Esquema& esquemaDelPrograma(int version)
+{
+    static QHash<int, Esquema> hechos;
+    if (auto it = hechos.constFind(version); it != hechos.constEnd())
+        return *it;
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(":memory:", &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    struct Cierre {
+        sqlite3* h;
+        ~Cierre() { sqlite3_close(h); }
+    } cierre{h};
+    directo::ejecutar(h, recurso(QStringLiteral(":/sql/schema.sql")));
+    for (const Actualizacion& paso : actualizaciones())
+        if (paso.version <= version)
+            directo::ejecutar(h, paso.sql);
+    return *hechos.insert(version, describir(h));
 }
 
 } // namespace
 
-void crearBaseDeDatos(const QString& path, Contenido contenido)
+const QList<Actualizacion>& actualizaciones()
+{
+    static const QList<Actualizacion> pasos = leerActualizaciones();
+    return pasos;
+}
+
+int versionDelPrograma()
+{
+    return actualizaciones().isEmpty() ? 1 : actualizaciones().last().version;
+}
+
+int versionDe(sqlite3* h)
+{
+    return std::max(1, directo::valor(h, "PRAGMA user_version").toInt());
+}
+
+int actualizar(sqlite3* h, const QList<Actualizacion>& pasos)
+{
+    const int ultima = pasos.isEmpty() ? 1 : pasos.last().version;
+    if (versionDe(h) >= ultima) {
+        if (versionDe(h) > ultima)
+            throw Error(textoMasNueva(versionDe(h)).toStdString());
+        return 0;
+    }
+    TransaccionDirecta t(h);
+    // Read again inside the transaction: another program may have upgraded it meanwhile.
+    const int actual = versionDe(h);
+    int hechos = 0;
+    for (const Actualizacion& paso : pasos) {
+        if (paso.version <= actual)
+            continue;
+        directo::ejecutar(h, paso.sql);
+        fijarVersion(h, paso.version);
+        ++hechos;
+    }
+    t.commit();
+    return hechos;
+}
+
+void crearBaseDeDatos(const QString& path, Contenido contenido, int version)
 {
     if (QFileInfo::exists(path))
         throw Error(QStringLiteral("Ya existe %1").arg(path).toStdString());
     sqlite3* h = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
-        const std::string text = h ? sqlite3_errmsg(h) : "sqlite";
+    if (const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        rc != SQLITE_OK) {
+        const Error e = Error::deSqlite(h, rc);
         sqlite3_close(h);
-        throw Error(text);
+        throw e;
     }
-    registrarRecursos();
     try {
-        runScript(h, resource(QStringLiteral(":/sql/schema.sql")));
+        directo::ejecutar(h, recurso(QStringLiteral(":/sql/schema.sql")));
+        QList<Actualizacion> pasos;
+        for (const Actualizacion& paso : actualizaciones())
+            if (version <= 0 || paso.version <= version)
+                pasos << paso;
+        actualizar(h, pasos);
         if (contenido == Contenido::ConCatalogo)
-            runScript(h, resource(QStringLiteral(":/sql/catalogo.sql")));
+            directo::ejecutar(h, recurso(QStringLiteral(":/sql/catalogo.sql")));
     } catch (...) {
         sqlite3_close(h);
         QFile::remove(path);
         throw;
     }
     sqlite3_close(h);
+}
+
+QString motivoRechazoEsquema(sqlite3* h)
+{
+    const int version = versionDe(h);
+    if (version > versionDelPrograma())
+        return textoMasNueva(version);
+    const QString diferencia = compararEsquemas(esquemaDelPrograma(version), describir(h));
+    if (diferencia.isEmpty())
+        return {};
+    return QStringLiteral("No es una Base de Datos de ORBEL: ") + diferencia + QLatin1Char('.');
+}
+
+QByteArray sqlDeTabla(const QString& tabla)
+{
+    const Objeto* o =
+        buscar(esquemaDelPrograma(versionDelPrograma()), QStringLiteral("table"), tabla);
+    if (!o)
+        throw Error(QStringLiteral("Tabla desconocida: %1").arg(tabla).toStdString());
+    return o->sql;
 }
 
 } // namespace db

@@ -2,44 +2,12 @@
 
 #include "widgets/formato.h"
 
+#include <QStringEncoder>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace db
 {
-
-namespace
-{
-
-void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
-{
-    int rc = SQLITE_OK;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::LongLong:
-        rc = sqlite3_bind_int64(st, index, v.toLongLong());
-        break;
-    case QMetaType::Double:
-        rc = sqlite3_bind_double(st, index, v.toDouble());
-        break;
-    case QMetaType::UnknownType:
-        rc = sqlite3_bind_null(st, index);
-        break;
-    default: {
-        const QByteArray text = v.toString().toUtf8();
-        rc = sqlite3_bind_text(st, index, text.constData(), text.size(), SQLITE_TRANSIENT);
-    }
-    }
-    if (rc != SQLITE_OK)
-        throw Error(sqlite3_errstr(rc));
-}
-
-struct Statement {
-    sqlite3_stmt* st = nullptr;
-    ~Statement() { sqlite3_finalize(st); }
-};
-
-} // namespace
 
 qint32 Field::asInteger() const
 {
@@ -79,97 +47,161 @@ void Query::close()
 
 void Query::clearRows()
 {
+    if (!m_active && m_names.isEmpty() && m_words.isEmpty())
+        return; // nothing held: a statement without rows, executed in a loop
     m_active = false;
     m_names.clear();
     m_index.clear();
-    // clear() keeps the capacity, so reopening a list of the same size allocates nothing.
-    m_cells.clear();
-    m_bytes.clear();
+    // Give the memory back, not just empty it: a closed list of 100,000 foods would otherwise
+    // keep tens of megabytes for as long as its window lives.
+    m_types = QByteArray();
+    m_words = QList<quint64>();
+    m_bytes = QByteArray();
     m_rows = 0;
     m_row = -1;
     m_eof = m_bof = true;
 }
 
+namespace
+{
+
+// Equal texts; the same characters in memory (the same literal set again in a loop) are found
+// equal without comparing them.
+bool mismoTexto(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+} // namespace
+
 void Query::setSQL(const QString& sql)
 {
     close();
+    if (mismoTexto(sql, m_sql)) {
+        // The same statement again: its parameters keep their places, without values.
+        for (Param& p : m_params)
+            p.type = Param::Unset;
+        m_nextParam = 0;
+        return;
+    }
     m_sql = sql;
+    m_sqlUtf8 = sql.toUtf8();
     m_params.clear();
+    m_nextParam = 0;
 }
 
-void Query::bind(const QString& name, QVariant value)
+Query::Param& Query::param(const QString& name)
 {
-    for (Param& p : m_params) {
-        if (p.name.compare(name, Qt::CaseInsensitive) == 0) {
-            p.value = std::move(value);
-            return;
+    // Parameters are bound in the same order at every execution: the one after the last found
+    // is tried first.
+    if (m_nextParam < m_params.size() && mismoTexto(m_params[m_nextParam].name, name))
+        return m_params[m_nextParam++];
+    for (qsizetype i = 0; i < m_params.size(); ++i) {
+        if (mismoTexto(m_params[i].name, name)) {
+            m_nextParam = i + 1;
+            return m_params[i];
         }
     }
-    m_params.push_back({name, std::move(value)});
+    for (Param& p : m_params)
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+            return p;
+    m_params.push_back(Param{name});
+    m_nextParam = m_params.size();
+    return m_params.last();
 }
 
 void Query::paramInteger(const QString& name, qint32 v)
 {
-    bind(name, QVariant(v));
+    Param& p = param(name);
+    p.type = Param::Integer;
+    p.integer = v;
 }
+
 void Query::paramSmallInt(const QString& name, qint16 v)
 {
-    bind(name, QVariant::fromValue(v));
+    paramInteger(name, v);
 }
+
 void Query::paramFloat(const QString& name, double v)
 {
-    bind(name, QVariant(v));
+    Param& p = param(name);
+    p.type = Param::Real;
+    p.real = v;
 }
+
 void Query::paramString(const QString& name, const QString& v)
 {
-    bind(name, QVariant(v));
+    Param& p = param(name);
+    p.type = Param::Text;
+    // Into the parameter's own buffer: a loop of inserts converts its texts without allocating.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    p.text.resize(utf8.requiredSpace(v.size()));
+    char* fin = utf8.appendToBuffer(p.text.data(), v);
+    p.text.truncate(fin - p.text.constData());
 }
 
 void Query::paramDateTime(const QString& name, const QDateTime& v)
 {
-    bind(name, QVariant(v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+    paramString(name, v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+void Query::bindParams(sqlite3_stmt* st)
+{
+    for (Param& p : m_params) {
+        if (p.type == Param::Unset)
+            continue;
+        if (p.index == 0) {
+            p.index = sqlite3_bind_parameter_index(st, (":" + p.name).toUtf8().constData());
+            if (p.index == 0)
+                throw Error(QStringLiteral("Parámetro desconocido: %1").arg(p.name).toStdString());
+        }
+        int rc = SQLITE_OK;
+        switch (p.type) {
+        case Param::Integer:
+            rc = sqlite3_bind_int64(st, p.index, p.integer);
+            break;
+        case Param::Real:
+            rc = sqlite3_bind_double(st, p.index, p.real);
+            break;
+        case Param::Text:
+            // The bytes stay in the parameter until the statement is reset after this run.
+            rc = sqlite3_bind_text(st, p.index, p.text.constData(), int(p.text.size()),
+                                   SQLITE_STATIC);
+            break;
+        default:
+            rc = sqlite3_bind_null(st, p.index);
+        }
+        if (rc != SQLITE_OK)
+            m_con.fallar(rc);
+    }
 }
 
 void Query::run(bool wantRows)
 {
     close();
-    sqlite3* h = m_con.handle();
-    Statement s;
-    const QByteArray text = m_sql.toUtf8();
-    if (sqlite3_prepare_v2(h, text.constData(), text.size(), &s.st, nullptr) != SQLITE_OK)
-        throw Error(sqlite3_errmsg(h));
-    if (!s.st)
-        throw Error("Sentencia SQL vacía");
-    for (const Param& p : m_params) {
-        const int index = sqlite3_bind_parameter_index(s.st, (":" + p.name).toUtf8().constData());
-        if (index == 0)
-            throw Error(QStringLiteral("Parámetro desconocido: %1").arg(p.name).toStdString());
-        bindValue(s.st, index, p.value);
-    }
+    Conexion::Sentencia sentencia = m_con.preparar(m_sqlUtf8);
+    sqlite3_stmt* st = sentencia.get();
+    bindParams(st);
     if (!wantRows) {
-        int rc;
-        while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
-        }
+        int rc = m_con.primerPaso(st);
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(st);
         if (rc != SQLITE_DONE)
-            throw Error(sqlite3_errmsg(h));
+            m_con.fallar(rc);
         return;
     }
     emit aboutToReset();
     try {
-        const int n = sqlite3_column_count(s.st);
+        // The columns are read after the first step: a kept statement is compiled again there
+        // when the tables changed since, and "SELECT *" may then have other columns.
+        const int rc = m_con.primerPaso(st);
+        const int n = sqlite3_column_count(st);
         for (int c = 0; c < n; ++c) {
-            const QString name = QString::fromUtf8(sqlite3_column_name(s.st, c));
+            const QString name = QString::fromUtf8(sqlite3_column_name(st, c));
             m_names << name;
             m_index.insert(name.toLower(), m_index.value(name.toLower(), c));
         }
-        int rc;
-        while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
-            for (int c = 0; c < m_names.size(); ++c)
-                appendCell(s.st, c);
-            ++m_rows;
-        }
-        if (rc != SQLITE_DONE)
-            throw Error(sqlite3_errmsg(h));
+        readRows(st, rc);
     } catch (...) {
         clearRows();
         emit reset();
@@ -183,50 +215,111 @@ void Query::run(bool wantRows)
     emit currentRowChanged(m_row);
 }
 
-void Query::appendCell(sqlite3_stmt* st, int col)
+namespace
 {
-    Cell cell;
-    const int type = sqlite3_column_type(st, col);
-    switch (type) {
-    case SQLITE_INTEGER:
-        cell.type = Cell::Integer;
-        cell.integer = sqlite3_column_int64(st, col);
-        break;
-    case SQLITE_FLOAT:
-        cell.type = Cell::Real;
-        cell.real = sqlite3_column_double(st, col);
-        break;
-    case SQLITE_NULL:
-        break;
-    default: {
-        const bool blob = type == SQLITE_BLOB;
-        const char* data = blob ? static_cast<const char*>(sqlite3_column_blob(st, col))
-                                : reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-        cell.type = blob ? Cell::Blob : Cell::Text;
-        cell.size = static_cast<quint32>(sqlite3_column_bytes(st, col));
-        cell.offset = m_bytes.size();
-        m_bytes.append(data, cell.size);
+
+// Where a text or blob lies in the buffer: its offset in the low 40 bits, its size in the high 24.
+// A size that does not fit is written in the 8 bytes before the value instead.
+constexpr int kBitsOffset = 40;
+constexpr quint64 kOffsetMask = (quint64(1) << kBitsOffset) - 1;
+constexpr quint64 kSizeLarge = (quint64(1) << (64 - kBitsOffset)) - 1;
+
+} // namespace
+
+quint64 Query::appendBytes(const void* data, qsizetype size)
+{
+    quint64 sizeField = quint64(size);
+    if (sizeField >= kSizeLarge) {
+        const qint64 large = size;
+        m_bytes.append(reinterpret_cast<const char*>(&large), sizeof large);
+        sizeField = kSizeLarge;
     }
+    const quint64 word = quint64(m_bytes.size()) | sizeField << kBitsOffset;
+    m_bytes.append(static_cast<const char*>(data), size);
+    return word;
+}
+
+QByteArray Query::bytesAt(quint64 word) const
+{
+    const qsizetype offset = qsizetype(word & kOffsetMask);
+    qint64 size = qint64(word >> kBitsOffset);
+    if (quint64(size) == kSizeLarge)
+        std::memcpy(&size, m_bytes.constData() + offset - sizeof size, sizeof size);
+    return QByteArray::fromRawData(m_bytes.constData() + offset, size);
+}
+
+void Query::readRows(sqlite3_stmt* st, int rc)
+{
+    const int n = int(m_names.size());
+    while (rc == SQLITE_ROW) {
+        const qsizetype base = m_words.size();
+        m_words.resize(base + n);
+        m_types.resize(base + n);
+        quint64* word = m_words.data() + base;
+        char* type = m_types.data() + base;
+        for (int col = 0; col < n; ++col) {
+            // One call into the statement per value, then the value's own accessors, which skip
+            // the statement's bookkeeping; safe here because one thread uses the connection.
+            sqlite3_value* v = sqlite3_column_value(st, col);
+            switch (sqlite3_value_type(v)) {
+            case SQLITE_INTEGER:
+                type[col] = Integer;
+                word[col] = quint64(sqlite3_value_int64(v));
+                break;
+            case SQLITE_FLOAT: {
+                const double real = sqlite3_value_double(v);
+                type[col] = Real;
+                std::memcpy(&word[col], &real, sizeof real);
+                break;
+            }
+            case SQLITE_NULL:
+                type[col] = Null;
+                word[col] = 0;
+                break;
+            case SQLITE_BLOB: {
+                const void* datos = sqlite3_value_blob(v);
+                type[col] = Blob;
+                word[col] = appendBytes(datos, sqlite3_value_bytes(v));
+                break;
+            }
+            default: {
+                // The text first, then its length: the length of the UTF-8 form just read.
+                const unsigned char* texto = sqlite3_value_text(v);
+                type[col] = Text;
+                word[col] = appendBytes(texto, sqlite3_value_bytes(v));
+            }
+            }
+        }
+        ++m_rows;
+        rc = sqlite3_step(st);
     }
-    m_cells.push_back(cell);
+    if (rc != SQLITE_DONE)
+        m_con.fallar(rc);
 }
 
 QVariant Query::value(int row, int column) const
 {
-    const Cell& cell = m_cells.at(qsizetype(row) * m_names.size() + column);
-    switch (cell.type) {
-    case Cell::Integer:
-        return QVariant(static_cast<qlonglong>(cell.integer));
-    case Cell::Real:
-        return QVariant(cell.real);
-    case Cell::Text:
-        return QVariant(QString::fromUtf8(m_bytes.constData() + cell.offset, cell.size));
-    case Cell::Blob:
-        return QVariant(QByteArray(m_bytes.constData() + cell.offset, cell.size));
-    case Cell::Null:
-        break;
+    const qsizetype i = qsizetype(row) * m_names.size() + column;
+    const quint64 word = m_words.at(i);
+    switch (m_types.at(i)) {
+    case Integer:
+        return QVariant(static_cast<qlonglong>(word));
+    case Real: {
+        double real;
+        std::memcpy(&real, &word, sizeof real);
+        return QVariant(real);
     }
-    return QVariant();
+    case Text: {
+        const QByteArray bytes = bytesAt(word);
+        return QVariant(QString::fromUtf8(bytes.constData(), bytes.size()));
+    }
+    case Blob: {
+        const QByteArray bytes = bytesAt(word);
+        return QVariant(QByteArray(bytes.constData(), bytes.size()));
+    }
+    default:
+        return QVariant();
+    }
 }
 
 void Query::open()

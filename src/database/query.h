@@ -89,35 +89,42 @@ signals:
     void currentRowChanged(int row);
 
 private:
+    // A bound parameter. The SQL text of a query rarely changes between executions (a loop of
+    // inserts sets the same text each time), so its parameters keep their place in the statement
+    // and only their values change.
     struct Param {
+        enum Type : quint8 { Unset, Null, Integer, Real, Text };
         QString name;
-        QVariant value;
+        int index = 0; // position in the statement; 0 until looked up
+        Type type = Unset;
+        qint64 integer = 0;
+        double real = 0;
+        QByteArray text; // a text value, in UTF-8 as SQLite takes it
     };
-    void bind(const QString& name, QVariant value);
+    Param& param(const QString& name);
     void run(bool wantRows);
+    void bindParams(sqlite3_stmt* st);
+    void readRows(sqlite3_stmt* st, int rc);
     void clearRows();
 
     Conexion& m_con;
     QString m_sql;
+    QByteArray m_sqlUtf8;
     QVector<Param> m_params;
+    qsizetype m_nextParam = 0; // where the next parameter bound is looked for first
     QStringList m_names;
     QHash<QString, int> m_index; // lower-cased name -> first column of that name
-    // The rows are kept compact: one small cell per value, and every text in one UTF-8 buffer,
+    // The rows are kept compact, row after row: for each value a type byte and a word (the
+    // integer, the real's bits, or where its bytes lie), and every text in one UTF-8 buffer,
     // turned into a QVariant only when read. Opening a long list then costs no allocation per
-    // value, and only the rows a grid shows are ever converted.
-    struct Cell {
-        enum Type : quint8 { Null, Integer, Real, Text, Blob };
-        Type type = Null;
-        quint32 size = 0; // bytes of a text or blob
-        union {
-            qint64 integer = 0;
-            double real;
-            qint64 offset; // start of a text or blob in m_bytes
-        };
-    };
-    void appendCell(sqlite3_stmt* st, int col);
+    // value, and only the rows a grid shows are ever converted. Closing the query gives the
+    // memory back.
+    enum Type : char { Null, Integer, Real, Text, Blob };
+    quint64 appendBytes(const void* data, qsizetype size);
+    QByteArray bytesAt(quint64 word) const;
 
-    QVector<Cell> m_cells;
+    QByteArray m_types;
+    QList<quint64> m_words;
     QByteArray m_bytes;
     int m_rows = 0;
     int m_row = -1;

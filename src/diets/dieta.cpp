@@ -27,7 +27,6 @@ namespace
 {
 const QString kFinDeLinea = QStringLiteral("\r\n");
 const QString kSinInfo = QStringLiteral("...");
-const QString kSqlTemporal = QStringLiteral("SELECT * FROM dtemp ORDER BY fil ASC, col ASC");
 const QString kNoDisponible = QStringLiteral("No disponible en esta Versión!");
 const QStringList kEtiquetasComidas = {QStringLiteral("  DESAYUNO"), QStringLiteral("  COLACION"),
                                        QStringLiteral("  ALMUERZO"), QStringLiteral("  MERIENDA"),
@@ -63,15 +62,13 @@ void ponerConRotulo(QGridLayout* lay, int fila, int columna, QWidget* control,
 }
 } // namespace
 
-Tf_diet::Tf_diet(QWidget* owner) : Ventana(owner)
+Tf_diet::Tf_diet(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
 {
     setWindowTitle(QStringLiteral("Dieta"));
+    // The grid shares exactly the window's fixed area: the window is never resized by dragging.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    setMinimumSize(996, 600);
-    resize(996, 600);
-    qexe = new db::Query(ui::conex(), this);
-    qtemp = new db::Query(ui::conex(), this);
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(996, 600);
     qrecs = new db::Query(ui::conex(), this);
     qalims = new db::Query(ui::conex(), this);
     construirControles();
@@ -133,6 +130,7 @@ void Tf_diet::construirControles()
     }
 
     can = CajaNumero::decimal(1, QStringLiteral("#,0.00"), Shape1);
+    can->setRango(0, kMaxPorciones);
     can->setToolTip(QStringLiteral("Cantidad de Porciones, sobre lo calculado."));
     colorear(can, kAzulMarino, true);
     kcal = CajaNumero::decimal(1, QStringLiteral("#,0.0"), Shape1);
@@ -146,8 +144,6 @@ void Tf_diet::construirControles()
 
     dieta = new RejillaSemana(this);
     nombrar(dieta, QStringLiteral("Semana"));
-    for (int d = 1; d <= 7; ++d)
-        dieta->setCelda(d, 0, texto::mayusculas(kDias.at(d - 1)));
 
     b_save = new QPushButton(QStringLiteral("Guardar"), this);
     b_imp = new QPushButton(QStringLiteral("Imprimir"), this);
@@ -220,12 +216,6 @@ void Tf_diet::conectarEventos()
     ui::conectar(dieta, &QTableWidget::cellClicked, this, &Tf_diet::dietaClick);
     // Moving through the cells by keyboard selects them as a click does.
     ui::conectar(dieta, &QTableWidget::currentCellChanged, this, &Tf_diet::dietaClick);
-    connect(dieta, &RejillaSemana::redimensionada, this, [this] {
-        if (m_medirAlRedimensionar) {
-            m_medirAlRedimensionar = false;
-            dieta->ajustarMedidas();
-        }
-    });
     ui::conectar(lst_rec, &CajaBusqueda::seleccion, this, &Tf_diet::lst_recSelect);
     ui::conectar(lst_rec, &CajaBusqueda::edicionTerminada, this, &Tf_diet::lst_recEditingDone);
     ui::conectar(lst_ali, &QComboBox::editTextChanged, this, &Tf_diet::lst_aliChange);
@@ -255,30 +245,29 @@ void Tf_diet::FormActivate()
     // Returning from a message or a window opened over the planner must not reset the week.
     if (m_abierta)
         return;
-    m_abierta = true;
-    qexe->close();
-    qexe->setSQL(QStringLiteral("DELETE FROM dtemp"));
-    qexe->execSQL();
-    m_cambiado = false;
-    escribirTitulosComidas();
+    escribirTitulos();
     dieta->ajustarMedidas();
-    qrecs->close();
-    qrecs->setSQL(QStringLiteral("SELECT * FROM recetas ORDER BY rnom ASC"));
-    qrecs->open();
-    qalims->close();
-    qalims->setSQL(QStringLiteral("SELECT * FROM alimentos ORDER BY anom ASC"));
-    qalims->open();
+    m_almacen.abrirRecetas(*qrecs);
+    m_almacen.abrirAlimentos(*qalims);
     // A lookup box picks its first entry when its list is loaded; the planner starts with none.
     lst_rec->setTexto(QString());
     lst_ali->setTexto(QString());
+    m_nombreGuardado = dnom->text();
+    prepararSemana();
+    m_abierta = true;
     if (id->value() != 0)
-        cargarDietaGuardada();
+        dnom->setFocus();
     ui::setEstado(QStringLiteral("Dieta Cargada"));
 }
 
 void Tf_diet::FormClose()
 {
     ui::setEstado(QStringLiteral("Pantalla Principal"));
+}
+
+bool Tf_diet::hayCambios() const
+{
+    return m_cambiado || dnom->text() != m_nombreGuardado;
 }
 
 void Tf_diet::changeEvent(QEvent* e)
@@ -291,15 +280,36 @@ void Tf_diet::changeEvent(QEvent* e)
 void Tf_diet::FormWindowStateChange()
 {
     dieta->ajustarMedidas();
-    // The new size of a maximised or restored window may arrive after the state change.
-    m_medirAlRedimensionar = true;
 }
 
-void Tf_diet::escribirTitulosComidas()
+void Tf_diet::escribirTitulos()
 {
     dieta->setCelda(0, 0, QStringLiteral("  Comidas"));
+    for (int d = 1; d <= 7; ++d)
+        dieta->setCelda(d, 0, texto::mayusculas(kDias.at(d - 1)));
     for (int m = 1; m <= 5; ++m)
         dieta->setCelda(0, m, kEtiquetasComidas.at(m - 1));
+}
+
+// The work table is emptied and, for a saved diet, filled with its items, in one step: when that
+// fails the table and the grid stay as they were and the week is not ready.
+void Tf_diet::prepararSemana()
+{
+    QList<ItemDieta> items;
+    if (id->value() != 0) {
+        if (const std::optional<Dieta> guardada = m_almacen.cargar(id->asInteger()))
+            items = guardada->items;
+    }
+    mostrarSemana(m_almacen.iniciarSemana(items));
+    m_semanaLista = true;
+    m_cambiado = false;
+}
+
+// A week that could not be prepared at the opening is prepared before the first change or save.
+void Tf_diet::asegurarSemana()
+{
+    if (!m_semanaLista)
+        prepararSemana();
 }
 
 void Tf_diet::mostrarInfo(const QString& texto)
@@ -375,26 +385,53 @@ void Tf_diet::canEditingDone()
     kcal->setValue(can->currentValue() * m_baseKcal);
 }
 
-void Tf_diet::b_addClick()
+std::optional<QString> Tf_diet::motivoParaNoAgregar() const
 {
     const QString receta = lst_rec->currentText();
     const QString alimento = lst_ali->currentText();
-    if (receta.isEmpty() && alimento.isEmpty()) {
-        ui::info(this, QStringLiteral("Seleccione una Receta o un Alimento para Agregar\r"
-                                      "O deje en blanco y seleccione otra comida para saltear."));
+    if (receta.isEmpty() && alimento.isEmpty())
+        return QStringLiteral("Seleccione una Receta o un Alimento para Agregar\r"
+                              "O deje en blanco y seleccione otra comida para saltear.");
+    // A typed name that is no recipe or food of the lists has no kilocalories to count.
+    if (!receta.isEmpty() && lst_rec->clave().isNull())
+        return QStringLiteral("La Receta \"%1\" no existe.\r"
+                              "Seleccione una Receta de la lista para Agregar.")
+            .arg(receta);
+    if (receta.isEmpty() && lst_ali->clave().isNull())
+        return QStringLiteral("El Alimento \"%1\" no existe.\r"
+                              "Seleccione un Alimento de la lista para Agregar.")
+            .arg(alimento);
+    return std::nullopt;
+}
+
+void Tf_diet::b_addClick()
+{
+    if (const std::optional<QString> motivo = motivoParaNoAgregar()) {
+        // An empty choice is the planner's way to skip a meal, not a mistake.
+        if (lst_rec->currentText().isEmpty() && lst_ali->currentText().isEmpty())
+            ui::info(this, *motivo);
+        else
+            ui::aviso(this, *motivo);
         return;
     }
-    const int dia = semana->currentIndex() + 1;
-    CajaNumero* total = totalDia(dia);
-    total->setValue(total->value() + kcal->value());
-    const int comida = comidas->currentIndex() + 1;
-    const QString item = textoItem(receta.isEmpty() ? alimento : receta, kcal->value());
-    const QString previo = dieta->celda(dia, comida);
-    dieta->setCelda(dia, comida,
-                    previo.isEmpty() ? item : previo + kFinDeLinea + texto::recortar(item));
-    insertarEnTemporal(static_cast<qint16>(comida), static_cast<qint16>(dia), semana->currentText(),
-                       item, can->value(), kcal->value());
+    asegurarSemana();
+    const QString receta = lst_rec->currentText();
+    ItemDieta item;
+    item.dia = semana->currentIndex() + 1;
+    item.comida = comidas->currentIndex() + 1;
+    item.nombreDia = semana->currentText();
+    item.texto = textoItem(receta.isEmpty() ? lst_ali->currentText() : receta, kcal->value());
+    item.porciones = can->value();
+    item.kcal = kcal->value();
+    m_almacen.agregarItem(item);
+
     m_cambiado = true;
+    CajaNumero* total = totalDia(item.dia);
+    total->setValue(total->value() + item.kcal);
+    const QString previo = dieta->celda(item.dia, item.comida);
+    dieta->setCelda(item.dia, item.comida,
+                    previo.isEmpty() ? item.texto
+                                     : previo + kFinDeLinea + texto::recortar(item.texto));
 
     lst_rec->setTexto(QString());
     lst_ali->setTexto(QString());
@@ -402,7 +439,7 @@ void Tf_diet::b_addClick()
     can->setValue(0);
     kcal->setValue(0);
     semana->setFocus();
-    pasarASiguienteComida(dia, comida);
+    pasarASiguienteComida(item.dia, item.comida);
     lst_rec->setFocus();
 }
 
@@ -418,106 +455,49 @@ void Tf_diet::pasarASiguienteComida(int dia, int comida)
 
 void Tf_diet::dietaClick()
 {
-    const int columna = dieta->currentColumn();
-    const int fila = dieta->currentRow();
-    if (columna >= 1 && columna <= 7)
-        semana->setCurrentIndex(columna - 1);
-    if (fila >= 1 && fila <= 5)
-        comidas->setCurrentIndex(fila - 1);
-    b_del->setEnabled(!dieta->celda(columna, fila).isEmpty());
+    const int dia = dieta->diaActual();
+    const int comida = dieta->comidaActual();
+    if (dia >= 1)
+        semana->setCurrentIndex(dia - 1);
+    if (comida >= 1)
+        comidas->setCurrentIndex(comida - 1);
+    b_del->setEnabled(dia >= 1 && comida >= 1 && !dieta->celda(dia, comida).isEmpty());
 }
 
 void Tf_diet::b_delClick()
 {
-    const int columna = dieta->currentColumn();
-    const int fila = dieta->currentRow();
-    vaciarDias();
-    qexe->close();
-    qexe->setSQL(QStringLiteral("DELETE FROM dtemp WHERE fil=:F AND col=:C"));
-    qexe->paramSmallInt(QStringLiteral("F"), static_cast<qint16>(fila));
-    qexe->paramSmallInt(QStringLiteral("C"), static_cast<qint16>(columna));
-    qexe->execSQL();
-    mostrarSemana();
+    const int dia = dieta->diaActual();
+    const int comida = dieta->comidaActual();
+    asegurarSemana();
+    mostrarSemana(m_almacen.quitarCelda(comida, dia));
     m_cambiado = true;
     ui::info(this,
              QStringLiteral("OK, comida eliminada de la dieta.\rRecuerde Guardar los Cambios."));
 }
 
-void Tf_diet::vaciarDias()
+// The week redisplay: every day cell and day total rebuilt from the work table's rows. Each item
+// is added below what the cell holds, so a rebuilt cell begins with an empty line.
+void Tf_diet::mostrarSemana(const QList<ItemDieta>& semana)
 {
     for (int m = 1; m <= 5; ++m) {
-        dieta->setCelda(0, m, kEtiquetasComidas.at(m - 1));
         for (int d = 1; d <= 7; ++d)
             dieta->setCelda(d, m, QString());
     }
-}
-
-void Tf_diet::mostrarSemana()
-{
-    abrirTemporal();
     for (CajaNumero* t : m_totales)
         t->setValue(0);
-    for (; !qtemp->eof(); qtemp->next()) {
-        const int columna = qtemp->fieldByName(QStringLiteral("col")).asInteger();
-        const int fila = qtemp->fieldByName(QStringLiteral("fil")).asInteger();
-        // A row outside the week must not overwrite a title cell.
-        if (columna >= 1 && columna <= 7 && fila >= 1 && fila <= 5) {
-            dieta->setCelda(columna, fila,
-                            dieta->celda(columna, fila) + kFinDeLinea +
-                                qtemp->fieldByName(QStringLiteral("comida")).asString());
+    for (const ItemDieta& item : semana) {
+        // A row outside the week has no cell of its own.
+        if (item.dia >= 1 && item.dia <= 7 && item.comida >= 1 && item.comida <= 5) {
+            dieta->setCelda(item.dia, item.comida,
+                            dieta->celda(item.dia, item.comida) + kFinDeLinea + item.texto);
         }
-        const int dia = kDias.indexOf(qtemp->fieldByName(QStringLiteral("dia")).asString()) + 1;
+        // The day name, not the column, decides the total; a name of no day adds to none.
+        const int dia = kDias.indexOf(item.nombreDia) + 1;
         if (dia >= 1) {
             CajaNumero* total = totalDia(dia);
-            total->setValue(total->value() + qtemp->fieldByName(QStringLiteral("kcal")).asFloat());
+            total->setValue(total->value() + item.kcal);
         }
     }
-}
-
-void Tf_diet::abrirTemporal()
-{
-    qtemp->close();
-    qtemp->setSQL(kSqlTemporal);
-    qtemp->open();
-}
-
-void Tf_diet::insertarEnTemporal(qint16 fil, qint16 col, const QString& dia, const QString& comida,
-                                 double porciones, double kilocalorias)
-{
-    qexe->close();
-    qexe->setSQL(QStringLiteral(
-        "INSERT INTO dtemp(fil,col,dia,comida,can,kcal) VALUES(:F,:C,:DIA,:COM,:CAN,:KC)"));
-    qexe->paramSmallInt(QStringLiteral("F"), fil);
-    qexe->paramSmallInt(QStringLiteral("C"), col);
-    qexe->paramString(QStringLiteral("DIA"), dia);
-    qexe->paramString(QStringLiteral("COM"), comida);
-    qexe->paramFloat(QStringLiteral("CAN"), porciones);
-    qexe->paramFloat(QStringLiteral("KC"), kilocalorias);
-    qexe->execSQL();
-}
-
-void Tf_diet::cargarDietaGuardada()
-{
-    qtemp->close();
-    qtemp->setSQL(QStringLiteral("SELECT * FROM die_detalle WHERE id_die=:ID"));
-    qtemp->paramInteger(QStringLiteral("ID"), id->asInteger());
-    qtemp->open();
-    {
-        // The whole diet reaches the work table, or none of it.
-        db::Transaccion t(ui::conex());
-        for (; !qtemp->eof(); qtemp->next()) {
-            insertarEnTemporal(
-                static_cast<qint16>(qtemp->fieldByName(QStringLiteral("fil")).asInteger()),
-                static_cast<qint16>(qtemp->fieldByName(QStringLiteral("col")).asInteger()),
-                qtemp->fieldByName(QStringLiteral("dia")).asString(),
-                qtemp->fieldByName(QStringLiteral("comida")).asString(),
-                qtemp->fieldByName(QStringLiteral("can")).asFloat(),
-                qtemp->fieldByName(QStringLiteral("kcal")).asFloat());
-        }
-        t.commit();
-    }
-    mostrarSemana();
-    dnom->setFocus();
 }
 
 void Tf_diet::b_saveClick()
@@ -527,6 +507,7 @@ void Tf_diet::b_saveClick()
         dnom->setFocus();
         return;
     }
+    asegurarSemana();
     const QString nombre = nombreGuardado(dnom->text());
     const QDateTime fecha(ui::dialogos().ahora().date(), QTime(0, 0));
     if (windowTitle() == kTituloNueva)
@@ -535,77 +516,34 @@ void Tf_diet::b_saveClick()
         guardarExistente(nombre, fecha);
 }
 
-// A diet is written whole or not at all: a failure rolls back its row and its items, and the
-// window stays open with the week as it was.
+// A diet is written whole or not at all: a failure leaves its row and its items as they were, and
+// the window open with the week unchanged.
 void Tf_diet::guardarNueva(const QString& nombre, const QDateTime& fecha)
 {
-    db::Transaccion t(ui::conex());
-    qexe->close();
-    qexe->setSQL(QStringLiteral("INSERT INTO dietas(dnom,fec) VALUES(:NOM,:FEC)"));
-    qexe->paramString(QStringLiteral("NOM"), nombre);
-    qexe->paramDateTime(QStringLiteral("FEC"), fecha);
-    qexe->execSQL();
-    qexe->close();
-    qexe->setSQL(QStringLiteral("SELECT MAX(id_die) AS ULT FROM dietas"));
-    qexe->open();
-    const db::Field ultimo = qexe->fieldByName(QStringLiteral("ULT"));
-    const qint32 nuevo = ultimo.isNull() ? 1 : ultimo.asInteger();
-    abrirTemporal();
-    escribirDetalle(nuevo);
-    t.commit();
+    m_almacen.insertar(nombre, fecha, m_almacen.semana());
+    guardado();
     ui::info(this, QStringLiteral("Dieta Guardada Correctamente!"));
     close();
 }
 
 void Tf_diet::guardarExistente(const QString& nombre, const QDateTime& fecha)
 {
-    const qint32 idDieta = id->asInteger();
-    db::Transaccion t(ui::conex());
-    qexe->close();
-    qexe->setSQL(QStringLiteral("UPDATE dietas SET dnom=:NOM,fec=:FEC WHERE id_die=:ID"));
-    qexe->paramInteger(QStringLiteral("ID"), idDieta);
-    qexe->paramString(QStringLiteral("NOM"), nombre);
-    qexe->paramDateTime(QStringLiteral("FEC"), fecha);
-    qexe->execSQL();
-    if (m_cambiado) {
-        qexe->close();
-        qexe->setSQL(QStringLiteral("DELETE FROM die_detalle WHERE id_die=:ID"));
-        qexe->paramInteger(QStringLiteral("ID"), idDieta);
-        qexe->execSQL();
-        abrirTemporal();
-        escribirDetalle(idDieta);
-    }
-    t.commit();
-    if (!m_cambiado)
+    const bool conItems = m_cambiado;
+    m_almacen.actualizar(id->asInteger(), nombre, fecha,
+                         conItems ? std::optional(m_almacen.semana()) : std::nullopt);
+    guardado();
+    if (!conItems)
         ui::info(this, QStringLiteral("No se modificó el contenido/detalle de la dieta."));
     ui::info(this, QStringLiteral("Dieta Modificada Correctamente!"));
     emit dietaModificada();
     close();
 }
 
-void Tf_diet::escribirDetalle(qint32 idDieta)
+// What the window shows is now what the database holds: nothing is left to lose.
+void Tf_diet::guardado()
 {
-    for (; !qtemp->eof(); qtemp->next()) {
-        qexe->close();
-        qexe->setSQL(QStringLiteral("INSERT INTO die_detalle(id_die,fil,col,dia,comida,can,kcal) "
-                                    "VALUES(:ID,:FIL,:COL,:DIA,:COM,:CAN,:KC)"));
-        qexe->paramInteger(QStringLiteral("ID"), idDieta);
-        qexe->paramSmallInt(
-            QStringLiteral("FIL"),
-            static_cast<qint16>(qtemp->fieldByName(QStringLiteral("fil")).asInteger()));
-        qexe->paramSmallInt(
-            QStringLiteral("COL"),
-            static_cast<qint16>(qtemp->fieldByName(QStringLiteral("col")).asInteger()));
-        qexe->paramString(QStringLiteral("DIA"),
-                          qtemp->fieldByName(QStringLiteral("dia")).asString());
-        qexe->paramString(QStringLiteral("COM"),
-                          qtemp->fieldByName(QStringLiteral("comida")).asString());
-        qexe->paramFloat(QStringLiteral("CAN"),
-                         qtemp->fieldByName(QStringLiteral("can")).asFloat());
-        qexe->paramFloat(QStringLiteral("KC"),
-                         qtemp->fieldByName(QStringLiteral("kcal")).asFloat());
-        qexe->execSQL();
-    }
+    m_cambiado = false;
+    m_nombreGuardado = dnom->text();
 }
 
 void Tf_diet::b_impClick()

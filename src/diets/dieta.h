@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/query.h"
+#include "diets/almacen_dietas.h"
 #include "diets/rejilla_semana.h"
 #include "widgets/caja_busqueda.h"
 #include "widgets/caja_numero.h"
@@ -14,10 +15,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <array>
+#include <optional>
 
 // The weekly diet planner. Recipes and foods are placed by portions into a week of seven days by
-// five meals, kept in the work table dtemp while the window is open, and written to dietas and
-// die_detalle on save. Its caption, set by the opener, tells a new diet from a saved one.
+// five meals, kept in the work table while the window is open, and saved as a diet. Its caption,
+// set by the opener, tells a new diet from a saved one. The grid and the day totals change only
+// after the work table did, so the week saved is always the week shown.
 class Tf_diet : public Ventana
 {
     Q_OBJECT
@@ -34,9 +37,10 @@ public:
     static QString textoItem(const QString& nombre, double kcal);
     // A stored diet name: blanks and control characters trimmed, a to z in capitals.
     static QString nombreGuardado(const QString& texto);
+    // The most portions of one item: more than anyone eats at one meal, and the product with a
+    // recipe's kilocalories stays far within what a total can show.
+    static constexpr double kMaxPorciones = 100;
 
-    db::Query* qexe;
-    db::Query* qtemp;
     db::Query* qrecs;
     db::Query* qalims;
 
@@ -68,6 +72,8 @@ public:
     double baseKcal() const { return m_baseKcal; }
     // True once an item was added or removed since the window opened.
     bool cambiado() const { return m_cambiado; }
+    // An item added or removed, or the name edited, and not saved yet.
+    bool hayCambios() const override;
     // The total box of a day, 1 (Monday) to 7 (Sunday).
     CajaNumero* totalDia(int dia) const { return m_totales.at(dia - 1); }
 
@@ -98,22 +104,26 @@ private:
     void construirControles();
     void disponer();
     void conectarEventos();
-    void escribirTitulosComidas();
-    void vaciarDias();
-    void mostrarSemana();
-    void cargarDietaGuardada();
-    void insertarEnTemporal(qint16 fil, qint16 col, const QString& dia, const QString& comida,
-                            double porciones, double kilocalorias);
-    void abrirTemporal();
-    void escribirDetalle(qint32 idDieta);
+    void escribirTitulos();
+    void prepararSemana();
+    void asegurarSemana();
+    void mostrarSemana(const QList<ItemDieta>& semana);
+    std::optional<QString> motivoParaNoAgregar() const;
     void guardarNueva(const QString& nombre, const QDateTime& fecha);
     void guardarExistente(const QString& nombre, const QDateTime& fecha);
+    void guardado();
     void mostrarInfo(const QString& texto);
     void pasarASiguienteComida(int dia, int comida);
 
+    AlmacenDietas m_almacen;
     std::array<CajaNumero*, 7> m_totales{};
     double m_baseKcal = 0;
     bool m_cambiado = false;
+    // The opening steps ran to their end; later activations change nothing.
     bool m_abierta = false;
-    bool m_medirAlRedimensionar = false;
+    // The work table holds this opening's week. Until it does, nothing is added, removed or
+    // saved: a week left in the table by an earlier opening must never reach a saved diet.
+    bool m_semanaLista = false;
+    // The name as it was opened or last saved.
+    QString m_nombreGuardado;
 };

@@ -11,12 +11,11 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
-Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner)
+Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
 {
     setWindowTitle(QStringLiteral("Dietas"));
     setFixedSize(537, 433);
     qlista = new db::Query(ui::conex(), this);
-    qexe = new db::Query(ui::conex(), this);
 
     Label1 = new QLabel(QStringLiteral("Dietas Creadas:"), this);
     dcan = new EtiquetaValor(Label1->text(), QStringLiteral("0"), this);
@@ -71,9 +70,7 @@ Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner)
 
 void Tf_dlst::refrescarLista()
 {
-    qlista->close();
-    qlista->setSQL(QStringLiteral("SELECT * FROM dietas ORDER BY dnom ASC"));
-    qlista->open();
+    m_almacen.abrirLista(*qlista);
     dcan->setText(QString::number(qlista->recordCount()));
 }
 
@@ -107,17 +104,7 @@ void Tf_dlst::b_delClick()
     if (!ui::preguntar(this, QStringLiteral("ATENCION!!"),
                        QStringLiteral("Está seguro que desea ELIMINAR esta DIETA?\r- ") + nombre))
         return;
-    const qint32 id = qlista->fieldByName(QStringLiteral("id_die")).asInteger();
-    // The diet and its items go together, or neither does.
-    db::Transaccion t(ui::conex());
-    for (const QString& sql : {QStringLiteral("DELETE FROM dietas WHERE id_die=:ID"),
-                               QStringLiteral("DELETE FROM die_detalle WHERE id_die=:ID")}) {
-        qexe->close();
-        qexe->setSQL(sql);
-        qexe->paramInteger(QStringLiteral("ID"), id);
-        qexe->execSQL();
-    }
-    t.commit();
+    m_almacen.eliminar(qlista->fieldByName(QStringLiteral("id_die")).asInteger());
     refrescarLista();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/query.h"
+#include "diets/almacen_dietas.h"
 #include "widgets/etiqueta_valor.h"
 #include "widgets/rejilla.h"
 #include "widgets/ventana.h"
@@ -17,7 +18,6 @@ public:
     explicit Tf_dlst(QWidget* owner = nullptr);
 
     db::Query* qlista;
-    db::Query* qexe;
     QLabel* Label1;
     EtiquetaValor* dcan;
     Rejilla* lista;
@@ -37,4 +37,7 @@ public:
 protected:
     void FormActivate() override;
     void FormClose() override;
+
+private:
+    AlmacenDietas m_almacen;
 };

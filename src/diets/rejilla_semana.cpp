@@ -1,16 +1,15 @@
 #include "diets/rejilla_semana.h"
 
 #include <QHeaderView>
-#include <QMouseEvent>
+#include <QLabel>
 #include <QStyledItemDelegate>
 
 namespace
 {
-constexpr int kFilas = 6;
-constexpr int kColumnas = 8;
-// How close to a divider the pointer must be to grab it.
-constexpr int kTolerancia = 3;
-const QColor kColorTitulos(0xC6, 0xE2, 0xF2);
+constexpr int kDias = 7;
+constexpr int kComidas = 5;
+constexpr int kTamInicial = 120;
+const QString kColorTitulos = QStringLiteral("#C6E2F2");
 
 // Draws a cell's text over several lines: its CR LF breaks start new lines and long lines wrap
 // at word boundaries. Fitting a row to its content measures the text the same way.
@@ -32,175 +31,150 @@ protected:
         opcion->textElideMode = Qt::ElideNone;
     }
 };
+
+// A title row or column: the title colour, grid lines between its sections, never selected.
+void prepararTitulos(QHeaderView* h, Qt::Alignment alineacion)
+{
+    h->setSectionsClickable(false);
+    h->setHighlightSections(false);
+    h->setMinimumSectionSize(1);
+    h->setSectionResizeMode(QHeaderView::Interactive);
+    h->setDefaultAlignment(alineacion);
+    h->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; color: black;"
+                                    " border: none; border-right: 1px solid #A0A0A0;"
+                                    " border-bottom: 1px solid #A0A0A0; padding: 0px; }")
+                         .arg(kColorTitulos));
+}
 } // namespace
 
 MedidasSemana medidasSemana(QSize rejilla)
 {
-    return {(rejilla.width() - kAnchoTitulos) / 7, (rejilla.height() - kAltoTitulos) / 5};
+    return {(rejilla.width() - kAnchoTitulos) / kDias,
+            (rejilla.height() - kAltoTitulos) / kComidas};
 }
 
-RejillaSemana::RejillaSemana(QWidget* parent) : QTableWidget(kFilas, kColumnas, parent)
+RejillaSemana::RejillaSemana(QWidget* parent) : QTableWidget(kComidas, kDias, parent)
 {
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
-    horizontalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setMinimumSectionSize(1);
+    // The corner above the meal labels carries its own title.
+    m_esquina = new QLabel(this);
+    m_esquina->setStyleSheet(QStringLiteral("background-color: %1; color: black;"
+                                            " border-right: 1px solid #A0A0A0;"
+                                            " border-bottom: 1px solid #A0A0A0;")
+                                 .arg(kColorTitulos));
+    m_esquina->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A flat grid without a frame: the titles and the day cells share exactly the grid's area.
+    setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setCornerButtonEnabled(false);
     setTabKeyNavigation(false);
     setShowGrid(true);
     setWordWrap(true);
-    setFrameShape(QFrame::Box);
-    setMouseTracking(true);
     setItemDelegate(new DelegadoVariasLineas(this));
-    QFont letra(QStringLiteral("Tahoma"), 8);
-    setFont(letra);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
     QPalette p = palette();
     p.setColor(QPalette::Text, Qt::black);
     setPalette(p);
 
-    for (int f = 0; f < kFilas; ++f) {
-        for (int c = 0; c < kColumnas; ++c) {
+    prepararTitulos(horizontalHeader(), Qt::AlignCenter);
+    prepararTitulos(verticalHeader(), Qt::AlignLeft | Qt::AlignTop);
+    horizontalHeader()->setFixedHeight(kAltoTitulos);
+    verticalHeader()->setFixedWidth(kAnchoTitulos);
+    for (int c = 0; c < kDias; ++c)
+        setHorizontalHeaderItem(c, new QTableWidgetItem);
+    for (int f = 0; f < kComidas; ++f)
+        setVerticalHeaderItem(f, new QTableWidgetItem);
+
+    for (int f = 0; f < kComidas; ++f) {
+        for (int c = 0; c < kDias; ++c) {
             auto* item = new QTableWidgetItem;
-            const bool titulo = f == 0 || c == 0;
-            item->setFlags(titulo ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            item->setTextAlignment(f == 0 && c > 0 ? Qt::AlignCenter
-                                                   : Qt::AlignLeft | Qt::AlignTop);
-            if (titulo)
-                item->setBackground(kColorTitulos);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
             setItem(f, c, item);
         }
     }
-    for (int c = 0; c < kColumnas; ++c)
-        setColumnWidth(c, 120);
-    for (int f = 0; f < kFilas; ++f)
-        setRowHeight(f, 60);
+    horizontalHeader()->setDefaultSectionSize(kTamInicial);
+    verticalHeader()->setDefaultSectionSize(kTamInicial / 2);
 }
 
 QString RejillaSemana::celda(int columna, int fila) const
 {
-    const QTableWidgetItem* i = item(fila, columna);
+    if (columna == 0 && fila == 0)
+        return m_esquina->text();
+    const QTableWidgetItem* i = columna == 0 ? verticalHeaderItem(fila - 1)
+                                : fila == 0  ? horizontalHeaderItem(columna - 1)
+                                             : item(fila - 1, columna - 1);
     return i ? i->text() : QString();
 }
 
 void RejillaSemana::setCelda(int columna, int fila, const QString& texto)
 {
-    if (QTableWidgetItem* i = item(fila, columna))
+    if (columna == 0 && fila == 0) {
+        m_esquina->setText(texto);
+        return;
+    }
+    QTableWidgetItem* i = columna == 0 ? verticalHeaderItem(fila - 1)
+                          : fila == 0  ? horizontalHeaderItem(columna - 1)
+                                       : item(fila - 1, columna - 1);
+    if (i)
         i->setText(texto);
+}
+
+int RejillaSemana::diaActual() const
+{
+    return currentIndex().isValid() ? currentColumn() + 1 : 0;
+}
+
+int RejillaSemana::comidaActual() const
+{
+    return currentIndex().isValid() ? currentRow() + 1 : 0;
+}
+
+void RejillaSemana::setCeldaActual(int dia, int comida)
+{
+    setCurrentCell(comida - 1, dia - 1);
+}
+
+QModelIndex RejillaSemana::indice(int dia, int comida) const
+{
+    return model()->index(comida - 1, dia - 1);
+}
+
+int RejillaSemana::anchoColumna(int columna) const
+{
+    return columna == 0 ? verticalHeader()->width() : columnWidth(columna - 1);
+}
+
+int RejillaSemana::altoFila(int fila) const
+{
+    return fila == 0 ? horizontalHeader()->height() : rowHeight(fila - 1);
 }
 
 void RejillaSemana::ajustarMedidas()
 {
     const MedidasSemana m = medidasSemana(size());
-    for (int c = 1; c < kColumnas; ++c)
+    for (int c = 0; c < kDias; ++c)
         setColumnWidth(c, m.anchoDia);
-    setColumnWidth(0, kAnchoTitulos);
-    for (int f = 1; f < kFilas; ++f)
+    for (int f = 0; f < kComidas; ++f)
         setRowHeight(f, m.altoComida);
-    setRowHeight(0, kAltoTitulos);
 }
 
 void RejillaSemana::resizeEvent(QResizeEvent* e)
 {
     QTableWidget::resizeEvent(e);
-    emit redimensionada();
+    // However the grid's area changes, the days and meals fill it: no band is left blank.
+    ajustarMedidas();
 }
 
-bool RejillaSemana::enTitulos(const QPoint& p) const
+void RejillaSemana::updateGeometries()
 {
-    return rowAt(p.y()) == 0 || columnAt(p.x()) == 0;
-}
-
-RejillaSemana::Divisor RejillaSemana::divisorEn(const QPoint& p) const
-{
-    if (rowAt(p.y()) == 0) {
-        for (int c = 0; c < columnCount(); ++c) {
-            const int borde = columnViewportPosition(c) + columnWidth(c);
-            if (std::abs(p.x() - borde) <= kTolerancia)
-                return {Qt::Horizontal, c};
-        }
-    }
-    if (columnAt(p.x()) == 0) {
-        for (int f = 0; f < rowCount(); ++f) {
-            const int borde = rowViewportPosition(f) + rowHeight(f);
-            if (std::abs(p.y() - borde) <= kTolerancia)
-                return {Qt::Vertical, f};
-        }
-    }
-    return {};
-}
-
-void RejillaSemana::mousePressEvent(QMouseEvent* e)
-{
-    const QPoint p = e->position().toPoint();
-    const Divisor d = divisorEn(p);
-    if (d.valido() && e->button() == Qt::LeftButton) {
-        m_arrastre = d;
-        const bool columna = d.orientacion == Qt::Horizontal;
-        m_inicioArrastre = columna ? p.x() : p.y();
-        m_tamInicial = columna ? columnWidth(d.seccion) : rowHeight(d.seccion);
+    QTableWidget::updateGeometries();
+    if (!m_esquina)
         return;
-    }
-    // Title cells are not selectable: a click there leaves the current cell where it was.
-    if (enTitulos(p))
-        return;
-    QTableWidget::mousePressEvent(e);
-}
-
-void RejillaSemana::mouseMoveEvent(QMouseEvent* e)
-{
-    const QPoint p = e->position().toPoint();
-    if (m_arrastre.valido()) {
-        const bool columna = m_arrastre.orientacion == Qt::Horizontal;
-        const int tam = std::max(1, m_tamInicial + (columna ? p.x() : p.y()) - m_inicioArrastre);
-        if (columna)
-            setColumnWidth(m_arrastre.seccion, tam);
-        else
-            setRowHeight(m_arrastre.seccion, tam);
-        return;
-    }
-    const Divisor d = divisorEn(p);
-    if (d.valido())
-        viewport()->setCursor(d.orientacion == Qt::Horizontal ? Qt::SplitHCursor
-                                                              : Qt::SplitVCursor);
-    else
-        viewport()->unsetCursor();
-    if (!enTitulos(p))
-        QTableWidget::mouseMoveEvent(e);
-}
-
-void RejillaSemana::mouseReleaseEvent(QMouseEvent* e)
-{
-    if (m_arrastre.valido()) {
-        m_arrastre = {};
-        return;
-    }
-    QTableWidget::mouseReleaseEvent(e);
-}
-
-void RejillaSemana::mouseDoubleClickEvent(QMouseEvent* e)
-{
-    const QPoint p = e->position().toPoint();
-    const Divisor d = divisorEn(p);
-    if (d.valido()) {
-        if (d.orientacion == Qt::Horizontal)
-            resizeColumnToContents(d.seccion);
-        else
-            resizeRowToContents(d.seccion);
-        return;
-    }
-    if (enTitulos(p))
-        return;
-    QTableWidget::mouseDoubleClickEvent(e);
-}
-
-QModelIndex RejillaSemana::moveCursor(CursorAction accion, Qt::KeyboardModifiers mods)
-{
-    // The keyboard moves among the day cells only.
-    const QModelIndex destino = QTableWidget::moveCursor(accion, mods);
-    if (!destino.isValid())
-        return destino;
-    return model()->index(std::max(1, destino.row()), std::max(1, destino.column()));
+    m_esquina->setGeometry(0, 0, verticalHeader()->width(), horizontalHeader()->height());
+    m_esquina->raise();
 }

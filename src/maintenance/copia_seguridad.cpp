@@ -1,5 +1,7 @@
 #include "maintenance/copia_seguridad.h"
 
+#include "database/esquema.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -33,12 +35,6 @@ const QString kPrefijoTemporal = QStringLiteral("copia_en_curso_");
 // The files SQLite may create beside a database it opens.
 const QStringList kSufijosDiario = {QStringLiteral("-journal"), QStringLiteral("-wal"),
                                     QStringLiteral("-shm")};
-
-// Every table the program reads or writes; a file without all of them is not one of its copies.
-const QStringList kTablasDelPrograma = {
-    QStringLiteral("marcas"),      QStringLiteral("alimentos"), QStringLiteral("recetas"),
-    QStringLiteral("rec_detalle"), QStringLiteral("rec_pasos"), QStringLiteral("dietas"),
-    QStringLiteral("die_detalle"), QStringLiteral("rtemp"),     QStringLiteral("dtemp")};
 
 QString mensajeDe(sqlite3* db)
 {
@@ -401,28 +397,16 @@ bool mismoArchivo(const QString& a, const QString& b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-// Why the database open on `db` is not a sound database of this program, or empty.
+// Why the database open on `db` is not a sound database of this program, or empty: its pages
+// first, then its schema, which must be exactly the program's own for its version.
 QString motivoRechazoDe(sqlite3* db)
 {
-    QStringList tablas;
-    if (QString motivo =
-            leerColumna(db, "SELECT name FROM sqlite_master WHERE type='table'", tablas);
-        !motivo.isEmpty())
-        return motivo;
-    QStringList faltan;
-    for (const QString& t : kTablasDelPrograma)
-        if (!tablas.contains(t, Qt::CaseInsensitive))
-            faltan << t;
-    if (!faltan.isEmpty())
-        return QStringLiteral("No es una Base de Datos de este programa, le faltan las tablas: ") +
-               faltan.join(QStringLiteral(", "));
-
     QStringList informe;
     if (QString motivo = leerColumna(db, "PRAGMA integrity_check", informe); !motivo.isEmpty())
         return motivo;
     if (informe != QStringList{QStringLiteral("ok")})
         return QStringLiteral("La copia está dañada: ") + informe.value(0);
-    return {};
+    return db::motivoRechazoEsquema(db);
 }
 
 // Opens an existing, non-empty file read-only; the reason when it cannot be.

@@ -92,10 +92,12 @@ void Dialogos::mostrarModal(QDialog* ventana)
         ventana->exec();
 }
 
-bool Dialogos::reporteError(QWidget* parent, const QString& texto)
+bool Dialogos::reporteError(QWidget* parent, const QString& texto, const QString& detalle)
 {
     QMessageBox box(QMessageBox::Critical, tituloPorDefecto(QString()), paraMostrar(texto),
                     QMessageBox::NoButton, parent);
+    if (!detalle.isEmpty())
+        box.setDetailedText(detalle);
     QPushButton* seguir = box.addButton(QStringLiteral("Continuar"), QMessageBox::AcceptRole);
     box.addButton(QStringLiteral("Terminar el programa"), QMessageBox::DestructiveRole);
     box.setDefaultButton(seguir);

@@ -35,8 +35,9 @@ public:
                                    const QString& filtro);
     // Shows the window and waits until it closes.
     virtual void mostrarModal(QDialog* ventana);
-    // The general error report; true when the user chooses to end the program.
-    virtual bool reporteError(QWidget* parent, const QString& texto);
+    // The general error report: the message, and the original text behind it (SQLite's own
+    // words) as a detail the user can unfold. True when the user chooses to end the program.
+    virtual bool reporteError(QWidget* parent, const QString& texto, const QString& detalle = {});
     // Asks the system to open a web address; false when nothing opened it.
     virtual bool abrirUrl(const QUrl& url);
     virtual QDateTime ahora();

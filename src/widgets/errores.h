@@ -10,8 +10,9 @@ namespace ui
 {
 
 // The general error report: shows an error that no handler caught and lets the user go on or end
-// the program. The only place where such errors end up.
-void reportarError(QWidget* parent, const QString& mensaje);
+// the program. The only place where such errors end up. A database error shows its Spanish text,
+// with SQLite's original text as the detail.
+void reportarError(QWidget* parent, const QString& mensaje, const QString& detalle = {});
 
 // Runs a handler; an error it throws goes to the general error report instead of further up.
 void protegido(QWidget* parent, const std::function<void()>& handler);

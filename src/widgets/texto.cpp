@@ -30,6 +30,8 @@ QString mayusculas(const QString& s)
     for (QChar& c : r) {
         if (c >= 'a' && c <= 'z')
             c = QChar(c.unicode() - 32);
+        else if (c == QChar(0x00F1)) // ñ
+            c = QChar(0x00D1);
     }
     return r;
 }

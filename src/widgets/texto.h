@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The text rules of stored names. Case changes touch only the ASCII letters: "ñ" and accented
+// The text rules of stored names. Case changes touch only the ASCII letters and ñ: accented
 // letters keep their case.
 namespace texto
 {
@@ -11,7 +11,7 @@ namespace texto
 QString recortar(const QString& s);
 // Folds the acute accents of the five vowels; every other character passes unchanged.
 QString quitarAcentos(const QString& s);
-// a to z into A to Z.
+// a to z into A to Z, and ñ into Ñ.
 QString mayusculas(const QString& s);
 // A to Z into a to z.
 QString minusculas(const QString& s);

@@ -2,6 +2,7 @@
 
 #include "app/main.h"
 #include "app/programa.h"
+#include "database/fallos.h"
 #include "database/query.h"
 #include "photos/sin_foto.h"
 #include "reports/informe.h"
@@ -9,6 +10,8 @@
 
 #include <QDir>
 #include <QtTest>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 QStringList DialogosGuion::textos() const
 {
@@ -23,6 +26,7 @@ void DialogosGuion::limpiar()
     mensajes.clear();
     preguntas.clear();
     errores.clear();
+    detalles.clear();
     ventanas.clear();
 }
 
@@ -72,9 +76,10 @@ void DialogosGuion::mostrarModal(QDialog* ventana)
         ventana->done(QDialog::Rejected);
 }
 
-bool DialogosGuion::reporteError(QWidget*, const QString& texto)
+bool DialogosGuion::reporteError(QWidget*, const QString& texto, const QString& detalle)
 {
     errores << texto;
+    detalles << detalle;
     return false;
 }
 
@@ -86,6 +91,8 @@ bool DialogosGuion::abrirUrl(const QUrl& url)
 
 Entorno::Entorno(db::Contenido contenido)
 {
+    // Every connection of a test can have a write fail on demand (db::pruebas).
+    db::pruebas::instalarCapaDeFallos();
     QDir d(m_dir.path());
     d.mkpath(QStringLiteral("db"));
     d.mkpath(QStringLiteral("pics"));
@@ -188,3 +195,54 @@ void Entorno::catalogoGrande(int alimentos, int marcas)
     q.execSQL();
     t.commit();
 }
+
+namespace archivos
+{
+
+QByteArray contenido(const QString& archivo)
+{
+    QFile f(archivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void danarPagina(const QString& archivo, int pagina)
+{
+    QFile f(archivo);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const QByteArray cabecera = f.read(18);
+    QCOMPARE(cabecera.size(), 18);
+    const qint64 tamano = (uchar(cabecera[16]) << 8 | uchar(cabecera[17])) == 1
+                              ? 65536
+                              : (uchar(cabecera[16]) << 8 | uchar(cabecera[17]));
+    QVERIFY(f.size() >= pagina * tamano);
+    QVERIFY(f.seek((pagina - 1) * tamano));
+    QByteArray basura(tamano, '\x5a');
+    basura[0] = '\x0d'; // a leaf page's type, so the damage is found in its cells
+    f.write(basura);
+}
+
+QStringList listado(const QString& carpeta)
+{
+    return QDir(carpeta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                   QDir::Name);
+}
+
+ComoOtroUsuario::ComoOtroUsuario()
+{
+    if (geteuid() == 0) {
+        const uid_t nadie = 65534;
+        setfsgid(nadie);
+        setfsuid(nadie);
+        m_cambiado = true;
+    }
+}
+
+ComoOtroUsuario::~ComoOtroUsuario()
+{
+    if (m_cambiado) {
+        setfsuid(0);
+        setfsgid(0);
+    }
+}
+
+} // namespace archivos

@@ -28,6 +28,7 @@ public:
     QStringList propuestas;      // the folder or file each file dialog proposed
     QStringList filtrosArchivo;
     QStringList errores;      // texts of the general error report
+    QStringList detalles;     // their details (SQLite's original text), one per report
     QList<QDialog*> ventanas; // windows shown modally, in order
     QList<QUrl> urls;
     bool urlAbre = true;
@@ -49,7 +50,7 @@ public:
     QString guardarArchivo(QWidget*, const QString& titulo, const QString& carpeta,
                            const QString& filtro) override;
     void mostrarModal(QDialog* ventana) override;
-    bool reporteError(QWidget*, const QString& texto) override;
+    bool reporteError(QWidget*, const QString& texto, const QString& detalle) override;
     bool abrirUrl(const QUrl& url) override;
     QDateTime ahora() override { return reloj; }
 };
@@ -82,3 +83,31 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Files as a user meets them: damaged, unwritable.
+namespace archivos
+{
+
+// The file's bytes, or an empty array when it does not exist.
+QByteArray contenido(const QString& archivo);
+// Overwrites one page of a database file (pages counted from 1) with bytes that are no page.
+void danarPagina(const QString& archivo, int pagina);
+// The names in a folder, to see that nothing was created or left behind.
+QStringList listado(const QString& carpeta);
+
+// File permissions hold for the code run while it lives, also when the tests run as root (for
+// whom no file is read-only): file access is checked as an unprivileged user. Files the test
+// needs must be readable by others.
+class ComoOtroUsuario
+{
+public:
+    ComoOtroUsuario();
+    ~ComoOtroUsuario();
+    ComoOtroUsuario(const ComoOtroUsuario&) = delete;
+    ComoOtroUsuario& operator=(const ComoOtroUsuario&) = delete;
+
+private:
+    bool m_cambiado = false;
+};
+
+} // namespace archivos

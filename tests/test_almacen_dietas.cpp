@@ -1,0 +1,281 @@
+// The diets store without its windows: saved diets written, read, rewritten and deleted, the
+// planner's work table, and every write either done whole or not at all.
+#include "fixture.h"
+
+#include "database/query.h"
+#include "diets/almacen_dietas.h"
+#include "widgets/sesion.h"
+
+#include <QtTest>
+#include <functional>
+
+// Shown by a failing comparison.
+char* toString(const ItemDieta& i)
+{
+    return QTest::toString(QStringLiteral("(%1,%2,%3,%4,%5,%6)")
+                               .arg(i.comida)
+                               .arg(i.dia)
+                               .arg(i.nombreDia, i.texto)
+                               .arg(i.porciones)
+                               .arg(i.kcal));
+}
+
+namespace
+{
+const QDateTime kFecha(QDate(2024, 3, 5), QTime(0, 0));
+const QString kFechaGuardada = QStringLiteral("2024-03-05 00:00:00");
+
+ItemDieta item(int comida, int dia, const QString& texto, double porciones, double kcal)
+{
+    static const QStringList dias = {"Lunes",   "Martes", "Miercoles", "Jueves",
+                                     "Viernes", "Sabado", "Domingo"};
+    return {comida, dia, dias.value(dia - 1), texto, porciones, kcal};
+}
+
+// Placed out of week order, two of them in one cell.
+const QList<ItemDieta> kSemana = {
+    item(5, 7, "POLLO (250,5)", 1, 250.5), item(2, 1, "ARROZ (150,0)", 1, 150),
+    item(1, 3, "LECHE (61,0)", 0.5, 61), item(2, 1, "FLAN (90,0)", 2, 90)};
+// The same week as it is read: meal, day, then the order of placing.
+const QList<ItemDieta> kSemanaOrdenada = {kSemana[2], kSemana[1], kSemana[3], kSemana[0]};
+
+QList<QVariantList> detalle(Entorno& e)
+{
+    return e.filas(QStringLiteral("SELECT id_die,fil,col,dia,comida,can,kcal FROM die_detalle "
+                                  "ORDER BY rowid"));
+}
+
+QVariantList fila(qint32 id, const ItemDieta& i)
+{
+    return {id, i.comida, i.dia, i.nombreDia, i.texto, i.porciones, i.kcal};
+}
+
+QList<QVariantList> filas(qint32 id, const QList<ItemDieta>& items)
+{
+    QList<QVariantList> out;
+    for (const ItemDieta& i : items)
+        out << fila(id, i);
+    return out;
+}
+
+// Everything a write of the diets may touch, to compare before and after a failed one.
+QList<QVariantList> todo(Entorno& e)
+{
+    QList<QVariantList> out;
+    for (const char* sql :
+         {"SELECT * FROM dietas ORDER BY id_die", "SELECT rowid,* FROM die_detalle ORDER BY rowid",
+          "SELECT rowid,* FROM dtemp ORDER BY rowid",
+          "SELECT name,seq FROM sqlite_sequence ORDER BY name"}) {
+        out << QVariantList{QString::fromLatin1(sql)};
+        out += e.filas(QString::fromLatin1(sql));
+    }
+    return out;
+}
+} // namespace
+
+class TestAlmacenDietas : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void insertarYCargar();
+    void actualizar_data();
+    void actualizar();
+    void eliminarConSusItems();
+    void listas();
+    void semanaDeTrabajo();
+    void escrituraFallidaNoDejaNada_data();
+    void escrituraFallidaNoDejaNada();
+};
+
+void TestAlmacenDietas::insertarYCargar()
+{
+    Entorno e;
+    AlmacenDietas almacen(ui::conex());
+    const qint32 vacia = almacen.insertar(QStringLiteral("VACIA"), kFecha, {});
+    // A deleted last diet does not give its number again.
+    e.ejecutar(QStringLiteral("DELETE FROM dietas"));
+    const qint32 id = almacen.insertar(QStringLiteral("SEMANA DE INVIERNO"), kFecha, kSemana);
+
+    QCOMPARE(id, vacia + 1);
+    QCOMPARE(e.filas(QStringLiteral("SELECT id_die,dnom,fec FROM dietas")),
+             (QList<QVariantList>{{id, QStringLiteral("SEMANA DE INVIERNO"), kFechaGuardada}}));
+    QCOMPARE(detalle(e), filas(id, kSemana));
+
+    const std::optional<Dieta> leida = almacen.cargar(id);
+    QVERIFY(leida);
+    QCOMPARE(leida->id, id);
+    QCOMPARE(leida->nombre, QStringLiteral("SEMANA DE INVIERNO"));
+    QCOMPARE(leida->fecha, kFecha);
+    QCOMPARE(leida->items, kSemanaOrdenada);
+    QVERIFY(!almacen.cargar(vacia));
+}
+
+void TestAlmacenDietas::actualizar_data()
+{
+    QTest::addColumn<bool>("conItems");
+    QTest::newRow("nombre y fecha") << false;
+    QTest::newRow("nombre, fecha e items") << true;
+}
+
+void TestAlmacenDietas::actualizar()
+{
+    QFETCH(bool, conItems);
+    Entorno e;
+    AlmacenDietas almacen(ui::conex());
+    const qint32 otra = almacen.insertar(QStringLiteral("OTRA"), kFecha, {kSemana[0]});
+    const qint32 id =
+        almacen.insertar(QStringLiteral("VERANO"), kFecha.addYears(-1), {kSemana[1], kSemana[2]});
+    const QList<ItemDieta> nuevos = {kSemana[3], kSemana[0]};
+
+    almacen.actualizar(id, QStringLiteral("OTOñO"), kFecha,
+                       conItems ? std::optional(nuevos) : std::nullopt);
+
+    QCOMPARE(e.filas(QStringLiteral("SELECT id_die,dnom,fec FROM dietas ORDER BY id_die")),
+             (QList<QVariantList>{{otra, QStringLiteral("OTRA"), kFechaGuardada},
+                                  {id, QStringLiteral("OTOñO"), kFechaGuardada}}));
+    QCOMPARE(detalle(e), filas(otra, {kSemana[0]}) +
+                             filas(id, conItems ? nuevos : QList{kSemana[1], kSemana[2]}));
+}
+
+void TestAlmacenDietas::eliminarConSusItems()
+{
+    Entorno e;
+    AlmacenDietas almacen(ui::conex());
+    const qint32 queda = almacen.insertar(QStringLiteral("QUEDA"), kFecha, {kSemana[0]});
+    const qint32 id = almacen.insertar(QStringLiteral("SE VA"), kFecha, kSemana);
+    almacen.eliminar(id);
+    QCOMPARE(e.filas(QStringLiteral("SELECT id_die FROM dietas")), (QList<QVariantList>{{queda}}));
+    QCOMPARE(detalle(e), filas(queda, {kSemana[0]}));
+}
+
+void TestAlmacenDietas::listas()
+{
+    Entorno e;
+    AlmacenDietas almacen(ui::conex());
+    for (const char* nombre : {"VERANO", "INVIERNO", "VERANO"})
+        almacen.insertar(QString::fromLatin1(nombre), kFecha, {});
+    e.alimento(QStringLiteral("PAN"), 100, 260, 1, QStringLiteral("1 rebanada"));
+    e.alimento(QStringLiteral("AJO"), 100, 149);
+    e.ejecutar(QStringLiteral("INSERT INTO recetas(rnom,tcals) VALUES('TARTA',300.5),('FLAN',90)"));
+
+    const auto leer = [](db::Query& q, const QStringList& campos) {
+        QList<QVariantList> out;
+        for (q.first(); !q.eof(); q.next()) {
+            QVariantList f;
+            for (const QString& c : campos)
+                f << q.fieldByName(c).value();
+            out << f;
+        }
+        return out;
+    };
+    db::Query q(ui::conex());
+    almacen.abrirLista(q);
+    QCOMPARE(leer(q, {"dnom", "id_die"}),
+             (QList<QVariantList>{{"INVIERNO", 2}, {"VERANO", 1}, {"VERANO", 3}}));
+    almacen.abrirRecetas(q);
+    QCOMPARE(leer(q, {"rnom", "tcals"}), (QList<QVariantList>{{"FLAN", 90.0}, {"TARTA", 300.5}}));
+    almacen.abrirAlimentos(q);
+    QCOMPARE(leer(q, {"anom", "porc", "cal"}),
+             (QList<QVariantList>{{"AJO", "", 149.0}, {"PAN", "1 rebanada", 260.0}}));
+}
+
+void TestAlmacenDietas::semanaDeTrabajo()
+{
+    Entorno e;
+    AlmacenDietas almacen(ui::conex());
+    const auto temporal = [&] {
+        return e.filas(QStringLiteral("SELECT 0,fil,col,dia,comida,can,kcal FROM dtemp "
+                                      "ORDER BY fil,col,rowid"));
+    };
+    // A week left by an earlier opening goes when a new one starts.
+    almacen.agregarItem(kSemana[0]);
+    QCOMPARE(almacen.iniciarSemana(kSemana), kSemanaOrdenada);
+    QCOMPARE(temporal(), filas(0, kSemanaOrdenada));
+    QCOMPARE(almacen.iniciarSemana({}), QList<ItemDieta>{});
+    QCOMPARE(e.contar(QStringLiteral("dtemp")), 0);
+
+    for (const ItemDieta& i : kSemana)
+        almacen.agregarItem(i);
+    QCOMPARE(almacen.semana(), kSemanaOrdenada);
+    // Both items of Monday's Colación go; the rest stays in order.
+    const QList<ItemDieta> resto = {kSemana[2], kSemana[0]};
+    QCOMPARE(almacen.quitarCelda(2, 1), resto);
+    QCOMPARE(temporal(), filas(0, resto));
+    QCOMPARE(almacen.quitarCelda(2, 1), resto);
+}
+
+namespace
+{
+struct CasoFallido {
+    const char* nombre;
+    const char* disparador; // the temporary trigger that makes one statement of the write fail
+    std::function<void(AlmacenDietas&, qint32 guardada)> escritura;
+};
+
+const QList<CasoFallido>& casosFallidos()
+{
+    static const QList<CasoFallido> casos = {
+        {"insertar: la dieta", "BEFORE INSERT ON dietas",
+         [](AlmacenDietas& a, qint32) { a.insertar("NUEVA", kFecha, kSemana); }},
+        {"insertar: el tercer item", "BEFORE INSERT ON die_detalle WHEN NEW.fil=1",
+         [](AlmacenDietas& a, qint32) { a.insertar("NUEVA", kFecha, kSemana); }},
+        {"actualizar: la dieta", "BEFORE UPDATE ON dietas",
+         [](AlmacenDietas& a, qint32 id) { a.actualizar(id, "OTRA", kFecha, kSemana); }},
+        {"actualizar: borrar sus items", "BEFORE DELETE ON die_detalle",
+         [](AlmacenDietas& a, qint32 id) { a.actualizar(id, "OTRA", kFecha, kSemana); }},
+        {"actualizar: el tercer item", "BEFORE INSERT ON die_detalle WHEN NEW.fil=1",
+         [](AlmacenDietas& a, qint32 id) { a.actualizar(id, "OTRA", kFecha, kSemana); }},
+        {"eliminar: sus items", "BEFORE DELETE ON die_detalle",
+         [](AlmacenDietas& a, qint32 id) { a.eliminar(id); }},
+        {"iniciar la semana: vaciarla", "BEFORE DELETE ON dtemp",
+         [](AlmacenDietas& a, qint32) { a.iniciarSemana(kSemana); }},
+        {"iniciar la semana: el tercer item", "BEFORE INSERT ON dtemp WHEN NEW.fil=1",
+         [](AlmacenDietas& a, qint32) { a.iniciarSemana(kSemana); }},
+        {"agregar un item", "BEFORE INSERT ON dtemp",
+         [](AlmacenDietas& a, qint32) { a.agregarItem(kSemana[0]); }},
+        {"quitar una celda", "BEFORE DELETE ON dtemp",
+         [](AlmacenDietas& a, qint32) { a.quitarCelda(2, 1); }},
+    };
+    return casos;
+}
+} // namespace
+
+void TestAlmacenDietas::escrituraFallidaNoDejaNada_data()
+{
+    QTest::addColumn<int>("caso");
+    for (int i = 0; i < casosFallidos().size(); ++i)
+        QTest::newRow(casosFallidos()[i].nombre) << i;
+}
+
+void TestAlmacenDietas::escrituraFallidaNoDejaNada()
+{
+    QFETCH(int, caso);
+    const CasoFallido& c = casosFallidos()[caso];
+    Entorno e;
+    AlmacenDietas almacen(ui::conex());
+    almacen.insertar(QStringLiteral("OTRA"), kFecha, {kSemana[3]});
+    const qint32 id = almacen.insertar(QStringLiteral("VERANO"), kFecha.addYears(-1),
+                                       {kSemana[1], kSemana[2], kSemana[3]});
+    almacen.iniciarSemana({kSemana[1], kSemana[3], kSemana[0]});
+    const QList<QVariantList> antes = todo(e);
+
+    e.ejecutar(QStringLiteral("CREATE TEMP TRIGGER falla %1 BEGIN "
+                              "SELECT RAISE(ABORT,'disco lleno'); END")
+                   .arg(QString::fromLatin1(c.disparador)));
+    try {
+        c.escritura(almacen, id);
+        QFAIL("the write did not fail");
+    } catch (const db::Error& error) {
+        QVERIFY(QString::fromUtf8(error.what()).contains(QStringLiteral("disco lleno")));
+    }
+    QCOMPARE(todo(e), antes);
+
+    // The same write goes through once the cause is gone: the failure left no transaction open.
+    e.ejecutar(QStringLiteral("DROP TRIGGER falla"));
+    c.escritura(almacen, id);
+    QVERIFY(todo(e) != antes);
+}
+
+QTEST_MAIN(TestAlmacenDietas)
+#include "test_almacen_dietas.moc"

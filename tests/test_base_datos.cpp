@@ -1,0 +1,764 @@
+// The database layer: schema versions and upgrades, the check of a file against the program's own
+// schema, the name-matching function, errors in Spanish, reused statements, the memory a closed
+// query gives back, and the fault-injection seam.
+#include "fixture.h"
+
+#include "app/main.h"
+#include "app/programa.h"
+#include "database/coincide.h"
+#include "database/conexion.h"
+#include "database/directo.h"
+#include "database/esquema.h"
+#include "database/fallos.h"
+#include "database/query.h"
+#include "maintenance/copia_seguridad.h"
+#include "widgets/errores.h"
+
+#include <QtTest>
+#include <malloc.h>
+#include <sqlite3.h>
+
+namespace
+{
+
+// A bare connection to a file, for arranging and checking it behind the program's back.
+class Archivo
+{
+public:
+    explicit Archivo(const QString& ruta)
+    {
+        sqlite3_open_v2(ruta.toUtf8().constData(), &m_h, SQLITE_OPEN_READWRITE, nullptr);
+    }
+    ~Archivo() { sqlite3_close(m_h); }
+    Archivo(const Archivo&) = delete;
+    Archivo& operator=(const Archivo&) = delete;
+    sqlite3* h() const { return m_h; }
+    void ejecutar(const QString& sql) { db::directo::ejecutar(m_h, sql.toUtf8()); }
+    QVariant valor(const QString& sql) { return db::directo::valor(m_h, sql.toUtf8()); }
+    QStringList tablas()
+    {
+        QStringList t;
+        const auto filas = db::directo::filas(
+            m_h, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name");
+        for (const QVariantList& f : filas)
+            t << f.first().toString();
+        return t;
+    }
+    // Every row of every table, as text, table by table.
+    QStringList volcado()
+    {
+        QStringList v;
+        for (const QString& t : tablas()) {
+            const auto filas = db::directo::filas(
+                m_h, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t).toUtf8());
+            for (const QVariantList& f : filas) {
+                QStringList celdas;
+                for (const QVariant& c : f)
+                    celdas << (c.isNull() ? QStringLiteral("NULL")
+                                          : QString::fromLatin1(c.typeName()) + ':' + c.toString());
+                v << t + QStringLiteral(": ") + celdas.join('|');
+            }
+        }
+        return v;
+    }
+
+private:
+    sqlite3* m_h = nullptr;
+};
+
+// A version-1 database, as every file written before versions existed, with rows in every table.
+void crearVersion1Poblada(const QString& ruta)
+{
+    db::crearBaseDeDatos(ruta, db::Contenido::SoloTablas, 1);
+    Archivo a(ruta);
+    a.ejecutar(QStringLiteral(
+        "INSERT INTO marcas(mnom) VALUES('GENERICO'), ('LA HUERTA');"
+        "INSERT INTO alimentos(id_mar, anom, porc, grs, ene, cal, pro, sod, pot, foto) VALUES"
+        " (1, 'PIñA', '1 taza', 100, 209, 50, 0.54, 1, 109, 'sin_foto.jpg'),"
+        " (2, 'LIMON', '1 unidad', 58, 121, 29, 1.1, 2, 138, '2.jpg');"
+        "INSERT INTO recetas(rnom, nota, tcals) VALUES('ENSALADA', 'fresca', 79);"
+        "INSERT INTO rec_detalle VALUES(1, 1, 1, 100), (1, 2, 2, 58);"
+        "INSERT INTO rec_pasos VALUES(1, 'Cortar.\nMezclar.');"
+        "INSERT INTO dietas(dnom, fec) VALUES('SEMANA', '2024-03-05 00:00:00');"
+        "INSERT INTO die_detalle VALUES(1, 1, 1, 'Lunes', 'ENSALADA (79,0)', 1, 79);"
+        "INSERT INTO rtemp VALUES(1, 2, 'LIMON', 58, 121, 29, 0, 0, 1.1, 0, 0, 0, 0, 0, 0, 2, "
+        "138);"
+        "INSERT INTO dtemp VALUES(2, 3, 'Miercoles', 'LIMON (29,0)', 1, 29);"));
+}
+
+QString rutaTemporal(const QTemporaryDir& d, const char* nombre = "base.sqlite")
+{
+    return d.filePath(QString::fromLatin1(nombre));
+}
+
+// Bytes in use by the allocator, small blocks and large ones alike.
+size_t memoriaEnUso()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+} // namespace
+
+class TestBaseDatos : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { db::pruebas::desarmar(); }
+
+    void actualizaLaVersion1SinTocarSusFilas();
+    void versionMasNuevaRechazada();
+    void actualizacionFallidaDejaElArchivoComoEstaba();
+    void escrituraFallidaAlActualizarEsTodoONada();
+    void pasosNumeradosDesdeElDos();
+
+    void esquemaComparadoConElDelPrograma_data();
+    void esquemaComparadoConElDelPrograma();
+
+    void restauracionSoloDeBasesPropias_data();
+    void restauracionSoloDeBasesPropias();
+
+    void coincide_data();
+    void coincide();
+    void coincideFiltraUnaTabla();
+
+    void erroresEnEspanol_data();
+    void erroresEnEspanol();
+
+    void sentenciasReutilizadas();
+    void cerrarDevuelveLaMemoria();
+    void valoresMayoresQue16Mb();
+
+    void fallaLaSentenciaN_data();
+    void fallaLaSentenciaN();
+    void fallaLaEscrituraN();
+};
+
+void TestBaseDatos::actualizaLaVersion1SinTocarSusFilas()
+{
+    QTemporaryDir d;
+    const QString ruta = rutaTemporal(d);
+    crearVersion1Poblada(ruta);
+    QStringList antes;
+    {
+        Archivo a(ruta);
+        QCOMPARE(a.valor(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+        QVERIFY(!a.tablas().contains(QStringLiteral("medidas")));
+        antes = a.volcado();
+    }
+    QVERIFY(antes.size() > 10);
+
+    db::Conexion c;
+    c.setDatabase(ruta);
+    QVERIFY2(c.connect(), qPrintable(c.lastError()));
+    QVERIFY(!c.soloLectura());
+    QCOMPARE(db::versionDe(c.handle()), 2);
+    QCOMPARE(db::motivoRechazoEsquema(c.handle()), QString());
+    // The new tables are usable at once.
+    c.exec(QStringLiteral("INSERT INTO medidas(id_al, nom, grs) VALUES(1, 'taza', 165)"));
+    c.exec(QStringLiteral("INSERT INTO sinonimos(id_al, snom) VALUES(1, 'ANANA')"));
+    // Opening again runs no step a second time (a step that ran twice would fail: its tables
+    // exist).
+    QVERIFY2(c.reconnect(), qPrintable(c.lastError()));
+    QCOMPARE(db::actualizar(c.handle()), 0);
+    c.disconnect();
+
+    Archivo a(ruta);
+    QCOMPARE(a.valor(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    QStringList despues = a.volcado();
+    QCOMPARE(despues.filter(QRegularExpression(QStringLiteral("^(medidas|sinonimos): "))).size(),
+             2);
+    despues.removeIf([](const QString& f) {
+        return f.startsWith(QLatin1String("medidas: ")) ||
+               f.startsWith(QLatin1String("sinonimos: "));
+    });
+    QCOMPARE(despues, antes);
+    QCOMPARE(a.valor(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+void TestBaseDatos::versionMasNuevaRechazada()
+{
+    QTemporaryDir d;
+    const QString ruta = rutaTemporal(d);
+    db::crearBaseDeDatos(ruta, db::Contenido::SoloTablas);
+    {
+        Archivo a(ruta);
+        a.ejecutar(QStringLiteral("PRAGMA user_version = 7"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::actualizar(a.h()));
+        QVERIFY(db::motivoRechazoEsquema(a.h()).startsWith(
+            QStringLiteral("La base de datos es de una versión más nueva (7) que la de este "
+                           "programa (2)")));
+    }
+    const QByteArray antes = archivos::contenido(ruta);
+    db::Conexion c;
+    c.setDatabase(ruta);
+    QVERIFY(!c.connect());
+    QCOMPARE(c.fallo(), db::Fallo::MasNueva);
+    QVERIFY(c.lastError().contains(QStringLiteral("actualice ORBEL")));
+    QCOMPARE(archivos::contenido(ruta), antes);
+}
+
+void TestBaseDatos::actualizacionFallidaDejaElArchivoComoEstaba()
+{
+    QTemporaryDir d;
+    const QString ruta = rutaTemporal(d);
+    crearVersion1Poblada(ruta);
+    const QByteArray antes = archivos::contenido(ruta);
+    // The real version 2, then a version 3 that fails after creating a table of its own.
+    QList<db::Actualizacion> pasos = db::actualizaciones();
+    pasos.append({3, QStringLiteral("0003_rota.sql"),
+                  "CREATE TABLE nueva(a INTEGER); INSERT INTO no_existe VALUES(1);"});
+    Archivo a(ruta);
+    QVERIFY_THROWS_EXCEPTION(db::Error, db::actualizar(a.h(), pasos));
+    QCOMPARE(a.valor(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+    QVERIFY(!a.tablas().contains(QStringLiteral("medidas")));
+    QVERIFY(!a.tablas().contains(QStringLiteral("nueva")));
+    QCOMPARE(archivos::contenido(ruta), antes);
+    // With the broken step gone, the same file upgrades.
+    pasos.removeLast();
+    QCOMPARE(db::actualizar(a.h(), pasos), 1);
+    QCOMPARE(db::versionDe(a.h()), 2);
+}
+
+void TestBaseDatos::escrituraFallidaAlActualizarEsTodoONada()
+{
+    // A disk that fails at any write of the upgrade leaves version 1 whole, or version 2 whole.
+    db::pruebas::instalarCapaDeFallos();
+    QTemporaryDir d;
+    const QString molde = rutaTemporal(d, "molde.sqlite");
+    crearVersion1Poblada(molde);
+    QStringList filas;
+    {
+        Archivo a(molde);
+        filas = a.volcado();
+    }
+    const auto abrir = [&](const QString& ruta) {
+        QFile::remove(ruta);
+        if (!QFile::copy(molde, ruta))
+            return false;
+        db::Conexion c;
+        c.setDatabase(ruta);
+        return c.connect();
+    };
+    db::pruebas::reiniciarCuentas();
+    QVERIFY(abrir(rutaTemporal(d, "cuenta.sqlite")));
+    const int escrituras = db::pruebas::escriturasContadas();
+    QVERIFY(escrituras > 2);
+    for (int n = 1; n <= escrituras; ++n) {
+        const QString ruta = rutaTemporal(d, "prueba.sqlite");
+        db::pruebas::fallarEscritura(n, SQLITE_FULL);
+        abrir(ruta);
+        db::pruebas::desarmar();
+        Archivo a(ruta);
+        const int version = a.valor(QStringLiteral("PRAGMA user_version")).toInt();
+        const bool conMedidas = a.tablas().contains(QStringLiteral("medidas"));
+        QVERIFY2((version == 0 && !conMedidas) || (version == 2 && conMedidas),
+                 qPrintable(QStringLiteral("escritura %1: versión %2").arg(n).arg(version)));
+        QCOMPARE(a.valor(QStringLiteral("PRAGMA integrity_check")).toString(),
+                 QStringLiteral("ok"));
+        QStringList despues = a.volcado();
+        despues.removeIf([](const QString& f) { return f.startsWith(QLatin1String("medidas")); });
+        QCOMPARE(despues, filas);
+    }
+}
+
+void TestBaseDatos::pasosNumeradosDesdeElDos()
+{
+    const QList<db::Actualizacion>& pasos = db::actualizaciones();
+    QVERIFY(!pasos.isEmpty());
+    for (int i = 0; i < pasos.size(); ++i) {
+        QCOMPARE(pasos[i].version, i + 2);
+        QVERIFY(!pasos[i].sql.isEmpty());
+        // The transaction is the program's: a step must not open or close one of its own.
+        QVERIFY(!pasos[i].sql.toUpper().contains("BEGIN"));
+        QVERIFY(!pasos[i].sql.toUpper().contains("COMMIT"));
+    }
+    QCOMPARE(db::versionDelPrograma(), pasos.last().version);
+}
+
+void TestBaseDatos::esquemaComparadoConElDelPrograma_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("cambio");
+    QTest::addColumn<QString>("motivo");
+    const auto fila = [](const char* nombre, int version, const char* cambio, const char* motivo) {
+        QTest::newRow(nombre) << version << QString::fromUtf8(cambio) << QString::fromUtf8(motivo);
+    };
+    fila("la del programa", 0, "", "");
+    fila("la versión 1", 1, "", "");
+    fila("tabla que falta", 0, "DROP TABLE medidas", "le falta la tabla medidas");
+    fila("tabla de más", 0, "CREATE TABLE clientes(id INTEGER)",
+         "contiene la tabla clientes, que no es del programa");
+    fila("disparador", 0,
+         "CREATE TRIGGER t AFTER INSERT ON recetas BEGIN DELETE FROM alimentos; END",
+         "contiene el disparador t, que no es del programa");
+    fila("vista", 0, "CREATE VIEW v AS SELECT * FROM marcas",
+         "contiene la vista v, que no es del programa");
+    fila("índice de más", 0, "CREATE INDEX x ON alimentos(cal)",
+         "contiene el índice x, que no es del programa");
+    fila("índice que falta", 0, "DROP INDEX alimentos_anom", "le falta el índice alimentos_anom");
+    fila("índice distinto", 0,
+         "DROP INDEX alimentos_anom; CREATE UNIQUE INDEX alimentos_anom ON alimentos(anom)",
+         "el índice alimentos_anom es «UNIQUE INDEX alimentos_anom ON alimentos(anom)» y debe ser "
+         "«INDEX alimentos_anom ON alimentos(anom)»");
+    fila("columna de otro tipo", 0,
+         "DROP TABLE marcas; CREATE TABLE marcas(id_mar INTEGER PRIMARY KEY, mnom INTEGER)",
+         "la columna marcas.mnom es «mnom INTEGER» y debe ser «mnom TEXT NOT NULL DEFAULT ''»");
+    fila("columna sin su valor por omisión", 0,
+         "DROP TABLE marcas; CREATE TABLE marcas(id_mar INTEGER PRIMARY KEY, mnom TEXT NOT NULL)",
+         "la columna marcas.mnom es «mnom TEXT NOT NULL» y debe ser");
+    fila("clave distinta", 0,
+         "DROP TABLE marcas; CREATE TABLE marcas(id_mar INTEGER, mnom TEXT NOT NULL DEFAULT '')",
+         "la columna marcas.id_mar es «id_mar INTEGER» y debe ser «id_mar INTEGER PRIMARY KEY»");
+    fila("columna que falta", 0, "ALTER TABLE dtemp DROP COLUMN kcal",
+         "a la tabla dtemp le falta la columna kcal");
+    fila("columna de más", 0, "ALTER TABLE marcas ADD COLUMN pais TEXT",
+         "la tabla marcas tiene la columna pais, que no es del programa");
+    fila("columnas en otro orden", 0,
+         "DROP TABLE marcas; CREATE TABLE marcas(mnom TEXT NOT NULL DEFAULT '', "
+         "id_mar INTEGER PRIMARY KEY)",
+         "las columnas de la tabla marcas están en otro orden");
+    fila("sin contador propio", 0,
+         "DROP TABLE dietas; CREATE TABLE dietas(id_die INTEGER PRIMARY KEY, dnom TEXT NOT NULL "
+         "DEFAULT '', fec TEXT)",
+         "la tabla dietas está definida como «» y debe ser «AUTOINCREMENT»");
+    fila("restricción única", 0,
+         "DROP TABLE marcas; CREATE TABLE marcas(id_mar INTEGER PRIMARY KEY, mnom TEXT NOT NULL "
+         "DEFAULT '' UNIQUE)",
+         "la tabla marcas está definida como «UNIQUE(mnom)» y debe ser «»");
+    fila("referencia a otra tabla", 0,
+         "DROP TABLE rec_pasos; CREATE TABLE rec_pasos(id_rec INTEGER NOT NULL REFERENCES "
+         "recetas ON DELETE CASCADE, pasos TEXT NOT NULL DEFAULT ''); "
+         "CREATE INDEX rec_pasos_id_rec ON rec_pasos(id_rec)",
+         "la tabla rec_pasos está definida como «FOREIGN KEY(id_rec) REFERENCES recetas() ON "
+         "UPDATE NO ACTION ON DELETE CASCADE»");
+    // A file is compared with the schema of its own version.
+    fila("versión 1 con tablas de la 2", 0, "PRAGMA user_version = 1",
+         "contiene la tabla medidas, que no es del programa");
+    fila("versión 2 sin sus tablas", 1, "PRAGMA user_version = 2",
+         "le faltan las tablas: medidas, sinonimos");
+}
+
+void TestBaseDatos::esquemaComparadoConElDelPrograma()
+{
+    QFETCH(int, version);
+    QFETCH(QString, cambio);
+    QFETCH(QString, motivo);
+    QTemporaryDir d;
+    const QString ruta = rutaTemporal(d);
+    db::crearBaseDeDatos(ruta, db::Contenido::SoloTablas, version);
+    Archivo a(ruta);
+    if (!cambio.isEmpty())
+        a.ejecutar(cambio);
+    const QString hallado = db::motivoRechazoEsquema(a.h());
+    if (motivo.isEmpty()) {
+        QCOMPARE(hallado, QString());
+    } else {
+        QVERIFY2(hallado.startsWith(QStringLiteral("No es una Base de Datos de ORBEL: ") + motivo),
+                 qPrintable(hallado));
+    }
+}
+
+void TestBaseDatos::restauracionSoloDeBasesPropias_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("cambio");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("copia de la versión 1") << 1 << QString() << QString();
+    QTest::newRow("con un disparador")
+        << 0 << "CREATE TRIGGER limpiar AFTER INSERT ON recetas BEGIN DELETE FROM alimentos; END"
+        << "No es una Base de Datos de ORBEL: contiene el disparador limpiar";
+    QTest::newRow("de una versión más nueva") << 0 << "PRAGMA user_version = 3"
+                                              << "La base de datos es de una versión más nueva (3)";
+}
+
+void TestBaseDatos::restauracionSoloDeBasesPropias()
+{
+    QFETCH(int, version);
+    QFETCH(QString, cambio);
+    QFETCH(QString, motivo);
+    Entorno e;
+    QTemporaryDir d;
+    const QString copia = rutaTemporal(d, "BK_copia.sql");
+    crearVersion1Poblada(rutaTemporal(d, "v1.sqlite"));
+    if (version == 1) {
+        QVERIFY(QFile::copy(rutaTemporal(d, "v1.sqlite"), copia));
+    } else {
+        db::crearBaseDeDatos(copia, db::Contenido::SoloTablas);
+        Archivo(copia).ejecutar(cambio);
+    }
+    const QByteArray antes = archivos::contenido(app::archivoBaseDatos());
+
+    const copia::Resultado r = copia::restaurar(copia, f_main->conex->handle());
+
+    if (!motivo.isEmpty()) {
+        QVERIFY2(r.error.startsWith(motivo), qPrintable(r.error));
+        QCOMPARE(archivos::contenido(app::archivoBaseDatos()), antes);
+        return;
+    }
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    // The restored copy of an older version is upgraded when the program opens it again.
+    QVERIFY2(f_main->conex->reconnect(), qPrintable(f_main->conex->lastError()));
+    QCOMPARE(db::versionDe(f_main->conex->handle()), db::versionDelPrograma());
+    QCOMPARE(e.valor(QStringLiteral("SELECT anom FROM alimentos WHERE id_al = 1")).toString(),
+             QStringLiteral("PIñA"));
+    QCOMPARE(e.contar(QStringLiteral("medidas")), 0);
+}
+
+void TestBaseDatos::coincide_data()
+{
+    QTest::addColumn<QVariant>("nombre");
+    QTest::addColumn<QVariant>("texto");
+    QTest::addColumn<QVariant>("esperado");
+    const auto fila = [](const char* caso, const QVariant& nombre, const QVariant& texto,
+                         const QVariant& esperado) {
+        QTest::newRow(caso) << nombre << texto << esperado;
+    };
+    const auto t = [](const char* s) { return QVariant(QString::fromUtf8(s)); };
+    const QVariant si(1);
+    const QVariant no(0);
+    fila("acento escrito, nombre sin acento", t("LIMON"), t("limón"), si);
+    fila("nombre con acento, escrito sin él", t("LIMÓN VERDE"), t("limon"), si);
+    fila("acentos graves, circunflejos y diéresis", t("PINGÜINO À LA CRÈME"),
+         t("pinguino a la creme"), si);
+    fila("mayúsculas y minúsculas", t("Yogur Natural"), t("YOGUR natural"), si);
+    fila("ñ escrita, Ñ guardada", t("PIÑA"), t("piña"), si);
+    fila("Ñ escrita, ñ guardada por versiones anteriores", t("PIñA COLADA"), t("PIÑA"), si);
+    fila("ñ no es n", t("PIÑA"), t("pina"), no);
+    fila("palabras en cualquier orden", t("PECHUGA DE POLLO"), t("pollo pechuga"), si);
+    fila("todas las palabras hacen falta", t("PECHUGA DE POLLO"), t("pollo pavo"), no);
+    fila("blancos de más", t("CAFE CON LECHE"), t("  leche \t café  "), si);
+    fila("parte de una palabra", t("MANZANA ROJA"), t("anza"), si);
+    fila("% es un carácter", t("ARROZ"), t("%"), no);
+    fila("% escrito y guardado", t("CACAO 70%"), t("70%"), si);
+    fila("_ es un carácter", t("AXA"), t("a_a"), no);
+    fila("_ escrito y guardado", t("A_A"), t("a_a"), si);
+    fila("texto vacío", t("ARROZ"), t(""), si);
+    fila("solo blancos", t("ARROZ"), t("   "), si);
+    fila("nombre vacío", t(""), t("arroz"), no);
+    fila("otras letras pasan tal cual", t("TÉ VERDE 緑茶"), t("緑茶 te"), si);
+    fila("nombre más largo que los usuales",
+         QVariant(QString(300, QLatin1Char('A')) + QStringLiteral(" LIMÓN")), t("limon aaa"), si);
+    fila("nombre nulo", QVariant(), t("arroz"), QVariant());
+    fila("texto nulo", t("ARROZ"), QVariant(), QVariant());
+}
+
+void TestBaseDatos::coincide()
+{
+    QFETCH(QVariant, nombre);
+    QFETCH(QVariant, texto);
+    QFETCH(QVariant, esperado);
+    sqlite3* h = nullptr;
+    QCOMPARE(sqlite3_open(":memory:", &h), SQLITE_OK);
+    db::registrarCoincide(h);
+    sqlite3_stmt* st = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(h, "SELECT coincide(?1, ?2)", -1, &st, nullptr), SQLITE_OK);
+    const QByteArray n = nombre.toString().toUtf8();
+    const QByteArray t = texto.toString().toUtf8();
+    if (!nombre.isNull())
+        sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_STATIC);
+    if (!texto.isNull())
+        sqlite3_bind_text(st, 2, t.constData(), int(t.size()), SQLITE_STATIC);
+    QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+    const bool nulo = sqlite3_column_type(st, 0) == SQLITE_NULL;
+    const int hallado = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    QCOMPARE(nulo, esperado.isNull());
+    if (!esperado.isNull())
+        QCOMPARE(hallado, esperado.toInt());
+}
+
+void TestBaseDatos::coincideFiltraUnaTabla()
+{
+    // Over many rows the typed text is folded once and kept for the whole statement; each row
+    // must still be judged on its own name.
+    Entorno e;
+    for (const char* n : {"PECHUGA DE POLLO", "POLLO ASADO", "PIñA", "PIÑA COLADA", "LIMON",
+                          "CALDO DE POLLO Y PIÑA", "PECHUGA DE PAVO"})
+        e.alimento(QString::fromUtf8(n), 100, 10);
+    db::Query q(*f_main->conex);
+    const auto filtrar = [&](const QString& texto) {
+        q.setSQL(QStringLiteral("SELECT anom FROM alimentos WHERE coincide(anom, :PAL) "
+                                "ORDER BY id_al"));
+        q.paramString(QStringLiteral("PAL"), texto);
+        q.open();
+        QStringList nombres;
+        for (int r = 0; r < q.recordCount(); ++r)
+            nombres << q.value(r, 0).toString();
+        return nombres;
+    };
+    QCOMPARE(filtrar(QStringLiteral("pollo pechuga")), QStringList{"PECHUGA DE POLLO"});
+    QCOMPARE(filtrar(QStringLiteral("piña")),
+             (QStringList{"PIñA", "PIÑA COLADA", "CALDO DE POLLO Y PIÑA"}));
+    QCOMPARE(filtrar(QStringLiteral("POLLO")),
+             (QStringList{"PECHUGA DE POLLO", "POLLO ASADO", "CALDO DE POLLO Y PIÑA"}));
+    QCOMPARE(filtrar(QStringLiteral("limón")), QStringList{"LIMON"});
+}
+
+void TestBaseDatos::erroresEnEspanol_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("original");
+    const auto fila = [](const char* caso, int codigo, const char* texto, const char* original) {
+        QTest::newRow(caso) << QString::fromLatin1(caso) << codigo << QString::fromUtf8(texto)
+                            << QString::fromLatin1(original);
+    };
+    fila("bloqueada", SQLITE_BUSY, "La base de datos está en uso por otro programa",
+         "database is locked");
+    fila("solo lectura", SQLITE_READONLY, "La base de datos es de solo lectura",
+         "attempt to write a readonly database");
+    fila("disco lleno", SQLITE_FULL, "El disco está lleno", "database or disk is full");
+    fila("restriccion", SQLITE_CONSTRAINT, "El dato no se pudo guardar",
+         "NOT NULL constraint failed: marcas.mnom");
+    fila("danada", SQLITE_CORRUPT, "La base de datos está dañada",
+         "database disk image is malformed");
+    fila("error de disco", SQLITE_IOERR,
+         "No se pudo leer o escribir el archivo de la base de datos", "disk I/O error");
+    fila("no es base de datos", SQLITE_NOTADB, "El archivo no es una base de datos",
+         "file is not a database");
+}
+
+void TestBaseDatos::erroresEnEspanol()
+{
+    QFETCH(QString, caso);
+    QFETCH(int, codigo);
+    QFETCH(QString, texto);
+    QFETCH(QString, original);
+    Entorno e(db::Contenido::ConCatalogo);
+    db::Conexion& c = *f_main->conex;
+    Archivo otro(app::archivoBaseDatos());
+    QString sql = QStringLiteral("INSERT INTO marcas(mnom) VALUES('NUEVA')");
+    if (caso == QLatin1String("bloqueada")) {
+        c.setEsperaMs(50);
+        otro.ejecutar(QStringLiteral("BEGIN EXCLUSIVE"));
+    } else if (caso == QLatin1String("solo lectura")) {
+        c.exec(QStringLiteral("PRAGMA query_only = ON"));
+    } else if (caso == QLatin1String("disco lleno")) {
+        c.exec(QStringLiteral("PRAGMA max_page_count = ") +
+               e.valor(QStringLiteral("PRAGMA page_count")).toString());
+        sql = QStringLiteral("INSERT INTO rec_pasos(id_rec, pasos) VALUES(1, zeroblob(100000))");
+    } else if (caso == QLatin1String("restriccion")) {
+        sql = QStringLiteral("INSERT INTO marcas(mnom) VALUES(NULL)");
+    } else if (caso == QLatin1String("danada")) {
+        c.disconnect();
+        const QString base = app::archivoBaseDatos();
+        archivos::danarPagina(base, int(QFileInfo(base).size() / 4096));
+        // The program would refuse to open it; a connection opened before the damage meets it
+        // when it reads the page.
+        sqlite3* h = nullptr;
+        QCOMPARE(sqlite3_open_v2(base.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT sum(length(porc)) FROM alimentos", -1, &st, nullptr);
+        const int rc = sqlite3_step(st);
+        QCOMPARE(rc & 0xff, SQLITE_CORRUPT);
+        const db::Error err = db::Error::deSqlite(h, rc);
+        sqlite3_finalize(st);
+        sqlite3_close(h);
+        ui::protegido(nullptr, [&] { throw err; });
+        sql.clear();
+    } else if (caso == QLatin1String("error de disco")) {
+        db::pruebas::fallarEscritura(1, SQLITE_IOERR);
+    } else if (caso == QLatin1String("no es base de datos")) {
+        db::pruebas::fallarSentencia(1, SQLITE_NOTADB);
+    }
+    if (!sql.isEmpty()) {
+        try {
+            db::Transaccion t(c);
+            db::Query q(c);
+            q.setSQL(sql);
+            q.execSQL();
+            t.commit();
+            QFAIL("the statement must fail");
+        } catch (const db::Error& err) {
+            QCOMPARE(err.codigo() & 0xff, codigo);
+            ui::protegido(nullptr, [&] { throw err; });
+        }
+    }
+    QCOMPARE(e.dialogos.errores.size(), 1);
+    QVERIFY2(e.dialogos.errores.first().startsWith(texto), qPrintable(e.dialogos.errores.first()));
+    QVERIFY2(e.dialogos.detalles.first().contains(original),
+             qPrintable(e.dialogos.detalles.first()));
+}
+
+void TestBaseDatos::sentenciasReutilizadas()
+{
+    Entorno e;
+    db::Query q(*f_main->conex);
+    // The same text again: a parameter left unset this time is NULL, not last time's value.
+    q.setSQL(QStringLiteral("SELECT :A AS a, :B AS b"));
+    q.paramInteger(QStringLiteral("A"), 1);
+    q.paramString(QStringLiteral("B"), QStringLiteral("uno"));
+    q.open();
+    QCOMPARE(q.value(0, 1).toString(), QStringLiteral("uno"));
+    q.setSQL(QStringLiteral("SELECT :A AS a, :B AS b"));
+    q.paramInteger(QStringLiteral("A"), 2);
+    q.open();
+    QCOMPARE(q.value(0, 0).toInt(), 2);
+    QVERIFY(q.value(0, 1).isNull());
+
+    // Two queries of one text, both open, each with its own rows.
+    db::Query otra(*f_main->conex);
+    otra.setSQL(QStringLiteral("SELECT :A AS a, :B AS b"));
+    otra.paramInteger(QStringLiteral("A"), 3);
+    otra.open();
+    QCOMPARE(q.value(0, 0).toInt(), 2);
+    QCOMPARE(otra.value(0, 0).toInt(), 3);
+
+    // Many texts: the oldest statements are dropped and prepared again when needed.
+    for (int i = 0; i < 300; ++i) {
+        otra.setSQL(QStringLiteral("SELECT %1 + :A").arg(i));
+        otra.paramInteger(QStringLiteral("A"), 1);
+        otra.open();
+        QCOMPARE(otra.value(0, 0).toInt(), i + 1);
+    }
+    q.setSQL(QStringLiteral("SELECT :A AS a, :B AS b"));
+    q.paramInteger(QStringLiteral("A"), 4);
+    q.open();
+    QCOMPARE(q.value(0, 0).toInt(), 4);
+
+    // A change of the table is seen by the kept statement.
+    e.marca(QStringLiteral("UNA"));
+    q.setSQL(QStringLiteral("SELECT * FROM marcas"));
+    q.open();
+    QCOMPARE(q.fieldCount(), 2);
+    e.ejecutar(QStringLiteral("ALTER TABLE marcas ADD COLUMN pais TEXT DEFAULT 'AR'"));
+    q.refresh();
+    QCOMPARE(q.fieldCount(), 3);
+    QCOMPARE(q.fieldByName(QStringLiteral("pais")).asString(), QStringLiteral("AR"));
+
+    e.ejecutar(QStringLiteral("ALTER TABLE marcas DROP COLUMN pais"));
+
+    // After a reconnection no statement of the closed connection is used again: with the file
+    // replaced by another, the same query reads the new one.
+    f_main->conex->disconnect();
+    QVERIFY(QFile::remove(app::archivoBaseDatos()));
+    db::crearBaseDeDatos(app::archivoBaseDatos(), db::Contenido::SoloTablas);
+    Archivo(app::archivoBaseDatos())
+        .ejecutar(QStringLiteral("INSERT INTO marcas(mnom) VALUES('OTRA')"));
+    QVERIFY(f_main->conex->connect());
+    q.refresh();
+    QCOMPARE(q.fieldByName(QStringLiteral("mnom")).asString(), QStringLiteral("OTRA"));
+}
+
+void TestBaseDatos::cerrarDevuelveLaMemoria()
+{
+    Entorno e;
+    db::Query q(*f_main->conex);
+    const size_t antes = memoriaEnUso();
+    q.setSQL(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE "
+                            "i<200000) SELECT i, i*0.5, 'un nombre de alimento ' || i FROM n"));
+    q.open();
+    QCOMPARE(q.recordCount(), 200000);
+    const size_t abierta = memoriaEnUso();
+    QVERIFY2(abierta > antes + 10'000'000, qPrintable(QString::number(abierta - antes)));
+    q.close();
+    const size_t cerrada = memoriaEnUso();
+    QVERIFY2(cerrada < antes + 1'000'000, qPrintable(QString::number(qint64(cerrada - antes))));
+}
+
+void TestBaseDatos::valoresMayoresQue16Mb()
+{
+    // Rows are stored compactly; a value too long for the compact form still comes back whole.
+    Entorno e;
+    db::Query q(*f_main->conex);
+    q.setSQL(QStringLiteral("SELECT zeroblob(17000000) AS b, printf('%.*c', 16777300, 'x') AS t, "
+                            "'fin' AS f, 2.5 AS r"));
+    q.open();
+    QCOMPARE(q.value(0, 0).toByteArray().size(), 17000000);
+    const QString texto = q.value(0, 1).toString();
+    QCOMPARE(texto.size(), 16777300);
+    QVERIFY(texto.startsWith(QStringLiteral("xxx")) && texto.endsWith(QStringLiteral("xxx")));
+    QCOMPARE(q.value(0, 2).toString(), QStringLiteral("fin"));
+    QCOMPARE(q.value(0, 3).toDouble(), 2.5);
+}
+
+void TestBaseDatos::fallaLaSentenciaN_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("filas");
+    // BEGIN, three inserts, COMMIT: failing any of them leaves nothing; a sixth is never reached.
+    for (int n = 1; n <= 6; ++n)
+        QTest::addRow("sentencia %d", n) << n << (n <= 5 ? 0 : 3);
+}
+
+void TestBaseDatos::fallaLaSentenciaN()
+{
+    QFETCH(int, n);
+    QFETCH(int, filas);
+    Entorno e;
+    db::pruebas::reiniciarCuentas();
+    db::pruebas::fallarSentencia(n, SQLITE_IOERR);
+    bool fallo = false;
+    try {
+        db::Transaccion t(*f_main->conex);
+        for (int i = 0; i < 3; ++i)
+            e.ejecutar(QStringLiteral("INSERT INTO marcas(mnom) VALUES('MARCA %1')").arg(i));
+        t.commit();
+    } catch (const db::Error& err) {
+        fallo = true;
+        QCOMPARE(err.codigo() & 0xff, SQLITE_IOERR);
+    }
+    db::pruebas::desarmar();
+    QCOMPARE(fallo, filas == 0);
+    QCOMPARE(db::pruebas::sentenciasContadas(), std::min(n, 5));
+    QVERIFY(f_main->conex->reconnect());
+    QCOMPARE(e.contar(QStringLiteral("marcas")), filas);
+    QCOMPARE(e.valor(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+void TestBaseDatos::fallaLaEscrituraN()
+{
+    // A save of three inserts and an update of every food, with a disk failing at each of its
+    // writes in turn: the file holds all of the save or none of it.
+    Entorno e(db::Contenido::ConCatalogo);
+    const int alimentos = e.contar(QStringLiteral("alimentos"));
+    const auto guardar = [&] {
+        db::Transaccion t(*f_main->conex);
+        for (int i = 0; i < 3; ++i)
+            e.marca(QStringLiteral("MARCA %1").arg(i));
+        e.ejecutar(QStringLiteral("UPDATE alimentos SET foto = 'cambiada.jpg'"));
+        t.commit();
+    };
+    const auto deshacer = [&] {
+        e.ejecutar(QStringLiteral("DELETE FROM marcas WHERE mnom LIKE 'MARCA %'"));
+        e.ejecutar(QStringLiteral("UPDATE alimentos SET foto = 'sin_foto.jpg'"));
+    };
+    const auto contar = [&](const char* sql) { return e.valor(QString::fromLatin1(sql)).toInt(); };
+    db::pruebas::reiniciarCuentas();
+    guardar();
+    const int escrituras = db::pruebas::escriturasContadas();
+    QVERIFY(escrituras > 3);
+    deshacer();
+    for (int n = 1; n <= escrituras + 1; ++n) {
+        const QString donde = QStringLiteral("escritura %1 de %2").arg(n).arg(escrituras);
+        db::pruebas::fallarEscritura(n, SQLITE_FULL);
+        bool fallo = false;
+        try {
+            guardar();
+        } catch (const db::Error& err) {
+            fallo = true;
+            QCOMPARE(err.codigo() & 0xff, SQLITE_FULL);
+        }
+        db::pruebas::desarmar();
+        QVERIFY2(fallo == (n <= escrituras), qPrintable(donde));
+        // What the file holds, read afresh.
+        QVERIFY2(f_main->conex->reconnect(), qPrintable(f_main->conex->lastError()));
+        QVERIFY2(contar("SELECT count(*) FROM marcas WHERE mnom LIKE 'MARCA %'") == (fallo ? 0 : 3),
+                 qPrintable(donde));
+        QVERIFY2(contar("SELECT count(*) FROM alimentos WHERE foto = 'cambiada.jpg'") ==
+                     (fallo ? 0 : alimentos),
+                 qPrintable(donde));
+        QCOMPARE(e.valor(QStringLiteral("PRAGMA integrity_check")).toString(),
+                 QStringLiteral("ok"));
+        if (!fallo)
+            deshacer();
+    }
+}
+
+QTEST_MAIN(TestBaseDatos)
+#include "test_base_datos.moc"

@@ -1,0 +1,326 @@
+// The delivered catalogue against its sources: the chosen foods of data/catalogo/alimentos.tsv,
+// and the committed SR21 excerpt (data/sr21) for every value and every household measure.
+#include "fixture.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+#include <cmath>
+
+namespace
+{
+
+const QString kDatos = QStringLiteral(ORBEL_DATOS);
+
+struct Elegido {
+    QString ndb;
+    QString nombre;
+    QString unidad;
+    QStringList otros;
+};
+
+struct Peso {
+    double cantidad;
+    double gramos;
+};
+
+QStringList lineas(const QString& ruta, bool latin1)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("No se puede leer %s", qPrintable(ruta));
+    const QByteArray todo = f.readAll();
+    const QString texto = latin1 ? QString::fromLatin1(todo) : QString::fromUtf8(todo);
+    return texto.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+}
+
+// SR21 fields: separated by '^', text between '~'.
+QStringList camposSr21(const QString& linea)
+{
+    QStringList campos = linea.split(QLatin1Char('^'));
+    for (QString& c : campos)
+        if (c.size() >= 2 && c.startsWith(QLatin1Char('~')) && c.endsWith(QLatin1Char('~')))
+            c = c.mid(1, c.size() - 2);
+    return campos;
+}
+
+QList<Elegido> elegidos()
+{
+    QList<Elegido> out;
+    for (const QString& l : lineas(kDatos + QStringLiteral("/catalogo/alimentos.tsv"), false)) {
+        if (l.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList c = l.split(QLatin1Char('\t'));
+        out.append({c[0], c[1], c[2], c[3].split(QLatin1Char('|'), Qt::SkipEmptyParts)});
+    }
+    return out;
+}
+
+QHash<QString, QStringList> valoresSr21()
+{
+    QHash<QString, QStringList> out;
+    for (const QString& l : lineas(kDatos + QStringLiteral("/sr21/ABBREV.txt"), true)) {
+        const QStringList c = camposSr21(l);
+        out.insert(c[0], c);
+    }
+    return out;
+}
+
+QHash<QString, QList<Peso>> pesosSr21()
+{
+    QHash<QString, QList<Peso>> out;
+    for (const QString& l : lineas(kDatos + QStringLiteral("/sr21/WEIGHT.txt"), true)) {
+        const QStringList c = camposSr21(l);
+        out[c[0]].append({c[2].toDouble(), c[4].toDouble()});
+    }
+    return out;
+}
+
+// The stored form of a name: capitals, no acute accent, Ñ in capitals, no blank at the ends.
+bool enFormaGuardada(const QString& nombre)
+{
+    static const QRegularExpression ajena(QStringLiteral("[a-zñáéíóúÁÉÍÓÚ]"));
+    return !nombre.isEmpty() && nombre == nombre.trimmed() && !nombre.contains(ajena);
+}
+
+bool igual(double guardado, double esperado)
+{
+    return std::abs(guardado - esperado) <= 1e-9 * std::max(1.0, std::abs(esperado));
+}
+
+} // namespace
+
+class TestCatalogo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void alimentosYNombres();
+    void valoresDeSr21();
+    void medidasDeSr21();
+    void medidas_data();
+    void medidas();
+    void otrosNombres_data();
+    void otrosNombres();
+
+private:
+    Entorno* m_e = nullptr;
+    QList<Elegido> m_elegidos;
+};
+
+void TestCatalogo::initTestCase()
+{
+    m_e = new Entorno(db::Contenido::ConCatalogo);
+    m_elegidos = elegidos();
+}
+
+void TestCatalogo::cleanupTestCase()
+{
+    delete m_e;
+}
+
+void TestCatalogo::alimentosYNombres()
+{
+    const QList<QVariantList> filas =
+        m_e->filas(QStringLiteral("SELECT anom, porc, grs, id_mar FROM alimentos ORDER BY id_al"));
+    QVERIFY2(filas.size() >= 1000, qPrintable(QString::number(filas.size())));
+    QCOMPARE(filas.size(), m_elegidos.size());
+    QSet<QString> nombres;
+    for (int i = 0; i < filas.size(); ++i) {
+        const QString anom = filas[i][0].toString();
+        QCOMPARE(anom, m_elegidos[i].nombre);
+        QVERIFY2(enFormaGuardada(anom), qPrintable(anom));
+        QVERIFY2(!nombres.contains(anom), qPrintable(anom));
+        nombres.insert(anom);
+        QCOMPARE(filas[i][1].toString(), QStringLiteral("100 ") + m_elegidos[i].unidad);
+        QCOMPARE(filas[i][2].toDouble(), 100.0);
+        QCOMPARE(filas[i][3].toInt(), 1);
+    }
+
+    QHash<QString, QStringList> otros;
+    for (const QVariantList& f : m_e->filas(QStringLiteral(
+             "SELECT a.anom, s.snom FROM sinonimos s JOIN alimentos a ON a.id_al = s.id_al "
+             "ORDER BY a.id_al, s.rowid")))
+        otros[f[0].toString()].append(f[1].toString());
+    QSet<QString> todos = nombres;
+    for (const Elegido& e : std::as_const(m_elegidos)) {
+        QCOMPARE(otros.value(e.nombre), e.otros);
+        for (const QString& otro : e.otros) {
+            QVERIFY2(enFormaGuardada(otro), qPrintable(otro));
+            QVERIFY2(!todos.contains(otro), qPrintable(otro));
+            todos.insert(otro);
+        }
+    }
+}
+
+void TestCatalogo::valoresDeSr21()
+{
+    const QHash<QString, QStringList> sr21 = valoresSr21();
+    // Column and ABBREV.txt field of each value that is stored as SR21 gives it.
+    const QList<QPair<QString, int>> tal = {{"cal", 3},  {"pro", 4},  {"gto", 5},
+                                            {"ch", 7},   {"fib", 8},  {"azu", 9},
+                                            {"gsa", 42}, {"gmo", 43}, {"gpo", 44}};
+    for (const Elegido& e : std::as_const(m_elegidos)) {
+        QVERIFY2(sr21.contains(e.ndb), qPrintable(e.ndb));
+        const QStringList c = sr21.value(e.ndb);
+        const QVariantList fila =
+            m_e->filas(QStringLiteral(
+                           "SELECT cal, pro, gto, ch, fib, azu, gsa, gmo, gpo, ene, sod, pot, "
+                           "col, gtr FROM alimentos WHERE anom = '%1'")
+                           .arg(QString(e.nombre).replace(QLatin1Char('\''), QStringLiteral("''"))))
+                .value(0);
+        QVERIFY2(fila.size() == 14, qPrintable(e.nombre));
+        for (int i = 0; i < tal.size(); ++i)
+            QVERIFY2(igual(fila[i].toDouble(), c[tal[i].second].toDouble()),
+                     qPrintable(e.nombre + QLatin1Char(' ') + tal[i].first));
+        // Energy in kJ and the minerals are whole numbers, rounded half to even; cholesterol
+        // is stored in grams.
+        QCOMPARE(fila[9].toDouble(), std::nearbyint(c[3].toDouble() * 4.184));
+        QCOMPARE(fila[10].toDouble(), std::nearbyint(c[15].toDouble()));
+        QCOMPARE(fila[11].toDouble(), std::nearbyint(c[14].toDouble()));
+        QVERIFY2(igual(fila[12].toDouble(), c[45].toDouble() / 1000), qPrintable(e.nombre));
+        QCOMPARE(fila[13].toDouble(), 0.0);
+    }
+}
+
+void TestCatalogo::medidasDeSr21()
+{
+    QHash<QString, QString> ndbDe;
+    for (const Elegido& e : std::as_const(m_elegidos))
+        ndbDe.insert(e.nombre, e.ndb);
+    const QHash<QString, QList<Peso>> sr21 = pesosSr21();
+    const QList<QVariantList> filas = m_e->filas(QStringLiteral(
+        "SELECT a.anom, m.nom, m.grs FROM medidas m JOIN alimentos a ON a.id_al = m.id_al"));
+    QVERIFY(filas.size() >= 2000);
+    QCOMPARE(m_e->valor(QStringLiteral("SELECT COUNT(*) FROM medidas WHERE id_al NOT IN "
+                                       "(SELECT id_al FROM alimentos)"))
+                 .toInt(),
+             0);
+    QSet<QString> vistas;
+    for (const QVariantList& f : filas) {
+        const QString alimento = f[0].toString();
+        const QString nombre = f[1].toString();
+        const double grs = f[2].toDouble();
+        const QString donde = alimento + QStringLiteral(": ") + nombre;
+        // One unit, named in small letters without a number in front.
+        QVERIFY2(!nombre.isEmpty() && nombre[0].isLower(), qPrintable(donde));
+        QVERIFY2(!vistas.contains(donde), qPrintable(donde));
+        vistas.insert(donde);
+        // The weight of one unit of one of the food's SR21 measures, to the hundredth.
+        bool hallada = false;
+        for (const Peso& p : sr21.value(ndbDe.value(alimento)))
+            hallada = hallada || std::abs(grs - p.gramos / p.cantidad) <= 0.005 + 1e-9;
+        QVERIFY2(grs > 0 && hallada, qPrintable(donde + QLatin1Char(' ') + QString::number(grs)));
+    }
+}
+
+void TestCatalogo::medidas_data()
+{
+    QTest::addColumn<QString>("alimento");
+    QTest::addColumn<QString>("primera"); // the everyday measure, shown first
+    QTest::addColumn<QString>("medida");
+    QTest::addColumn<double>("grs");
+    QTest::addColumn<double>("kcal");
+    // A teaspoon of margarine weighs 4.7 g in SR21, a pat 5 g.
+    QTest::newRow("margarina") << "MARGARINA"
+                               << "cucharadita"
+                               << "cucharadita" << 4.7 << 33.70;
+    QTest::newRow("margarina, porción") << "MARGARINA"
+                                        << "cucharadita"
+                                        << "porción individual" << 5.0 << 35.85;
+    QTest::newRow("atún en agua") << "ATUN EN AGUA"
+                                  << "lata"
+                                  << "lata" << 165.0 << 191.40;
+    QTest::newRow("atún, lata grande") << "ATUN EN AGUA"
+                                       << "lata"
+                                       << "lata grande escurrida" << 315.0 << 365.40;
+    QTest::newRow("plátano") << "PLATANO"
+                             << "unidad mediana"
+                             << "unidad mediana" << 118.0 << 105.02;
+    QTest::newRow("leche, en ml") << "LECHE ENTERA"
+                                  << "taza"
+                                  << "taza" << 244.0 << 146.40;
+    QTest::newRow("aceite") << "ACEITE DE OLIVA"
+                            << "cucharada"
+                            << "cucharada" << 13.5 << 119.34;
+    QTest::newRow("pan") << "PAN DE MOLDE"
+                         << "rebanada"
+                         << "rebanada grande" << 30.0 << 79.80;
+    QTest::newRow("huevo") << "HUEVO"
+                           << "unidad mediana"
+                           << "unidad grande" << 50.0 << 71.50;
+    QTest::newRow("media taza, dividida") << "SALSA DE TOMATE PARA PASTA"
+                                          << "porción de media taza"
+                                          << "taza" << 257.0 << 223.59;
+    QTest::newRow("sandía entera, la última") << "SANDIA"
+                                              << "tajada"
+                                              << "pieza entera" << 4518.0 << 1355.40;
+}
+
+void TestCatalogo::medidas()
+{
+    QFETCH(QString, alimento);
+    QFETCH(QString, primera);
+    QFETCH(QString, medida);
+    QFETCH(double, grs);
+    QFETCH(double, kcal);
+    const QString deAlimento =
+        QStringLiteral("FROM medidas m JOIN alimentos a ON a.id_al = m.id_al WHERE a.anom = '%1'")
+            .arg(alimento);
+    QCOMPARE(m_e->valor(QStringLiteral("SELECT m.nom ") + deAlimento +
+                        QStringLiteral(" ORDER BY m.id_med"))
+                 .toString(),
+             primera);
+    const QVariantList fila =
+        m_e->filas(QStringLiteral("SELECT m.grs, m.grs * a.cal / a.grs ") + deAlimento +
+                   QStringLiteral(" AND m.nom = '%1'").arg(medida))
+            .value(0);
+    QVERIFY2(fila.size() == 2, qPrintable(medida));
+    QCOMPARE(fila[0].toDouble(), grs);
+    QVERIFY2(std::abs(fila[1].toDouble() - kcal) < 0.005,
+             qPrintable(QString::number(fila[1].toDouble())));
+}
+
+void TestCatalogo::otrosNombres_data()
+{
+    QTest::addColumn<QString>("alimento");
+    QTest::addColumn<QString>("otro");
+    QTest::newRow("palta") << "AGUACATE"
+                           << "PALTA";
+    QTest::newRow("papa") << "PATATA"
+                          << "PAPA";
+    QTest::newRow("jugo") << "ZUMO DE NARANJA NATURAL"
+                          << "JUGO DE NARANJA NATURAL";
+    QTest::newRow("durazno") << "MELOCOTON"
+                             << "DURAZNO";
+    QTest::newRow("ejotes") << "JUDIAS VERDES"
+                            << "EJOTES";
+    QTest::newRow("chauchas") << "JUDIAS VERDES"
+                              << "CHAUCHAS";
+    QTest::newRow("porotos") << "FRIJOLES NEGROS COCIDOS"
+                             << "POROTOS NEGROS COCIDOS";
+    QTest::newRow("alubias") << "FRIJOLES BLANCOS COCIDOS"
+                             << "ALUBIAS BLANCAS COCIDAS";
+    QTest::newRow("Ñ en los dos") << "PIÑA"
+                                  << "ANANA";
+    QTest::newRow("cacahuete") << "CACAHUETES"
+                               << "MANI";
+}
+
+void TestCatalogo::otrosNombres()
+{
+    QFETCH(QString, alimento);
+    QFETCH(QString, otro);
+    QCOMPARE(m_e->valor(QStringLiteral("SELECT a.anom FROM sinonimos s JOIN alimentos a "
+                                       "ON a.id_al = s.id_al WHERE s.snom = '%1'")
+                            .arg(otro))
+                 .toString(),
+             alimento);
+}
+
+QTEST_MAIN(TestCatalogo)
+#include "test_catalogo.moc"
