@@ -390,7 +390,10 @@ void TestBaseDatos::restauracionSoloDeBasesPropias()
     }
     const QByteArray antes = archivos::contenido(app::archivoBaseDatos());
 
-    const copia::Resultado r = copia::restaurar(copia, f_main->conex->handle());
+    copia::Preparada preparada;
+    copia::Resultado r = copia::preparar(copia, f_main->conex->handle(), preparada);
+    if (r.ok())
+        r = copia::restaurar(preparada, f_main->conex->handle());
 
     if (!motivo.isEmpty()) {
         QVERIFY2(r.error.startsWith(motivo), qPrintable(r.error));
