@@ -147,6 +147,27 @@ Query::Param& Query::param(const QString& name)
     return m_params.last();
 }
 
+QVariant Query::parametro(const QString& name) const
+{
+    for (const Param& p : m_params) {
+        if (p.name.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        switch (p.type) {
+        case Param::Integer:
+            return QVariant(p.integer);
+        case Param::Real:
+            return QVariant(p.real);
+        case Param::Text:
+            return QVariant(QString::fromUtf8(p.text));
+        case Param::Null:
+            return QVariant(QMetaType(QMetaType::QString));
+        default:
+            return {};
+        }
+    }
+    return {};
+}
+
 void Query::paramInteger(const QString& name, qint32 v)
 {
     Param& p = param(name);
