@@ -8,6 +8,7 @@
 #include "fixture.h"
 
 #include "app/main.h"
+#include "app/programa.h"
 #include "database/query.h"
 #include "foods/lista_alim.h"
 
