@@ -13,12 +13,23 @@
 #include "foods/lista_alim.h"
 
 #include <QApplication>
+#include <functional>
 #include <sqlite3.h>
 
 namespace
 {
 
 constexpr int kPares = 12;
+
+// Wall time is what the user waits; the processor time of this process beside it is steadier on
+// a machine busy with other work.
+void compararAmbos(const QString& medida, const std::function<void()>& a,
+                   const std::function<void()>& b)
+{
+    bench::informar(medida, bench::comparar(a, b, kPares));
+    bench::informar(QStringLiteral("  (tiempo de procesador)"),
+                    bench::comparar(a, b, kPares, bench::Reloj::Cpu));
+}
 
 // Steps the statement to its end reading every column as its own type, as the list does.
 qint64 leerTodo(sqlite3_stmt* st)
@@ -77,6 +88,21 @@ private:
 
 volatile qint64 g_sumidero = 0;
 
+class ContarPintadas : public QObject
+{
+public:
+    explicit ContarPintadas(int& cuenta) : m_cuenta(cuenta) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++m_cuenta;
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    int& m_cuenta;
+};
+
 void medirTamano(int alimentos)
 {
     Entorno e;
@@ -90,9 +116,15 @@ void medirTamano(int alimentos)
     Tf_lst lista(f_main);
     lista.resize(840, 500);
     lista.show();
+    // The grid and the count are painted as the event loop paints them after a change.
+    int pintadas = 0;
+    ContarPintadas contador(pintadas);
+    lista.lista->viewport()->installEventFilter(&contador);
     const auto pintar = [&] {
+        const int antes = pintadas;
         QApplication::processEvents();
-        lista.lista->viewport()->repaint();
+        if (pintadas == antes)
+            lista.lista->viewport()->repaint();
         g_sumidero = g_sumidero + lista.acan->text().size();
     };
     const auto abrir = [&] {
@@ -119,11 +151,9 @@ void medirTamano(int alimentos)
         tecla();
         MismaSentencia otra(raw, *lista.qlista);
         int m = 0;
-        bench::informar(
+        compararAmbos(
             QStringLiteral("%1 alimentos: %2 (%3)").arg(alimentos).arg(medida, lista.acan->text()),
-            bench::comparar(
-                tecla, [&] { g_sumidero = g_sumidero + (m++ % 2 ? otra.leer() : misma.leer()); },
-                kPares));
+            tecla, [&] { g_sumidero = g_sumidero + (m++ % 2 ? otra.leer() : misma.leer()); });
     };
     filtrar(QStringLiteral("ALIMENTO 12"), QStringLiteral("ALIMENTO 13"),
             QStringLiteral("una tecla en el filtro, una parte"));
