@@ -134,9 +134,8 @@ void medirTamano(int alimentos)
     abrir();
     {
         MismaSentencia misma(raw, *lista.qlista);
-        bench::informar(QStringLiteral("%1 alimentos: abrir la lista").arg(alimentos),
-                        bench::comparar(
-                            abrir, [&] { g_sumidero = g_sumidero + misma.leer(); }, kPares));
+        compararAmbos(QStringLiteral("%1 alimentos: abrir la lista").arg(alimentos), abrir,
+                      [&] { g_sumidero = g_sumidero + misma.leer(); });
     }
 
     // Two texts typed in turn, so every keystroke really changes the filter.
