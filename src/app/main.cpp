@@ -24,7 +24,6 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
-
 Tf_main::Tf_main(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral(

@@ -12,6 +12,7 @@
 #include "recipes/lista_rec.h"
 #include "recipes/pasos.h"
 #include "recipes/receta.h"
+#include "reports/informe.h"
 #include "widgets/errores.h"
 
 QPointer<Tf_main> f_main;
@@ -98,7 +99,20 @@ void registrarVentana(QDialog* ventana)
 
 void crearVentanas()
 {
+    crearVentanaPrincipal();
+    prepararTrasMostrar();
+}
+
+void crearVentanaPrincipal()
+{
     f_main = new Tf_main();
+}
+
+void prepararTrasMostrar()
+{
+    informes::registrarFuentes();
+    if (!f_main)
+        return;
     const auto crear = [](auto& referencia, auto* ventana) { referir(referencia, ventana); };
     crear(f_lst, new Tf_lst(f_main));
     crear(f_alim, new Tf_alim(f_main));

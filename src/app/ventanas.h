@@ -41,7 +41,11 @@ namespace app
 void registrarVentana(QDialog* ventana);
 
 // Creates the main window and the other eleven windows in their fixed order; only the main
-// window is shown.
+// window is shown. The program does it in two steps, the main window first and the rest once it
+// has been painted (prepararTrasMostrar).
 void crearVentanas();
+void crearVentanaPrincipal();
+// The report fonts, then the eleven other windows in their fixed order.
+void prepararTrasMostrar();
 
 } // namespace app

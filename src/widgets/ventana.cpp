@@ -105,4 +105,7 @@ void mostrarModal(QDialog* ventana)
 {
     ui::dialogos().mostrarModal(ventana);
     reactivar(ventana->parentWidget());
+    // Every opening makes a new window and nothing shows a closed one again: it goes, with the
+    // rows it read, so opening and closing windows all day costs no memory.
+    ventana->deleteLater();
 }
