@@ -34,14 +34,20 @@ struct Vista {
     QString cuenta;               // the count the list window shows beside them
 };
 
-using Armar = std::function<void()>;
+// The failure a run injects: armed right before the click that writes, and let go once the
+// program is done with it, before the test reads anything of its own.
+struct Disparo {
+    std::function<void()> armar;
+    std::function<void()> soltar;
+};
 
 struct Operacion {
     const char* nombre;
     // The rows and the windows open before the user acts.
     std::function<void(Entorno&)> preparar;
-    // Drives the windows as a user does; calls armar() right before the click that writes.
-    std::function<Vista(Entorno&, const Armar& armar)> actuar;
+    // Drives the windows as a user does; arms the failure right before the click that writes
+    // and lets it go when the program is done.
+    std::function<Vista(Entorno&, const Disparo& d)> actuar;
     // What the list must show, read from the database; empty when no list shows the change.
     QString sqlLista;
     // The start of the message that announces success.
@@ -186,14 +192,14 @@ QString archivoCopia()
 // ---- The operations
 // ------------------------------------------------------------------------------
 
-Vista guardarAlimento(Entorno& e, const Armar& armar, bool nuevo)
+Vista guardarAlimento(Entorno& e, const Disparo& f, bool nuevo)
 {
     Vista v;
     alMostrar<Tf_alim>(e, [&](Tf_alim* ed) {
         ed->nom->setText(QStringLiteral("Lenteja"));
         ed->idm->setValue(1);
         ed->cal->setValue(116);
-        armar();
+        f.armar();
         ed->b_save->click();
         v.guardado = ed->result() == QDialog::Accepted && !ed->isVisible();
         v.conservaTrabajo = ed->isVisible() && ed->hayCambios() && ed->modoNuevo() == nuevo &&
@@ -205,17 +211,18 @@ Vista guardarAlimento(Entorno& e, const Armar& armar, bool nuevo)
         f_lst->qlista->locate(QStringLiteral("id_al"), 2);
         ui::protegido(f_lst, [] { f_lst->listaDblClick(); });
     }
+    f.soltar();
     v.lista = columna(*f_lst->qlista, QStringLiteral("anom"));
     v.cuenta = f_lst->acan->text();
     return v;
 }
 
-Vista agregarMarca(Entorno& e, const Armar& armar)
+Vista agregarMarca(Entorno& e, const Disparo& f)
 {
     Vista v;
     alMostrar<Tf_marc>(e, [&](Tf_marc* m) {
         m->mnom->setText(QStringLiteral("Nueva Marca"));
-        armar();
+        f.armar();
         m->b_new->click();
         v.guardado = m->mnom->text().isEmpty();
         v.conservaTrabajo = m->mnom->text() == QStringLiteral("Nueva Marca");
@@ -223,10 +230,11 @@ Vista agregarMarca(Entorno& e, const Armar& armar)
         v.cuenta = m->cm->text();
     });
     f_alim->b_madd->click();
+    f.soltar();
     return v;
 }
 
-Vista guardarReceta(Entorno& e, const Armar& armar, bool nueva)
+Vista guardarReceta(Entorno& e, const Disparo& f, bool nueva)
 {
     Vista v;
     alMostrar<Tf_rec>(e, [&](Tf_rec* r) {
@@ -236,7 +244,7 @@ Vista guardarReceta(Entorno& e, const Armar& armar, bool nueva)
             agregarIngrediente(r, QStringLiteral("ARROZ"), 30);
             r->guardarPasosConLaReceta(QStringLiteral("Cortar y hervir"));
         }
-        armar();
+        f.armar();
         r->b_save->click();
         v.guardado = !r->hayCambios() && !r->recetaNueva();
         v.conservaTrabajo = r->isVisible() && r->hayCambios() && r->recetaNueva() == nueva &&
@@ -249,17 +257,19 @@ Vista guardarReceta(Entorno& e, const Armar& armar, bool nueva)
         f_rlst->qlista->locate(QStringLiteral("id_rec"), 1);
         f_rlst->b_open->click();
     }
+    f.soltar();
     v.lista = columna(*f_rlst->qlista, QStringLiteral("rnom"));
     v.cuenta = f_rlst->rcan->text();
     return v;
 }
 
-Vista eliminarReceta(Entorno& e, const Armar& armar)
+Vista eliminarReceta(Entorno& e, const Disparo& f)
 {
     f_rlst->qlista->locate(QStringLiteral("id_rec"), 1);
     e.dialogos.respuestas << true;
-    armar();
+    f.armar();
     f_rlst->b_del->click();
+    f.soltar();
     Vista v;
     v.lista = columna(*f_rlst->qlista, QStringLiteral("rnom"));
     v.cuenta = f_rlst->rcan->text();
@@ -268,14 +278,67 @@ Vista eliminarReceta(Entorno& e, const Armar& armar)
     return v;
 }
 
-Vista guardarDietaNueva(Entorno& e, const Armar& armar)
+// An ingredient added to the recipe being edited: the work table, the count and the totals.
+Vista ingredienteNuevo(Entorno& e, const Disparo& f)
+{
+    Tf_rec* r = f_rec;
+    agregarIngrediente(r, QStringLiteral("ARROZ"), 100);
+    r->lst_ing->setTexto(QStringLiteral("TOMATE"));
+    r->lst_ingEditingDone();
+    r->can->setValue(50);
+    f.armar();
+    r->b_add->click();
+    f.soltar();
+    const int filas = e.contar(QStringLiteral("rtemp"));
+    Vista v;
+    v.guardado = filas == 2 && r->cin->text() == QStringLiteral("2") && r->tca->value() == 360 &&
+                 r->qlista->recordCount() == 2;
+    // The chosen food stays chosen, so adding it again is one click.
+    v.conservaTrabajo = filas == 1 && r->cin->text() == QStringLiteral("1") &&
+                        r->tca->value() == 350 && r->qlista->recordCount() == 1 &&
+                        r->lst_ing->currentText() == QStringLiteral("TOMATE");
+    return v;
+}
+
+// An item added to, or a cell emptied in, the planner's week: what it shows is what its work
+// table holds, which is what a save stores.
+Vista cambiarSemana(Entorno& e, const Disparo& f, bool agregar)
+{
+    Tf_diet* d = f_diet;
+    if (agregar) {
+        d->semana->setCurrentIndex(1);
+        d->comidas->setCurrentIndex(2);
+        d->lst_rec->setTexto(QStringLiteral("GUISO"));
+        d->lst_recEditingDone();
+    } else {
+        d->dieta->setCurrentIndex(d->dieta->indice(1, 1));
+    }
+    f.armar();
+    (agregar ? d->b_add : d->b_del)->click();
+    f.soltar();
+    const double lunes = d->totalDia(1)->value();
+    const double martes = d->totalDia(2)->value();
+    Vista v;
+    if (agregar) {
+        v.guardado = semanaCoherente(e, d, 3) && lunes == 450 && martes == 1350;
+        v.conservaTrabajo = semanaCoherente(e, d, 2) && lunes == 450 && martes == 900 &&
+                            d->lst_rec->currentText() == QStringLiteral("GUISO");
+    } else {
+        v.guardado = semanaCoherente(e, d, 1) && lunes == 0 && martes == 900;
+        v.conservaTrabajo = semanaCoherente(e, d, 2) && lunes == 450 && martes == 900;
+    }
+    return v;
+}
+
+Vista guardarDietaNueva(Entorno& e, const Disparo& f)
 {
     Tf_diet* d = f_diet;
     d->dnom->setText(QStringLiteral("semana dos"));
     agregarItem(d, 1, 1, QStringLiteral("GUISO"));
     agregarItem(d, 2, 3, QStringLiteral("GUISO"));
-    armar();
+    f.armar();
     d->b_save->click();
+    f.soltar();
     Vista v;
     v.guardado = !d->isVisible() && !d->hayCambios();
     v.conservaTrabajo = d->isVisible() && d->hayCambios() && semanaCoherente(e, d, 2) &&
@@ -283,28 +346,33 @@ Vista guardarDietaNueva(Entorno& e, const Armar& armar)
     return v;
 }
 
-Vista guardarDietaExistente(Entorno& e, const Armar& armar)
+Vista guardarDietaExistente(Entorno& e, const Disparo& f)
 {
     Vista v;
+    QPointer<Tf_diet> planificador;
     alMostrar<Tf_diet>(e, [&](Tf_diet* d) {
+        planificador = d;
         d->dnom->setText(QStringLiteral("semana larga"));
         agregarItem(d, 3, 5, QStringLiteral("GUISO"));
-        armar();
+        f.armar();
         d->b_save->click();
         v.guardado = !d->hayCambios();
-        v.conservaTrabajo = d->isVisible() && d->hayCambios() && semanaCoherente(e, d, 3);
+        v.conservaTrabajo = d->isVisible() && d->hayCambios();
     });
     f_dlst->b_load->click();
+    f.soltar();
+    v.conservaTrabajo = v.conservaTrabajo && planificador && semanaCoherente(e, planificador, 3);
     v.lista = columna(*f_dlst->qlista, QStringLiteral("dnom"));
     v.cuenta = f_dlst->dcan->text();
     return v;
 }
 
-Vista eliminarDieta(Entorno& e, const Armar& armar)
+Vista eliminarDieta(Entorno& e, const Disparo& f)
 {
     e.dialogos.respuestas << true;
-    armar();
+    f.armar();
     f_dlst->b_del->click();
+    f.soltar();
     Vista v;
     v.lista = columna(*f_dlst->qlista, QStringLiteral("dnom"));
     v.cuenta = f_dlst->dcan->text();
@@ -313,26 +381,28 @@ Vista eliminarDieta(Entorno& e, const Armar& armar)
     return v;
 }
 
-Vista vaciarTablas(Entorno& e, const Armar& armar)
+Vista vaciarTablas(Entorno& e, const Disparo& f)
 {
     f_sis->ck_rec->setChecked(true);
     f_sis->ck_die->setChecked(true);
     e.dialogos.respuestas << true;
-    armar();
+    f.armar();
     f_sis->b_vt->click();
+    f.soltar();
     Vista v;
     v.guardado = f_sis->vtok->text() == QStringLiteral("OK");
     v.conservaTrabajo = true;
     return v;
 }
 
-Vista restaurarCopia(Entorno& e, const Armar& armar)
+Vista restaurarCopia(Entorno& e, const Disparo& f)
 {
     e.dialogos.archivos << archivoCopia();
     // Yes to the restore, and yes to trying again when reconnecting fails once.
     e.dialogos.respuestas << true << true;
-    armar();
+    f.armar();
     f_sis->b_re->click();
+    f.soltar();
     Vista v;
     v.guardado = e.dialogos.ultimo().startsWith(QStringLiteral("OK! Restauracion Finalizada!"));
     v.conservaTrabajo = true;
@@ -347,7 +417,7 @@ const QList<Operacion>& operaciones()
              datos(e);
              f_lst = mostrada(e, new Tf_lst(f_main));
          },
-         [](Entorno& e, const Armar& a) { return guardarAlimento(e, a, true); },
+         [](Entorno& e, const Disparo& a) { return guardarAlimento(e, a, true); },
          QStringLiteral("SELECT anom FROM alimentos"),
          QStringLiteral("Nuevo Alimento guardado correctamente!")},
         {"alimento modificado",
@@ -355,7 +425,7 @@ const QList<Operacion>& operaciones()
              datos(e);
              f_lst = mostrada(e, new Tf_lst(f_main));
          },
-         [](Entorno& e, const Armar& a) { return guardarAlimento(e, a, false); },
+         [](Entorno& e, const Disparo& a) { return guardarAlimento(e, a, false); },
          QStringLiteral("SELECT anom FROM alimentos"),
          QStringLiteral("El Alimento fue Modificado correctamente!")},
         {"marca nueva",
@@ -371,21 +441,51 @@ const QList<Operacion>& operaciones()
              datos(e);
              f_rlst = mostrada(e, new Tf_rlst(f_main));
          },
-         [](Entorno& e, const Armar& a) { return guardarReceta(e, a, true); },
+         [](Entorno& e, const Disparo& a) { return guardarReceta(e, a, true); },
          QStringLiteral("SELECT rnom FROM recetas"), QStringLiteral("Receta:\r\"SOPA DE TOMATE\"")},
         {"receta modificada",
          [](Entorno& e) {
              datos(e);
              f_rlst = mostrada(e, new Tf_rlst(f_main));
          },
-         [](Entorno& e, const Armar& a) { return guardarReceta(e, a, false); },
+         [](Entorno& e, const Disparo& a) { return guardarReceta(e, a, false); },
          QStringLiteral("SELECT rnom FROM recetas"), QStringLiteral("Receta:\r\"SOPA DE TOMATE\"")},
+        {"ingrediente agregado",
+         [](Entorno& e) {
+             datos(e);
+             f_rec = new Tf_rec(f_main);
+             f_rec->setWindowTitle(QStringLiteral("Cargando nueva Receta"));
+             mostrada(e, f_rec.data());
+         },
+         ingredienteNuevo, QString(), QString()},
         {"receta eliminada",
          [](Entorno& e) {
              datos(e);
              f_rlst = mostrada(e, new Tf_rlst(f_main));
          },
          eliminarReceta, QStringLiteral("SELECT rnom FROM recetas"), QString()},
+        {"item agregado a la semana",
+         [](Entorno& e) {
+             datos(e);
+             f_diet = new Tf_diet(f_main);
+             f_diet->setWindowTitle(Tf_diet::kTituloGuardada);
+             f_diet->dnom->setText(QStringLiteral("SEMANA"));
+             f_diet->id->setValue(1);
+             mostrada(e, f_diet.data());
+         },
+         [](Entorno& e, const Disparo& a) { return cambiarSemana(e, a, true); }, QString(),
+         QString()},
+        {"item quitado de la semana",
+         [](Entorno& e) {
+             datos(e);
+             f_diet = new Tf_diet(f_main);
+             f_diet->setWindowTitle(Tf_diet::kTituloGuardada);
+             f_diet->dnom->setText(QStringLiteral("SEMANA"));
+             f_diet->id->setValue(1);
+             mostrada(e, f_diet.data());
+         },
+         [](Entorno& e, const Disparo& a) { return cambiarSemana(e, a, false); }, QString(),
+         QStringLiteral("OK, comida eliminada de la dieta.")},
         {"dieta nueva",
          [](Entorno& e) {
              datos(e);
@@ -511,11 +611,12 @@ void TestFallos::todoONada()
     {
         Entorno e;
         op.preparar(e);
-        const Vista v = op.actuar(e, [&] {
-            antes = Archivo().volcado();
-            db::pruebas::reiniciarCuentas();
-        });
-        total = contados();
+        total = -1;
+        const Vista v = op.actuar(e, {[&] {
+                                          antes = Archivo().volcado();
+                                          db::pruebas::reiniciarCuentas();
+                                      },
+                                      [&] { total = contados(); }});
         despues = Archivo().volcado();
         QVERIFY(v.guardado);
         QCOMPARE(e.dialogos.errores, QStringList());
@@ -537,16 +638,19 @@ void TestFallos::todoONada()
         Entorno e;
         op.preparar(e);
         QStringList previo;
-        const Vista v = op.actuar(e, [&] {
-            previo = Archivo().volcado();
-            db::pruebas::reiniciarCuentas();
-            if (escrituras)
-                db::pruebas::fallarEscritura(n, SQLITE_FULL);
-            else
-                db::pruebas::fallarSentencia(n, SQLITE_IOERR);
-        });
-        const int hechos = contados();
-        db::pruebas::desarmar();
+        int hechos = -1;
+        const Vista v = op.actuar(e, {[&] {
+                                          previo = Archivo().volcado();
+                                          db::pruebas::reiniciarCuentas();
+                                          if (escrituras)
+                                              db::pruebas::fallarEscritura(n, SQLITE_FULL);
+                                          else
+                                              db::pruebas::fallarSentencia(n, SQLITE_IOERR);
+                                      },
+                                      [&] {
+                                          hechos = contados();
+                                          db::pruebas::desarmar();
+                                      }});
         QVERIFY2(hechos >= n, qPrintable(donde + QStringLiteral(": no llegó a fallar")));
         QCOMPARE(previo, antes);
 
