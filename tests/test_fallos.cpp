@@ -54,7 +54,7 @@ struct Operacion {
     QString exito;
 };
 
-// ---- The database file, read apart from the program's connection --------------------------------
+// ---- The database file, read apart from the program's connection ----
 
 class Archivo
 {
@@ -98,8 +98,7 @@ private:
     sqlite3* m_h = nullptr;
 };
 
-// ---- Helpers shared by the operations
-// ------------------------------------------------------------
+// ---- Helpers shared by the operations ----
 
 // Brand M, three foods, the recipe GUISO (two ingredients and its steps) and the diet SEMANA
 // with two items.
@@ -131,9 +130,8 @@ QStringList columna(db::Query& q, const QString& campo)
     return out;
 }
 
-template <class V> V* mostrada(Entorno& e, V* ventana)
+template <class V> V* mostrada(V* ventana)
 {
-    Q_UNUSED(e);
     ventana->show();
     ventana->activar();
     return ventana;
@@ -189,8 +187,7 @@ QString archivoCopia()
     return app::carpetaDb() + QStringLiteral("BK_20240305_0907.sql");
 }
 
-// ---- The operations
-// ------------------------------------------------------------------------------
+// ---- The operations ----
 
 Vista guardarAlimento(Entorno& e, const Disparo& f, bool nuevo)
 {
@@ -415,7 +412,7 @@ const QList<Operacion>& operaciones()
         {"alimento nuevo",
          [](Entorno& e) {
              datos(e);
-             f_lst = mostrada(e, new Tf_lst(f_main));
+             f_lst = mostrada(new Tf_lst(f_main));
          },
          [](Entorno& e, const Disparo& a) { return guardarAlimento(e, a, true); },
          QStringLiteral("SELECT anom FROM alimentos"),
@@ -423,7 +420,7 @@ const QList<Operacion>& operaciones()
         {"alimento modificado",
          [](Entorno& e) {
              datos(e);
-             f_lst = mostrada(e, new Tf_lst(f_main));
+             f_lst = mostrada(new Tf_lst(f_main));
          },
          [](Entorno& e, const Disparo& a) { return guardarAlimento(e, a, false); },
          QStringLiteral("SELECT anom FROM alimentos"),
@@ -433,20 +430,20 @@ const QList<Operacion>& operaciones()
              datos(e);
              f_alim = new Tf_alim(f_main);
              f_alim->ainfo->setText(Tf_alim::kModoNuevo);
-             mostrada(e, f_alim.data());
+             mostrada(f_alim.data());
          },
          agregarMarca, QStringLiteral("SELECT mnom FROM marcas"), QString()},
         {"receta nueva",
          [](Entorno& e) {
              datos(e);
-             f_rlst = mostrada(e, new Tf_rlst(f_main));
+             f_rlst = mostrada(new Tf_rlst(f_main));
          },
          [](Entorno& e, const Disparo& a) { return guardarReceta(e, a, true); },
          QStringLiteral("SELECT rnom FROM recetas"), QStringLiteral("Receta:\r\"SOPA DE TOMATE\"")},
         {"receta modificada",
          [](Entorno& e) {
              datos(e);
-             f_rlst = mostrada(e, new Tf_rlst(f_main));
+             f_rlst = mostrada(new Tf_rlst(f_main));
          },
          [](Entorno& e, const Disparo& a) { return guardarReceta(e, a, false); },
          QStringLiteral("SELECT rnom FROM recetas"), QStringLiteral("Receta:\r\"SOPA DE TOMATE\"")},
@@ -455,13 +452,13 @@ const QList<Operacion>& operaciones()
              datos(e);
              f_rec = new Tf_rec(f_main);
              f_rec->setWindowTitle(QStringLiteral("Cargando nueva Receta"));
-             mostrada(e, f_rec.data());
+             mostrada(f_rec.data());
          },
          ingredienteNuevo, QString(), QString()},
         {"receta eliminada",
          [](Entorno& e) {
              datos(e);
-             f_rlst = mostrada(e, new Tf_rlst(f_main));
+             f_rlst = mostrada(new Tf_rlst(f_main));
          },
          eliminarReceta, QStringLiteral("SELECT rnom FROM recetas"), QString()},
         {"item agregado a la semana",
@@ -471,7 +468,7 @@ const QList<Operacion>& operaciones()
              f_diet->setWindowTitle(Tf_diet::kTituloGuardada);
              f_diet->dnom->setText(QStringLiteral("SEMANA"));
              f_diet->id->setValue(1);
-             mostrada(e, f_diet.data());
+             mostrada(f_diet.data());
          },
          [](Entorno& e, const Disparo& a) { return cambiarSemana(e, a, true); }, QString(),
          QString()},
@@ -482,7 +479,7 @@ const QList<Operacion>& operaciones()
              f_diet->setWindowTitle(Tf_diet::kTituloGuardada);
              f_diet->dnom->setText(QStringLiteral("SEMANA"));
              f_diet->id->setValue(1);
-             mostrada(e, f_diet.data());
+             mostrada(f_diet.data());
          },
          [](Entorno& e, const Disparo& a) { return cambiarSemana(e, a, false); }, QString(),
          QStringLiteral("OK, comida eliminada de la dieta.")},
@@ -491,20 +488,20 @@ const QList<Operacion>& operaciones()
              datos(e);
              f_diet = new Tf_diet(f_main);
              f_diet->setWindowTitle(Tf_diet::kTituloNueva);
-             mostrada(e, f_diet.data());
+             mostrada(f_diet.data());
          },
          guardarDietaNueva, QString(), QStringLiteral("Dieta Guardada Correctamente!")},
         {"dieta modificada",
          [](Entorno& e) {
              datos(e);
-             f_dlst = mostrada(e, new Tf_dlst(f_main));
+             f_dlst = mostrada(new Tf_dlst(f_main));
          },
          guardarDietaExistente, QStringLiteral("SELECT dnom FROM dietas"),
          QStringLiteral("Dieta Modificada Correctamente!")},
         {"dieta eliminada",
          [](Entorno& e) {
              datos(e);
-             f_dlst = mostrada(e, new Tf_dlst(f_main));
+             f_dlst = mostrada(new Tf_dlst(f_main));
          },
          eliminarDieta, QStringLiteral("SELECT dnom FROM dietas"), QString()},
         {"vaciado de tablas",
@@ -665,9 +662,6 @@ void TestFallos::todoONada()
                  ahora.filter(QRegularExpression(QStringLiteral("^(table|index|trigger|view) ")))
                      .size());
 
-        if (qEnvironmentVariableIsSet("FALLOS_VER"))
-            qInfo() << donde << cambio << v.guardado << v.conservaTrabajo << e.dialogos.errores
-                    << e.dialogos.detalles << e.dialogos.textos() << v.lista;
         QVERIFY2(huboError(e.dialogos), qPrintable(donde + QStringLiteral(": nadie lo dijo")));
         QVERIFY2(v.guardado == cambio,
                  qPrintable(donde + QStringLiteral(": la ventana dice %1")

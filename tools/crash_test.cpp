@@ -38,8 +38,7 @@ namespace
 
 constexpr int kAlimentos = 8;
 
-// ---- The child: the program saving
-// ---------------------------------------------------------------
+// ---- The child: the program saving ----
 
 // Tells the parent the program is up ('r'), and that a save began ('g') or ended ('f'), so it
 // can count the kills inside a save.
@@ -189,8 +188,7 @@ std::unique_ptr<QApplication> aplicacion()
     }
 }
 
-// ---- The parent: kills and checks
-// ----------------------------------------------------------------
+// ---- The parent: kills and checks ----
 
 // The program folder with its database, default pictures, a brand and the foods the saves use.
 // Run in a child: drawing the pictures needs the application.
