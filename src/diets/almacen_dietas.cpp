@@ -92,30 +92,39 @@ QList<ItemDieta> leerItems(db::Query& q)
     return items;
 }
 
-// Every nutrient of every item of a source of items, one row per item. A food item weighs its
-// quantity times the weight of its unit; a recipe item, each ingredient's grams times its
-// portions. A nutrient counts its food's value times that weight over the food's grs, as the
-// recipe editor scales it. An item is known when it names a recipe or food that exists, and
-// every food it takes exists with a reference weight: `existe` and the two counts say so.
-QString sqlNutrientesPorItem(const QString& origen)
+// Every nutrient of every item of a week, one row per item. A food item weighs its quantity
+// times the weight of its unit and counts its food's values times that weight over the food's
+// grs; a recipe item counts its portions times the recipe's totals, each ingredient scaled as
+// the recipe editor scales it (its grams over the food's grs). Each recipe placed is summed once,
+// however many times the week holds it. An item is known when its recipe or food exists and every
+// food it takes exists with a reference weight. `items` is the table of items, `filtro` what
+// selects the week's.
+QString sqlNutrientesPorItem(const QString& items, const QString& filtro)
 {
-    QString sumas;
-    for (int i = 0; i < kNutrientes; ++i)
-        sumas += QStringLiteral(", SUM(a.%1 * x.q / a.grs) AS n%2")
-                     .arg(datosDe(nutriente(i)).columnaAlimento)
-                     .arg(i);
+    QString sumasReceta;
+    QString valores;
+    for (int i = 0; i < kNutrientes; ++i) {
+        const QString columna = datosDe(nutriente(i)).columnaAlimento;
+        sumasReceta += QStringLiteral(", SUM(a.%1 * rd.can / a.grs) AS n%2").arg(columna).arg(i);
+        valores += QStringLiteral(", CASE WHEN d.uni = 1 THEN s.n%2 * d.can "
+                                  "ELSE a.%1 * d.can * d.ugrs / a.grs END AS n%2")
+                       .arg(columna)
+                       .arg(i);
+    }
     return QStringLiteral(
-               "SELECT x.dia, x.kcal, MIN(x.existe) AS existe, COUNT(x.id_al) AS partes, "
-               "COUNT(a.id_al) AS halladas%1 FROM ("
-               " SELECT d.rowid AS fila, d.dia, d.kcal, 1 AS existe, d.id_al, "
-               "  d.can * d.ugrs AS q FROM %2 AND d.uni BETWEEN 2 AND 4"
-               " UNION ALL"
-               " SELECT d.rowid, d.dia, d.kcal, r.id_rec IS NOT NULL, rd.id_al, rd.can * d.can "
-               "  FROM %2 AND d.uni = 1"
-               " UNION ALL"
-               " SELECT d.rowid, d.dia, d.kcal, 0, NULL, 0 FROM %2 AND d.uni NOT BETWEEN 1 AND 4"
-               ") x LEFT JOIN alimentos a ON a.id_al = x.id_al AND a.grs > 0 GROUP BY x.fila")
-        .arg(sumas, origen);
+               "WITH s AS (SELECT rd.id_rec, COUNT(*) AS partes, COUNT(a.id_al) AS halladas%1"
+               " FROM rec_detalle rd LEFT JOIN alimentos a ON a.id_al = rd.id_al AND a.grs > 0"
+               " WHERE rd.id_rec IN (SELECT d.id_rec FROM %3 d WHERE %4 AND d.uni = 1)"
+               " GROUP BY rd.id_rec) "
+               "SELECT d.dia, d.kcal, CASE"
+               " WHEN d.uni = 1 THEN r.id_rec IS NOT NULL AND COALESCE(s.partes = s.halladas, 1)"
+               " WHEN d.uni BETWEEN 2 AND 4 THEN a.id_al IS NOT NULL ELSE 0 END AS conocido%2"
+               " FROM %3 d"
+               " LEFT JOIN recetas r ON d.uni = 1 AND r.id_rec = d.id_rec"
+               " LEFT JOIN s ON d.uni = 1 AND s.id_rec = d.id_rec"
+               " LEFT JOIN alimentos a ON d.uni BETWEEN 2 AND 4 AND a.id_al = d.id_al AND a.grs > 0"
+               " WHERE %4")
+        .arg(sumasReceta, valores, items, filtro);
 }
 
 QList<ItemDieta> leerSemana(db::Query& q)
@@ -123,6 +132,7 @@ QList<ItemDieta> leerSemana(db::Query& q)
     abrir(q, QStringLiteral("SELECT %1 FROM dtemp").arg(kColumnasItem) + kOrdenSemana);
     return leerItems(q);
 }
+
 } // namespace
 
 AlmacenDietas::AlmacenDietas(db::Conexion& conexion) : m_con(conexion) {}
@@ -304,19 +314,14 @@ QList<UnidadAlimento> AlmacenDietas::unidadesDe(const AlimentoPlan& alimento) co
 
 TotalesSemana AlmacenDietas::totalesSemana() const
 {
-    return totales(QStringLiteral("dtemp d LEFT JOIN recetas r ON r.id_rec = d.id_rec "
-                                  "LEFT JOIN rec_detalle rd ON rd.id_rec = r.id_rec WHERE 1"),
-                   0);
+    return totales(QStringLiteral("dtemp"), QStringLiteral("1"), 0);
 }
 
 TotalesSemana AlmacenDietas::totalesDieta(qint32 id) const
 {
     if (!itemsConUnidad(QStringLiteral("die_detalle")))
         return kcalGuardadas(id);
-    return totales(QStringLiteral("die_detalle d LEFT JOIN recetas r ON r.id_rec = d.id_rec "
-                                  "LEFT JOIN rec_detalle rd ON rd.id_rec = r.id_rec "
-                                  "WHERE d.id_die = :ID"),
-                   id);
+    return totales(QStringLiteral("die_detalle"), QStringLiteral("d.id_die = :ID"), id);
 }
 
 // A saved diet of a read-only file older than units: its items count their stored kilocalories
@@ -339,12 +344,12 @@ TotalesSemana AlmacenDietas::kcalGuardadas(qint32 id) const
     return semana;
 }
 
-TotalesSemana AlmacenDietas::totales(const QString& origen, qint32 id) const
+TotalesSemana AlmacenDietas::totales(const QString& items, const QString& filtro, qint32 id) const
 {
     TotalesSemana semana{};
     const QStringList& dias = diasDeLaSemana();
     db::Query q(m_con);
-    preparar(q, sqlNutrientesPorItem(origen));
+    preparar(q, sqlNutrientesPorItem(items, filtro));
     if (id != 0)
         q.paramInteger(QStringLiteral("ID"), id);
     q.open();
@@ -355,10 +360,7 @@ TotalesSemana AlmacenDietas::totales(const QString& origen, qint32 id) const
         if (d < 0)
             continue;
         TotalDia& dia = semana[d];
-        const bool conocido = q.fieldByName(QStringLiteral("existe")).asInteger() == 1 &&
-                              q.fieldByName(QStringLiteral("partes")).asInteger() ==
-                                  q.fieldByName(QStringLiteral("halladas")).asInteger();
-        if (!conocido) {
+        if (q.fieldByName(QStringLiteral("conocido")).asInteger() != 1) {
             dia.valores[static_cast<int>(Nutriente::Kcal)] +=
                 q.fieldByName(QStringLiteral("kcal")).asFloat();
             ++dia.sinValores;

@@ -124,7 +124,7 @@ public:
 private:
     bool tieneTabla(const QString& tabla) const;
     bool itemsConUnidad(const QString& tabla) const;
-    TotalesSemana totales(const QString& origen, qint32 id) const;
+    TotalesSemana totales(const QString& items, const QString& filtro, qint32 id) const;
     TotalesSemana kcalGuardadas(qint32 id) const;
 
     db::Conexion& m_con;

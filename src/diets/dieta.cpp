@@ -140,9 +140,10 @@ void Tf_diet::construirControles()
     uni->setToolTip(QStringLiteral("Unidad de la cantidad: la porción de referencia del alimento, "
                                    "una de sus medidas caseras, gramos (o ml), o porciones de la "
                                    "receta."));
-    uni->setMinimumWidth(150);
+    uni->setMinimumWidth(120);
     kcal = CajaNumero::decimal(1, QStringLiteral("#,0.0"), Shape1);
     kcal->setReadOnly(true);
+    kcal->setMinimumWidth(70);
     kcal->setFocusPolicy(Qt::ClickFocus);
     colorear(kcal, Qt::gray, true);
 
@@ -198,8 +199,10 @@ void Tf_diet::disponer()
     ponerConRotulo(panel, 0, 2, ainfo, QStringLiteral("Información Adicional del Alimento:"), 5);
     ponerConRotulo(panel, 2, 0, lst_rec, QStringLiteral("Seleccione una Receta:"));
     ponerConRotulo(panel, 2, 1, lst_ali, QStringLiteral("Seleccione un Alimento:"));
-    ponerConRotulo(panel, 2, 2, can, QStringLiteral("Cant./Porc."));
-    ponerConRotulo(panel, 2, 3, uni, QStringLiteral("Unidad"));
+    // The unit comes first: the quantity a box accepts depends on it (grams go far beyond
+    // portions).
+    ponerConRotulo(panel, 2, 2, uni, QStringLiteral("Unidad"));
+    ponerConRotulo(panel, 2, 3, can, QStringLiteral("Cant./Porc."));
     ponerConRotulo(panel, 2, 4, kcal, QStringLiteral("Calorías"));
     panel->addWidget(b_add, 3, 5);
     panel->addWidget(b_del, 3, 6);
@@ -233,8 +236,8 @@ void Tf_diet::disponer()
     lay->addWidget(paginas, 1);
     lay->addWidget(pie);
 
-    const QList<QWidget*> orden = {dnom,   semana, comidas, lst_rec, lst_ali,    can,
-                                   uni,    b_add,  b_del,   dieta,   nutrientes, energia,
+    const QList<QWidget*> orden = {dnom,   semana, comidas, lst_rec, lst_ali,    uni,
+                                   can,    b_add,  b_del,   dieta,   nutrientes, energia,
                                    vistas, b_obj,  b_save,  b_imp,   b_pdf};
     for (int i = 1; i < orden.size(); ++i)
         setTabOrder(orden.at(i - 1), orden.at(i));

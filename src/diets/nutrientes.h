@@ -30,6 +30,7 @@ struct DatosNutriente {
     QString columnaObjetivo;
     QString nombre;
     QString unidad;
+    QString abreviatura; // for a narrow column heading
 };
 const DatosNutriente& datosDe(Nutriente n);
 inline Nutriente nutriente(int i)

@@ -18,7 +18,7 @@ QString formatoPorcentaje(double p)
 QString encabezado(Nutriente n)
 {
     const DatosNutriente& d = datosDe(n);
-    return d.nombre + QStringLiteral("\n(") + d.unidad + QLatin1Char(')');
+    return d.abreviatura + QStringLiteral("\n(") + d.unidad + QLatin1Char(')');
 }
 } // namespace
 
@@ -35,6 +35,12 @@ PanelNutrientes::PanelNutrientes(QWidget* parent)
     for (int i = 0; i < kNutrientes; ++i)
         columnas << encabezado(nutriente(i));
     setHorizontalHeaderLabels(columnas);
+    for (int i = 0; i < kNutrientes; ++i) {
+        const DatosNutriente& d = datosDe(nutriente(i));
+        const QString completo = d.nombre + QStringLiteral(" (") + d.unidad + QLatin1Char(')');
+        horizontalHeaderItem(i)->setToolTip(completo);
+        horizontalHeaderItem(i)->setData(Qt::AccessibleTextRole, completo);
+    }
     QStringList filas = diasDeLaSemana();
     filas << QStringLiteral("Promedio") << QStringLiteral("Objetivo");
     setVerticalHeaderLabels(filas);
@@ -138,6 +144,8 @@ void PanelNutrientes::resizeEvent(QResizeEvent* e)
     const int ancho = viewport()->width() / kNutrientes;
     for (int c = 0; c < kNutrientes; ++c)
         setColumnWidth(c, ancho);
+    // The last column takes what the division leaves, so no band is left blank at the right.
+    setColumnWidth(kNutrientes - 1, viewport()->width() - ancho * (kNutrientes - 1));
     const int alto = viewport()->height() / rowCount();
     for (int f = 0; f < rowCount(); ++f)
         setRowHeight(f, alto);
