@@ -1,18 +1,20 @@
-// Times the online backup of a database of about 200 MB next to a plain file copy, and the check
-// a restore makes before copying a file back.
+// A backup of a database of about 200 MB, as the maintenance window makes it, beside `cp` of the
+// file followed by `sync` of the copy and its folder: the same bytes, equally on disk. The
+// database is measured in its own rollback-journal mode and, for the record, in WAL mode, which
+// goes through SQLite's online backup.
+#include "comparar.h"
 #include "database/esquema.h"
 #include "maintenance/copia_seguridad.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <filesystem>
-#include <functional>
+#include <cstdlib>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace
 {
@@ -45,36 +47,43 @@ void llenar(const QString& archivo)
     ejecutar(c.handle(), "COMMIT");
 }
 
-int paginasDe(const QString& archivo)
+void correr(const QString& programa, const QStringList& argumentos)
 {
-    copia::ConexionDirecta c;
-    c.abrir(archivo, SQLITE_OPEN_READONLY);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(c.handle(), "PRAGMA page_count", -1, &st, nullptr);
-    const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
-    sqlite3_finalize(st);
-    return n;
+    if (QProcess::execute(programa, argumentos) != 0) {
+        std::fprintf(stderr, "%s failed\n", qPrintable(programa));
+        std::exit(1);
+    }
 }
 
-double segundos(const std::function<void()>& tarea)
+// The program's backup, on a second connection to the live file as the window opens it.
+void respaldar(const QString& base, const QString& carpeta)
 {
-    QElapsedTimer t;
-    t.start();
-    tarea();
-    return t.nsecsElapsed() / 1e9;
-}
-
-void respaldo(const QString& origen, const QString& destino, int paginasPorPaso)
-{
-    copia::ConexionDirecta c;
-    c.abrir(origen, SQLITE_OPEN_READWRITE);
-    copia::Ajustes ajustes;
-    ajustes.paginasPorPaso = paginasPorPaso;
-    const copia::Resultado r = copia::respaldar(c.handle(), destino, {}, ajustes);
+    copia::ConexionDirecta segunda;
+    if (!segunda.abrir(base, SQLITE_OPEN_READWRITE))
+        std::exit(1);
+    const copia::Resultado r =
+        copia::respaldar(segunda.handle(), carpeta, QStringLiteral("BK_bench.sql"));
     if (!r.ok()) {
         std::fprintf(stderr, "backup failed: %s\n", qPrintable(r.error));
         std::exit(1);
     }
+}
+
+void medir(const QString& medida, const QString& base, const QString& carpeta, int pares)
+{
+    const QString copiaPrograma = carpeta + QStringLiteral("BK_bench.sql");
+    const QString copiaCp = carpeta + QStringLiteral("cp.sql");
+    const auto c = bench::comparar([&] { respaldar(base, carpeta); },
+                                   [&] {
+                                       correr(QStringLiteral("cp"), {base, copiaCp});
+                                       correr(QStringLiteral("sync"), {copiaCp, carpeta});
+                                   },
+                                   pares, bench::Reloj::Pared,
+                                   [&] {
+                                       QFile::remove(copiaPrograma);
+                                       QFile::remove(copiaCp);
+                                   });
+    bench::informar(medida, c);
 }
 
 } // namespace
@@ -82,38 +91,21 @@ void respaldo(const QString& origen, const QString& destino, int paginasPorPaso)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir carpeta;
-    const QString base = carpeta.filePath(QStringLiteral("dbase.sqlite"));
-    const QString copia = carpeta.filePath(QStringLiteral("BK_bench.sql"));
+    const int pares = argc > 1 ? std::max(10, std::atoi(argv[1])) : 12;
+    QTemporaryDir dir;
+    const QString carpeta = dir.path() + QLatin1Char('/');
+    const QString base = carpeta + QStringLiteral("dbase.sqlite");
+    llenar(base);
+    std::printf("base de datos: %.1f MB\n", QFileInfo(base).size() / 1e6);
+    bench::informarCarga();
 
-    const double llenado = segundos([&] { llenar(base); });
-    const double mb = QFileInfo(base).size() / 1e6;
-    std::printf("database: %.1f MB (built in %.2f s)\n", mb, llenado);
-
-    const double cp = segundos([&] { QProcess::execute(QStringLiteral("cp"), {base, copia}); });
-    std::printf("cp                          : %6.3f s\n", cp);
-    QFile::remove(copia);
-    const double copyFile = segundos([&] {
-        std::filesystem::copy_file(base.toStdString(), copia.toStdString(),
-                                   std::filesystem::copy_options::overwrite_existing);
-    });
-    std::printf("std::filesystem::copy_file  : %6.3f s\n", copyFile);
-
-    const copia::Ajustes porDefecto;
-    for (const int paginas : {1024, porDefecto.paginasPorPaso, -1}) {
-        const double t = segundos([&] { respaldo(base, copia, paginas); });
-        std::printf("online backup, %5d pages/step%s: %6.3f s (%.1fx cp)\n", paginas,
-                    paginas == porDefecto.paginasPorPaso ? " (program)" : "", t, t / cp);
+    medir(QStringLiteral("copia de seguridad / cp + sync"), base, carpeta, pares);
+    {
+        copia::ConexionDirecta c;
+        c.abrir(base, SQLITE_OPEN_READWRITE);
+        ejecutar(c.handle(), "PRAGMA journal_mode=WAL");
     }
-    std::printf("online backup, 10 pages/step + 100 ms pause: about %.0f s (estimated from "
-                "the page count)\n",
-                paginasDe(base) / 10 * 0.1);
-
-    const double chequeo = segundos([&] {
-        const QString motivo = copia::motivoRechazo(copia);
-        if (!motivo.isEmpty())
-            std::fprintf(stderr, "check refused the copy: %s\n", qPrintable(motivo));
-    });
-    std::printf("restore check (tables + integrity_check): %6.3f s\n", chequeo);
+    medir(QStringLiteral("copia de seguridad, base en WAL / cp + sync"), base, carpeta, pares);
+    bench::informarCarga();
     return 0;
 }

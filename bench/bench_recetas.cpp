@@ -1,40 +1,174 @@
-// Times the opening and the saving of a recipe of 255 ingredients with 100,000 foods in the
-// catalogue, through the real windows on a database file in a temporary folder.
+// The recipe store with 100,000 foods in the catalogue and a recipe of 255 ingredients (A), beside
+// the same statements run through SQLite's C API, each operation in one transaction (B): saving
+// the new recipe (row, ingredients from the work table, steps), updating it with its ingredients
+// rewritten, and loading it into the work table with its values scaled.
+#include "comparar.h"
 #include "fixture.h"
 
 #include "app/main.h"
-#include "app/programa.h"
 #include "database/query.h"
-#include "recipes/lista_rec.h"
-#include "recipes/receta.h"
+#include "recipes/almacen_recetas.h"
+#include "widgets/formato.h"
+#include "widgets/sesion.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <cstdio>
+#include <sqlite3.h>
+#include <stdexcept>
 
 namespace
 {
+
 constexpr int kAlimentos = 100000;
 constexpr int kIngredientes = 255;
+constexpr int kPares = 15;
 
-// The work table of a new recipe holding the first 255 foods, as the editor would have it.
-void llenarTabla(Tf_rec* r)
+// One statement through the C API, finalised when it goes.
+class Sentencia
+{
+public:
+    Sentencia(sqlite3* db, const char* sql) : m_db(db)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    ~Sentencia() { sqlite3_finalize(m_st); }
+    Sentencia(const Sentencia&) = delete;
+    Sentencia& operator=(const Sentencia&) = delete;
+
+    sqlite3_stmt* operator*() const { return m_st; }
+    bool fila()
+    {
+        const int rc = sqlite3_step(m_st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+        return rc == SQLITE_ROW;
+    }
+    void ejecutar()
+    {
+        while (fila()) {
+        }
+        sqlite3_reset(m_st);
+    }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_st = nullptr;
+};
+
+void exec(sqlite3* db, const char* sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+void bindTexto(sqlite3_stmt* st, int i, const char* texto)
+{
+    sqlite3_bind_text(st, i, texto, -1, SQLITE_STATIC);
+}
+
+// The work table of a recipe holding the first 255 foods, as the editor leaves it.
+void llenarTabla()
 {
     db::Transaccion t(ui::conex());
     db::Query q(ui::conex());
-    q.setSQL("INSERT INTO rtemp(nro,id_al,anom,grs,ene,cal,ch,pro,fib,sod,pot) "
-             "SELECT id_al, id_al, anom, 150, ene*1.5, cal*1.5, ch*1.5, pro*1.5, fib*1.5, "
-             "sod*1.5, pot*1.5 FROM alimentos WHERE id_al<=:N");
+    q.setSQL("DELETE FROM rtemp");
+    q.execSQL();
+    q.setSQL(
+        "INSERT INTO rtemp(nro,id_al,anom,grs,ene,cal,ch,azu,pro,col,gto,gsa,gmo,gpo,fib,"
+        "sod,pot) SELECT id_al, id_al, anom, 150, ene*1.5, cal*1.5, ch*1.5, azu*1.5, pro*1.5, "
+        "col*1.5, gto*1.5, gsa*1.5, gmo*1.5, gpo*1.5, fib*1.5, sod*1.5, pot*1.5 FROM alimentos "
+        "WHERE id_al<=:N");
     q.paramInteger("N", kIngredientes);
     q.execSQL();
     t.commit();
-    r->refrescarTabla();
 }
 
-double ms(const QElapsedTimer& t)
+qint32 guardarCrudo(sqlite3* db)
 {
-    return t.nsecsElapsed() / 1e6;
+    exec(db, "BEGIN");
+    Sentencia fila(db, "INSERT INTO recetas(rnom,nota,tcals,foto) VALUES(?1,?2,?3,?4)");
+    bindTexto(*fila, 1, "RECETA GRANDE");
+    bindTexto(*fila, 2, "");
+    sqlite3_bind_double(*fila, 3, 1234.5);
+    bindTexto(*fila, 4, "sin_foto_rec.jpg");
+    fila.ejecutar();
+    Sentencia ultimo(db, "SELECT MAX(id_rec) FROM recetas");
+    ultimo.fila();
+    const qint32 id = sqlite3_column_int(*ultimo, 0);
+    Sentencia detalle(db, "INSERT INTO rec_detalle(id_rec,id_al,ord,can) "
+                          "SELECT ?1, id_al, nro, grs FROM rtemp ORDER BY nro");
+    sqlite3_bind_int(*detalle, 1, id);
+    detalle.ejecutar();
+    Sentencia borrar(db, "DELETE FROM rec_pasos WHERE id_rec=?1");
+    sqlite3_bind_int(*borrar, 1, id);
+    borrar.ejecutar();
+    Sentencia pasos(db, "INSERT INTO rec_pasos(id_rec,pasos) VALUES(?1,?2)");
+    sqlite3_bind_int(*pasos, 1, id);
+    bindTexto(*pasos, 2, "Hervir");
+    pasos.ejecutar();
+    exec(db, "COMMIT");
+    return id;
 }
+
+void actualizarCrudo(sqlite3* db, qint32 id)
+{
+    exec(db, "BEGIN");
+    Sentencia fila(db, "UPDATE recetas SET rnom=?1,nota=?2,tcals=?3,foto=?4 WHERE id_rec=?5");
+    bindTexto(*fila, 1, "RECETA GRANDE");
+    bindTexto(*fila, 2, "");
+    sqlite3_bind_double(*fila, 3, 1234.5);
+    bindTexto(*fila, 4, "sin_foto_rec.jpg");
+    sqlite3_bind_int(*fila, 5, id);
+    fila.ejecutar();
+    Sentencia borrar(db, "DELETE FROM rec_detalle WHERE id_rec=?1");
+    sqlite3_bind_int(*borrar, 1, id);
+    borrar.ejecutar();
+    Sentencia detalle(db, "INSERT INTO rec_detalle(id_rec,id_al,ord,can) "
+                          "SELECT ?1, id_al, nro, grs FROM rtemp ORDER BY nro");
+    sqlite3_bind_int(*detalle, 1, id);
+    detalle.ejecutar();
+    exec(db, "COMMIT");
+}
+
+// The recipe's row and steps read, its ingredients read with their scaled values, the work table
+// emptied and written again row by row: what the store does, with one prepared insert.
+void cargarCrudo(sqlite3* db, qint32 id)
+{
+    exec(db, "BEGIN");
+    Sentencia fila(db, "SELECT rnom, nota, tcals, foto FROM recetas WHERE id_rec=?1");
+    sqlite3_bind_int(*fila, 1, id);
+    fila.fila();
+    Sentencia pasos(db, "SELECT pasos FROM rec_pasos WHERE id_rec=?1");
+    sqlite3_bind_int(*pasos, 1, id);
+    pasos.fila();
+    Sentencia leidos(
+        db, "SELECT d.id_al,a.anom,d.can,(d.can*a.ene/a.grs),(d.can*a.cal/a.grs),"
+            "(d.can*a.ch/a.grs),(d.can*a.azu/a.grs),(d.can*a.pro/a.grs),(d.can*a.col/a.grs),"
+            "(d.can*a.gto/a.grs),(d.can*a.gsa/a.grs),(d.can*a.gmo/a.grs),(d.can*a.gpo/a.grs),"
+            "(d.can*a.fib/a.grs),(d.can*a.sod/a.grs),(d.can*a.pot/a.grs) FROM rec_detalle AS d "
+            "INNER JOIN alimentos AS a ON a.id_al=d.id_al WHERE d.id_rec=?1 ORDER BY d.ord");
+    sqlite3_bind_int(*leidos, 1, id);
+    exec(db, "DELETE FROM rtemp");
+    Sentencia insertar(db, "INSERT INTO rtemp(nro,id_al,anom,grs,ene,cal,ch,azu,pro,col,gto,gsa,"
+                           "gmo,gpo,fib,sod,pot) VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,"
+                           "?13,?14,?15,?16,?17)");
+    int nro = 0;
+    while (leidos.fila()) {
+        sqlite3_bind_int(*insertar, 1, ++nro);
+        sqlite3_bind_int(*insertar, 2, sqlite3_column_int(*leidos, 0));
+        sqlite3_bind_text(*insertar, 3,
+                          reinterpret_cast<const char*>(sqlite3_column_text(*leidos, 1)), -1,
+                          SQLITE_TRANSIENT);
+        sqlite3_bind_double(*insertar, 4, sqlite3_column_double(*leidos, 2));
+        sqlite3_bind_int64(*insertar, 5, fmt::roundToInt(sqlite3_column_double(*leidos, 3)));
+        for (int c = 4; c < 16; ++c)
+            sqlite3_bind_double(*insertar, c + 2, sqlite3_column_double(*leidos, c));
+        insertar.ejecutar();
+    }
+    exec(db, "COMMIT");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -43,76 +177,44 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Entorno e;
-    QElapsedTimer reloj;
-
-    reloj.start();
     e.catalogoGrande(kAlimentos);
-    std::printf("catalogue of %d foods inserted in one transaction: %8.1f ms\n", kAlimentos,
-                ms(reloj));
+    bench::informarCarga();
+    sqlite3* db = ui::conex().handle();
+    AlmacenRecetas almacen(ui::conex());
+    llenarTabla();
+    const Receta receta{0, "receta grande", "", 1234.5, "sin_foto_rec.jpg"};
 
-    f_rlst = new Tf_rlst(f_main);
-    f_rlst->activar();
-    double abrirNueva = 0, guardarNueva = 0, hastaMostrar = 0, guardarEditada = 0;
-
-    e.dialogos.alMostrar = [&](QDialog* d) {
-        abrirNueva = ms(reloj);
-        auto* r = static_cast<Tf_rec*>(d);
-        r->rnom->setText("receta grande");
-        llenarTabla(r);
-        reloj.restart();
-        r->b_saveClick();
-        guardarNueva = ms(reloj);
-    };
-    reloj.restart();
-    f_rlst->b_newClick();
-
-    e.dialogos.alMostrar = [&](QDialog* d) {
-        hastaMostrar = ms(reloj);
-        auto* r = static_cast<Tf_rec*>(d);
-        // A move marks the ingredients changed, so the save rewrites all 255 rows.
-        r->qlista->last();
-        r->b_upClick();
-        reloj.restart();
-        r->b_saveClick();
-        guardarEditada = ms(reloj);
-    };
-    f_rlst->qlista->first();
-    reloj.restart();
-    f_rlst->b_openClick();
-
-    // The editor's first activation opens the food lookup; timed alone it tells the load's own
-    // share (load query, work table written in one transaction, steps, refresh).
-    auto* soloActivar = new Tf_rec(f_main);
-    soloActivar->setWindowTitle("Viendo Receta Seleccionada");
-    reloj.restart();
-    soloActivar->activar();
-    const double activacion = ms(reloj);
-
-    // Reference: the same 255 work-table rows written one commit each, as without a transaction.
-    db::Query q(ui::conex());
-    reloj.restart();
-    for (int i = 1; i <= kIngredientes; ++i) {
-        q.setSQL("INSERT INTO rtemp(nro,id_al,anom,grs) VALUES(:NR,:ID,'X',1)");
-        q.paramSmallInt("NR", static_cast<qint16>(i));
-        q.paramInteger("ID", 1000000 + i);
-        q.execSQL();
+    qint32 idA = 0, idB = 0;
+    // Wall time includes waiting for the disk and for the processor on a shared machine; the
+    // processor time of this process shows what the store itself costs.
+    for (const auto& [reloj, nombre] :
+         {std::pair{bench::Reloj::Pared, "pared"}, std::pair{bench::Reloj::Cpu, "cpu"}}) {
+        const QString sufijo = QStringLiteral(" (%1)").arg(QString::fromLatin1(nombre));
+        bench::informar(
+            QStringLiteral("guardar una receta nueva de %1 ingredientes").arg(kIngredientes) +
+                sufijo,
+            bench::comparar([&] { idA = almacen.guardarNueva(receta, QStringLiteral("Hervir")); },
+                            [&] { idB = guardarCrudo(db); }, kPares, reloj));
+        bench::informar(
+            QStringLiteral("actualizarla con sus ingredientes reescritos") + sufijo,
+            bench::comparar(
+                [&] {
+                    almacen.actualizar({idA, receta.nombre, "", 1234.5, receta.foto}, true);
+                },
+                [&] { actualizarCrudo(db, idB); }, kPares, reloj));
+        bench::informar(QStringLiteral("cargarla en la tabla de trabajo") + sufijo,
+                        bench::comparar([&] { almacen.cargar(idA); }, [&] { cargarCrudo(db, idB); },
+                                        kPares, reloj));
     }
-    const double sinTransaccion = ms(reloj);
 
-    const int filas = e.valor("SELECT COUNT(*) FROM rec_detalle").toInt();
-    std::printf("new editor opened (predicted id, food lookup of %d foods): %8.1f ms\n", kAlimentos,
-                abrirNueva);
-    std::printf("first save of a %d-ingredient recipe:                   %8.1f ms\n", kIngredientes,
-                guardarNueva);
-    std::printf("recipe load from the list until the editor is shown:    %8.1f ms\n", hastaMostrar);
-    std::printf("  of which the editor's first activation (food lookup):  %8.1f ms\n", activacion);
-    std::printf("  so the load of the 255 ingredients and steps:          %8.1f ms\n",
-                hastaMostrar - activacion);
-    std::printf("save of the loaded recipe, %d ingredients rewritten:   %8.1f ms\n", kIngredientes,
-                guardarEditada);
-    std::printf("reference: %d rows written with one commit each:        %8.1f ms\n", kIngredientes,
-                sinTransaccion);
-    std::printf("rec_detalle rows: %d, errors reported: %lld\n", filas,
-                static_cast<long long>(e.dialogos.errores.size()));
-    return filas == kIngredientes && e.dialogos.errores.isEmpty() ? 0 : 1;
+    // Both sides wrote the same rows.
+    const auto detalle = [&](qint32 id) {
+        return e.filas(QStringLiteral("SELECT id_al, ord, can FROM rec_detalle WHERE id_rec=%1 "
+                                      "ORDER BY ord")
+                           .arg(id));
+    };
+    const bool iguales = detalle(idA) == detalle(idB) && detalle(idA).size() == kIngredientes &&
+                         e.contar("rtemp") == kIngredientes;
+    std::printf("filas de la receta A y B iguales: %s\n", iguales ? "sí" : "NO");
+    return iguales ? 0 : 1;
 }

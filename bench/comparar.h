@@ -59,20 +59,27 @@ inline double medir(const std::function<void()>& tarea, Reloj reloj)
     return t.nsecsElapsed() / 1e6;
 }
 
-// Runs A and B `pares` times each (at least 10), alternating.
+// Runs A and B `pares` times each (at least 10), alternating. `preparar`, when given, runs
+// untimed before every run of either, to put back what the last run changed (a file it wrote).
 inline Comparacion comparar(const std::function<void()>& a, const std::function<void()>& b,
-                            int pares = 15, Reloj reloj = Reloj::Pared)
+                            int pares = 15, Reloj reloj = Reloj::Pared,
+                            const std::function<void()>& preparar = {})
 {
     pares = std::max(pares, 10);
+    const auto correr = [&](const std::function<void()>& tarea) {
+        if (preparar)
+            preparar();
+        return medir(tarea, reloj);
+    };
     Comparacion c;
     for (int i = 0; i < pares; ++i) {
         double ta, tb;
         if (i % 2 == 0) {
-            ta = medir(a, reloj);
-            tb = medir(b, reloj);
+            ta = correr(a);
+            tb = correr(b);
         } else {
-            tb = medir(b, reloj);
-            ta = medir(a, reloj);
+            tb = correr(b);
+            ta = correr(a);
         }
         c.a.push_back(ta);
         c.b.push_back(tb);

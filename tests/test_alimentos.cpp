@@ -30,8 +30,15 @@ private slots:
     void nombresRarosSeGuardanYNombranFotos_data();
     void nombresRarosSeGuardanYNombranFotos();
     void clicEnFotoEImprimir();
+    void rangos_data();
+    void rangos();
+    void kcalFueraDeRangoNoDesborda();
+    void cambiosSinGuardar_data();
+    void cambiosSinGuardar();
 
     void abrirAlimentoLlenaCadaCaja();
+    void abrirLeeElAlimentoGuardado();
+    void listaCerradaSeVa();
     void fotoFaltanteNoImpideAbrirNiGuardar();
     void editarRecargaListaYSelecciona();
     void nuevoDesdeLaLista();
@@ -45,6 +52,7 @@ private slots:
 
 private:
     static Tf_alim* editorNuevo();
+    static Tf_alim* editorDe(int idAl);
     static Tf_lst* listaAbierta();
     static QStringList nombresListados();
     static QString foto(const QString& carpeta, const QString& nombre, QSize tamano);
@@ -54,6 +62,15 @@ Tf_alim* TestAlimentos::editorNuevo()
 {
     f_alim = new Tf_alim(f_main);
     f_alim->ainfo->setText(Tf_alim::kModoNuevo);
+    f_alim->activar();
+    return f_alim;
+}
+
+Tf_alim* TestAlimentos::editorDe(int idAl)
+{
+    f_alim = new Tf_alim(f_main);
+    f_alim->ainfo->setText(Tf_alim::kModoExistente);
+    f_alim->cargarAlimento(idAl);
     f_alim->activar();
     return f_alim;
 }
@@ -346,6 +363,167 @@ void TestAlimentos::clicEnFotoEImprimir()
     QCOMPARE(visto, QSize(600, 500));
 }
 
+void TestAlimentos::rangos_data()
+{
+    QTest::addColumn<QString>("columna");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("aceptado");
+    QTest::addColumn<double>("guardado");
+    QTest::newRow("potasio de 32 bits") << "pot"
+                                        << "3000000000" << false << 0.0;
+    QTest::newRow("sodio de once cifras") << "sod"
+                                          << "99999999999" << false << 0.0;
+    QTest::newRow("proteínas de veinte cifras") << "pro"
+                                                << "99999999999999999999" << false << 0.0;
+    QTest::newRow("mil millones de kcal") << "cal"
+                                          << "1000000000" << false << 0.0;
+    QTest::newRow("cantidad negativa") << "grs"
+                                       << "-1" << false << 0.0;
+    QTest::newRow("grasas negativas") << "gto"
+                                      << "-0,01" << false << 0.0;
+    QTest::newRow("energía de más") << "ene"
+                                    << "4184001" << false << 0.0;
+    QTest::newRow("potasio al límite") << "pot"
+                                       << "100000000" << true << 1e8;
+    QTest::newRow("sodio al límite") << "sod"
+                                     << "100000000" << true << 1e8;
+    QTest::newRow("cantidad al límite") << "grs"
+                                        << "100000" << true << 1e5;
+    QTest::newRow("colesterol casi al límite") << "col"
+                                               << "99999,99" << true << 99999.99;
+    QTest::newRow("energía al límite") << "ene"
+                                       << "4184000" << true << 4184000.0;
+}
+
+// Every number box refuses what does not fit its meaning, keeping the focus and the typed text
+// to be corrected, and nothing wrapped is ever stored; values at the limits are stored as typed.
+void TestAlimentos::rangos()
+{
+    QFETCH(QString, columna);
+    QFETCH(QString, texto);
+    QFETCH(bool, aceptado);
+    QFETCH(double, guardado);
+    Entorno e;
+    const int marca = e.marca(QStringLiteral("M"));
+    Tf_alim* ed = editorNuevo();
+    const QHash<QString, CajaNumero*> cajas = {{"grs", ed->can}, {"ene", ed->ene}, {"cal", ed->cal},
+                                               {"pro", ed->pro}, {"gto", ed->gt},  {"col", ed->co},
+                                               {"sod", ed->so},  {"pot", ed->po}};
+    CajaNumero* caja = cajas.value(columna);
+    ed->show();
+    QVERIFY(QTest::qWaitForWindowActive(ed));
+    ed->nom->setText(QStringLiteral("Sal"));
+    ed->idm->setValue(marca);
+    caja->setFocus();
+    QTRY_COMPARE(caja->selectedText(), caja->text()); // entering selects the old value
+    QTest::keyClicks(caja, texto);
+    QTest::keyClick(caja, Qt::Key_Tab);
+    if (aceptado) {
+        QVERIFY(e.dialogos.mensajes.isEmpty());
+        QCOMPARE(caja->value(), guardado);
+    } else {
+        QCOMPARE(e.dialogos.mensajes.size(), 1);
+        QVERIFY2(e.dialogos.ultimo().startsWith(texto + QStringLiteral(" está fuera de lo ")),
+                 qPrintable(e.dialogos.ultimo()));
+        QTRY_VERIFY(caja->hasFocus());
+        QCOMPARE(caja->text(), texto);
+        QCOMPARE(caja->selectedText(), texto);
+    }
+    QVERIFY(ed->ene->value() >= 0);
+    ed->b_saveClick();
+    QCOMPARE(e.valor(QStringLiteral("SELECT %1 FROM alimentos").arg(columna)).toDouble(), guardado);
+}
+
+// A figure typed past the kcal range never reaches the energy as a wrapped number.
+void TestAlimentos::kcalFueraDeRangoNoDesborda()
+{
+    Entorno e;
+    const int id = e.alimento(QStringLiteral("PAN"), 100, 100, e.marca(QStringLiteral("M")));
+    Tf_alim* ed = editorDe(id);
+    QCOMPARE(ed->ene->asInteger(), 418);
+    ed->cal->setText(QStringLiteral("1000000000"));
+    QCOMPARE(ed->ene->asInteger(), 418);
+    ed->cal->setText(QStringLiteral("1000000"));
+    QCOMPARE(ed->ene->asInteger(), 4184000);
+    QCOMPARE(Tf_alim::kilojulios(1e9), 4184000);
+    QCOMPARE(Tf_alim::kilojulios(-5), 0);
+}
+
+void TestAlimentos::cambiosSinGuardar_data()
+{
+    QTest::addColumn<bool>("guardado"); // a stored food, or a new one
+    QTest::addColumn<QString>("cambio");
+    QTest::newRow("nuevo sin tocar") << false << "";
+    QTest::newRow("nuevo, nombre") << false << "nombre";
+    QTest::newRow("nuevo, cifra tecleada sin confirmar") << false << "tecleada";
+    QTest::newRow("nuevo, foto") << false << "foto";
+    QTest::newRow("guardado sin tocar") << true << "";
+    QTest::newRow("guardado, el mismo nombre otra vez") << true << "mismo nombre";
+    QTest::newRow("guardado, porción") << true << "porcion";
+    QTest::newRow("guardado, cifra confirmada") << true << "confirmada";
+    QTest::newRow("guardado, marca") << true << "marca";
+    QTest::newRow("guardado, foto") << true << "foto";
+}
+
+// Esc never closes an editor holding changes; the close box asks first (No keeps the work) and
+// a save leaves nothing to ask about. Without changes both close it at once.
+void TestAlimentos::cambiosSinGuardar()
+{
+    QFETCH(bool, guardado);
+    QFETCH(QString, cambio);
+    Entorno e;
+    const int marca = e.marca(QStringLiteral("ANDINA"));
+    e.marca(QStringLiteral("SUR"));
+    const int id = e.alimento(QStringLiteral("PERA"), 100, 50, marca, QStringLiteral("1 unidad"));
+    Tf_alim* ed = guardado ? editorDe(id) : editorNuevo();
+    ed->show();
+    QVERIFY(QTest::qWaitForWindowActive(ed));
+    QTemporaryDir origen;
+    if (cambio == "nombre") {
+        ed->nom->setText(QStringLiteral("Pera de agua"));
+    } else if (cambio == "mismo nombre") {
+        ed->nom->setText(QStringLiteral("PERA"));
+    } else if (cambio == "porcion") {
+        ed->porc->setText(QStringLiteral("2 unidades"));
+    } else if (cambio == "tecleada" || cambio == "confirmada") {
+        ed->cal->setFocus();
+        QTRY_COMPARE(ed->cal->selectedText(), ed->cal->text());
+        QTest::keyClicks(ed->cal, QStringLiteral("75"));
+        if (cambio == "confirmada")
+            QTest::keyClick(ed->cal, Qt::Key_Return);
+    } else if (cambio == "marca") {
+        ed->lst_marcas->setCurrentIndex(1); // SUR
+        ed->lst_marcasSelect();
+    } else if (cambio == "foto") {
+        e.dialogos.archivos << foto(origen.path() + '/', QStringLiteral("x.png"), {20, 10});
+        ed->nom->setText(ed->nom->text()); // the photo is named after the food
+        ed->cfotoClick();
+    }
+    const bool hayCambios = !cambio.isEmpty() && cambio != "mismo nombre";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(ed->isVisible(), hayCambios);
+    QVERIFY(e.dialogos.preguntas.isEmpty());
+    if (!hayCambios)
+        return;
+
+    ed->close();
+    QVERIFY(ed->isVisible());
+    QCOMPARE(e.dialogos.preguntas.size(), 1);
+    QCOMPARE(e.dialogos.preguntas.last().texto,
+             QStringLiteral("Hay cambios sin guardar.\r¿Descartar los cambios?"));
+    if (cambio == "tecleada") {
+        QCOMPARE(ed->cal->text(), QStringLiteral("75"));
+        e.dialogos.respuestas << true;
+        ed->close();
+    } else {
+        ed->nom->setText(QStringLiteral("Pera"));
+        ed->b_saveClick();
+        QVERIFY(!ed->hayCambios());
+    }
+    QVERIFY(!ed->isVisible());
+    QCOMPARE(e.dialogos.preguntas.size(), cambio == "tecleada" ? 2 : 1);
+}
+
 void TestAlimentos::abrirAlimentoLlenaCadaCaja()
 {
     Entorno e;
@@ -390,6 +568,48 @@ void TestAlimentos::abrirAlimentoLlenaCadaCaja()
     QCOMPARE(f_main->fotoCompartida.arch_foto, QStringLiteral("manzana.jpg"));
     QCOMPARE(imagen, QSize(30, 20));
     QVERIFY(e.dialogos.errores.isEmpty());
+}
+
+// The editor reads the food as stored when it opens, not the copy the list read earlier.
+void TestAlimentos::abrirLeeElAlimentoGuardado()
+{
+    Entorno e;
+    const int marca = e.marca(QStringLiteral("M"));
+    e.alimento(QStringLiteral("PERA"), 100, 50, marca);
+    Tf_lst* l = listaAbierta();
+    e.ejecutar(QStringLiteral("UPDATE alimentos SET anom='PERA ASIATICA', cal=60, pot=321"));
+    QString nombre;
+    double kcal = 0, potasio = 0;
+    e.dialogos.alMostrar = [&](QDialog*) {
+        nombre = f_alim->nom->text();
+        kcal = f_alim->cal->value();
+        potasio = f_alim->po->value();
+    };
+    l->listaDblClick();
+    QCOMPARE(nombre, QStringLiteral("PERA ASIATICA"));
+    QCOMPARE(kcal, 60.0);
+    QCOMPARE(potasio, 321.0);
+}
+
+// Every opening makes a new list; a closed one goes with its rows instead of piling up.
+void TestAlimentos::listaCerradaSeVa()
+{
+    Entorno e;
+    e.alimento(QStringLiteral("PERA"), 100, 50, e.marca(QStringLiteral("M")));
+    QPointer<Tf_lst> abierta;
+    e.dialogos.alMostrar = [&](QDialog* d) { abierta = qobject_cast<Tf_lst*>(d); };
+    f_main->m_lstaliClick();
+    QVERIFY(abierta);
+    QCOMPARE(abierta->acan->text(), QStringLiteral("1"));
+    QTRY_VERIFY(abierta.isNull());
+    // A food saved afterwards from the main menu's editor has no list to reload.
+    e.dialogos.alMostrar = [](QDialog*) {
+        f_alim->nom->setText(QStringLiteral("Kiwi"));
+        f_alim->b_saveClick();
+    };
+    f_main->m_nvoaliClick();
+    QVERIFY(e.dialogos.errores.isEmpty());
+    QCOMPARE(e.contar(QStringLiteral("alimentos")), 2);
 }
 
 void TestAlimentos::fotoFaltanteNoImpideAbrirNiGuardar()

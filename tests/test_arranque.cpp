@@ -55,6 +55,7 @@ private slots:
 
     void cajaDecimal();
     void cajaTextoInvalidoGuardaFoco();
+    void cajaConfirmadaConEnterSeDejaSalir();
     void cajaFueraDeRango_data();
     void cajaFueraDeRango();
     void ventanaConCambiosNoSePierde();
@@ -599,6 +600,28 @@ void TestArranque::cajaTextoInvalidoGuardaFoco()
     QApplication::sendEvent(caja, &vuelta);
     QCOMPARE(caja->text(), QStringLiteral("12x"));
     QTRY_COMPARE(caja->selectedText(), QStringLiteral("12x"));
+}
+
+// Enter commits and shows the value formatted while the box keeps the focus; leaving it then
+// must take that text as the value it shows, not refuse it as a typing error.
+void TestArranque::cajaConfirmadaConEnterSeDejaSalir()
+{
+    Entorno e;
+    QWidget ventana;
+    auto* caja = new CajaNumero(CajaNumero::Decimal, 2, QStringLiteral("#,0.00"), &ventana);
+    auto* otro = new QLineEdit(&ventana);
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowActive(&ventana));
+    caja->setFocus();
+    QTRY_VERIFY(caja->hasFocus());
+    caja->selectAll();
+    QTest::keyClicks(caja, QStringLiteral("1234,567"));
+    QTest::keyClick(caja, Qt::Key_Return);
+    QCOMPARE(caja->text(), QStringLiteral("1.234,57"));
+    QTest::keyClick(caja, Qt::Key_Tab);
+    QTRY_VERIFY(otro->hasFocus());
+    QVERIFY(e.dialogos.mensajes.isEmpty());
+    QCOMPARE(caja->value(), 1234.57);
 }
 
 void TestArranque::cajaFueraDeRango_data()

@@ -20,6 +20,7 @@ private slots:
     void renombrarListaVaciaNoHaceNada();
     void eliminarSoloPregunta_data();
     void eliminarSoloPregunta();
+    void nombreSinAgregarNoSePierde();
 
 private:
     static Tf_marc* abrir();
@@ -175,6 +176,34 @@ void TestMarcas::eliminarSoloPregunta()
     QCOMPARE(e.dialogos.textos(), respuesta
                                       ? QStringList{QStringLiteral("No disponible en esta Versión")}
                                       : QStringList{});
+    QCOMPARE(e.contar(QStringLiteral("marcas")), 1);
+}
+
+// A name typed and not added is not lost to Esc; the close box asks first. Once added, or with
+// nothing but blanks typed, the window closes at once.
+void TestMarcas::nombreSinAgregarNoSePierde()
+{
+    Entorno e;
+    Tf_marc* w = abrir();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClicks(w->mnom, QStringLiteral("La Serenisima"));
+    QTest::keyClick(w->mnom, Qt::Key_Escape);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->mnom->text(), QStringLiteral("La Serenisima"));
+    QVERIFY(e.dialogos.preguntas.isEmpty());
+    w->close();
+    QVERIFY(w->isVisible());
+    QCOMPARE(e.dialogos.preguntas.size(), 1);
+
+    w->b_newClick();
+    QTest::keyClick(w->mnom, Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+
+    w = abrir();
+    QTest::keyClicks(w->mnom, QStringLiteral("  "));
+    w->close();
+    QVERIFY(!w->isVisible());
+    QCOMPARE(e.dialogos.preguntas.size(), 1);
     QCOMPARE(e.contar(QStringLiteral("marcas")), 1);
 }
 

@@ -5,12 +5,17 @@
 #include "app/main.h"
 #include "app/programa.h"
 #include "photos/caja_foto.h"
+#include "photos/sin_foto.h"
 #include "recipes/lista_rec.h"
 #include "recipes/pasos.h"
 #include "recipes/receta.h"
 #include "widgets/formato.h"
 
 #include <QFile>
+#include <QLayout>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtEndian>
 #include <QtTest>
 
 namespace
@@ -123,6 +128,8 @@ private slots:
     void escalado_data();
     void escalado();
     void multiplicadorYCantidadCero();
+    void rangos_data();
+    void rangos();
     void agregarRechazado_data();
     void agregarRechazado();
     void ingrediente256Rechazado();
@@ -134,11 +141,25 @@ private slots:
     void guardarEditada();
     void guardarQueFallaNoDejaNada_data();
     void guardarQueFallaNoDejaNada();
+    void guardadaAunqueFalleLoQueSigue();
     void cargaEnOrdenConCantidadCero();
     void cargaSinIngredientes();
-    void fotoIlegibleNoAbreElEditor();
+    void fotoIlegibleAbreConLaFotoPorDefecto_data();
+    void fotoIlegibleAbreConLaFotoPorDefecto();
     void repoGetValue_data();
     void repoGetValue();
+
+    void editorEnSuTamano();
+    void columnasALaVista();
+    void agregarDejaElNombreSeleccionado_data();
+    void agregarDejaElNombreSeleccionado();
+
+    void cambiosSinGuardar_data();
+    void cambiosSinGuardar();
+    void escapeNoCierraConCambios_data();
+    void escapeNoCierraConCambios();
+    void pasosSinGuardar();
+    void pasosBloqueaElEditor();
 
     void contador_data();
     void contador();
@@ -150,6 +171,8 @@ private slots:
     void eliminar_data();
     void eliminar();
     void listaVaciaNoHaceNada();
+    void listaBotonesEnOrden();
+    void listaMuestraTotalesGrandes();
 };
 
 // ---- Ingredient panel and work table ----
@@ -225,6 +248,64 @@ void TestRecetas::multiplicadorYCantidadCero()
     QCOMPARE(r->tap->text(), QString());
     QCOMPARE(r->ca->text(), QStringLiteral("0,00"));
     QCOMPARE(r->lst_ing->currentText(), QStringLiteral("AVENA"));
+}
+
+void TestRecetas::rangos_data()
+{
+    QTest::addColumn<QString>("alimento");
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<double>("cantidad");
+    QTest::addColumn<QString>("mensaje");
+    const QString fueraCantidad = QStringLiteral(
+        "%1 está fuera de lo permitido: el valor debe estar entre 0,00 y 10.000,00.");
+    const QString fueraMulti =
+        QStringLiteral("%1 está fuera de lo permitido: el valor debe estar entre 0 y 100.");
+    QTest::newRow("cantidad negativa") << "AVENA"
+                                       << "can"
+                                       << "-5" << 100.0 << fueraCantidad.arg("-5");
+    QTest::newRow("cantidad sobre el máximo") << "AVENA"
+                                              << "can"
+                                              << "10000,5" << 100.0 << fueraCantidad.arg("10000,5");
+    QTest::newRow("cantidad máxima") << "AVENA"
+                                     << "can"
+                                     << "10000" << 10000.0 << "";
+    QTest::newRow("multiplicador negativo") << "AVENA"
+                                            << "mu"
+                                            << "-1" << 100.0 << fueraMulti.arg("-1");
+    QTest::newRow("multiplicador sobre el máximo") << "AVENA"
+                                                   << "mu"
+                                                   << "101" << 100.0 << fueraMulti.arg("101");
+    QTest::newRow("multiplicador máximo") << "AVENA"
+                                          << "mu"
+                                          << "100" << 10000.0 << "";
+    QTest::newRow("multiplicador que pasa la cantidad máxima")
+        << "QUESO"
+        << "mu"
+        << "21" << 500.0
+        << "La Cantidad resultante (10.500,00) está fuera de lo permitido: no puede pasar de "
+           "10.000,00.";
+}
+
+// Typed into the box and confirmed with Enter, as the user does.
+void TestRecetas::rangos()
+{
+    QFETCH(QString, alimento);
+    QFETCH(QString, caja);
+    QFETCH(QString, texto);
+    QFETCH(double, cantidad);
+    QFETCH(QString, mensaje);
+    Entorno e;
+    e.alimento("AVENA", 100, 350);
+    e.alimento("QUESO", 500, 1500);
+    Tf_rec* r = editorNuevo();
+    elegir(r, alimento);
+    CajaNumero* c = caja == "can" ? r->can : r->mu;
+    c->setText(texto);
+    QTest::keyClick(c, Qt::Key_Return);
+    QCOMPARE(e.dialogos.ultimo(), mensaje);
+    QCOMPARE(r->can->value(), cantidad);
+    QCOMPARE(r->ca->value(), cantidad * (alimento == "AVENA" ? 3.5 : 3));
 }
 
 void TestRecetas::agregarRechazado_data()
@@ -475,6 +556,39 @@ void TestRecetas::guardarQueFallaNoDejaNada()
     QCOMPARE(e.contar("rec_pasos"), nueva ? 1 : 0);
 }
 
+// The list's reload, or anything else after the commit, fails: the recipe is saved all the same,
+// and saving again updates it instead of inserting a copy.
+void TestRecetas::guardadaAunqueFalleLoQueSigue()
+{
+    Entorno e;
+    e.alimento("A", 100, 100);
+    Tf_rec* r = editorNuevo();
+    r->rnom->setText("sopa");
+    agregar(r, "A", 10);
+    bool falla = true;
+    QObject::connect(r, &Tf_rec::recetaGuardada, r, [&falla] {
+        if (falla)
+            throw db::Error("no se pudo recargar la lista");
+    });
+    r->b_save->click();
+    QCOMPARE(e.dialogos.errores, QStringList({"no se pudo recargar la lista"}));
+    QCOMPARE(e.filas("SELECT id_rec, rnom FROM recetas"), QList<QVariantList>({{1, "SOPA"}}));
+    QCOMPARE(r->windowTitle(), QStringLiteral("Viendo Receta Seleccionada"));
+    QCOMPARE(r->b_save->text(), QStringLiteral("Editar"));
+    QCOMPARE(r->id->asInteger(), 1);
+    QVERIFY(r->cfoto->isVisibleTo(r));
+    QVERIFY(!r->hayCambios());
+
+    falla = false;
+    r->rnota->setText("con sal");
+    r->b_save->click();
+    QCOMPARE(e.dialogos.ultimo(), QStringLiteral("Receta:\r\"SOPA\"\r\rModificada correctamente!"));
+    QCOMPARE(e.filas("SELECT id_rec, rnom, nota FROM recetas"),
+             QList<QVariantList>({{1, "SOPA", "con sal"}}));
+    QCOMPARE(e.contar("rec_detalle"), 1);
+    QVERIFY(!r->isVisible());
+}
+
 void TestRecetas::cargaEnOrdenConCantidadCero()
 {
     Entorno e;
@@ -528,22 +642,61 @@ void TestRecetas::cargaSinIngredientes()
     QCOMPARE(r->pasos, QString());
 }
 
-void TestRecetas::fotoIlegibleNoAbreElEditor()
+// A PNG file whose header claims a picture of 60000 x 60000 pixels, followed by an empty image
+// data chunk: a reader sees the size and must refuse to decode it.
+QByteArray pngEnorme()
 {
+    const auto crc32 = [](const QByteArray& datos) {
+        quint32 c = 0xFFFFFFFF;
+        for (const char b : datos) {
+            c ^= static_cast<quint8>(b);
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320 & (0 - (c & 1)));
+        }
+        return ~c;
+    };
+    const auto bytes32 = [](quint32 v) {
+        QByteArray b(4, '\0');
+        qToBigEndian(v, b.data());
+        return b;
+    };
+    const auto trozo = [&](const QByteArray& tipoYDatos) {
+        return bytes32(tipoYDatos.size() - 4) + tipoYDatos + bytes32(crc32(tipoYDatos));
+    };
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) +
+           trozo("IHDR" + bytes32(60000) + bytes32(60000) + QByteArray("\x08\x06\0\0\0", 5)) +
+           trozo(QByteArray("IDAT\x78\x9c\x03\0\0\0\0\x01", 12)) + trozo("IEND");
+}
+
+void TestRecetas::fotoIlegibleAbreConLaFotoPorDefecto_data()
+{
+    QTest::addColumn<QByteArray>("contenido");
+    QTest::newRow("archivo vacío") << QByteArray();
+    QTest::newRow("texto") << QByteArray("esto no es una imagen");
+    QTest::newRow("PNG de 60000 x 60000") << pngEnorme();
+}
+
+void TestRecetas::fotoIlegibleAbreConLaFotoPorDefecto()
+{
+    QFETCH(QByteArray, contenido);
     Entorno e;
     QFile f(app::carpetaFotos() + "rota.jpg");
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("esto no es una imagen");
+    f.write(contenido);
     f.close();
-    const int id = receta("ROTA", {}, {}, "rota.jpg");
-    e.ejecutar("INSERT INTO rtemp(nro,id_al,anom,grs) VALUES(1,1,'A',100)");
+    e.alimento("A", 100, 250);
+    const int id = receta("ROTA", {{1, 10}}, {}, "rota.jpg");
     Tf_rlst* l = lista();
     l->qlista->locate("id_rec", id);
+    Tf_rec* r = nullptr;
+    e.dialogos.alMostrar = [&](QDialog* d) { r = qobject_cast<Tf_rec*>(d); };
     l->b_open->click();
-    QCOMPARE(e.dialogos.errores.size(), 1);
-    QVERIFY(e.dialogos.ventanas.isEmpty());
-    // The opening stopped before it touched the work table.
-    QCOMPARE(e.contar("rtemp"), 1);
+    QCOMPARE(e.dialogos.errores, QStringList());
+    QVERIFY(r);
+    QCOMPARE(r->timg->imagen(), fotos::imagenSinFoto(r->timg->size()));
+    // The stored name stays: saving the recipe does not lose it.
+    QCOMPARE(f_main->fotoCompartida.arch_foto, QStringLiteral("rota.jpg"));
+    QCOMPARE(r->cin->text(), QStringLiteral("1"));
 }
 
 void TestRecetas::repoGetValue_data()
@@ -568,6 +721,280 @@ void TestRecetas::repoGetValue()
     agregar(r, "A", 150);
     r->pasos = "Hervir";
     QCOMPARE(r->repoGetValue(nombre), valor);
+}
+
+// ---- Layout ----
+
+// Every shown control lies inside the window: none is clipped or pushed out of sight.
+QStringList fueraDeLaVentana(QWidget* ventana)
+{
+    QStringList fuera;
+    for (QWidget* w : ventana->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->isWindow() || w->parentWidget() != ventana)
+            continue;
+        if (!ventana->rect().contains(w->geometry()))
+            fuera << QString::fromLatin1(w->metaObject()->className()) + ' ' + w->accessibleName();
+    }
+    return fuera;
+}
+
+// The width the cells of a grid column ask for to show their text whole.
+int anchoPedido(QAbstractItemView* grilla, int columna)
+{
+    return grilla->sizeHintForColumn(columna);
+}
+
+// The text a box shows fits inside it, so no digit is scrolled out of sight.
+bool muestraEntero(const QLineEdit* caja)
+{
+    return caja->fontMetrics().horizontalAdvance(caja->text()) <= caja->contentsRect().width() - 4;
+}
+
+void TestRecetas::editorEnSuTamano()
+{
+    Entorno e;
+    // Foods as dense as they come, in the largest quantity: the values reach tens of thousands.
+    for (const char* n : {"ACEITE", "GRASA", "SAL"})
+        e.alimento(n, 100, 900, 1, {}, 3766);
+    e.ejecutar("UPDATE alimentos SET ch=100, azu=100, pro=90, col=900, gto=100, gsa=90, gmo=90, "
+               "gpo=90, fib=90, sod=38758, pot=9000");
+    Tf_rec* r = editorNuevo();
+    QVERIFY(QTest::qWaitForWindowExposed(r));
+    QCOMPARE(r->size(), QSize(841, 585));
+    QCOMPARE(r->minimumSize(), r->maximumSize());
+    QVERIFY(r->layout()->minimumSize().width() <= 841);
+    QVERIFY(r->layout()->minimumSize().height() <= 585);
+    QCOMPARE(fueraDeLaVentana(r), QStringList());
+
+    agregar(r, "ACEITE", 10000);
+    agregar(r, "GRASA", 10000);
+    elegir(r, "SAL");
+    r->can->setValue(10000);
+    QCOMPARE(r->ca->text(), QStringLiteral("90.000,00"));
+    QCOMPARE(r->tca->text(), QStringLiteral("180.000,00"));
+    QStringList cortadas;
+    for (QLineEdit* c : r->findChildren<QLineEdit*>()) {
+        if (c->isVisible() && !muestraEntero(c))
+            cortadas << c->accessibleName() + ": " + c->text();
+    }
+    QCOMPARE(cortadas, QStringList());
+}
+
+void TestRecetas::columnasALaVista()
+{
+    Entorno e;
+    Tf_rec* r = editorNuevo();
+    QVERIFY(QTest::qWaitForWindowExposed(r));
+    // More rows than the grid shows, so its vertical scroll bar takes its width.
+    e.ejecutar("INSERT INTO rtemp(nro,id_al,anom,grs,ene,cal,ch,azu,pro,col,gto,gsa,gmo,gpo,fib,"
+               "sod,pot) WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<20) "
+               "SELECT n, n, 'ALIMENTO ' || n, 9999.99, 1, 9999.99, 9999.99, 9999.99, 9999.99, "
+               "9999.99, 9999.99, 1, 1, 1, 9999.99, 999999, 1 FROM c");
+    r->refrescarTabla();
+    QApplication::processEvents();
+    Rejilla* g = r->ilista;
+    QVERIFY(g->verticalScrollBar()->isVisible());
+    QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
+    const int ultima = g->model()->columnCount() - 1;
+    QCOMPARE(g->model()->headerData(ultima, Qt::Horizontal).toString(), QStringLiteral("Protein."));
+    QVERIFY(g->columnViewportPosition(ultima) + g->columnWidth(ultima) <= g->viewport()->width());
+    QStringList cortadas;
+    for (int c = 2; c <= ultima; ++c) {
+        if (anchoPedido(g, c) > g->columnWidth(c))
+            cortadas << g->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    QCOMPARE(cortadas, QStringList());
+}
+
+void TestRecetas::agregarDejaElNombreSeleccionado_data()
+{
+    QTest::addColumn<bool>("conTeclado");
+    QTest::newRow("clic en Agregar") << false;
+    QTest::newRow("espacio sobre Agregar") << true;
+}
+
+// The next name typed after "Agregar" replaces the last one instead of being appended to it.
+void TestRecetas::agregarDejaElNombreSeleccionado()
+{
+    QFETCH(bool, conTeclado);
+    Entorno e;
+    e.alimento("MARGARINA", 100, 717);
+    e.alimento("PLATANO", 100, 89);
+    Tf_rec* r = editorNuevo();
+    r->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(r));
+    elegir(r, "MARGARINA");
+    if (conTeclado) {
+        r->b_add->setFocus();
+        QTest::keyClick(r->b_add, Qt::Key_Space);
+    } else {
+        QTest::mouseClick(r->b_add, Qt::LeftButton);
+    }
+    QCOMPARE(e.contar("rtemp"), 1);
+    QTRY_VERIFY(r->lst_ing->lineEdit()->hasSelectedText());
+    QTest::keyClicks(QApplication::focusWidget(), "PLA");
+    QCOMPARE(r->lst_ing->currentText(), QStringLiteral("PLA"));
+}
+
+// ---- Unsaved changes ----
+
+void TestRecetas::cambiosSinGuardar_data()
+{
+    QTest::addColumn<bool>("nueva");
+    QTest::addColumn<QString>("cambio");
+    QTest::addColumn<bool>("hayCambios");
+    QTest::newRow("nueva sin tocar") << true << "" << false;
+    QTest::newRow("guardada sin tocar") << false << "" << false;
+    QTest::newRow("nombre") << true << "nombre" << true;
+    QTest::newRow("nota") << false << "nota" << true;
+    QTest::newRow("foto") << false << "foto" << true;
+    QTest::newRow("ingrediente agregado") << true << "agregar" << true;
+    QTest::newRow("ingrediente quitado") << false << "quitar" << true;
+    QTest::newRow("ingrediente movido") << false << "mover" << true;
+    QTest::newRow("pasos de receta nueva") << true << "pasos" << true;
+    // Stored at once, and only handed back for printing: nothing waits for "Editar".
+    QTest::newRow("pasos guardados") << false << "pasos" << false;
+    QTest::newRow("pasos devueltos") << false << "volver" << false;
+    // Changed and changed back.
+    QTest::newRow("nombre repuesto") << false << "nombre repuesto" << false;
+}
+
+void TestRecetas::cambiosSinGuardar()
+{
+    QFETCH(bool, nueva);
+    QFETCH(QString, cambio);
+    QFETCH(bool, hayCambios);
+    Entorno e;
+    e.alimento("A", 100, 100);
+    e.alimento("B", 100, 50);
+    const QString foto = e.carpeta() + "elegida.png";
+    QImage(20, 20, QImage::Format_RGB32).save(foto);
+    Tf_rec* r = nueva ? editorNuevo() : abrir(e, lista(), receta("SOPA", {{1, 10}, {2, 20}}));
+    QVERIFY(!r->hayCambios());
+    if (cambio == "nombre")
+        r->rnom->setText("sopa");
+    else if (cambio == "nombre repuesto") {
+        r->rnom->setText("SOPAS");
+        r->rnom->setText("SOPA");
+    } else if (cambio == "nota")
+        r->rnota->setText("otra nota");
+    else if (cambio == "foto") {
+        e.dialogos.archivos << foto;
+        r->cfotoClick();
+    } else if (cambio == "agregar")
+        agregar(r, "A", 10);
+    else if (cambio == "quitar") {
+        e.dialogos.respuestas << true;
+        r->b_delClick();
+    } else if (cambio == "mover") {
+        r->qlista->last();
+        r->b_upClick();
+    } else if (cambio == "pasos" || cambio == "volver")
+        conPasos(e, r, [&](Tf_pasos* p) {
+            p->tpasos->setPlainText("Hervir");
+            cambio == "pasos" ? p->b_saveClick() : p->b_backClick();
+        });
+    QCOMPARE(r->hayCambios(), hayCambios);
+
+    // The close box asks only when there is something to lose; No keeps the window and the work.
+    e.dialogos.limpiar();
+    e.dialogos.respuestas << false;
+    r->close();
+    QCOMPARE(r->isVisible(), hayCambios);
+    if (!hayCambios) {
+        QVERIFY(e.dialogos.preguntas.isEmpty());
+        return;
+    }
+    QCOMPARE(e.dialogos.preguntas.size(), 1);
+    QCOMPARE(e.dialogos.preguntas.first().texto,
+             QStringLiteral("Hay cambios sin guardar.\r¿Descartar los cambios?"));
+    e.dialogos.respuestas << true;
+    r->close();
+    QVERIFY(!r->isVisible());
+}
+
+void TestRecetas::escapeNoCierraConCambios_data()
+{
+    QTest::addColumn<bool>("conCambios");
+    QTest::newRow("con un ingrediente agregado") << true;
+    QTest::newRow("sin cambios") << false;
+}
+
+void TestRecetas::escapeNoCierraConCambios()
+{
+    QFETCH(bool, conCambios);
+    Entorno e;
+    e.alimento("MARGARINA", 100, 700);
+    Tf_rec* r = editorNuevo();
+    if (conCambios)
+        agregar(r, "MARGARINA", 10);
+    // The first Esc closes the lookup's list, the second reaches the window.
+    r->lst_ing->setFocus();
+    r->lst_ing->showPopup();
+    QTRY_VERIFY(r->lst_ing->view()->isVisible());
+    QTest::keyClick(r->lst_ing->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!r->lst_ing->view()->isVisible());
+    QVERIFY(r->isVisible());
+    QTest::keyClick(r->lst_ing, Qt::Key_Escape);
+    QCOMPARE(r->isVisible(), conCambios);
+    QVERIFY(e.dialogos.preguntas.isEmpty());
+    QCOMPARE(e.contar("rtemp"), conCambios ? 1 : 0);
+}
+
+void TestRecetas::pasosSinGuardar()
+{
+    Entorno e;
+    const int id = receta("SOPA", {}, "Hervir");
+    Tf_rec* r = abrir(e, lista(), id);
+    QStringList visto;
+    conPasos(e, r, [&](Tf_pasos* p) {
+        if (p->hayCambios())
+            visto << "cambios al abrir";
+        p->tpasos->setPlainText("Hervir y colar");
+        QTest::keyClick(p->tpasos, Qt::Key_Escape);
+        if (!p->isVisible())
+            visto << "Esc cerró";
+        e.dialogos.respuestas << false;
+        p->close();
+        if (!p->isVisible())
+            visto << "cerró sin preguntar";
+        // "Volver" hands the text back: nothing is lost, nothing to ask.
+        p->b_backClick();
+        if (p->isVisible())
+            visto << "Volver no cerró";
+    });
+    QCOMPARE(visto, QStringList());
+    QCOMPARE(e.dialogos.preguntas.size(), 1);
+    QCOMPARE(r->pasos, QStringLiteral("Hervir y colar"));
+
+    // "Guardar" stores it and closes without a question as well.
+    e.dialogos.limpiar();
+    conPasos(e, r, [](Tf_pasos* p) {
+        p->tpasos->setPlainText("Asar");
+        p->b_saveClick();
+    });
+    QVERIFY(e.dialogos.preguntas.isEmpty());
+    QCOMPARE(e.valor("SELECT pasos FROM rec_pasos"), QVariant("Asar"));
+}
+
+// Through the program's own dialogs, not the scripted ones: while the step window is shown, the
+// editor under it takes no input (a key typed there would open one more step window).
+void TestRecetas::pasosBloqueaElEditor()
+{
+    Entorno e;
+    Tf_rec* r = editorNuevo();
+    ui::Dialogos reales;
+    ui::instalarDialogos(&reales);
+    QWidget* modal = nullptr;
+    QTimer::singleShot(0, r, [&] {
+        modal = QApplication::activeModalWidget();
+        if (auto* p = r->findChild<Tf_pasos*>())
+            p->b_backClick();
+    });
+    r->b_pasosClick();
+    ui::instalarDialogos(&e.dialogos);
+    QVERIFY(modal);
+    QCOMPARE(modal->metaObject()->className(), "Tf_pasos");
 }
 
 // ---- Step-by-step window ----
@@ -763,6 +1190,42 @@ void TestRecetas::listaVaciaNoHaceNada()
     QVERIFY(e.dialogos.ventanas.isEmpty());
     QVERIFY(e.dialogos.preguntas.isEmpty());
     QVERIFY(e.dialogos.mensajes.isEmpty());
+}
+
+void TestRecetas::listaBotonesEnOrden()
+{
+    Entorno e;
+    Tf_rlst* l = lista();
+    QVERIFY(QTest::qWaitForWindowExposed(l));
+    for (const QSize& tamano : {QSize(649, 474), QSize(900, 600)}) {
+        l->resize(tamano);
+        QApplication::processEvents();
+        QList<QPushButton*> botones = {l->b_del, l->b_imp, l->b_open, l->b_new};
+        std::sort(botones.begin(), botones.end(),
+                  [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+        QStringList orden;
+        for (QPushButton* b : botones)
+            orden << b->text();
+        QCOMPARE(orden, QStringList({"Abrir", "Nueva", "Imprimir", "Eliminar"}));
+        QCOMPARE(fueraDeLaVentana(l), QStringList());
+    }
+}
+
+void TestRecetas::listaMuestraTotalesGrandes()
+{
+    Entorno e;
+    receta("CORTA");
+    receta("MUCHAS CALORIAS");
+    receta("LA MAYOR");
+    e.ejecutar("UPDATE recetas SET tcals=54667 WHERE rnom='MUCHAS CALORIAS'");
+    // 255 ingredients of 10 kg of oil.
+    e.ejecutar("UPDATE recetas SET tcals=22950000 WHERE rnom='LA MAYOR'");
+    Tf_rlst* l = lista();
+    l->resize(l->minimumSize());
+    QVERIFY(QTest::qWaitForWindowExposed(l));
+    QCOMPARE(l->lista->model()->index(2, 2).data().toString(), QStringLiteral("54.667,00"));
+    QVERIFY(anchoPedido(l->lista, 2) <= l->lista->columnWidth(2));
+    QCOMPARE(l->lista->horizontalScrollBar()->maximum(), 0);
 }
 
 QTEST_MAIN(TestRecetas)

@@ -3,22 +3,32 @@
 
 #include "app/main.h"
 #include "app/programa.h"
+#include "database/query.h"
 #include "maintenance/copia_seguridad.h"
 #include "maintenance/sistema.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProgressDialog>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 #include <sqlite3.h>
 
 namespace
 {
 
-const QString kExito = QStringLiteral("Copia de Seguridad creada correctamente!\r"
-                                      "Se encuentra en la carpeta \"db\" del programa.");
 const QString kRestaurada = QStringLiteral("OK! Restauracion Finalizada!");
+const QString kEnUso = QStringLiteral("La base de datos está en uso por otro programa.");
+
+// The success message of a backup, which names the file.
+QString exito(const QString& nombre)
+{
+    return QStringLiteral("Copia de Seguridad creada correctamente!\r"
+                          "Se encuentra en la carpeta \"db\" del programa:\r") +
+           QDir::toNativeSeparators(app::carpetaDb() + nombre);
+}
 
 Tf_sis* abrirSistema()
 {
@@ -70,10 +80,85 @@ QByteArray huella(const QString& archivo)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
+QStringList archivosEnDb(const QString& patron)
+{
+    return QDir(app::carpetaDb()).entryList({patron}, QDir::Files);
+}
+
 QStringList temporalesEnDb()
 {
-    return QDir(app::carpetaDb()).entryList({QStringLiteral("*.tmp")}, QDir::Files);
+    return archivosEnDb(QStringLiteral("*.tmp"));
 }
+
+// The journal files a database in WAL mode keeps beside it.
+QStringList archivosWal()
+{
+    return QDir(app::carpetaDb()).entryList({QStringLiteral("*-wal"), QStringLiteral("*-shm")});
+}
+
+// Bytes 18 and 19 of a database's header: 1 for a rollback journal, 2 for WAL.
+QByteArray versionesDeEscritura(const QString& archivo)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.read(20).mid(18, 2);
+}
+
+// The next `n` openings of the live database file fail, as if the disk had gone; every other
+// file opens as always.
+class AperturasFallidas
+{
+public:
+    explicit AperturasFallidas(int n)
+    {
+        s_restantes = n;
+        s_real = sqlite3_vfs_find(nullptr);
+        s_vfs = *s_real;
+        s_vfs.zName = "aperturas_fallidas";
+        s_vfs.pNext = nullptr;
+        s_vfs.xOpen = &abrir;
+        sqlite3_vfs_register(&s_vfs, 1);
+    }
+    ~AperturasFallidas()
+    {
+        sqlite3_vfs_unregister(&s_vfs);
+        sqlite3_vfs_register(s_real, 1);
+    }
+    static void desarmar() { s_restantes = 0; }
+
+private:
+    static int abrir(sqlite3_vfs*, const char* nombre, sqlite3_file* f, int flags, int* salida)
+    {
+        if (s_restantes > 0 && (flags & SQLITE_OPEN_MAIN_DB) && nombre &&
+            QByteArray(nombre).endsWith("/db/dbase.sqlite")) {
+            --s_restantes;
+            f->pMethods = nullptr;
+            return SQLITE_CANTOPEN;
+        }
+        return s_real->xOpen(s_real, nombre, f, flags, salida);
+    }
+    static inline sqlite3_vfs* s_real = nullptr;
+    static inline sqlite3_vfs s_vfs{};
+    static inline int s_restantes = 0;
+};
+
+// Gives up the copy in progress from its progress window, once it is shown, as a user would
+// press "Cancelar"; records what the window said then.
+struct Desistir {
+    QString textoVisto;
+    bool visible = false;
+    explicit Desistir(int ms)
+    {
+        QTimer::singleShot(ms, f_sis, [this] {
+            if (auto* p = f_sis->findChild<QProgressDialog*>()) {
+                textoVisto = p->labelText();
+                visible = p->isVisible();
+                p->cancel();
+            }
+        });
+    }
+};
 
 // Every table of a database file with its number of rows, read through a connection of its own.
 QMap<QString, qint64> filasPorTabla(sqlite3* db)
@@ -105,15 +190,6 @@ QString integridad(sqlite3* db)
     return r;
 }
 
-int paginas(sqlite3* db)
-{
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &st, nullptr);
-    const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
-    sqlite3_finalize(st);
-    return n;
-}
-
 void escribir(const QString& archivo, const QByteArray& datos)
 {
     QFile f(archivo);
@@ -135,16 +211,20 @@ private slots:
     void vaciadoDeTablas();
     void vaciadoFallidoNoDejaMedioGrupo();
 
-    void copiaConNombreDelRelojYSobrescritura();
+    void copiaConNombreDelRelojSinSobrescribir();
     void copiaCompletaConLaConexionAbierta();
-    void copiaAvanzaPorPasos();
     void copiaFallidaMuestraElError_data();
     void copiaFallidaMuestraElError();
-    void copiaConOrigenOcupadoSeRinde();
+    void baseOcupadaMuestraLaEsperaYPermiteDesistir_data();
+    void baseOcupadaMuestraLaEsperaYPermiteDesistir();
 
+    void restauracionDevuelveRecetasYDietas_data();
     void restauracionDevuelveRecetasYDietas();
     void restauracionRechazada_data();
     void restauracionRechazada();
+    void restauracionDeArchivoWalNoCambiaElDiario();
+    void reconexionFallidaTrasRestaurar_data();
+    void reconexionFallidaTrasRestaurar();
 };
 
 void TestSistema::aperturaDesdeElMenu()
@@ -220,16 +300,24 @@ void TestSistema::vaciadoDeTablas_data()
 {
     QTest::addColumn<bool>("recetas");
     QTest::addColumn<bool>("dietas");
-    QTest::newRow("ninguna") << false << false;
-    QTest::newRow("solo recetas") << true << false;
-    QTest::newRow("solo dietas") << false << true;
-    QTest::newRow("ambas") << true << true;
+    QTest::addColumn<bool>("acepta");
+    QTest::addColumn<QString>("pregunta"); // empty: nothing is asked
+    const QString dos =
+        QStringLiteral("\r- Tabla Recetas: 2 recetas, con sus ingredientes y pasos");
+    const QString una = QStringLiteral("\r- Tabla Dietas: 1 dieta, con sus comidas");
+    QTest::newRow("ninguna") << false << false << false << QString();
+    QTest::newRow("solo recetas") << true << false << true << dos;
+    QTest::newRow("solo dietas") << false << true << true << una;
+    QTest::newRow("ambas") << true << true << true << dos + una;
+    QTest::newRow("ambas, no acepta") << true << true << false << dos + una;
 }
 
 void TestSistema::vaciadoDeTablas()
 {
     QFETCH(bool, recetas);
     QFETCH(bool, dietas);
+    QFETCH(bool, acepta);
+    QFETCH(QString, pregunta);
     Entorno e;
     cargarRecetasYDietas(e);
     const int alimentos = e.contar(QStringLiteral("alimentos"));
@@ -237,10 +325,25 @@ void TestSistema::vaciadoDeTablas()
     abrirSistema();
     f_sis->ck_rec->setChecked(recetas);
     f_sis->ck_die->setChecked(dietas);
+    e.dialogos.respuestas << acepta;
 
     f_sis->b_vtClick();
 
-    QCOMPARE(f_sis->vtok->text(), QStringLiteral("OK"));
+    if (pregunta.isEmpty()) {
+        QVERIFY(e.dialogos.preguntas.isEmpty());
+    } else {
+        QCOMPARE(e.dialogos.preguntas.size(), 1);
+        QCOMPARE(e.dialogos.preguntas.first().titulo, QStringLiteral("ATENCION!!"));
+        QCOMPARE(e.dialogos.preguntas.first().icono, ui::Icono::Aviso);
+        QCOMPARE(e.dialogos.preguntas.first().texto,
+                 QStringLiteral("Se vaciarán las tablas seleccionadas:") + pregunta +
+                     QStringLiteral("\rLo borrado solo se recupera restaurando una Copia de "
+                                    "Seguridad.\r¿Desea vaciarlas?"));
+    }
+    const bool vacia = pregunta.isEmpty() || acepta;
+    QCOMPARE(f_sis->vtok->text(), vacia ? QStringLiteral("OK") : QStringLiteral("..."));
+    recetas = recetas && vacia;
+    dietas = dietas && vacia;
     QCOMPARE(e.contar(QStringLiteral("recetas")), recetas ? 0 : 2);
     QCOMPARE(e.contar(QStringLiteral("rec_detalle")), recetas ? 0 : 2);
     QCOMPARE(e.contar(QStringLiteral("rec_pasos")), recetas ? 0 : 2);
@@ -251,7 +354,6 @@ void TestSistema::vaciadoDeTablas()
     QCOMPARE(nuevaReceta(e), recetas ? 1 : 3);
     QCOMPARE(nuevaDieta(e), dietas ? 1 : 2);
     QVERIFY(e.dialogos.mensajes.isEmpty());
-    QVERIFY(e.dialogos.preguntas.isEmpty());
 }
 
 void TestSistema::vaciadoFallidoNoDejaMedioGrupo()
@@ -263,6 +365,7 @@ void TestSistema::vaciadoFallidoNoDejaMedioGrupo()
                               "BEGIN SELECT RAISE(ABORT, 'pasos protegidos'); END"));
     abrirSistema();
     f_sis->ck_rec->setChecked(true);
+    e.dialogos.respuestas << true;
 
     f_sis->b_vt->click();
 
@@ -276,7 +379,7 @@ void TestSistema::vaciadoFallidoNoDejaMedioGrupo()
     QCOMPARE(nuevaReceta(e), 3);
 }
 
-void TestSistema::copiaConNombreDelRelojYSobrescritura()
+void TestSistema::copiaConNombreDelRelojSinSobrescribir()
 {
     Entorno e;
     e.dialogos.reloj = QDateTime(QDate(2024, 3, 5), QTime(9, 7, 42));
@@ -286,17 +389,22 @@ void TestSistema::copiaConNombreDelRelojYSobrescritura()
     QVERIFY(QFileInfo(archivoCopia()).isFile());
     QCOMPARE(e.dialogos.mensajes.size(), 1);
     QCOMPARE(e.dialogos.mensajes.first().titulo, QStringLiteral("Aviso"));
-    QCOMPARE(e.dialogos.ultimo(), kExito);
+    QCOMPARE(e.dialogos.ultimo(), exito(QStringLiteral("BK_20240305_0907.sql")));
     QCOMPARE(f_sis->bkok->text(), QStringLiteral("OK"));
 
-    // A second backup within the same minute replaces the first.
+    // A second backup within the same minute takes a name of its own; the first stays as it was.
+    const QByteArray primera = huella(archivoCopia());
     nuevaReceta(e);
     e.dialogos.reloj = QDateTime(QDate(2024, 3, 5), QTime(9, 7, 59));
     f_sis->b_bkClick();
+
+    const QString segunda = QStringLiteral("BK_20240305_0907_2.sql");
+    QCOMPARE(e.dialogos.ultimo(), exito(segunda));
+    QCOMPARE(huella(archivoCopia()), primera);
     copia::ConexionDirecta leida;
-    QVERIFY(leida.abrir(archivoCopia(), SQLITE_OPEN_READONLY));
+    QVERIFY(leida.abrir(app::carpetaDb() + segunda, SQLITE_OPEN_READONLY));
     QCOMPARE(filasPorTabla(leida.handle()).value(QStringLiteral("recetas")), 3);
-    QCOMPARE(QDir(app::carpetaDb()).entryList({QStringLiteral("BK_*")}).size(), 1);
+    QCOMPARE(archivosEnDb(QStringLiteral("BK_*")).size(), 2);
     QVERIFY(temporalesEnDb().isEmpty());
 }
 
@@ -309,7 +417,7 @@ void TestSistema::copiaCompletaConLaConexionAbierta()
     QVERIFY(f_main->conex->connected());
 
     abrirSistema()->b_bkClick();
-    QCOMPARE(e.dialogos.ultimo(), kExito);
+    QCOMPARE(e.dialogos.ultimo(), exito(QStringLiteral("BK_20240305_0907.sql")));
 
     // The main connection keeps working after the copy.
     nuevaDieta(e);
@@ -326,36 +434,14 @@ void TestSistema::copiaCompletaConLaConexionAbierta()
     QCOMPARE(copia::motivoRechazo(archivoCopia()), QString());
 }
 
-void TestSistema::copiaAvanzaPorPasos()
-{
-    Entorno e(db::Contenido::ConCatalogo);
-    copia::ConexionDirecta origen;
-    QVERIFY(origen.abrir(app::archivoBaseDatos(), SQLITE_OPEN_READWRITE));
-    QList<QPair<int, int>> avances;
-    copia::Ajustes ajustes;
-    ajustes.paginasPorPaso = 5;
-
-    const auto r = copia::respaldar(
-        origen.handle(), archivoCopia(),
-        [&](int hechas, int total) { avances << qMakePair(hechas, total); }, ajustes);
-
-    QVERIFY2(r.ok(), qPrintable(r.error));
-    QVERIFY(avances.size() > 2);
-    const int total = avances.last().second;
-    QCOMPARE(avances.last().first, total);
-    copia::ConexionDirecta leida;
-    QVERIFY(leida.abrir(archivoCopia(), SQLITE_OPEN_READONLY));
-    QCOMPARE(paginas(leida.handle()), total);
-    for (int i = 1; i < avances.size(); ++i)
-        QVERIFY(avances[i].first > avances[i - 1].first);
-}
-
 void TestSistema::copiaFallidaMuestraElError_data()
 {
     QTest::addColumn<bool>("sinBase");
     QTest::addColumn<QString>("texto");
-    QTest::newRow("destino ocupado por una carpeta")
-        << false << QStringLiteral("ERROR: No se pudo realizar el respaldo...\r");
+    QTest::newRow("base de datos dañada")
+        << false
+        << QStringLiteral("ERROR: No se pudo realizar el respaldo...\r"
+                          "No es una Base de Datos SQLite");
     QTest::newRow("base de datos inaccesible")
         << true
         << QStringLiteral("ERROR: No se pudo realizar el respaldo...\r"
@@ -370,7 +456,8 @@ void TestSistema::copiaFallidaMuestraElError()
     if (sinBase)
         QVERIFY(QFile::remove(app::archivoBaseDatos()));
     else
-        QVERIFY(QDir().mkpath(archivoCopia()));
+        escribir(app::archivoBaseDatos(),
+                 QByteArray("Esto no es una base de datos.\n").repeated(200));
 
     abrirSistema()->b_bkClick();
 
@@ -379,44 +466,89 @@ void TestSistema::copiaFallidaMuestraElError()
     QCOMPARE(e.dialogos.mensajes.first().titulo, QStringLiteral("ATENCION!"));
     QVERIFY2(e.dialogos.ultimo().startsWith(texto), qPrintable(e.dialogos.ultimo()));
     QVERIFY(e.dialogos.ultimo().contains(QStringLiteral("Contacte con el soporte técnico:\r")));
-    QVERIFY(!QFileInfo(archivoCopia()).isFile());
+    QVERIFY(archivosEnDb(QStringLiteral("BK_*")).isEmpty());
     QVERIFY(temporalesEnDb().isEmpty());
     QCOMPARE(f_sis->bkok->text(), QStringLiteral("..."));
 }
 
-void TestSistema::copiaConOrigenOcupadoSeRinde()
+void TestSistema::baseOcupadaMuestraLaEsperaYPermiteDesistir_data()
 {
+    QTest::addColumn<bool>("restaurar");
+    QTest::addColumn<QString>("mensaje");
+    QTest::newRow("copia de seguridad")
+        << false
+        << kEnUso + QStringLiteral("\rNo se realizó la Copia de Seguridad. Cierre ese programa e "
+                                   "inténtelo de nuevo.");
+    QTest::newRow("restauración")
+        << true
+        << kEnUso + QStringLiteral("\rNo se restauró la Copia de Seguridad. La Base de Datos no "
+                                   "fue modificada.\rCierre ese programa e inténtelo de nuevo.");
+}
+
+// Another program holds the database: the window says it is waiting, "Cancelar" ends the wait
+// at once, the message says why in Spanish, and neither the folder nor the database changed.
+void TestSistema::baseOcupadaMuestraLaEsperaYPermiteDesistir()
+{
+    QFETCH(bool, restaurar);
+    QFETCH(QString, mensaje);
     Entorno e;
     cargarRecetasYDietas(e);
-    copia::ConexionDirecta origen;
-    copia::ConexionDirecta bloqueo;
-    QVERIFY(origen.abrir(app::archivoBaseDatos(), SQLITE_OPEN_READWRITE));
-    QVERIFY(bloqueo.abrir(app::archivoBaseDatos(), SQLITE_OPEN_READWRITE));
-    QCOMPARE(sqlite3_exec(bloqueo.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+    abrirSistema()->b_bkClick();
+    QCOMPARE(e.dialogos.ultimo(), exito(QStringLiteral("BK_20240305_0907.sql")));
+    e.ejecutar(QStringLiteral("INSERT INTO recetas(rnom) VALUES('POSTERIOR')"));
+    const QStringList archivos = QDir(app::carpetaDb()).entryList(QDir::Files);
+    const QByteArray antes = huella(app::archivoBaseDatos());
+    e.dialogos.limpiar();
+    e.dialogos.reloj = e.dialogos.reloj.addSecs(120);
+    e.dialogos.archivos << archivoCopia();
+    e.dialogos.respuestas << true;
+
+    // A backup cannot read past a writer's lock; a restore cannot write past a reader.
+    copia::ConexionDirecta otro;
+    QVERIFY(otro.abrir(app::archivoBaseDatos(), SQLITE_OPEN_READWRITE));
+    QCOMPARE(sqlite3_exec(otro.handle(),
+                          restaurar ? "BEGIN; SELECT COUNT(*) FROM recetas" : "BEGIN EXCLUSIVE",
+                          nullptr, nullptr, nullptr),
              SQLITE_OK);
-    copia::Ajustes ajustes;
-    ajustes.esperaMaximaMs = 300;
+    Desistir desistir(500);
+    QElapsedTimer reloj;
+    reloj.start();
 
-    const auto r = copia::respaldar(origen.handle(), archivoCopia(), {}, ajustes);
+    if (restaurar)
+        f_sis->b_reClick();
+    else
+        f_sis->b_bkClick();
 
-    QVERIFY(!r.ok());
-    QVERIFY2(r.error.contains(QStringLiteral("locked")), qPrintable(r.error));
-    QVERIFY(!QFileInfo::exists(archivoCopia()));
-    QVERIFY(temporalesEnDb().isEmpty());
+    QVERIFY(reloj.elapsed() < 5000);
+    QVERIFY(desistir.visible);
+    QVERIFY2(desistir.textoVisto.startsWith(kEnUso + QStringLiteral("\nEsperando")),
+             qPrintable(desistir.textoVisto));
+    QCOMPARE(e.dialogos.mensajes.size(), 1);
+    QCOMPARE(e.dialogos.mensajes.first().icono, ui::Icono::Aviso);
+    QCOMPARE(e.dialogos.ultimo(), mensaje);
+    sqlite3_exec(otro.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    QCOMPARE(QDir(app::carpetaDb()).entryList(QDir::Files), archivos);
+    QCOMPARE(huella(app::archivoBaseDatos()), antes);
+    QCOMPARE(f_sis->bkok->text(), QStringLiteral("OK"));
+}
 
-    // Once the lock goes, the same connection copies normally.
-    sqlite3_exec(bloqueo.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    QVERIFY(copia::respaldar(origen.handle(), archivoCopia(), {}, ajustes).ok());
+void TestSistema::restauracionDevuelveRecetasYDietas_data()
+{
+    QTest::addColumn<bool>("acepta");
+    QTest::newRow("acepta") << true;
+    QTest::newRow("no acepta") << false;
 }
 
 void TestSistema::restauracionDevuelveRecetasYDietas()
 {
+    QFETCH(bool, acepta);
     Entorno e;
     cargarRecetasYDietas(e);
     abrirSistema()->b_bkClick();
-    QCOMPARE(e.dialogos.ultimo(), kExito);
+    QCOMPARE(e.dialogos.ultimo(), exito(QStringLiteral("BK_20240305_0907.sql")));
     f_sis->ck_rec->setChecked(true);
     f_sis->ck_die->setChecked(true);
+    e.dialogos.respuestas << true;
     f_sis->b_vtClick();
     e.ejecutar(QStringLiteral("INSERT INTO recetas(rnom) VALUES('POSTERIOR')"));
 
@@ -426,17 +558,43 @@ void TestSistema::restauracionDevuelveRecetasYDietas()
     lista.open();
     QCOMPARE(lista.recordCount(), 1);
     QSignalSpy reconexiones(f_main->conex, &db::Conexion::reconnected);
+    const QByteArray antes = huella(app::archivoBaseDatos());
     e.dialogos.limpiar();
+    e.dialogos.reloj = QDateTime(QDate(2024, 3, 6), QTime(18, 30, 5));
     e.dialogos.archivos << archivoCopia();
+    e.dialogos.respuestas << acepta;
 
     f_sis->b_reClick();
 
     QCOMPARE(e.dialogos.dialogosArchivo.last(),
              QStringLiteral("Seleccione una Copia de Seguridad:"));
     QCOMPARE(e.dialogos.filtrosArchivo.last(), QStringLiteral("Copia de Seguridad (*.sql)"));
+    QCOMPARE(e.dialogos.preguntas.size(), 1);
+    QCOMPARE(e.dialogos.preguntas.first().titulo, QStringLiteral("ATENCION!!"));
+    QCOMPARE(e.dialogos.preguntas.first().texto,
+             QStringLiteral("Se reemplazarán todos los datos actuales (1 alimento, 1 receta y 0 "
+                            "dietas) por los de la Copia de Seguridad del 05/03/2024 a las "
+                            "09:07.\rAntes se guardará una copia de los datos actuales en la "
+                            "carpeta \"db\" del programa.\r¿Desea restaurar la Copia de "
+                            "Seguridad?"));
+    const QString previa =
+        app::carpetaDb() + QStringLiteral("ANTES_DE_RESTAURAR_20240306_183005.sql");
+    QCOMPARE(f_sis->reok->text(), QStringLiteral("..."));
+    if (!acepta) {
+        QVERIFY(e.dialogos.mensajes.isEmpty());
+        QCOMPARE(reconexiones.size(), 0);
+        QCOMPARE(huella(app::archivoBaseDatos()), antes);
+        QVERIFY(!QFileInfo::exists(previa));
+        QVERIFY(temporalesEnDb().isEmpty());
+        return;
+    }
     QCOMPARE(e.dialogos.mensajes.size(), 1);
     QCOMPARE(e.dialogos.mensajes.first().titulo, QStringLiteral("ATENCION"));
-    QCOMPARE(e.dialogos.ultimo(), kRestaurada);
+    QCOMPARE(e.dialogos.ultimo(),
+             kRestaurada +
+                 QStringLiteral("\rLos datos anteriores a la restauración se guardaron en:\r") +
+                 QDir::toNativeSeparators(previa) +
+                 QStringLiteral("\rPara volver a ellos, restaure ese archivo."));
     QCOMPARE(reconexiones.size(), 1);
     lista.refresh();
     QCOMPARE(lista.recordCount(), 2);
@@ -448,7 +606,11 @@ void TestSistema::restauracionDevuelveRecetasYDietas()
              QStringLiteral("SEMANA"));
     QCOMPARE(e.contar(QStringLiteral("die_detalle")), 2);
     QCOMPARE(nuevaReceta(e), 3);
-    QCOMPARE(f_sis->reok->text(), QStringLiteral("..."));
+    // The data the restore replaced can be had back.
+    copia::ConexionDirecta anterior;
+    QVERIFY(anterior.abrir(previa, SQLITE_OPEN_READONLY));
+    QCOMPARE(filasPorTabla(anterior.handle()).value(QStringLiteral("recetas")), 1);
+    QVERIFY(temporalesEnDb().isEmpty());
 }
 
 void TestSistema::restauracionRechazada_data()
@@ -474,7 +636,7 @@ void TestSistema::restauracionRechazada()
     Entorno e(db::Contenido::ConCatalogo);
     cargarRecetasYDietas(e);
     abrirSistema()->b_bkClick();
-    QCOMPARE(e.dialogos.ultimo(), kExito);
+    QCOMPARE(e.dialogos.ultimo(), exito(QStringLiteral("BK_20240305_0907.sql")));
 
     QString elegido = app::carpetaDb() + QStringLiteral("BK_elegido.sql");
     if (caso == QLatin1String("vacio")) {
@@ -514,6 +676,118 @@ void TestSistema::restauracionRechazada()
     QCOMPARE(reconexiones.size(), 0);
     QCOMPARE(huella(app::archivoBaseDatos()), antes);
     QCOMPARE(e.contar(QStringLiteral("recetas")), 3);
+    // Refused before anything is asked or kept.
+    QVERIFY(e.dialogos.preguntas.isEmpty());
+    QVERIFY(temporalesEnDb().isEmpty());
+    QVERIFY(archivosEnDb(QStringLiteral("ANTES_*")).isEmpty());
+    QVERIFY(archivosWal().isEmpty());
+}
+
+// A backup that another tool turned to WAL mode is restored into a database that stays in its
+// own rollback-journal mode: no WAL files appear beside either file, and restoring again works.
+void TestSistema::restauracionDeArchivoWalNoCambiaElDiario()
+{
+    Entorno e;
+    cargarRecetasYDietas(e);
+    abrirSistema()->b_bkClick();
+    {
+        copia::ConexionDirecta otra;
+        QVERIFY(otra.abrir(archivoCopia(), SQLITE_OPEN_READWRITE));
+        QCOMPARE(sqlite3_exec(otra.handle(),
+                              "PRAGMA journal_mode=WAL;"
+                              "INSERT INTO recetas(rnom) VALUES('DE LA COPIA WAL')",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+    }
+    QCOMPARE(versionesDeEscritura(archivoCopia()), QByteArray("\x02\x02"));
+    QVERIFY(archivosWal().isEmpty());
+    e.ejecutar(QStringLiteral("INSERT INTO recetas(rnom) VALUES('POSTERIOR')"));
+    e.dialogos.limpiar();
+    e.dialogos.archivos << archivoCopia();
+    e.dialogos.respuestas << true;
+
+    f_sis->b_reClick();
+
+    QVERIFY2(e.dialogos.ultimo().startsWith(kRestaurada), qPrintable(e.dialogos.ultimo()));
+    QCOMPARE(e.valor(QStringLiteral("SELECT COUNT(*) FROM recetas WHERE rnom='DE LA COPIA WAL'"))
+                 .toInt(),
+             1);
+    QCOMPARE(e.valor(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    QCOMPARE(versionesDeEscritura(app::archivoBaseDatos()), QByteArray("\x01\x01"));
+    QCOMPARE(versionesDeEscritura(archivoCopia()), QByteArray("\x02\x02"));
+    QVERIFY2(archivosWal().isEmpty(), qPrintable(archivosWal().join(' ')));
+
+    // Back to the data before the restore, from the copy the restore kept.
+    const QStringList previas = archivosEnDb(QStringLiteral("ANTES_DE_RESTAURAR_*"));
+    QCOMPARE(previas.size(), 1);
+    e.dialogos.limpiar();
+    e.dialogos.reloj = e.dialogos.reloj.addSecs(60);
+    e.dialogos.archivos << app::carpetaDb() + previas.first();
+    e.dialogos.respuestas << true;
+    f_sis->b_reClick();
+
+    QVERIFY2(e.dialogos.ultimo().startsWith(kRestaurada), qPrintable(e.dialogos.ultimo()));
+    QCOMPARE(e.valor(QStringLiteral("SELECT COUNT(*) FROM recetas WHERE rnom='POSTERIOR'")).toInt(),
+             1);
+    QVERIFY(archivosWal().isEmpty());
+    QVERIFY(temporalesEnDb().isEmpty());
+}
+
+void TestSistema::reconexionFallidaTrasRestaurar_data()
+{
+    QTest::addColumn<int>("fallos");
+    QTest::addColumn<bool>("reintenta");
+    QTest::newRow("falla una vez, reintenta") << 1 << true;
+    QTest::newRow("sigue fallando, desiste") << 1000 << false;
+}
+
+// The restored file cannot be opened again at once. Trying again regains the connection; giving
+// up says plainly what happened and what to do, and the main window connects again when the
+// maintenance window closes.
+void TestSistema::reconexionFallidaTrasRestaurar()
+{
+    QFETCH(int, fallos);
+    QFETCH(bool, reintenta);
+    Entorno e;
+    cargarRecetasYDietas(e);
+    abrirSistema()->b_bkClick();
+    e.ejecutar(QStringLiteral("INSERT INTO recetas(rnom) VALUES('POSTERIOR')"));
+    e.dialogos.limpiar();
+    e.dialogos.archivos << archivoCopia();
+    e.dialogos.respuestas << true << reintenta;
+    AperturasFallidas aperturas(fallos);
+
+    f_sis->b_reClick();
+
+    QCOMPARE(e.dialogos.preguntas.size(), 2);
+    QVERIFY2(e.dialogos.preguntas.last().texto.startsWith(
+                 QStringLiteral("La Copia de Seguridad fue restaurada, pero no se pudo volver a "
+                                "conectar con la Base de Datos:\r")),
+             qPrintable(e.dialogos.preguntas.last().texto));
+    QVERIFY(e.dialogos.preguntas.last().texto.endsWith(
+        QStringLiteral("\r¿Desea intentarlo de nuevo?")));
+    QVERIFY(e.dialogos.errores.isEmpty());
+    QCOMPARE(e.dialogos.mensajes.size(), 1);
+    if (reintenta) {
+        QVERIFY(e.dialogos.ultimo().startsWith(kRestaurada));
+    } else {
+        QCOMPARE(e.dialogos.mensajes.first().icono, ui::Icono::Error);
+        QVERIFY2(e.dialogos.ultimo().startsWith(
+                     QStringLiteral("El programa quedó sin conexión con la Base de Datos.\r"
+                                    "Cierre esta ventana: el programa volverá a conectarse")),
+                 qPrintable(e.dialogos.ultimo()));
+        QVERIFY(e.dialogos.ultimo().contains(QStringLiteral("ANTES_DE_RESTAURAR_")));
+        QCOMPARE(f_main->textoEstado(), QStringLiteral("Sin conexión con la Base de Datos"));
+        QVERIFY(!f_main->conex->connected());
+        // Closing the window: the main window connects again once the file opens.
+        AperturasFallidas::desarmar();
+        f_sis->close();
+        f_main->activar();
+    }
+    QVERIFY(f_main->conex->connected());
+    QCOMPARE(e.contar(QStringLiteral("recetas")), 2);
+    QCOMPARE(e.valor(QStringLiteral("SELECT COUNT(*) FROM recetas WHERE rnom='POSTERIOR'")).toInt(),
+             0);
 }
 
 QTEST_MAIN(TestSistema)

@@ -1,6 +1,5 @@
 #include "foods/alimento.h"
 
-#include "foods/lista_alim.h"
 #include "foods/marcas.h"
 #include "photos/almacen_fotos.h"
 #include "photos/sin_foto.h"
@@ -8,7 +7,6 @@
 #include "widgets/errores.h"
 #include "widgets/formato.h"
 #include "widgets/sesion.h"
-#include "widgets/texto.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -16,19 +14,24 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 namespace
 {
-const QString kSqlMarcas = QStringLiteral("SELECT * FROM marcas ORDER BY mnom ASC");
-const QString kSqlInsertar = QStringLiteral(
-    "INSERT INTO alimentos(id_mar,anom,porc,grs,ene,cal,ch,azu,pro,gto,gsa,gpo,gmo,gtr,col,fib,"
-    "sod,pot,foto) VALUES(:IM,:NO,:POR,:GRS,:EN,:CA,:CH,:AZ,:PR,:GT,:GS,:GP,:GM,:GA,:CO,:FI,:SO,"
-    ":PO,:FO)");
-const QString kSqlActualizar = QStringLiteral(
-    "UPDATE alimentos SET id_mar=:IM,anom=:NO,porc=:POR,grs=:GRS,ene=:EN,cal=:CA,ch=:CH,azu=:AZ,"
-    "pro=:PR,gto=:GT,gsa=:GS,gpo=:GP,gmo=:GM,gtr=:GA,col=:CO,fib=:FI,sod=:SO,pot=:PO,foto=:FO "
-    "WHERE id_al=:ID");
+// What the boxes accept. Every range starts at zero: no quantity or value of a food is negative.
+// The reference quantity: more than 100 kg or 100 l of one food is a slip of the keyboard.
+constexpr double kMaxCantidad = 100'000;
+// Grams of a nutrient: no part of a food weighs more than the largest reference quantity.
+constexpr double kMaxGramos = kMaxCantidad;
+// kcal: more than pure fat (9 kcal a gram) gives at the largest reference quantity.
+constexpr double kMaxKcal = 1'000'000;
+// kJ: what the kcal rule gives for the most kcal (1.000.000 x 4,184).
+constexpr double kMaxKj = 4'184'000;
+// Sodium and potassium in mg: the largest reference quantity of the pure mineral; a tenth of
+// what a 32-bit integer holds.
+constexpr double kMaxMg = kMaxCantidad * 1000;
+
 const QString kNoDisponible = QStringLiteral("NO Disponible en esta Versión");
 
 CajaNumero* cajaDecimal(QWidget* parent)
@@ -46,14 +49,13 @@ QLabel* negrita(const QString& texto, QWidget* parent)
 }
 } // namespace
 
-Tf_alim::Tf_alim(QWidget* owner) : Ventana(owner)
+Tf_alim::Tf_alim(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
 {
     setWindowTitle(QStringLiteral("Datos del Alimento y Tabla Nutricional"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     resize(649, 497);
     setMinimumSize(649, 497);
-    qexe = new db::Query(ui::conex(), this);
     qmarcas = new db::Query(ui::conex(), this);
 
     // The controls sit on a panel of the design size: growing the window leaves them in place.
@@ -134,6 +136,7 @@ QWidget* Tf_alim::crearDatos()
     porc = new QLineEdit(datos);
     porc->setMaxLength(80);
     can = cajaDecimal(datos);
+    can->setRango(0, kMaxCantidad);
     for (CajaNumero* c : {id, idm}) {
         c->setFocusPolicy(Qt::ClickFocus);
         c->setFixedWidth(60);
@@ -171,31 +174,34 @@ QWidget* Tf_alim::crearTablaNutricional()
     struct Fila {
         CajaNumero*& caja;
         bool decimal;
+        double maximo;
         QString rotulo;
         QString unidad;
         bool sangria;
     };
+    const QString grs = QStringLiteral("grs");
     // Left column, then right column, each top to bottom.
     const Fila izquierda[] = {
-        {ene, false, QStringLiteral("Energía"), QStringLiteral("Kjul"), false},
-        {cal, true, QStringLiteral("Calorías"), QStringLiteral("kcal"), false},
-        {ch, true, QStringLiteral("Carbohidratos"), QStringLiteral("grs"), false},
-        {az, true, QStringLiteral("Azucares"), QStringLiteral("grs"), true},
-        {pro, true, QStringLiteral("Proteinas"), QStringLiteral("grs"), false},
-        {fi, true, QStringLiteral("Fibras"), QStringLiteral("grs"), false},
-        {so, false, QStringLiteral("Sodio"), QStringLiteral("mg"), false},
+        {ene, false, kMaxKj, QStringLiteral("Energía"), QStringLiteral("Kjul"), false},
+        {cal, true, kMaxKcal, QStringLiteral("Calorías"), QStringLiteral("kcal"), false},
+        {ch, true, kMaxGramos, QStringLiteral("Carbohidratos"), grs, false},
+        {az, true, kMaxGramos, QStringLiteral("Azucares"), grs, true},
+        {pro, true, kMaxGramos, QStringLiteral("Proteinas"), grs, false},
+        {fi, true, kMaxGramos, QStringLiteral("Fibras"), grs, false},
+        {so, false, kMaxMg, QStringLiteral("Sodio"), QStringLiteral("mg"), false},
     };
     const Fila derecha[] = {
-        {gt, true, QStringLiteral("Grasas Totales"), QStringLiteral("grs"), false},
-        {gs, true, QStringLiteral("Saturadas"), QStringLiteral("grs"), true},
-        {gm, true, QStringLiteral("Monosaturadas"), QStringLiteral("grs"), true},
-        {gp, true, QStringLiteral("Polisaturadas"), QStringLiteral("grs"), true},
-        {gr, true, QStringLiteral("Grasas Trans"), QStringLiteral("grs"), false},
-        {co, true, QStringLiteral("Colesterol"), QStringLiteral("grs"), false},
-        {po, false, QStringLiteral("Potasio"), QStringLiteral("mg"), false},
+        {gt, true, kMaxGramos, QStringLiteral("Grasas Totales"), grs, false},
+        {gs, true, kMaxGramos, QStringLiteral("Saturadas"), grs, true},
+        {gm, true, kMaxGramos, QStringLiteral("Monosaturadas"), grs, true},
+        {gp, true, kMaxGramos, QStringLiteral("Polisaturadas"), grs, true},
+        {gr, true, kMaxGramos, QStringLiteral("Grasas Trans"), grs, false},
+        {co, true, kMaxGramos, QStringLiteral("Colesterol"), grs, false},
+        {po, false, kMaxMg, QStringLiteral("Potasio"), QStringLiteral("mg"), false},
     };
     auto poner = [&](const Fila& f, int fila, int columna) {
         f.caja = f.decimal ? cajaDecimal(marco) : CajaNumero::entero(marco);
+        f.caja->setRango(0, f.maximo);
         f.caja->setFixedWidth(90);
         QLabel* rotulo = rotular(f.caja, f.rotulo, marco);
         QFont fuente = rotulo->font();
@@ -257,6 +263,9 @@ void Tf_alim::FormActivate()
         b_save->setText(QStringLiteral("Editar"));
     }
     recargarMarcas();
+    // A new food starts from what the first activation shows; a saved one from what it loaded.
+    if (!m_inicial)
+        m_inicial = formulario();
     ui::setEstado(QStringLiteral("Nuevo Alimento"));
 }
 
@@ -268,18 +277,82 @@ void Tf_alim::FormClose()
 void Tf_alim::predecirId()
 {
     // Only shown and used to name a photo: the database assigns the key at the insert.
-    qexe->close();
-    qexe->setSQL(QStringLiteral("SELECT MAX(id_al) AS ULT FROM alimentos"));
-    qexe->open();
-    const db::Field ult = qexe->fieldByName(QStringLiteral("ULT"));
-    id->setValue(ult.isNull() ? 1 : ult.asInteger() + 1);
+    id->setValue(m_almacen.siguienteId());
 }
 
 void Tf_alim::recargarMarcas()
 {
-    qmarcas->close();
-    qmarcas->setSQL(kSqlMarcas);
-    qmarcas->open();
+    m_almacen.listarMarcas(*qmarcas);
+}
+
+QList<std::pair<double Alimento::*, CajaNumero*>> Tf_alim::cajasReales() const
+{
+    return {{&Alimento::grs, can}, {&Alimento::cal, cal}, {&Alimento::ch, ch},
+            {&Alimento::azu, az},  {&Alimento::pro, pro}, {&Alimento::gto, gt},
+            {&Alimento::gsa, gs},  {&Alimento::gpo, gp},  {&Alimento::gmo, gm},
+            {&Alimento::gtr, gr},  {&Alimento::col, co},  {&Alimento::fib, fi}};
+}
+
+QList<std::pair<qint32 Alimento::*, CajaNumero*>> Tf_alim::cajasEnteras() const
+{
+    return {{&Alimento::ene, ene}, {&Alimento::sod, so}, {&Alimento::pot, po}};
+}
+
+Alimento Tf_alim::formulario() const
+{
+    Alimento a;
+    a.id = id->asInteger();
+    a.idMarca = idm->asInteger();
+    a.marca = lst_marcas->currentText();
+    a.nombre = nom->text();
+    a.porcion = porc->text();
+    for (const auto& [valor, caja] : cajasReales())
+        a.*valor = caja->value();
+    for (const auto& [valor, caja] : cajasEnteras())
+        a.*valor = caja->asInteger();
+    a.foto = ui::foto().arch_foto;
+    return a;
+}
+
+void Tf_alim::mostrar(const Alimento& a)
+{
+    id->setValue(a.id);
+    nom->setText(a.nombre);
+    idm->setValue(a.idMarca);
+    lst_marcas->setTexto(a.marca);
+    porc->setText(a.porcion);
+    // The energy first: setting the kcal then derives it from them, as typing them would.
+    for (const auto& [valor, caja] : cajasEnteras())
+        caja->setValue(a.*valor);
+    for (const auto& [valor, caja] : cajasReales())
+        caja->setValue(a.*valor);
+}
+
+void Tf_alim::cargarAlimento(qint32 idAl)
+{
+    const Alimento a = m_almacen.alimento(idAl);
+    mostrar(a);
+    ui::foto().dir_fotos = ui::sesion().carpetaFotos();
+    ui::foto().arch_foto = a.foto;
+    mostrarFoto(ui::foto().ruta());
+    m_inicial = formulario();
+}
+
+bool Tf_alim::hayCambios() const
+{
+    if (!m_inicial)
+        return false;
+    Alimento actual = formulario();
+    // The id of a new food is a prediction made again at every activation, not the user's.
+    actual.id = m_inicial->id;
+    if (actual != *m_inicial)
+        return true;
+    // A figure typed into a box and not yet committed is work too.
+    for (const CajaNumero* caja : findChildren<CajaNumero*>()) {
+        if (fmt::roundHalfEven(caja->currentValue(), caja->decimales()) != caja->value())
+            return true;
+    }
+    return false;
 }
 
 void Tf_alim::mostrarFoto(const QString& ruta)
@@ -293,9 +366,10 @@ void Tf_alim::mostrarFoto(const QString& ruta)
 
 qint32 Tf_alim::kilojulios(double kcal)
 {
+    const double acotadas = std::clamp(kcal, 0.0, kMaxKcal);
     // The product is first cleared of binary noise so that an exact decimal half (62,5 kcal
     // give 261,5 kJ) rounds to the even neighbour as written.
-    return static_cast<qint32>(fmt::roundToInt(fmt::roundHalfEven(kcal * 4.184, 6)));
+    return static_cast<qint32>(fmt::roundToInt(fmt::roundHalfEven(acotadas * 4.184, 6)));
 }
 
 void Tf_alim::calChange()
@@ -304,9 +378,9 @@ void Tf_alim::calChange()
         ene->setValue(0);
         return;
     }
-    // A formatted text with thousands points is not a plain number: the committed value counts.
-    const auto tecleado = fmt::parseNumber(cal->text());
-    ene->setValue(kilojulios(tecleado ? *tecleado : cal->value()));
+    // The typed figure counts as it is typed; a text that is no plain number (thousands points)
+    // or lies outside the box's range leaves the committed value in force.
+    ene->setValue(kilojulios(cal->currentValue()));
 }
 
 void Tf_alim::b_saveClick()
@@ -317,39 +391,18 @@ void Tf_alim::b_saveClick()
         return;
     }
     const bool insertar = b_save->text() == QStringLiteral("Guardar");
-    qexe->close();
-    QString mensaje;
-    if (insertar) {
-        qexe->setSQL(kSqlInsertar);
-        mensaje = QStringLiteral("Nuevo Alimento guardado correctamente!");
-    } else {
-        qexe->setSQL(kSqlActualizar);
-        qexe->paramInteger(QStringLiteral("ID"), id->asInteger());
-        mensaje = QStringLiteral("El Alimento fue Modificado correctamente!");
-    }
-    qexe->paramInteger(QStringLiteral("IM"), idm->asInteger());
-    qexe->paramString(QStringLiteral("NO"),
-                      texto::mayusculas(texto::recortar(texto::quitarAcentos(nom->text()))));
-    qexe->paramString(QStringLiteral("POR"), texto::minusculas(texto::recortar(porc->text())));
-    qexe->paramFloat(QStringLiteral("GRS"), can->value());
-    qexe->paramInteger(QStringLiteral("EN"), ene->asInteger());
-    const std::pair<const char*, CajaNumero*> reales[] = {
-        {"CA", cal}, {"CH", ch}, {"AZ", az}, {"PR", pro}, {"GT", gt}, {"GS", gs},
-        {"GP", gp},  {"GM", gm}, {"GA", gr}, {"CO", co},  {"FI", fi}};
-    for (const auto& [parametro, caja] : reales)
-        qexe->paramFloat(QString::fromLatin1(parametro), caja->value());
-    qexe->paramInteger(QStringLiteral("SO"), so->asInteger());
-    qexe->paramInteger(QStringLiteral("PO"), po->asInteger());
-    qexe->paramString(QStringLiteral("FO"), ui::foto().arch_foto);
-    qexe->execSQL();
-    ui::info(this, mensaje);
-    actualizarLista();
+    const Alimento datos = formulario();
+    qint32 clave = datos.id;
+    if (insertar)
+        clave = m_almacen.insertar(datos);
+    else
+        m_almacen.actualizar(datos);
+    // All of it is stored: closing loses nothing now.
+    m_inicial = datos;
+    ui::info(this, insertar ? QStringLiteral("Nuevo Alimento guardado correctamente!")
+                            : QStringLiteral("El Alimento fue Modificado correctamente!"));
+    emit alimentoGuardado(clave, insertar);
     accept();
-}
-
-void Tf_alim::actualizarLista()
-{
-    emit alimentoGuardado(id->asInteger(), b_save->text() != QStringLiteral("Editar"));
 }
 
 void Tf_alim::lst_marcasSelect()

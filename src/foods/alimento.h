@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/query.h"
+#include "foods/almacen_alimentos.h"
 #include "photos/caja_foto.h"
 #include "widgets/caja_busqueda.h"
 #include "widgets/caja_numero.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <optional>
 
 // The food editor: one food with its brand, portion, reference quantity, nutrient table and
 // photo. The header `ainfo`, set by the opener, chooses the mode: a new food is inserted, a food
@@ -23,7 +25,6 @@ public:
     static inline const QString kModoNuevo = QStringLiteral("Cargando nuevo Alimento");
     static inline const QString kModoExistente = QStringLiteral("Viendo Alimento Seleccionado");
 
-    db::Query* qexe;
     db::Query* qmarcas;
 
     QLabel* ainfo;
@@ -58,13 +59,21 @@ public:
 
     bool modoNuevo() const { return ainfo->text() == kModoNuevo; }
 
+    // Fills the boxes with the stored food, points the shared photo pair at its photo and shows
+    // it: what an opener does before showing a saved food.
+    void cargarAlimento(qint32 idAl);
     // Reloads the brand lookup, so a brand just added in the brands window can be chosen.
     void recargarMarcas();
     // Shows a stored photo; a missing or unreadable file shows the placeholder picture instead,
     // so a lost file never keeps the user out of a food.
     void mostrarFoto(const QString& ruta);
 
-    // kJ from kcal: K x 4.184 to the nearest whole number, an exact half to the even one.
+    // Any box, the brand or the photo changed since the food was opened or saved, a figure
+    // typed and not yet committed included.
+    bool hayCambios() const override;
+
+    // kJ from kcal: K x 4.184 to the nearest whole number, an exact half to the even one. K is
+    // first brought into the kcal box's range, so the energy never overflows.
     static qint32 kilojulios(double kcal);
 
     void calChange();
@@ -92,5 +101,14 @@ private:
     void conectarEventos();
     void predecirId();
     QString nombreMarca(int idMarca);
-    void actualizarLista();
+    // The food as the boxes hold it (committed values), with the photo in use.
+    Alimento formulario() const;
+    void mostrar(const Alimento& a);
+    // The number boxes the user can type into, with the member of Alimento each one holds.
+    QList<std::pair<double Alimento::*, CajaNumero*>> cajasReales() const;
+    QList<std::pair<qint32 Alimento::*, CajaNumero*>> cajasEnteras() const;
+
+    AlmacenAlimentos m_almacen;
+    // What the boxes held when the food was opened or last saved; unset until then.
+    std::optional<Alimento> m_inicial;
 };

@@ -7,7 +7,6 @@
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
 #include "widgets/sesion.h"
-#include "widgets/texto.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,40 +15,6 @@
 
 namespace
 {
-const QString kSqlBase = QStringLiteral(
-    "SELECT a.*,m.* FROM alimentos AS a INNER JOIN marcas AS m ON a.id_mar=m.id_mar");
-const QString kPorNombre = QStringLiteral(" ORDER BY anom ASC");
-
-struct Orden {
-    const char* entrada;
-    const char* clausula;
-};
-// The ORDER BY of each sort entry comes from this table only, by position.
-constexpr Orden kOrdenes[] = {
-    {"AZUCARES", "azu DESC"},
-    {"CALORIAS", "cal DESC"},
-    {"CARBOHIDRATOS", "ch DESC"},
-    {"COLESTEROL", "col DESC"},
-    {"FIBRAS", "fib DESC"},
-    {"GRASAS MONOSAT.", "gmo DESC"},
-    {"GRASAS POLISAT.", "gpo DESC"},
-    {"GRASAS SATURADAS", "gsa DESC"},
-    {"GRASAS TOTALES", "gto DESC"},
-    {"GRASAS TRANS.", "gtr DESC"},
-    {"POTASIO", "pot DESC"},
-    {"PROTEINAS", "pro DESC"},
-    {"SODIO", "sod DESC"},
-    // Nutrients the table does not hold: name order.
-    {"CALCIO", "anom ASC"},
-    {"VITAMINA A", "anom ASC"},
-    {"VITAMINA B", "anom ASC"},
-    {"VITAMINA B12", "anom ASC"},
-    {"VITAMINA C", "anom ASC"},
-    {"VITAMINA D", "anom ASC"},
-    {"OMEGA3", "anom ASC"},
-    {"OMEGA9", "anom ASC"},
-};
-constexpr int kUltimoNutriente = 12;
 
 Columna columna(const char* titulo, const char* campo, int ancho, Qt::Alignment alineacion,
                 const QString& formato = {}, QColor fondo = {}, bool negrita = false)
@@ -93,7 +58,7 @@ QVector<Columna> columnasLista()
 }
 } // namespace
 
-Tf_lst::Tf_lst(QWidget* owner) : Ventana(owner)
+Tf_lst::Tf_lst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
 {
     setWindowTitle(QStringLiteral("Lista de Alimentos"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -113,14 +78,6 @@ Tf_lst::Tf_lst(QWidget* owner) : Ventana(owner)
     ui::conectar(b_imp, &QPushButton::clicked, this, &Tf_lst::b_impClick);
 }
 
-QStringList Tf_lst::entradasOrden()
-{
-    QStringList entradas;
-    for (const Orden& o : kOrdenes)
-        entradas << QString::fromLatin1(o.entrada);
-    return entradas;
-}
-
 void Tf_lst::crearControles()
 {
     xnom = new QLineEdit(this);
@@ -129,7 +86,7 @@ void Tf_lst::crearControles()
     lst_marcas->setOrigen(qmarcas, QStringLiteral("id_mar"), QStringLiteral("mnom"));
     QLabel* lmarcas = rotular(lst_marcas, QStringLiteral("Filtrar por Marcas"), this);
     lst_valor = new QComboBox(this);
-    lst_valor->addItems(entradasOrden());
+    lst_valor->addItems(AlmacenAlimentos::entradasOrden());
     lst_valor->setCurrentIndex(-1);
     lst_valor->setMaxVisibleItems(21);
     QLabel* lvalor =
@@ -198,9 +155,7 @@ void Tf_lst::actualizarCuenta()
 
 void Tf_lst::recargarLista()
 {
-    qlista->close();
-    qlista->setSQL(kSqlBase + kPorNombre);
-    qlista->open();
+    m_almacen.listarTodos(*qlista);
     actualizarCuenta();
     b_del->setEnabled(!qlista->isEmpty());
 }
@@ -225,29 +180,25 @@ void Tf_lst::FormActivate()
     recargarLista();
     if (elegido.isValid())
         qlista->locate(QStringLiteral("id_al"), elegido);
-    qmarcas->close();
-    qmarcas->setSQL(QStringLiteral("SELECT * FROM marcas ORDER BY mnom ASC"));
-    qmarcas->open();
+    m_almacen.listarMarcas(*qmarcas);
     ui::setEstado(QStringLiteral("Gestionando Alimentos"));
 }
 
 void Tf_lst::FormClose()
 {
     ui::setEstado(QStringLiteral("Pantalla Principal"));
+    // Every opening makes a new list and nothing reads a closed one, so it goes, rows and all,
+    // instead of holding a whole catalogue for nobody.
+    deleteLater();
 }
 
 void Tf_lst::xnomChange()
 {
-    qlista->close();
     if (xnom->text().isEmpty()) {
         recargarLista();
         return;
     }
-    qlista->setSQL(kSqlBase + QStringLiteral(" WHERE anom LIKE :PAL") + kPorNombre);
-    qlista->paramString(QStringLiteral("PAL"),
-                        QStringLiteral("%") + texto::mayusculas(texto::recortar(xnom->text())) +
-                            QStringLiteral("%"));
-    qlista->open();
+    m_almacen.listarPorNombre(*qlista, xnom->text());
     actualizarCuenta();
 }
 
@@ -256,48 +207,20 @@ void Tf_lst::lst_marcasSelect()
     const QVariant clave = lst_marcas->clave();
     if (!clave.isValid())
         return;
-    qlista->close();
-    qlista->setSQL(kSqlBase + QStringLiteral(" WHERE a.id_mar=:IM") + kPorNombre);
-    qlista->paramInteger(QStringLiteral("IM"), clave.toInt());
-    qlista->open();
+    m_almacen.listarPorMarca(*qlista, clave.toInt());
     actualizarCuenta();
 }
 
 void Tf_lst::lst_valorSelect()
 {
     const int posicion = lst_valor->currentIndex();
-    if (posicion < 0 || posicion >= int(std::size(kOrdenes)))
+    if (posicion < 0)
         return;
-    qlista->close();
-    qlista->setSQL(kSqlBase + QStringLiteral(" ORDER BY ") +
-                   QString::fromLatin1(kOrdenes[posicion].clausula));
-    qlista->open();
+    m_almacen.listarPorNutriente(*qlista, posicion);
     actualizarCuenta();
-    vinfo->setText(posicion <= kUltimoNutriente
+    vinfo->setText(AlmacenAlimentos::ordenaPorNutriente(posicion)
                        ? QStringLiteral("Ordenado!")
                        : QStringLiteral("Nutriente NO disponible en esta versión"));
-}
-
-void Tf_lst::llenarEditor(Tf_alim* editor)
-{
-    auto campo = [this](const char* nombre) {
-        return qlista->fieldByName(QString::fromLatin1(nombre));
-    };
-    editor->id->setValue(campo("id_al").asInteger());
-    editor->nom->setText(campo("anom").asString());
-    editor->idm->setValue(campo("id_mar").asInteger());
-    editor->lst_marcas->setTexto(campo("mnom").asString());
-    editor->porc->setText(campo("porc").asString());
-    editor->can->setValue(campo("grs").asFloat());
-    editor->ene->setValue(campo("ene").asInteger());
-    const std::pair<const char*, CajaNumero*> reales[] = {
-        {"cal", editor->cal}, {"ch", editor->ch},  {"azu", editor->az}, {"pro", editor->pro},
-        {"gto", editor->gt},  {"gsa", editor->gs}, {"gpo", editor->gp}, {"gmo", editor->gm},
-        {"gtr", editor->gr},  {"col", editor->co}, {"fib", editor->fi}};
-    for (const auto& [columna, caja] : reales)
-        caja->setValue(campo(columna).asFloat());
-    editor->so->setValue(campo("sod").asInteger());
-    editor->po->setValue(campo("pot").asInteger());
 }
 
 void Tf_lst::listaDblClick()
@@ -306,10 +229,7 @@ void Tf_lst::listaDblClick()
         return;
     auto* editor = new Tf_alim(this);
     editor->ainfo->setText(Tf_alim::kModoExistente);
-    llenarEditor(editor);
-    ui::foto().dir_fotos = ui::sesion().carpetaFotos();
-    ui::foto().arch_foto = qlista->fieldByName(QStringLiteral("foto")).asString();
-    editor->mostrarFoto(ui::foto().ruta());
+    editor->cargarAlimento(qlista->fieldByName(QStringLiteral("id_al")).asInteger());
     mostrarModal(editor);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/query.h"
+#include "foods/almacen_alimentos.h"
 #include "widgets/caja_busqueda.h"
 #include "widgets/etiqueta_valor.h"
 #include "widgets/rejilla.h"
@@ -37,9 +38,6 @@ public:
     QPushButton* b_del;
     QPushButton* b_imp;
 
-    // The entries of the nutrient sort, in list order.
-    static QStringList entradasOrden();
-
     // All foods by name; "Eliminar" enabled only when there are some.
     void recargarLista();
     // Shows a food just saved: the filter emptied, the whole list reloaded and, when asked, the
@@ -61,5 +59,6 @@ protected:
 private:
     void crearControles();
     void actualizarCuenta();
-    void llenarEditor(Tf_alim* editor);
+
+    AlmacenAlimentos m_almacen;
 };

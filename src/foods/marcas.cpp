@@ -11,17 +11,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace
-{
-const QString kSqlLista = QStringLiteral("SELECT * FROM marcas ORDER BY mnom ASC");
-}
-
-Tf_marc::Tf_marc(QWidget* owner) : Ventana(owner)
+Tf_marc::Tf_marc(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
 {
     setWindowTitle(QStringLiteral("Gestión de Marcas para Alimentos"));
     setFixedSize(441, 385);
     qlista = new db::Query(ui::conex(), this);
-    qexe = new db::Query(ui::conex(), this);
 
     Label1 = new QLabel(QStringLiteral("Cantidad de Marcas cargadas:"), this);
     cm = new EtiquetaValor(Label1->text(), QStringLiteral("0"), this);
@@ -75,16 +69,15 @@ Tf_marc::Tf_marc(QWidget* owner) : Ventana(owner)
     ui::conectar(b_del, &QPushButton::clicked, this, &Tf_marc::b_delClick);
 }
 
-QString Tf_marc::nombreGuardado(const QString& texto)
+bool Tf_marc::hayCambios() const
 {
-    return texto::mayusculas(texto::recortar(texto));
+    // Blanks alone are no work to lose.
+    return !texto::recortar(mnom->text()).isEmpty();
 }
 
 void Tf_marc::refrescarLista()
 {
-    qlista->close();
-    qlista->setSQL(kSqlLista);
-    qlista->open();
+    m_almacen.listarMarcas(*qlista);
     cm->setText(QString::number(qlista->recordCount()));
 }
 
@@ -103,30 +96,15 @@ void Tf_marc::b_newClick()
 {
     if (mnom->text().isEmpty()) {
         ui::aviso(this, QStringLiteral("Indique el Nombre de la Marca!"));
+    } else if (m_almacen.marcaExiste(mnom->text())) {
+        ui::aviso(this, QStringLiteral("La marca que intenta cargar Ya se Encuentra en la Lista!"));
     } else {
-        const QString nombre = nombreGuardado(mnom->text());
-        qexe->close();
-        qexe->setSQL(QStringLiteral("SELECT mnom FROM marcas WHERE mnom=:MN"));
-        qexe->paramString(QStringLiteral("MN"), nombre);
-        qexe->open();
-        if (!qexe->isEmpty()) {
-            ui::aviso(this,
-                      QStringLiteral("La marca que intenta cargar Ya se Encuentra en la Lista!"));
-        } else {
-            qexe->close();
-            qexe->setSQL(QStringLiteral("INSERT INTO marcas(mnom) VALUES(:NO)"));
-            qexe->paramString(QStringLiteral("NO"), nombreGuardado(mnom->text()));
-            qexe->execSQL();
-            mnom->clear();
-            refrescarLista();
-            qexe->close();
-            qexe->setSQL(QStringLiteral("SELECT MAX(id_mar) AS ult FROM marcas"));
-            qexe->open();
-            qlista->locate(QStringLiteral("id_mar"),
-                           qexe->fieldByName(QStringLiteral("ult")).value());
-            // The food editor that opened this window offers the new brand at once.
-            emit marcaAgregada();
-        }
+        const qint32 id = m_almacen.agregarMarca(mnom->text());
+        mnom->clear();
+        refrescarLista();
+        qlista->locate(QStringLiteral("id_mar"), id);
+        // The food editor that opened this window offers the new brand at once.
+        emit marcaAgregada();
     }
     mnom->setFocus();
 }
@@ -138,11 +116,7 @@ void Tf_marc::b_modClick()
     } else if (!qlista->isEmpty()) {
         // With no brand listed there is nothing to rename.
         const qint32 id = qlista->fieldByName(QStringLiteral("id_mar")).asInteger();
-        qexe->close();
-        qexe->setSQL(QStringLiteral("UPDATE marcas SET mnom=:NO WHERE id_mar=:ID"));
-        qexe->paramInteger(QStringLiteral("ID"), id);
-        qexe->paramString(QStringLiteral("NO"), nombreGuardado(mnom->text()));
-        qexe->execSQL();
+        m_almacen.renombrarMarca(id, mnom->text());
         mnom->clear();
         qlista->refresh();
         qlista->locate(QStringLiteral("id_mar"), id);

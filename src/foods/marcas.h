@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/query.h"
+#include "foods/almacen_alimentos.h"
 #include "widgets/etiqueta_valor.h"
 #include "widgets/rejilla.h"
 #include "widgets/ventana.h"
@@ -19,7 +20,6 @@ public:
     explicit Tf_marc(QWidget* owner = nullptr);
 
     db::Query* qlista;
-    db::Query* qexe;
     QLabel* Label1;
     EtiquetaValor* cm;
     Rejilla* mlista;
@@ -32,8 +32,8 @@ public:
     void b_modClick();
     void b_delClick();
 
-    // A stored brand name: blanks and control characters trimmed, a to z in capitals.
-    static QString nombreGuardado(const QString& texto);
+    // A name typed in the box and not yet added or given to a brand.
+    bool hayCambios() const override;
 
 signals:
     void marcaAgregada();
@@ -44,4 +44,6 @@ protected:
 
 private:
     void refrescarLista();
+
+    AlmacenAlimentos m_almacen;
 };

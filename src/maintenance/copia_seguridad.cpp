@@ -2,11 +2,19 @@
 
 #include "database/esquema.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryFile>
-#include <filesystem>
+#include <algorithm>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
+#include <vector>
 
 namespace copia
 {
@@ -14,17 +22,51 @@ namespace copia
 namespace
 {
 
-// Pause between two attempts while the source or the destination is busy.
+// How long SQLite goes on trying while another program holds the database locked, before the
+// caller hears of the wait; and the breath between two such pauses.
 constexpr int kPausaMs = 100;
+constexpr int kRespiroMs = 5;
+// The most a copy reads at once, whatever the pages per step.
+constexpr int kBytesMaximosPorPaso = 16 * 1024 * 1024;
+
+// Every temporary file of a copy begins so, which is how what a killed copy left is found.
+const QString kPrefijoTemporal = QStringLiteral("copia_en_curso_");
+
+// The files SQLite may create beside a database it opens.
+const QStringList kSufijosDiario = {QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                    QStringLiteral("-shm")};
 
 QString mensajeDe(sqlite3* db)
 {
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
-std::filesystem::path rutaDe(const QString& archivo)
+QString rutaDe(sqlite3* db)
 {
-    return std::filesystem::path(archivo.toStdU16String());
+    return QString::fromUtf8(sqlite3_db_filename(db, "main"));
+}
+
+Resultado fallida(const QString& error)
+{
+    return {Fin::Fallida, error, {}};
+}
+
+// A failure of SQLite said in the user's words, with SQLite's own text after them.
+QString motivoDeFallo(int rc, sqlite3* db)
+{
+    const QString detalle = db ? mensajeDe(db) : QString::fromUtf8(sqlite3_errstr(rc));
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+        return QStringLiteral("No es una Base de Datos SQLite: ") + detalle;
+    case SQLITE_CORRUPT:
+        return QStringLiteral("La copia está dañada: ") + detalle;
+    case SQLITE_READONLY:
+        return QStringLiteral("No se puede escribir en la Base de Datos: ") + detalle;
+    case SQLITE_FULL:
+        return QStringLiteral("El disco está lleno: ") + detalle;
+    default:
+        return QStringLiteral("No se pudo leer el archivo: ") + detalle;
+    }
 }
 
 // The first column of every row of a statement without parameters into `filas`; the reason, in
@@ -40,51 +82,313 @@ QString leerColumna(sqlite3* db, const char* sql, QStringList& filas)
     sqlite3_finalize(st);
     if (rc == SQLITE_OK || rc == SQLITE_DONE)
         return {};
-    const QString detalle = mensajeDe(db);
-    switch (rc & 0xff) {
-    case SQLITE_NOTADB:
-        return QStringLiteral("No es una Base de Datos SQLite: ") + detalle;
-    case SQLITE_CORRUPT:
-        return QStringLiteral("La copia está dañada: ") + detalle;
-    default:
-        return QStringLiteral("No se pudo leer el archivo: ") + detalle;
-    }
+    return motivoDeFallo(rc, db);
+}
+
+// The first value a statement reads, as text; empty when it reads nothing.
+QString valorDe(sqlite3* db, const char* sql)
+{
+    QStringList filas;
+    leerColumna(db, sql, filas);
+    return filas.value(0);
 }
 
 bool ocupado(int rc)
 {
-    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
-// Copies every page of the source's "main" database into the destination's, `paginas` pages per
-// step (-1: all in one), waiting only while either side is busy.
+// Tells the caller; false when it gives the copy up.
+bool avisar(const Progreso& progreso, const Avance& avance)
+{
+    return !progreso || progreso(avance);
+}
+
+// Waiting for another program's lock. Within each pause SQLite itself tries again every few
+// milliseconds (a program that commits continuously leaves only short gaps between its
+// commits); between pauses the caller hears of the wait and may give it up.
+class Espera
+{
+public:
+    explicit Espera(std::initializer_list<sqlite3*> conexiones) : m_conexiones(conexiones)
+    {
+        for (sqlite3* db : m_conexiones)
+            sqlite3_busy_timeout(db, kPausaMs);
+    }
+    ~Espera()
+    {
+        for (sqlite3* db : m_conexiones)
+            sqlite3_busy_timeout(db, 0);
+    }
+    Espera(const Espera&) = delete;
+    Espera& operator=(const Espera&) = delete;
+
+    // After an attempt that found the database busy: false when the copy must give up, because
+    // the wait ran out or the caller gave it up.
+    bool seguir(const Progreso& progreso, Avance avance, const Ajustes& ajustes)
+    {
+        if (!m_reloj.isValid())
+            m_reloj.start();
+        avance.esperando = true;
+        if (m_reloj.elapsed() >= ajustes.esperaMaximaMs || !avisar(progreso, avance))
+            return false;
+        // SQLite answers at once, without pausing, when waiting could not help it.
+        sqlite3_sleep(kRespiroMs);
+        return true;
+    }
+    // The database answered: a later wait starts from nothing.
+    void reiniciar() { m_reloj.invalidate(); }
+
+private:
+    QList<sqlite3*> m_conexiones;
+    QElapsedTimer m_reloj;
+};
+
+// A read transaction held while this lives. In rollback-journal mode no other program can change
+// the file meanwhile; in WAL mode the connection goes on reading the state it began with. Either
+// way a copy made inside it is one consistent state, and finishes however much others write.
+class Lectura
+{
+public:
+    explicit Lectura(sqlite3* db) : m_db(db) {}
+    ~Lectura()
+    {
+        if (m_abierta)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Lectura(const Lectura&) = delete;
+    Lectura& operator=(const Lectura&) = delete;
+
+    Resultado comenzar(const Progreso& progreso, const Ajustes& ajustes)
+    {
+        if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return fallida(mensajeDe(m_db));
+        m_abierta = true;
+        Espera espera{m_db};
+        for (;;) {
+            // BEGIN takes no lock; the first read does.
+            const int rc =
+                sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK)
+                return {};
+            if (!ocupado(rc))
+                return fallida(motivoDeFallo(rc, m_db));
+            if (!espera.seguir(progreso, {}, ajustes))
+                return {Fin::EnUso, {}, {}};
+        }
+    }
+
+private:
+    sqlite3* m_db;
+    bool m_abierta = false;
+};
+
+// The journal files that opening a database may create beside it: those that were not there
+// before are removed when this goes (after the connection that made them closed).
+class RastroDeDiario
+{
+public:
+    explicit RastroDeDiario(const QString& archivo)
+    {
+        for (const QString& sufijo : kSufijosDiario)
+            if (!QFileInfo::exists(archivo + sufijo))
+                m_nuevos << archivo + sufijo;
+    }
+    ~RastroDeDiario()
+    {
+        for (const QString& f : m_nuevos)
+            QFile::remove(f);
+    }
+    RastroDeDiario(const RastroDeDiario&) = delete;
+    RastroDeDiario& operator=(const RastroDeDiario&) = delete;
+
+private:
+    QStringList m_nuevos;
+};
+
+// Starts writing a block of the file to the disk at once, without waiting: the copy reaches the
+// disk while it is still being read, and the final flush has little left to wait for.
+void adelantarEscritura(QFile& f, qint64 desde, qint64 bytes)
+{
+#ifdef __linux__
+    f.flush();
+    ::sync_file_range(f.handle(), desde, bytes, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(f);
+    Q_UNUSED(desde);
+    Q_UNUSED(bytes);
+#endif
+}
+
+// Flushes a file or a folder (a renamed file's new name) to the disk.
+bool sincronizar(const QString& ruta)
+{
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Copies every page of the source's "main" database into the destination's with SQLite's online
+// backup, `paginas` pages per step (-1: all in one), waiting while another program holds either.
 Resultado copiarPaginas(sqlite3* origen, sqlite3* destino, int paginas, const Progreso& progreso,
-                        int esperaMaximaMs)
+                        const Ajustes& ajustes)
 {
     sqlite3_backup* copia = sqlite3_backup_init(destino, "main", origen, "main");
     if (!copia)
-        return {mensajeDe(destino)};
+        return fallida(motivoDeFallo(sqlite3_errcode(destino), destino));
+    Resultado r;
+    Avance avance;
     int rc = SQLITE_OK;
-    int esperado = 0;
-    do {
+    Espera espera{origen, destino};
+    for (;;) {
         rc = sqlite3_backup_step(copia, paginas);
         if (ocupado(rc)) {
-            if (esperado >= esperaMaximaMs)
+            if (!espera.seguir(progreso, avance, ajustes)) {
+                r.fin = Fin::EnUso;
                 break;
-            sqlite3_sleep(kPausaMs);
-            esperado += kPausaMs;
+            }
             continue;
         }
-        esperado = 0;
-        if (progreso && (rc == SQLITE_OK || rc == SQLITE_DONE)) {
-            const int total = sqlite3_backup_pagecount(copia);
-            progreso(total - sqlite3_backup_remaining(copia), total);
+        if (rc != SQLITE_OK && rc != SQLITE_DONE)
+            break;
+        espera.reiniciar();
+        avance.total = sqlite3_backup_pagecount(copia);
+        avance.copiadas = avance.total - sqlite3_backup_remaining(copia);
+        const bool seguir = avisar(progreso, avance);
+        if (rc == SQLITE_DONE)
+            break;
+        if (!seguir) {
+            r.fin = Fin::Cancelada;
+            break;
         }
-    } while (rc == SQLITE_OK || ocupado(rc));
+    }
     const int fin = sqlite3_backup_finish(copia);
+    if (r.fin != Fin::Hecha)
+        return r;
     if (rc == SQLITE_DONE && fin == SQLITE_OK)
-        return {};
-    return {fin != SQLITE_OK ? mensajeDe(destino) : QString::fromUtf8(sqlite3_errstr(rc))};
+        return r;
+    return fallida(
+        motivoDeFallo(fin != SQLITE_OK ? fin : rc, fin != SQLITE_OK ? destino : nullptr));
+}
+
+// A WAL database through the online backup, inside the reader's snapshot. The copy is written
+// once and thrown away whole when interrupted, so it needs no journal of its own.
+Resultado copiarEnLinea(sqlite3* origen, const QString& destino, const Progreso& progreso,
+                        const Ajustes& ajustes)
+{
+    ConexionDirecta copia;
+    if (!copia.abrir(destino, SQLITE_OPEN_READWRITE))
+        return fallida(copia.ultimoError());
+    sqlite3_exec(copia.handle(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr,
+                 nullptr, nullptr);
+    const Resultado r =
+        copiarPaginas(origen, copia.handle(), ajustes.paginasPorPaso, progreso, ajustes);
+    if (!r.ok())
+        return r;
+    // The source's header says WAL, and the copy took it over: made an ordinary file again, the
+    // copy never starts a WAL beside itself, nor beside a database it is restored into.
+    if (valorDe(copia.handle(), "PRAGMA journal_mode=DELETE") != QLatin1String("delete"))
+        return fallida(QStringLiteral("No se pudo completar la copia: ") +
+                       mensajeDe(copia.handle()));
+    return r;
+}
+
+// A rollback-journal database, read from its own file while the reader's lock keeps every writer
+// out: the same bytes the online backup would copy one page at a time, at the speed of a file
+// copy. The file is read through the connection's own handle, because opening and closing
+// another descriptor of it would drop the connection's locks.
+Resultado copiarArchivo(sqlite3* origen, QFile& destino, const Progreso& progreso,
+                        const Ajustes& ajustes)
+{
+    sqlite3_file* archivo = nullptr;
+    if (sqlite3_file_control(origen, "main", SQLITE_FCNTL_FILE_POINTER, &archivo) != SQLITE_OK ||
+        !archivo || !archivo->pMethods)
+        return fallida(QStringLiteral("No se pudo leer la Base de Datos."));
+    QStringList paginasYTamano;
+    for (const char* sql : {"PRAGMA page_count", "PRAGMA page_size"})
+        if (const QString motivo = leerColumna(origen, sql, paginasYTamano); !motivo.isEmpty())
+            return fallida(motivo);
+    const int paginas = paginasYTamano.value(0).toInt();
+    const int tamPagina = paginasYTamano.value(1).toInt();
+    if (tamPagina <= 0)
+        return fallida(QStringLiteral("No se pudo leer la Base de Datos."));
+    const int porPaso =
+        std::clamp(ajustes.paginasPorPaso, 1, std::max(1, kBytesMaximosPorPaso / tamPagina));
+    std::vector<char> bloque(static_cast<size_t>(porPaso) * tamPagina);
+    for (int hechas = 0; hechas < paginas;) {
+        const int n = std::min(porPaso, paginas - hechas);
+        const int bytes = n * tamPagina;
+        const int rc = archivo->pMethods->xRead(archivo, bloque.data(), bytes,
+                                                static_cast<sqlite3_int64>(hechas) * tamPagina);
+        if (rc != SQLITE_OK)
+            return fallida(motivoDeFallo(rc, nullptr));
+        if (destino.write(bloque.data(), bytes) != bytes)
+            return fallida(QStringLiteral("No se pudo escribir la copia: ") +
+                           destino.errorString());
+        adelantarEscritura(destino, static_cast<qint64>(hechas) * tamPagina, bytes);
+        hechas += n;
+        if (!avisar(progreso, {hechas, paginas, false}))
+            return {Fin::Cancelada, {}, {}};
+    }
+    return destino.flush()
+               ? Resultado{}
+               : fallida(QStringLiteral("No se pudo escribir la copia: ") + destino.errorString());
+}
+
+// Copies the "main" database of `origen`, as one consistent state, into a new temporary file of
+// the folder, flushed to the disk. The file goes with `temporal` unless it is kept.
+Resultado copiarATemporal(sqlite3* origen, const QString& carpeta, const Progreso& progreso,
+                          const Ajustes& ajustes, std::unique_ptr<QTemporaryFile>& temporal)
+{
+    Lectura lectura(origen);
+    if (Resultado r = lectura.comenzar(progreso, ajustes); !r.ok())
+        return r;
+    temporal = std::make_unique<QTemporaryFile>(
+        QDir(carpeta).filePath(kPrefijoTemporal + QStringLiteral("XXXXXX.tmp")));
+    if (!temporal->open())
+        return fallida(QStringLiteral("No se pudo crear la copia en ") + carpeta + ": " +
+                       temporal->errorString());
+    // Whoever may read the database may read its copy, as with a copy made by hand.
+    temporal->setPermissions(QFileInfo(rutaDe(origen)).permissions());
+    Resultado r;
+    if (valorDe(origen, "PRAGMA journal_mode") == QLatin1String("wal")) {
+        temporal->close();
+        r = copiarEnLinea(origen, temporal->fileName(), progreso, ajustes);
+    } else {
+        r = copiarArchivo(origen, *temporal, progreso, ajustes);
+        temporal->close();
+    }
+    if (r.ok() && !sincronizar(temporal->fileName()))
+        return fallida(QStringLiteral("No se pudo guardar la copia en el disco."));
+    return r;
+}
+
+// Gives the complete temporary copy its name in the folder, or the first free one with a
+// number: the rename never replaces an existing file, even one that appears meanwhile.
+Resultado nombrar(QTemporaryFile& temporal, const QString& carpeta, const QString& nombre)
+{
+    const QFileInfo info(nombre);
+    const QDir dir(carpeta);
+    for (int n = 1; n < 1000; ++n) {
+        const QString candidato = dir.filePath(n == 1 ? nombre
+                                                      : QStringLiteral("%1_%2.%3")
+                                                            .arg(info.completeBaseName())
+                                                            .arg(n)
+                                                            .arg(info.suffix()));
+        if (QFileInfo::exists(candidato))
+            continue;
+        if (QFile::rename(temporal.fileName(), candidato)) {
+            temporal.setAutoRemove(false);
+            sincronizar(carpeta);
+            return {Fin::Hecha, {}, candidato};
+        }
+        if (!QFileInfo::exists(candidato))
+            return fallida(QStringLiteral("No se pudo guardar la copia como ") + candidato);
+    }
+    return fallida(QStringLiteral("No queda un nombre libre para la copia en ") + carpeta);
 }
 
 bool mismoArchivo(const QString& a, const QString& b)
@@ -150,56 +454,94 @@ QString nombreCopia(const QDateTime& cuando)
            QStringLiteral(".sql");
 }
 
-Resultado respaldar(sqlite3* origen, const QString& destino, const Progreso& progreso,
-                    const Ajustes& ajustes)
+QString nombreCopiaPrevia(const QDateTime& cuando)
 {
-    const QFileInfo final(destino);
-    QTemporaryFile temporal(final.absolutePath() + QStringLiteral("/") + final.completeBaseName() +
-                            QStringLiteral("_XXXXXX.tmp"));
-    if (!temporal.open())
-        return {temporal.errorString()};
-    temporal.close();
+    return QStringLiteral("ANTES_DE_RESTAURAR_") +
+           cuando.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".sql");
+}
 
-    ConexionDirecta copia;
-    if (!copia.abrir(temporal.fileName(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
-        return {copia.ultimoError()};
-    const Resultado r = copiarPaginas(origen, copia.handle(), ajustes.paginasPorPaso, progreso,
-                                      ajustes.esperaMaximaMs);
-    copia.cerrar();
-    if (!r.ok())
-        return r;
+QDateTime fechaDeCopia(const QString& archivo)
+{
+    static const QRegularExpression kNombreConFecha(
+        QStringLiteral("^(?:BK|ANTES_DE_RESTAURAR)_(\\d{8}_\\d{4}(?:\\d{2})?)"));
+    const QFileInfo info(archivo);
+    const QRegularExpressionMatch m = kNombreConFecha.match(info.fileName());
+    if (m.hasMatch()) {
+        const QString fecha = m.captured(1);
+        const QDateTime d =
+            QDateTime::fromString(fecha, fecha.size() == 13 ? QStringLiteral("yyyyMMdd_HHmm")
+                                                            : QStringLiteral("yyyyMMdd_HHmmss"));
+        if (d.isValid())
+            return d;
+    }
+    return info.lastModified();
+}
 
-    std::error_code ec;
-    std::filesystem::rename(rutaDe(temporal.fileName()), rutaDe(destino), ec);
-    if (ec)
-        return {QString::fromStdString(ec.message()) + QStringLiteral(": ") + destino};
-    temporal.setAutoRemove(false);
-    return {};
+void limpiarRestos(const QString& carpeta)
+{
+    QDir dir(carpeta);
+    for (const QString& f : dir.entryList({kPrefijoTemporal + QStringLiteral("*")}, QDir::Files))
+        dir.remove(f);
+}
+
+Resultado respaldar(sqlite3* origen, const QString& carpeta, const QString& nombre,
+                    const Progreso& progreso, const Ajustes& ajustes)
+{
+    std::unique_ptr<QTemporaryFile> temporal;
+    const Resultado r = copiarATemporal(origen, carpeta, progreso, ajustes, temporal);
+    return r.ok() ? nombrar(*temporal, carpeta, nombre) : r;
 }
 
 QString motivoRechazo(const QString& archivo)
 {
+    const RastroDeDiario rastro(archivo);
     ConexionDirecta c;
     const QString motivo = abrirSoloLectura(archivo, c);
     return motivo.isEmpty() ? motivoRechazoDe(c.handle()) : motivo;
 }
 
-Resultado restaurar(const QString& archivo, sqlite3* destino, const Ajustes& ajustes)
+Preparada::Preparada() = default;
+Preparada::~Preparada() = default;
+
+QString Preparada::temporal() const
 {
-    if (mismoArchivo(archivo, QString::fromUtf8(sqlite3_db_filename(destino, "main"))))
-        return {QStringLiteral("El archivo elegido es la Base de Datos en uso.")};
+    return m_temporal ? m_temporal->fileName() : QString();
+}
+
+Resultado preparar(const QString& archivo, sqlite3* destino, Preparada& preparada,
+                   const Progreso& progreso, const Ajustes& ajustes)
+{
+    preparada.m_temporal.reset();
+    if (mismoArchivo(archivo, rutaDe(destino)))
+        return fallida(QStringLiteral("El archivo elegido es la Base de Datos en uso."));
+    std::unique_ptr<QTemporaryFile> temporal;
+    {
+        const RastroDeDiario rastro(archivo);
+        ConexionDirecta origen;
+        if (const QString motivo = abrirSoloLectura(archivo, origen); !motivo.isEmpty())
+            return fallida(motivo);
+        const Resultado r = copiarATemporal(origen.handle(), QFileInfo(rutaDe(destino)).path(),
+                                            progreso, ajustes, temporal);
+        if (!r.ok())
+            return r;
+    }
+    ConexionDirecta copia;
+    if (!copia.abrir(temporal->fileName(), SQLITE_OPEN_READONLY))
+        return fallida(copia.ultimoError());
+    if (const QString motivo = motivoRechazoDe(copia.handle()); !motivo.isEmpty())
+        return fallida(motivo);
+    preparada.m_archivo = archivo;
+    preparada.m_temporal = std::move(temporal);
+    return {};
+}
+
+Resultado restaurar(const Preparada& preparada, sqlite3* destino, const Progreso& progreso,
+                    const Ajustes& ajustes)
+{
     ConexionDirecta origen;
-    if (const QString motivo = abrirSoloLectura(archivo, origen); !motivo.isEmpty())
-        return {motivo};
-    // One read transaction for the check and the copy, so what is copied is what was checked.
-    if (sqlite3_exec(origen.handle(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return {mensajeDe(origen.handle())};
-    const QString motivo = motivoRechazoDe(origen.handle());
-    const Resultado r =
-        motivo.isEmpty() ? copiarPaginas(origen.handle(), destino, -1, {}, ajustes.esperaMaximaMs)
-                         : Resultado{motivo};
-    sqlite3_exec(origen.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    return r;
+    if (preparada.temporal().isEmpty() || !origen.abrir(preparada.temporal(), SQLITE_OPEN_READONLY))
+        return fallida(QStringLiteral("La copia a restaurar ya no está disponible."));
+    return copiarPaginas(origen.handle(), destino, -1, progreso, ajustes);
 }
 
 } // namespace copia

@@ -3,11 +3,15 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <memory>
 
 struct sqlite3;
+class QTemporaryFile;
 
-// Backup and restore of the database file through SQLite's online backup, on connections of
-// their own beside the program's main one.
+// Backup and restore of the database file, on SQLite connections of their own beside the
+// program's main one. Every file is first written under a temporary name in the destination's
+// folder and only takes its final name once complete, so an interrupted copy never leaves a
+// partial file that looks like a backup.
 namespace copia
 {
 
@@ -32,38 +36,89 @@ private:
     QString m_error;
 };
 
-// How a copy ended: an empty error means every page was copied.
-struct Resultado {
-    QString error;
-    bool ok() const { return error.isEmpty(); }
+// How far a copy is, told after every step and, while another program holds the database
+// locked, at every pause of the wait.
+struct Avance {
+    int copiadas = 0; // pages
+    int total = 0;
+    bool esperando = false;
 };
 
-// Told the pages copied so far and the pages in all, after every step.
-using Progreso = std::function<void(int copiadas, int total)>;
+// Told of every advance; returns false to give the copy up.
+using Progreso = std::function<bool(const Avance&)>;
+
+enum class Fin {
+    Hecha,
+    Cancelada, // given up by the caller while copying
+    EnUso,     // another program kept the database locked (the wait ran out or was given up)
+    Fallida,
+};
+
+struct Resultado {
+    Fin fin = Fin::Hecha;
+    QString error;   // why it failed, for Fallida
+    QString archivo; // the file written
+    bool ok() const { return fin == Fin::Hecha; }
+};
 
 struct Ajustes {
-    // Pages per step: large enough to be fast, small enough that the main connection can write
-    // between steps.
-    int paginasPorPaso = 4096;
-    // How long the copy may keep finding the source busy or locked before it gives up.
+    // Pages per step: a block small enough to stay in the processor's cache between reading and
+    // writing it (1 MB of 4 KB pages), and a caller that hears of the copy (and can give it up)
+    // many times a second.
+    int paginasPorPaso = 256;
+    // How long a copy waits for another program's lock before it gives up.
     int esperaMaximaMs = 30000;
 };
 
-// "BK_yyyyMMdd_HHmm.sql" for the given moment.
+// "BK_yyyyMMdd_HHmm.sql": the name of a backup made at that moment.
 QString nombreCopia(const QDateTime& cuando);
+// "ANTES_DE_RESTAURAR_yyyyMMdd_HHmmss.sql": the copy of the data a restore is about to replace.
+QString nombreCopiaPrevia(const QDateTime& cuando);
+// When a backup was made: read from its name when the program named it, otherwise the file's
+// last change.
+QDateTime fechaDeCopia(const QString& archivo);
 
-// Copies the "main" database of the source connection into the file `destino`. The pages go
-// into a temporary file beside it, which replaces `destino` only once the copy is complete, so
-// a failed copy never leaves a partial file under the final name.
-Resultado respaldar(sqlite3* origen, const QString& destino, const Progreso& progreso = {},
-                    const Ajustes& ajustes = {});
+// Removes the temporary files that a copy killed half way left in the folder.
+void limpiarRestos(const QString& carpeta);
 
-// Why the file cannot be restored (not an SQLite database, without this program's tables,
-// damaged), or empty when it is a sound database of this program. Reads it without writing.
+// Copies the "main" database of `origen` into a new file of `carpeta` called `nombre`, or, when
+// that name is taken, the same name with "_2", "_3"... before the extension: an earlier file is
+// never overwritten. The copy reads one consistent state of the database, however much another
+// program writes meanwhile, and is on disk when this returns; Resultado::archivo names it.
+Resultado respaldar(sqlite3* origen, const QString& carpeta, const QString& nombre,
+                    const Progreso& progreso = {}, const Ajustes& ajustes = {});
+
+// Why the file cannot be restored (not an SQLite database, not one of this program, damaged),
+// or empty when it is a sound database of this program. Leaves the file as it was.
 QString motivoRechazo(const QString& archivo);
 
-// Checks the file and, when sound, copies it over the "main" database of `destino` in one step,
-// so the destination is either replaced whole or left as it was.
-Resultado restaurar(const QString& archivo, sqlite3* destino, const Ajustes& ajustes = {});
+class Preparada;
+
+// Copies the chosen file beside the database open on `destino` and checks the copy, so what is
+// restored is exactly what was checked. Leaves the chosen file as it was, without journal files
+// beside it. Refuses the live database itself.
+Resultado preparar(const QString& archivo, sqlite3* destino, Preparada& preparada,
+                   const Progreso& progreso = {}, const Ajustes& ajustes = {});
+
+// A chosen backup, copied and checked, waiting to be restored; its temporary copy goes with it.
+class Preparada
+{
+public:
+    Preparada();
+    ~Preparada();
+    QString archivo() const { return m_archivo; } // the file the user chose
+    QString temporal() const;                     // the checked copy that will be restored
+
+private:
+    friend Resultado preparar(const QString&, sqlite3*, Preparada&, const Progreso&,
+                              const Ajustes&);
+    QString m_archivo;
+    std::unique_ptr<QTemporaryFile> m_temporal;
+};
+
+// Puts the prepared copy over the "main" database of `destino` in one step: the database is
+// either replaced whole or left as it was, and keeps its own journal mode.
+Resultado restaurar(const Preparada& preparada, sqlite3* destino, const Progreso& progreso = {},
+                    const Ajustes& ajustes = {});
 
 } // namespace copia

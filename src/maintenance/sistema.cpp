@@ -4,15 +4,16 @@
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
+#include "widgets/formato.h"
 #include "widgets/producto.h"
 #include "widgets/sesion.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QProgressDialog>
 #include <QVBoxLayout>
-#include <sqlite3.h>
-#include <stdexcept>
 
 namespace
 {
@@ -76,15 +77,69 @@ QString mensajeFalloRespaldo(const QString& motivo = {})
            producto::kContactoSoporte;
 }
 
+const QString kEnUso = QStringLiteral("La base de datos está en uso por otro programa.");
+
+// "1 receta", "1.234 recetas".
+QString cantidad(int n, const QString& singular, const QString& plural)
+{
+    return fmt::formatFloat(QStringLiteral("#,0"), n) + QLatin1Char(' ') +
+           (n == 1 ? singular : plural);
+}
+
+QString ruta(const QString& archivo)
+{
+    return QDir::toNativeSeparators(archivo);
+}
+
+// The progress window of a copy: how far it is, or, while another program holds the database,
+// that the program is waiting for it. "Cancelar" gives the copy up.
+class ProgresoCopia
+{
+public:
+    ProgresoCopia(QWidget* parent, const QString& texto)
+        : m_texto(texto), m_dialogo(texto, QStringLiteral("Cancelar"), 0, 0, parent)
+    {
+        m_dialogo.setWindowTitle(parent->windowTitle());
+        m_dialogo.setWindowModality(Qt::WindowModal);
+        m_dialogo.setMinimumDuration(300);
+        m_dialogo.setAutoReset(false);
+        m_dialogo.setAutoClose(false);
+        nombrar(&m_dialogo, texto);
+    }
+
+    copia::Progreso funcion()
+    {
+        return [this](const copia::Avance& a) { return avanzar(a); };
+    }
+
+private:
+    bool avanzar(const copia::Avance& a)
+    {
+        if (a.esperando) {
+            m_dialogo.setLabelText(kEnUso + QStringLiteral("\nEsperando a que la libere..."));
+            m_dialogo.setRange(0, 0);
+            m_dialogo.show();
+        } else {
+            m_dialogo.setLabelText(m_texto);
+            m_dialogo.setRange(0, a.total);
+            m_dialogo.setValue(a.copiadas);
+        }
+        // While waiting the value does not move, and only handled events reach "Cancelar".
+        QCoreApplication::processEvents();
+        return !m_dialogo.wasCanceled();
+    }
+
+    QString m_texto;
+    QProgressDialog m_dialogo;
+};
+
 } // namespace
 
-Tf_sis::Tf_sis(QWidget* owner) : Ventana(owner)
+Tf_sis::Tf_sis(QWidget* owner) : Ventana(owner), almacen(ui::conex())
 {
     setWindowTitle(QStringLiteral("Ajustes y Herramientas del Sistema"));
     setFixedSize(505, 249);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
-    qlista = new db::Query(ui::conex(), this);
-    qexe = new db::Query(ui::conex(), this);
 
     b_cc = boton(QStringLiteral("Ejecutar"), this);
     Label1 = explicacion(QStringLiteral("Chequerar Cantidad(unid./grs/ml) en CERO:"), b_cc, this);
@@ -164,20 +219,11 @@ void Tf_sis::FormClose()
     ui::setEstado(QStringLiteral("Pantalla Principal"));
 }
 
-void Tf_sis::ejecutar(const QString& sql)
-{
-    qexe->close();
-    qexe->setSQL(sql);
-    qexe->execSQL();
-}
-
 void Tf_sis::b_ccClick()
 {
-    qlista->close();
-    qlista->setSQL(QStringLiteral("SELECT * FROM alimentos WHERE grs=0"));
-    qlista->open();
-    ccc->setText(QString::number(qlista->recordCount()));
-    if (qlista->isEmpty()) {
+    const int ceros = almacen.contarCantidadCero();
+    ccc->setText(fmt::formatFloat(QStringLiteral("#,0"), ceros));
+    if (ceros == 0) {
         ui::info(this, QStringLiteral("Sin Novedad, No hay Alimentos para corregir"));
         return;
     }
@@ -188,100 +234,174 @@ void Tf_sis::b_ccClick()
                        "Se Colocará el valor 1 en todos los casos."));
     if (!corregir)
         return;
-    ejecutar(QStringLiteral("UPDATE alimentos SET grs=1 WHERE grs=0"));
+    almacen.corregirCantidadCero();
     ui::info(this, QStringLiteral("Ok, los Alimentos con 0 gramos/cantidad fueron configurados"));
     ccc->setText(QStringLiteral("0"));
     ckok->setText(kOk);
 }
 
-// Each group of deletes goes in whole or not at all: a recipe never loses its rows but keeps
-// its counter, or the other way round.
-void Tf_sis::vaciarRecetas()
+// Names each ticked table with what it holds, as nothing emptied can be brought back.
+bool Tf_sis::confirmarVaciado(bool recetas, bool dietas)
 {
-    db::Transaccion t(ui::conex());
-    ejecutar(QStringLiteral("DELETE FROM recetas"));
-    ejecutar(QStringLiteral("DELETE FROM SQLITE_SEQUENCE WHERE name='recetas'"));
-    ejecutar(QStringLiteral("DELETE FROM rec_detalle"));
-    ejecutar(QStringLiteral("DELETE FROM rec_pasos"));
-    t.commit();
-}
-
-void Tf_sis::vaciarDietas()
-{
-    db::Transaccion t(ui::conex());
-    ejecutar(QStringLiteral("DELETE FROM dietas"));
-    ejecutar(QStringLiteral("DELETE FROM SQLITE_SEQUENCE WHERE name='dietas'"));
-    ejecutar(QStringLiteral("DELETE FROM die_detalle"));
-    t.commit();
+    const AlmacenSistema::Cuentas c = almacen.cuentas();
+    QString texto = QStringLiteral("Se vaciarán las tablas seleccionadas:");
+    if (recetas)
+        texto += QStringLiteral("\r- Tabla Recetas: ") +
+                 cantidad(c.recetas, QStringLiteral("receta"), QStringLiteral("recetas")) +
+                 QStringLiteral(", con sus ingredientes y pasos");
+    if (dietas)
+        texto += QStringLiteral("\r- Tabla Dietas: ") +
+                 cantidad(c.dietas, QStringLiteral("dieta"), QStringLiteral("dietas")) +
+                 QStringLiteral(", con sus comidas");
+    texto += QStringLiteral("\rLo borrado solo se recupera restaurando una Copia de Seguridad.\r"
+                            "¿Desea vaciarlas?");
+    return ui::dialogos().confirmar(this, ui::Icono::Aviso, QStringLiteral("ATENCION!!"), texto);
 }
 
 void Tf_sis::b_vtClick()
 {
-    if (ck_rec->isChecked())
-        vaciarRecetas();
-    if (ck_die->isChecked())
-        vaciarDietas();
+    const bool recetas = ck_rec->isChecked();
+    const bool dietas = ck_die->isChecked();
+    if ((recetas || dietas) && !confirmarVaciado(recetas, dietas))
+        return;
+    almacen.vaciar(recetas, dietas);
     vtok->setText(kOk);
-}
-
-// The second connection opens the live file as it is, never creating one.
-bool Tf_sis::abrirSegundaConexion()
-{
-    return sqll3.abrir(ui::sesion().archivoBaseDatos(), SQLITE_OPEN_READWRITE);
-}
-
-copia::Resultado Tf_sis::respaldarConProgreso(const QString& destino)
-{
-    QProgressDialog progreso(QStringLiteral("Realizando la Copia de Seguridad..."), QString(), 0,
-                             100, this);
-    progreso.setWindowTitle(windowTitle());
-    progreso.setWindowModality(Qt::WindowModal);
-    progreso.setMinimumDuration(300);
-    nombrar(&progreso, QStringLiteral("Progreso de la Copia de Seguridad"));
-    return copia::respaldar(sqll3.handle(), destino, [&progreso](int copiadas, int total) {
-        progreso.setMaximum(total);
-        progreso.setValue(copiadas);
-    });
 }
 
 void Tf_sis::b_bkClick()
 {
-    if (!abrirSegundaConexion()) {
+    if (!almacen.abrirSegundaConexion()) {
         ui::error(this, mensajeFalloRespaldo(), QStringLiteral("ATENCION!"));
         return;
     }
-    const QString destino = ui::sesion().carpetaDb() + copia::nombreCopia(ui::dialogos().ahora());
-    const copia::Resultado r = respaldarConProgreso(destino);
-    if (!r.ok()) {
-        ui::error(this, mensajeFalloRespaldo(r.error), QStringLiteral("ATENCION!"));
-        return;
+    copia::Resultado r;
+    {
+        ProgresoCopia progreso(this, QStringLiteral("Realizando la Copia de Seguridad..."));
+        r = almacen.respaldar(ui::dialogos().ahora(), progreso.funcion());
     }
-    ui::info(this,
-             QStringLiteral("Copia de Seguridad creada correctamente!\r"
-                            "Se encuentra en la carpeta \"db\" del programa."),
-             QStringLiteral("Aviso"));
-    bkok->setText(kOk);
+    switch (r.fin) {
+    case copia::Fin::Hecha:
+        ui::info(this,
+                 QStringLiteral("Copia de Seguridad creada correctamente!\r"
+                                "Se encuentra en la carpeta \"db\" del programa:\r") +
+                     ruta(r.archivo),
+                 QStringLiteral("Aviso"));
+        bkok->setText(kOk);
+        break;
+    case copia::Fin::Cancelada:
+        ui::info(this, QStringLiteral("Copia de Seguridad cancelada: no se creó ningún archivo."),
+                 QStringLiteral("Aviso"));
+        break;
+    case copia::Fin::EnUso:
+        ui::aviso(this,
+                  kEnUso + QStringLiteral("\rNo se realizó la Copia de Seguridad. Cierre ese "
+                                          "programa e inténtelo de nuevo."),
+                  QStringLiteral("ATENCION!"));
+        break;
+    case copia::Fin::Fallida:
+        ui::error(this, mensajeFalloRespaldo(r.error), QStringLiteral("ATENCION!"));
+        break;
+    }
+}
+
+// Names what the restore replaces and the date of the copy that replaces it.
+bool Tf_sis::confirmarRestauracion(const QString& archivo)
+{
+    const AlmacenSistema::Cuentas c = almacen.cuentas();
+    const QDateTime fecha = copia::fechaDeCopia(archivo);
+    const QString texto =
+        QStringLiteral("Se reemplazarán todos los datos actuales (%1, %2 y %3) por los de la "
+                       "Copia de Seguridad del %4 a las %5.\r"
+                       "Antes se guardará una copia de los datos actuales en la carpeta \"db\" "
+                       "del programa.\r¿Desea restaurar la Copia de Seguridad?")
+            .arg(cantidad(c.alimentos, QStringLiteral("alimento"), QStringLiteral("alimentos")),
+                 cantidad(c.recetas, QStringLiteral("receta"), QStringLiteral("recetas")),
+                 cantidad(c.dietas, QStringLiteral("dieta"), QStringLiteral("dietas")),
+                 fecha.toString(QStringLiteral("dd/MM/yyyy")),
+                 fecha.toString(QStringLiteral("HH:mm")));
+    return ui::dialogos().confirmar(this, ui::Icono::Aviso, QStringLiteral("ATENCION!!"), texto);
+}
+
+void Tf_sis::informarRestauracionFallida(const copia::Resultado& r)
+{
+    const QString intacta = QStringLiteral("La Base de Datos no fue modificada.");
+    switch (r.fin) {
+    case copia::Fin::Cancelada:
+        ui::info(this, QStringLiteral("Restauración cancelada. ") + intacta,
+                 QStringLiteral("ATENCION"));
+        break;
+    case copia::Fin::EnUso:
+        ui::aviso(this,
+                  kEnUso + QStringLiteral("\rNo se restauró la Copia de Seguridad. ") + intacta +
+                      QStringLiteral("\rCierre ese programa e inténtelo de nuevo."),
+                  QStringLiteral("ATENCION"));
+        break;
+    default:
+        ui::error(this,
+                  QStringLiteral("No se pudo restaurar la Copia de Seguridad elegida:\r") +
+                      r.error + QStringLiteral("\r") + intacta,
+                  QStringLiteral("ATENCION"));
+    }
+}
+
+bool Tf_sis::reconectar(const QString& copiaPrevia)
+{
+    db::Conexion& conexion = ui::conex();
+    while (!conexion.reconnect()) {
+        const bool otraVez = ui::dialogos().confirmar(
+            this, ui::Icono::Error, QStringLiteral("ATENCION"),
+            QStringLiteral("La Copia de Seguridad fue restaurada, pero no se pudo volver a "
+                           "conectar con la Base de Datos:\r") +
+                conexion.lastError() + QStringLiteral("\r¿Desea intentarlo de nuevo?"));
+        if (!otraVez) {
+            ui::setEstado(QStringLiteral("Sin conexión con la Base de Datos"));
+            ui::error(this,
+                      QStringLiteral("El programa quedó sin conexión con la Base de Datos.\r"
+                                     "Cierre esta ventana: el programa volverá a conectarse y, "
+                                     "si no lo consigue, se cerrará; ábralo de nuevo más tarde.\r"
+                                     "Los datos anteriores a la restauración están en:\r") +
+                          ruta(copiaPrevia),
+                      QStringLiteral("ATENCION"));
+            return false;
+        }
+    }
+    return true;
 }
 
 void Tf_sis::b_reClick()
 {
-    if (!abrirSegundaConexion())
+    if (!almacen.abrirSegundaConexion())
         return;
     const QString archivo = ui::dialogos().abrirArchivo(
-        this, QStringLiteral("Seleccione una Copia de Seguridad:"), ui::sesion().carpetaDb(),
+        this, QStringLiteral("Seleccione una Copia de Seguridad:"), almacen.carpetaDb(),
         QStringLiteral("Copia de Seguridad (*.sql)"));
     if (archivo.isEmpty())
         return;
-    const copia::Resultado r = copia::restaurar(archivo, sqll3.handle());
+    copia::Resultado r;
+    {
+        // The checked copy of the chosen file lives until it is restored, or refused.
+        copia::Preparada preparada;
+        {
+            ProgresoCopia progreso(this, QStringLiteral("Comprobando la Copia de Seguridad..."));
+            r = almacen.prepararRestauracion(archivo, preparada, progreso.funcion());
+        }
+        if (r.ok()) {
+            if (!confirmarRestauracion(archivo))
+                return;
+            ProgresoCopia progreso(this, QStringLiteral("Restaurando la Copia de Seguridad..."));
+            r = almacen.restaurar(preparada, ui::dialogos().ahora(), progreso.funcion());
+        }
+    }
     if (!r.ok()) {
-        ui::error(this,
-                  QStringLiteral("No se pudo restaurar la Copia de Seguridad elegida:\r") +
-                      r.error + QStringLiteral("\rLa Base de Datos no fue modificada."),
-                  QStringLiteral("ATENCION"));
+        informarRestauracionFallida(r);
         return;
     }
     // Every window reads the restored file from here on.
-    if (!ui::conex().reconnect())
-        throw std::runtime_error(ui::conex().lastError().toStdString());
-    ui::info(this, QStringLiteral("OK! Restauracion Finalizada!"), QStringLiteral("ATENCION"));
+    if (!reconectar(r.archivo))
+        return;
+    ui::info(this,
+             QStringLiteral("OK! Restauracion Finalizada!\r"
+                            "Los datos anteriores a la restauración se guardaron en:\r") +
+                 ruta(r.archivo) + QStringLiteral("\rPara volver a ellos, restaure ese archivo."),
+             QStringLiteral("ATENCION"));
 }

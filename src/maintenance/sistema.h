@@ -1,7 +1,6 @@
 #pragma once
 
-#include "database/query.h"
-#include "maintenance/copia_seguridad.h"
+#include "maintenance/almacen_sistema.h"
 #include "widgets/etiqueta_valor.h"
 #include "widgets/ventana.h"
 
@@ -18,10 +17,8 @@ class Tf_sis : public Ventana
 public:
     explicit Tf_sis(QWidget* owner = nullptr);
 
-    db::Query* qlista;
-    db::Query* qexe;
-    // Second connection, on the live database file, for backup and restore.
-    copia::ConexionDirecta sqll3;
+    // The tools' statements, and the second connection backup and restore work on.
+    AlmacenSistema almacen;
 
     QPushButton* b_cc;
     QLabel* Label1;
@@ -53,9 +50,10 @@ protected:
     void FormClose() override;
 
 private:
-    bool abrirSegundaConexion();
-    void ejecutar(const QString& sql);
-    void vaciarRecetas();
-    void vaciarDietas();
-    copia::Resultado respaldarConProgreso(const QString& destino);
+    bool confirmarVaciado(bool recetas, bool dietas);
+    bool confirmarRestauracion(const QString& archivo);
+    void informarRestauracionFallida(const copia::Resultado& r);
+    // Opens the program's connection again on the restored file; asks to try again while it
+    // fails, and says plainly what to do when the user stops trying.
+    bool reconectar(const QString& copiaPrevia);
 };

@@ -5,9 +5,8 @@
 #include <QString>
 #include <array>
 
-// The recipe editor's ingredients live in the work table rtemp until the recipe is saved. This
-// module holds the statements on that table and the nutrient arithmetic; the window only shows
-// the results.
+// The nutrient arithmetic of a recipe's ingredients and the rows of the work table rtemp, where
+// the recipe editor keeps them until the recipe is saved (the statements are the recipe store's).
 namespace ingredientes
 {
 
@@ -46,38 +45,11 @@ struct Totales {
 // Positions are small numbers from 1; a recipe holds at most this many ingredients.
 inline constexpr int kMaxOrden = 255;
 
-// Inserts one row into rtemp.
-void insertar(db::Query& qexe, const Fila& fila);
-
-// Copies the rows of an opened recipe load (rec_detalle joined with alimentos, with the "t"
-// scaled columns) into rtemp, numbered from 1 in the order read. Returns how many.
-int copiarDesdeCarga(const db::Query& carga, db::Query& qexe);
-
-// The statements on rtemp, run on the editor's list query and command query. Loops of writes
-// leave the transaction to the caller, who groups them with the rest of the command.
-class Tabla
-{
-public:
-    Tabla(db::Query& lista, db::Query& exe) : m_lista(lista), m_exe(exe) {}
-
-    void vaciar();
-    // Opens the list query over rtemp in position order.
-    void listar();
-    Totales sumar();
-    bool contiene(qint32 idAl);
-    void quitar(qint32 idAl);
-    // Numbers the listed rows 1 to n in their order.
-    void renumerar();
-    // Swaps the current row with the previous (-1) or next (+1) one; false when it is at that
-    // end. The moved row stays current.
-    bool mover(int paso);
-    // Writes the listed rows as the ingredients of a recipe, in position order.
-    void copiarA(qint32 idRec);
-
-private:
-    void ponerOrden(int nro, qint32 idAl);
-    db::Query& m_lista;
-    db::Query& m_exe;
-};
+// A recipe counts as one portion: ten kilograms (or litres, or units) of one ingredient is more
+// than any portion holds, so a larger quantity is a typing slip.
+inline constexpr double kMaxCantidad = 10000;
+// The multiplier counts reference quantities of the food (its portions): a hundred of them is as
+// far as a recipe of one portion goes.
+inline constexpr int kMaxMultiplicador = 100;
 
 } // namespace ingredientes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/query.h"
+#include "recipes/almacen_recetas.h"
 #include "widgets/etiqueta_valor.h"
 #include "widgets/rejilla.h"
 #include "widgets/ventana.h"
@@ -22,8 +23,6 @@ public:
     explicit Tf_rlst(QWidget* owner = nullptr);
 
     db::Query* qlista;
-    db::Query* qexe;
-    db::Query* qings;
     QLineEdit* xnom;
     QLabel* Label1;
     EtiquetaValor* rcan;
@@ -49,8 +48,8 @@ protected:
 
 private:
     void recargarLista();
+    void contar();
     void abrirReceta();
-    Tf_rec* crearEditor();
-    void cargarFoto(Tf_rec* editor);
-    void cargarIngredientes(Tf_rec* editor, qint32 idRec);
+
+    AlmacenRecetas m_almacen;
 };

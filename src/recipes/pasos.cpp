@@ -14,35 +14,6 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-namespace instrucciones
-{
-
-std::optional<QString> leer(db::Query& qexe, qint32 idRec)
-{
-    qexe.close();
-    qexe.setSQL(QStringLiteral("SELECT pasos FROM rec_pasos WHERE id_rec=:IR"));
-    qexe.paramInteger(QStringLiteral("IR"), idRec);
-    qexe.open();
-    if (qexe.isEmpty())
-        return std::nullopt;
-    return qexe.fieldByName(QStringLiteral("pasos")).asString();
-}
-
-void grabar(db::Query& qexe, qint32 idRec, const QString& texto)
-{
-    qexe.close();
-    qexe.setSQL(QStringLiteral("DELETE FROM rec_pasos WHERE id_rec=:ID"));
-    qexe.paramInteger(QStringLiteral("ID"), idRec);
-    qexe.execSQL();
-    qexe.close();
-    qexe.setSQL(QStringLiteral("INSERT INTO rec_pasos(id_rec,pasos) VALUES(:IR,:PS)"));
-    qexe.paramInteger(QStringLiteral("IR"), idRec);
-    qexe.paramString(QStringLiteral("PS"), texto);
-    qexe.execSQL();
-}
-
-} // namespace instrucciones
-
 // The editor whose steps this window edits: the one that opened it.
 Tf_rec& Tf_pasos::receta() const
 {
@@ -52,12 +23,11 @@ Tf_rec& Tf_pasos::receta() const
     return *editor;
 }
 
-Tf_pasos::Tf_pasos(QWidget* owner) : Ventana(owner)
+Tf_pasos::Tf_pasos(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
 {
     setWindowTitle(QStringLiteral("Instrucciones : Paso a paso de Receta"));
     resize(633, 440);
     setMinimumSize(633, 440);
-    qexe = new db::Query(ui::conex(), this);
 
     nrec = new QLabel(QStringLiteral("nombre"), this);
     QFont titulo = nrec->font();
@@ -106,7 +76,23 @@ Tf_pasos::Tf_pasos(QWidget* owner) : Ventana(owner)
 
 void Tf_pasos::FormActivate()
 {
+    // The opener filled the text before showing the window: what the user changes starts here.
+    if (!m_textoInicial)
+        m_textoInicial = tpasos->toPlainText();
     contar();
+}
+
+bool Tf_pasos::hayCambios() const
+{
+    return m_textoInicial && tpasos->toPlainText() != *m_textoInicial;
+}
+
+// The text went where the user sent it (or the user was told there was none to store): the
+// window closes without asking.
+void Tf_pasos::cerrarSinCambios()
+{
+    m_textoInicial = tpasos->toPlainText();
+    close();
 }
 
 void Tf_pasos::tpasosChange()
@@ -139,7 +125,7 @@ void Tf_pasos::b_saveClick()
 {
     if (tpasos->toPlainText().isEmpty()) {
         ui::info(this, QStringLiteral("No se ha indicado ningún paso!"));
-        close();
+        cerrarSinCambios();
         return;
     }
     Tf_rec& editor = receta();
@@ -150,17 +136,15 @@ void Tf_pasos::b_saveClick()
         editor.guardarPasosConLaReceta(texto);
         ui::info(this, QStringLiteral("Paso a Paso listo: se guardará al Guardar la Receta."));
     } else {
-        db::Transaccion t(ui::conex());
-        instrucciones::grabar(*qexe, editor.id->asInteger(), texto);
-        t.commit();
+        m_almacen.guardarPasos(editor.id->asInteger(), texto);
         editor.pasos = texto;
         ui::info(this, QStringLiteral("Paso a Paso guardado correctamente!"));
     }
-    close();
+    cerrarSinCambios();
 }
 
 void Tf_pasos::b_backClick()
 {
     receta().pasos = tpasos->toPlainText();
-    close();
+    cerrarSinCambios();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/query.h"
+#include "recipes/almacen_recetas.h"
 #include "widgets/etiqueta_valor.h"
 #include "widgets/ventana.h"
 
@@ -24,7 +24,6 @@ public:
 
     static constexpr int kMaxCaracteres = 2000;
 
-    db::Query* qexe;
     QLabel* nrec;
     QPlainTextEdit* tpasos;
     QLabel* nrec1;
@@ -36,6 +35,10 @@ public:
     void b_saveClick();
     void b_backClick();
 
+    // The text differs from the one the window opened with and was neither stored nor handed
+    // back.
+    bool hayCambios() const override;
+
 protected:
     void FormActivate() override;
 
@@ -43,13 +46,9 @@ private:
     Tf_rec& receta() const;
     void limitarTexto();
     void contar();
-};
+    void cerrarSinCambios();
 
-// Statements on rec_pasos shared by the step window and the recipe editor's first save.
-namespace instrucciones
-{
-// The recipe's stored text, or nothing when it has none.
-std::optional<QString> leer(db::Query& qexe, qint32 idRec);
-// Replaces the recipe's text. The caller holds the transaction that makes both statements one.
-void grabar(db::Query& qexe, qint32 idRec, const QString& texto);
-} // namespace instrucciones
+    AlmacenRecetas m_almacen;
+    // The text the window opened with; nothing until it is first shown.
+    std::optional<QString> m_textoInicial;
+};

@@ -8,6 +8,7 @@
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
+#include "widgets/formato.h"
 #include "widgets/sesion.h"
 #include "widgets/texto.h"
 
@@ -15,21 +16,40 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 using ingredientes::Valores;
 
 namespace
 {
 const QString kNueva = QStringLiteral("Cargando nueva Receta");
+const QString kVista = QStringLiteral("Viendo Receta Seleccionada");
 const QString kGuardar = QStringLiteral("Guardar");
+const QString kEditar = QStringLiteral("Editar");
 
 QFont conTamano(QFont f, double factor, bool negrita = false)
 {
     f.setPointSizeF(f.pointSizeF() * factor);
     f.setBold(negrita);
     return f;
+}
+
+// The panel's value boxes are many and only show values: a slightly smaller type lets their five
+// columns stand beside the photo with room for values in the tens of thousands.
+constexpr double kFuenteValores = 0.9;
+
+// The width a box needs to show a sample text whole: the text, the box's inner margins and, when
+// it has one, its frame.
+int anchoPara(const QLineEdit* caja, const QString& muestra)
+{
+    const int marco =
+        caja->hasFrame()
+            ? 2 * caja->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, caja)
+            : 0;
+    return caja->fontMetrics().horizontalAdvance(muestra) + 6 + marco;
 }
 
 // A box that only shows a value: no frame, no typing.
@@ -51,15 +71,22 @@ QVBoxLayout* conRotuloArriba(QWidget* control, const QString& rotulo)
 
 Tf_rec::Tf_rec(QWidget* owner)
     : Ventana(owner), qings(new db::Query(ui::conex(), this)),
-      qlista(new db::Query(ui::conex(), this)), qexe(new db::Query(ui::conex(), this)),
-      m_tabla(*qlista, *qexe)
+      qlista(new db::Query(ui::conex(), this)), m_almacen(ui::conex())
 {
     setWindowTitle(QStringLiteral("ORBEL - Receta"));
+    setFixedSize(kAncho, kAlto);
+    auto* izquierda = new QVBoxLayout;
+    izquierda->setSpacing(4);
+    izquierda->addLayout(crearCabecera());
+    izquierda->addWidget(crearPanel());
+    auto* arriba = new QHBoxLayout;
+    arriba->addLayout(izquierda, 1);
+    arriba->addWidget(crearFoto(), 0, Qt::AlignTop);
     auto* lay = new QVBoxLayout(this);
-    lay->setSizeConstraint(QLayout::SetFixedSize);
-    lay->addLayout(crearCabecera());
-    lay->addWidget(crearPanel());
-    lay->addLayout(crearLista());
+    lay->setContentsMargins(6, 6, 6, 6);
+    lay->setSpacing(4);
+    lay->addLayout(arriba);
+    lay->addLayout(crearLista(), 1);
     lay->addLayout(crearTotales());
     ordenDeTeclado();
     conectarEventos();
@@ -81,41 +108,43 @@ QLayout* Tf_rec::crearCabecera()
     QLabel* lnom = rotular(rnom, QStringLiteral("Nombre de la receta:"));
     lnom->setFont(conTamano(font(), 1.0, true));
 
+    auto* nombre = new QVBoxLayout;
+    nombre->setSpacing(2);
+    nombre->addWidget(lnom);
+    nombre->addWidget(rnom);
+    auto* cabecera = new QHBoxLayout;
+    cabecera->addLayout(conRotuloArriba(id, QStringLiteral("ID")));
+    cabecera->addLayout(nombre, 1);
+    return cabecera;
+}
+
+QWidget* Tf_rec::crearFoto()
+{
+    auto* marco = new QFrame(this);
+    marco->setFrameShape(QFrame::StyledPanel);
     cfoto =
-        new QLabel(QStringLiteral("<a href=\"cargar\" style=\"color: blue;\">CARGAR</a>"), this);
+        new QLabel(QStringLiteral("<a href=\"cargar\" style=\"color: blue;\">CARGAR</a>"), marco);
     cfoto->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     cfoto->setCursor(Qt::PointingHandCursor);
     cfoto->setFocusPolicy(Qt::StrongFocus);
     nombrar(cfoto, QStringLiteral("Cargar foto"));
     cfoto->hide();
-    timg = new CajaFoto(this);
+    timg = new CajaFoto(marco);
     timg->setFixedSize(158, 172);
     timg->setToolTip(QStringLiteral("Doble clic para agregar o cambiar la foto"));
     timg->setImagen(fotos::imagenSinFoto(QSize(158, 172)));
     nombrar(timg, QStringLiteral("Foto"));
 
-    auto* izquierda = new QVBoxLayout;
-    izquierda->addLayout(conRotuloArriba(id, QStringLiteral("ID")));
-    izquierda->addStretch();
-    auto* nombre = new QVBoxLayout;
-    nombre->addWidget(lnom);
-    nombre->addWidget(rnom);
-    nombre->addStretch();
-    auto* fotoMarco = new QFrame(this);
-    fotoMarco->setFrameShape(QFrame::StyledPanel);
-    auto* foto = new QVBoxLayout(fotoMarco);
-    auto* fotoTitulo = new QHBoxLayout;
-    fotoTitulo->addWidget(new QLabel(QStringLiteral("Foto:"), fotoMarco));
-    fotoTitulo->addStretch();
-    fotoTitulo->addWidget(cfoto);
-    foto->addLayout(fotoTitulo);
-    foto->addWidget(timg);
-
-    auto* cabecera = new QHBoxLayout;
-    cabecera->addLayout(izquierda);
-    cabecera->addLayout(nombre, 1);
-    cabecera->addWidget(fotoMarco);
-    return cabecera;
+    auto* titulo = new QHBoxLayout;
+    titulo->addWidget(new QLabel(QStringLiteral("Foto:"), marco));
+    titulo->addStretch();
+    titulo->addWidget(cfoto);
+    auto* lay = new QVBoxLayout(marco);
+    lay->setContentsMargins(3, 2, 3, 3);
+    lay->setSpacing(2);
+    lay->addLayout(titulo);
+    lay->addWidget(timg);
+    return marco;
 }
 
 CajaNumero* Tf_rec::cajaValor(QGridLayout* grilla, int fila, int columna, const QString& rotulo,
@@ -125,8 +154,14 @@ CajaNumero* Tf_rec::cajaValor(QGridLayout* grilla, int fila, int columna, const 
     CajaNumero* caja = decimales == 0 ? CajaNumero::entero(padre)
                                       : CajaNumero::decimal(decimales, "#,0.00", padre);
     soloLectura(caja);
-    caja->setFixedWidth(70);
-    grilla->addWidget(rotular(caja, rotulo), fila, columna * 2, Qt::AlignRight);
+    QLabel* etiqueta = rotular(caja, rotulo);
+    for (QWidget* w : {static_cast<QWidget*>(etiqueta), static_cast<QWidget*>(caja)})
+        w->setFont(conTamano(font(), kFuenteValores));
+    // One ingredient's values reach tens of thousands (kcal of kilograms of oil); the last
+    // column only holds places for values this version does not compute, always 0.
+    caja->setFixedWidth(
+        anchoPara(caja, columna < 4 ? QStringLiteral("99.999,99") : QStringLiteral("000")));
+    grilla->addWidget(etiqueta, fila, columna * 2, Qt::AlignRight);
     grilla->addWidget(caja, fila, columna * 2 + 1);
     return caja;
 }
@@ -143,17 +178,17 @@ QWidget* Tf_rec::crearPanel()
     soloLectura(ida);
     ida->setFrame(true);
     ida->setFocusPolicy(Qt::ClickFocus);
-    ida->setFixedWidth(60);
+    ida->setFixedWidth(anchoPara(ida, QStringLiteral("000000")));
     lst_ing = new CajaBusqueda(CajaBusqueda::Editable, panel);
-    lst_ing->setMaxVisibleItems(5);
     lst_ing->setOrigen(qings, QStringLiteral("id_al"), QStringLiteral("anom"));
-    lst_ing->setMinimumWidth(330);
     can = CajaNumero::decimal(3, QStringLiteral("#,0.00"), panel);
     can->setMaxLength(10);
-    can->setFixedWidth(90);
+    can->setRango(0, ingredientes::kMaxCantidad);
+    can->setFixedWidth(anchoPara(can, QStringLiteral("10.000,00")));
     mu = CajaNumero::entero(panel);
     mu->setMaxLength(4);
-    mu->setFixedWidth(50);
+    mu->setRango(0, ingredientes::kMaxMultiplicador);
+    mu->setFixedWidth(anchoPara(mu, QStringLiteral("0000")));
     mu->setToolTip(QStringLiteral("Multiplica la porción"));
     b_add = new QPushButton(QStringLiteral("Agregar"), panel);
     b_add->setAutoDefault(false);
@@ -167,17 +202,16 @@ QWidget* Tf_rec::crearPanel()
     nombrar(tap, QStringLiteral("Porción"));
 
     auto* linea = new QHBoxLayout;
+    linea->setSpacing(4);
     linea->addLayout(conRotuloArriba(ida, QStringLiteral("ID.")));
     linea->addLayout(conRotuloArriba(lst_ing, QStringLiteral("Localiza un Ingrediente:")), 1);
     linea->addLayout(conRotuloArriba(can, QStringLiteral("CANT. grs/ml")));
     linea->addLayout(conRotuloArriba(mu, QStringLiteral("Multi.")));
     linea->addWidget(b_add, 0, Qt::AlignBottom);
 
-    auto* lay = new QVBoxLayout(panel);
-    lay->addLayout(linea);
-    lay->addWidget(tap);
     auto* grilla = new QGridLayout;
-    lay->addLayout(grilla);
+    grilla->setHorizontalSpacing(4);
+    grilla->setVerticalSpacing(1);
     en = cajaValor(grilla, 0, 0, QStringLiteral("Ener. KJ:"), 0);
     ca = cajaValor(grilla, 1, 0, QStringLiteral("Calorias Kc:"), 2);
     ch = cajaValor(grilla, 2, 0, QStringLiteral("Carbohid.:"), 2);
@@ -201,6 +235,13 @@ QWidget* Tf_rec::crearPanel()
     // Room for values this version does not compute: they always show 0.
     for (CajaNumero* c : {cl, o3, o9, o11, o12, o10, o13})
         c->setEnabled(false);
+
+    auto* lay = new QVBoxLayout(panel);
+    lay->setContentsMargins(5, 3, 5, 4);
+    lay->setSpacing(3);
+    lay->addLayout(linea);
+    lay->addWidget(tap);
+    lay->addLayout(grilla);
     return panel;
 }
 
@@ -223,7 +264,15 @@ QLayout* Tf_rec::crearLista()
                           {"Sodio", "sod", 50, der, {}},
                           {"Protein.", "pro", 50, der, d2}},
                          this);
-    ilista->setMinimumHeight(170);
+    ilista->setAltoFila(20);
+    ilista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The numbers show whole up to 9.999,99; the name takes the width that is left, so every
+    // column stays in sight without a horizontal scroll bar.
+    const int anchoNumero =
+        std::max(50, ilista->fontMetrics().horizontalAdvance(QStringLiteral("9.999,99")) + 8);
+    for (int c = 2; c < ilista->modelo()->columnCount(); ++c)
+        ilista->setColumnWidth(c, anchoNumero);
+    ilista->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     ilista->installEventFilter(this);
     nombrar(ilista, QStringLiteral("Lista de Ingredientes"));
 
@@ -247,17 +296,19 @@ QLayout* Tf_rec::crearLista()
     cabeza->addWidget(titulo);
     cabeza->addWidget(cin);
     cabeza->addStretch();
-    auto* pie = new QHBoxLayout;
     auto* nota = new QVBoxLayout;
+    nota->setSpacing(1);
     nota->addWidget(lnota);
     nota->addWidget(rnota);
+    auto* pie = new QHBoxLayout;
     pie->addLayout(nota, 1);
-    pie->addWidget(b_up, 0, Qt::AlignTop);
-    pie->addWidget(b_down, 0, Qt::AlignTop);
-    pie->addWidget(b_del, 0, Qt::AlignTop);
+    pie->addWidget(b_up, 0, Qt::AlignBottom);
+    pie->addWidget(b_down, 0, Qt::AlignBottom);
+    pie->addWidget(b_del, 0, Qt::AlignBottom);
     auto* lay = new QVBoxLayout;
+    lay->setSpacing(2);
     lay->addLayout(cabeza);
-    lay->addWidget(ilista);
+    lay->addWidget(ilista, 1);
     lay->addLayout(pie);
     return lay;
 }
@@ -268,6 +319,8 @@ QLayout* Tf_rec::crearTotales()
         auto* f = new QFrame(this);
         f->setFrameShape(QFrame::StyledPanel);
         grilla = new QGridLayout(f);
+        grilla->setContentsMargins(4, 3, 4, 3);
+        grilla->setVerticalSpacing(1);
         return f;
     };
     auto total = [](QGridLayout* g, int fila, const QString& rotulo, int decimales,
@@ -276,7 +329,8 @@ QLayout* Tf_rec::crearTotales()
                                ? CajaNumero::entero(g->parentWidget())
                                : CajaNumero::decimal(decimales, "#,0.00", g->parentWidget());
         soloLectura(caja);
-        caja->setFixedWidth(80);
+        // The sums of up to 255 ingredients.
+        caja->setFixedWidth(anchoPara(caja, QStringLiteral("999.999,99")));
         caja->setStyleSheet(QStringLiteral("color: %1;").arg(color));
         g->addWidget(rotular(caja, rotulo, g->parentWidget()), fila, 0, Qt::AlignRight);
         g->addWidget(caja, fila, 1);
@@ -376,29 +430,72 @@ void Tf_rec::guardarPasosConLaReceta(const QString& texto)
     m_pasosPendientes = texto;
 }
 
+Receta Tf_rec::recetaEnPantalla() const
+{
+    return {id->asInteger(), rnom->text(), rnota->text(), tca->value(), ui::foto().arch_foto};
+}
+
+void Tf_rec::marcarSinCambios()
+{
+    m_guardada = recetaEnPantalla();
+    m_cambios = false;
+    m_pasosPendientes.reset();
+}
+
+bool Tf_rec::hayCambios() const
+{
+    if (!m_abierta)
+        return false;
+    const Receta ahora = recetaEnPantalla();
+    return m_cambios || m_pasosPendientes || ahora.nombre != m_guardada.nombre ||
+           ahora.nota != m_guardada.nota || ahora.foto != m_guardada.foto;
+}
+
+void Tf_rec::mostrarGuardada(const RecetaCargada& carga)
+{
+    id->setValue(carga.receta.id);
+    rnom->setText(carga.receta.nombre);
+    rnota->setText(carga.receta.nota);
+    // A photo file that is gone, empty, not a picture or too large to decode shows the default
+    // picture, as foods do; the recipe keeps its stored name.
+    try {
+        timg->cargar(ui::foto().ruta());
+    } catch (const std::runtime_error&) {
+        timg->setImagen(fotos::imagenSinFoto(timg->size()));
+    }
+    setWindowTitle(kVista);
+    pasos = carga.pasos;
+    refrescarTabla();
+    cfoto->show();
+}
+
+// Once the recipe is in the database the editor shows it as saved, whatever happens after:
+// a second save then updates it instead of inserting a copy.
+void Tf_rec::pasarAGuardada(qint32 idRec)
+{
+    id->setValue(idRec);
+    setWindowTitle(kVista);
+    b_save->setText(kEditar);
+    cfoto->show();
+}
+
 void Tf_rec::FormActivate()
 {
     // Only the first activation opens the window; returning from a child changes nothing.
     if (m_abierta)
         return;
     m_abierta = true;
+    marcarSinCambios();
     if (recetaNueva()) {
         m_siguiente = 1;
-        qexe->close();
-        qexe->setSQL(QStringLiteral("SELECT MAX(id_rec) AS ULT FROM recetas"));
-        qexe->open();
-        const db::Field ult = qexe->fieldByName(QStringLiteral("ULT"));
-        id->setValue(ult.isNull() ? 1 : ult.asInteger() + 1);
+        id->setValue(m_almacen.siguienteId());
         b_save->setText(kGuardar);
         vaciarTabla();
         refrescarTabla();
     } else {
-        b_save->setText(QStringLiteral("Editar"));
+        b_save->setText(kEditar);
     }
-    qings->close();
-    qings->setSQL(QStringLiteral("SELECT * FROM alimentos ORDER BY anom ASC"));
-    qings->open();
-    m_cambios = false;
+    m_almacen.listarAlimentos(*qings);
     ui::setEstado(QStringLiteral("Nueva Receta"));
 }
 
@@ -433,15 +530,15 @@ bool Tf_rec::alimentoElegido()
 
 void Tf_rec::vaciarTabla()
 {
-    m_tabla.vaciar();
+    m_almacen.vaciarTabla();
 }
 
 void Tf_rec::refrescarTabla()
 {
-    m_tabla.listar();
+    m_almacen.listarTabla(*qlista);
     cin->setText(QString::number(qlista->recordCount()));
     m_siguiente = qlista->recordCount() + 1;
-    const ingredientes::Totales t = m_tabla.sumar();
+    const ingredientes::Totales t = m_almacen.sumar();
     tca->setValue(t.cal);
     tch->setValue(t.ch);
     taz->setValue(t.azu);
@@ -521,7 +618,19 @@ void Tf_rec::muEditingDone()
     const double n = mu->currentValue();
     if (n == 0 || !alimentoElegido())
         return;
-    can->setValue(qings->fieldByName(QStringLiteral("grs")).asFloat() * n);
+    const double cantidad = qings->fieldByName(QStringLiteral("grs")).asFloat() * n;
+    if (cantidad > can->maximo()) {
+        // The quantity box would bring it down to its maximum and show a quantity the user did
+        // not ask for.
+        ui::aviso(this, QStringLiteral("La Cantidad resultante (%1) está fuera de lo permitido: "
+                                       "no puede pasar de %2.")
+                            .arg(fmt::formatFloat(QStringLiteral("#,0.00"), cantidad),
+                                 fmt::formatFloat(QStringLiteral("#,0.00"), can->maximo())));
+        mu->setFocus(Qt::OtherFocusReason);
+        mu->selectAll();
+        return;
+    }
+    can->setValue(cantidad);
 }
 
 std::optional<QString> Tf_rec::motivoParaNoAgregar()
@@ -534,7 +643,7 @@ std::optional<QString> Tf_rec::motivoParaNoAgregar()
                               "(unid./grs/ml) en CERO\".");
     if (can->value() == 0)
         return QStringLiteral("Indique la Cantidad del Alimento a Agregar.");
-    if (m_tabla.contiene(qings->fieldByName(QStringLiteral("id_al")).asInteger()))
+    if (m_almacen.contiene(qings->fieldByName(QStringLiteral("id_al")).asInteger()))
         return QStringLiteral("El Alimento que desea Agregar ya se encuentra cargado.");
     if (m_siguiente > ingredientes::kMaxOrden)
         return QStringLiteral("La Receta ya tiene %1 Ingredientes: no se pueden agregar más.")
@@ -544,8 +653,7 @@ std::optional<QString> Tf_rec::motivoParaNoAgregar()
 
 void Tf_rec::marcarCambio()
 {
-    if (!recetaNueva())
-        m_cambios = true;
+    m_cambios = true;
 }
 
 void Tf_rec::b_addClick()
@@ -562,7 +670,7 @@ void Tf_rec::b_addClick()
     const auto cajas = cajasPanel();
     for (int i = 0; i < ingredientes::kNutrientes; ++i)
         fila.valores[i] = cajas[i]->value();
-    ingredientes::insertar(*qexe, fila);
+    m_almacen.agregar(fila);
     refrescarTabla();
     resetPanel();
     lst_ing->setFocus();
@@ -580,11 +688,7 @@ void Tf_rec::b_delClick()
             QStringLiteral("Está seguro que desea QUITAR este Alimento de la Receta:\r- ") + anom +
                 QStringLiteral("\rEste proceso es Irreversible.")))
         return;
-    db::Transaccion t(ui::conex());
-    m_tabla.quitar(idAl);
-    m_tabla.listar();
-    m_tabla.renumerar();
-    t.commit();
+    m_almacen.quitar(idAl);
     refrescarTabla();
     marcarCambio();
 }
@@ -593,11 +697,14 @@ void Tf_rec::moverFila(int paso)
 {
     if (qlista->isEmpty())
         return;
-    db::Transaccion t(ui::conex());
-    const bool movida = m_tabla.mover(paso);
-    t.commit();
-    if (movida)
-        marcarCambio();
+    const qint32 idAl = qlista->fieldByName(QStringLiteral("id_al")).asInteger();
+    const std::optional<int> ahora = m_almacen.mover(idAl, paso);
+    if (!ahora)
+        return;
+    // The count and the totals do not change on a move; the moved ingredient stays selected.
+    m_almacen.listarTabla(*qlista);
+    qlista->locate(QStringLiteral("nro"), *ahora);
+    marcarCambio();
 }
 
 void Tf_rec::b_upClick()
@@ -619,65 +726,20 @@ void Tf_rec::ilistaEnter()
 
 // ---- Saving, steps, photo, printing ----
 
-// The recipe row, its ingredients and the steps stored while it was new go in as one: a failure
-// part way leaves nothing behind and the editor keeps the user's work.
-qint32 Tf_rec::guardarNueva()
-{
-    db::Transaccion t(ui::conex());
-    qexe->close();
-    qexe->setSQL(
-        QStringLiteral("INSERT INTO recetas(rnom,nota,tcals,foto) VALUES(:NR,:NO,:TC,:FO)"));
-    qexe->paramString(QStringLiteral("NR"),
-                      texto::recortar(texto::mayusculas(texto::quitarAcentos(rnom->text()))));
-    qexe->paramString(QStringLiteral("NO"), rnota->text());
-    qexe->paramFloat(QStringLiteral("TC"), tca->value());
-    qexe->paramString(QStringLiteral("FO"), ui::foto().arch_foto);
-    qexe->execSQL();
-    qexe->close();
-    qexe->setSQL(QStringLiteral("SELECT MAX(id_rec) AS ult FROM recetas"));
-    qexe->open();
-    const qint32 nuevo = qexe->fieldByName(QStringLiteral("ult")).asInteger();
-    m_tabla.copiarA(nuevo);
-    if (m_pasosPendientes)
-        instrucciones::grabar(*qexe, nuevo, *m_pasosPendientes);
-    t.commit();
-    m_pasosPendientes.reset();
-    return nuevo;
-}
-
-void Tf_rec::guardarEditada()
-{
-    db::Transaccion t(ui::conex());
-    qexe->close();
-    qexe->setSQL(
-        QStringLiteral("UPDATE recetas SET rnom=:NR,nota=:NO,tcals=:TC,foto=:FO WHERE id_rec=:ID"));
-    qexe->paramInteger(QStringLiteral("ID"), id->asInteger());
-    qexe->paramString(QStringLiteral("NR"), texto::recortar(texto::mayusculas(rnom->text())));
-    qexe->paramString(QStringLiteral("NO"), rnota->text());
-    qexe->paramFloat(QStringLiteral("TC"), tca->value());
-    qexe->paramString(QStringLiteral("FO"), ui::foto().arch_foto);
-    qexe->execSQL();
-    if (m_cambios) {
-        qexe->close();
-        qexe->setSQL(QStringLiteral("DELETE FROM rec_detalle WHERE id_rec=:ID"));
-        qexe->paramInteger(QStringLiteral("ID"), id->asInteger());
-        qexe->execSQL();
-        m_tabla.copiarA(id->asInteger());
-    }
-    t.commit();
-    m_cambios = false;
-}
-
 void Tf_rec::b_saveClick()
 {
+    const Receta receta = recetaEnPantalla();
     QString hecho;
     if (b_save->text() == kGuardar) {
-        id->setValue(guardarNueva());
+        // The row, its ingredients and the steps typed while it was new go in as one: a failure
+        // leaves nothing behind and the editor keeps the user's work.
+        pasarAGuardada(m_almacen.guardarNueva(receta, m_pasosPendientes));
         hecho = QStringLiteral("Guardada correctamente!");
     } else {
-        guardarEditada();
+        m_almacen.actualizar(receta, m_cambios);
         hecho = QStringLiteral("Modificada correctamente!");
     }
+    marcarSinCambios();
     ui::info(this, QStringLiteral("Receta:\r\"") + texto::mayusculas(rnom->text()) +
                        QStringLiteral("\"\r\r") + hecho);
     emit recetaGuardada(id->asInteger());
@@ -691,7 +753,7 @@ void Tf_rec::b_pasosClick()
     // A new recipe has no stored text yet: whatever a deleted recipe left under the predicted
     // identifier is not its text.
     if (!recetaNueva()) {
-        if (const auto guardado = instrucciones::leer(*qexe, id->asInteger()))
+        if (const auto guardado = m_almacen.pasos(id->asInteger()))
             pasos = *guardado;
     }
     ventanaPasos->tpasos->setPlainText(pasos);

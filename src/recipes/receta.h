@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/query.h"
+#include "recipes/almacen_recetas.h"
 #include "recipes/ingredientes.h"
 #include "widgets/caja_busqueda.h"
 #include "widgets/caja_numero.h"
@@ -28,9 +29,12 @@ class Tf_rec : public Ventana
 public:
     explicit Tf_rec(QWidget* owner = nullptr);
 
+    // The client area the window was designed for; it is not resizable.
+    static constexpr int kAncho = 841;
+    static constexpr int kAlto = 585;
+
     db::Query* qings;
     db::Query* qlista;
-    db::Query* qexe;
 
     CajaNumero* id;
     QLineEdit* rnom;
@@ -66,10 +70,16 @@ public:
     QString pasos;
 
     bool recetaNueva() const;
+    // Fills the window with a recipe the store loaded (its ingredients already in the work
+    // table) and puts it in saved-recipe mode. The photo is the shared pair's file; one that
+    // cannot be read shows the default picture.
+    void mostrarGuardada(const RecetaCargada& carga);
     // Steps stored while the recipe is new: kept for printing and written by the first save.
     void guardarPasosConLaReceta(const QString& texto);
+    // The name, note, photo, ingredients or steps changed since the window opened or last saved.
+    bool hayCambios() const override;
 
-    // Work-table steps the recipe load uses.
+    // The work table as the grid, the count, the next position and the totals show it.
     void vaciarTabla();
     void refrescarTabla();
     void resetPanel();
@@ -120,13 +130,19 @@ private:
     std::optional<QString> motivoParaNoAgregar();
     void marcarCambio();
     void moverFila(int paso);
-    qint32 guardarNueva();
-    void guardarEditada();
+    Receta recetaEnPantalla() const;
+    void marcarSinCambios();
+    void pasarAGuardada(qint32 idRec);
+    QWidget* crearFoto();
 
-    ingredientes::Tabla m_tabla;
+    AlmacenRecetas m_almacen;
     int m_siguiente = 1;
+    // The ingredients were added to, removed or moved since the window opened or last saved: an
+    // update then rewrites them, and closing the window would lose them.
     bool m_cambios = false;
     bool m_abierta = false;
     bool m_reseteando = false;
     std::optional<QString> m_pasosPendientes;
+    // The recipe as last opened or saved, to tell what the user changed since.
+    Receta m_guardada;
 };

@@ -102,7 +102,8 @@ QString CajaNumero::motivoRechazo(const QString& texto) const
 
 bool CajaNumero::leave()
 {
-    if (isReadOnly())
+    // The box's own display of its value (Enter shows it and keeps the focus) is that value.
+    if (isReadOnly() || (!m_rechazado && text() == fmt::formatFloat(m_formato, m_valor)))
         return true;
     const QString motivo = motivoRechazo(text());
     if (!motivo.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "widgets/dialogos.h"
 
+#include "widgets/dialogo_imagen.h"
 #include "widgets/producto.h"
 #include "widgets/ventana.h"
 
@@ -74,7 +75,9 @@ QString Dialogos::abrirArchivo(QWidget* parent, const QString& titulo, const QSt
 QString Dialogos::abrirImagen(QWidget* parent, const QString& titulo, const QString& carpeta,
                               const QString& filtro)
 {
-    return QFileDialog::getOpenFileName(parent, titulo, carpeta, filtro);
+    DialogoImagen dialogo(parent, titulo, carpeta, filtro);
+    dialogo.exec();
+    return dialogo.elegido();
 }
 
 QString Dialogos::guardarArchivo(QWidget* parent, const QString& titulo, const QString& carpeta,
@@ -85,6 +88,10 @@ QString Dialogos::guardarArchivo(QWidget* parent, const QString& titulo, const Q
 
 void Dialogos::mostrarModal(QDialog* ventana)
 {
+    // exec() would make the window modal only when it shows it; shown first, so that its
+    // activation runs on screen, it must be modal before, or the windows under it keep taking
+    // keys and clicks.
+    ventana->setWindowModality(Qt::ApplicationModal);
     ventana->show();
     if (auto* v = qobject_cast<Ventana*>(ventana))
         v->activar();

@@ -1,0 +1,255 @@
+#include "foods/almacen_alimentos.h"
+
+#include "widgets/texto.h"
+
+#include <iterator>
+
+namespace
+{
+
+const QString kSqlMarcas = QStringLiteral("SELECT * FROM marcas ORDER BY mnom ASC");
+const QString kSqlLista = QStringLiteral(
+    "SELECT a.*,m.* FROM alimentos AS a INNER JOIN marcas AS m ON a.id_mar=m.id_mar");
+const QString kPorNombre = QStringLiteral("anom ASC");
+const QString kSqlInsertar = QStringLiteral(
+    "INSERT INTO alimentos(id_mar,anom,porc,grs,ene,cal,ch,azu,pro,gto,gsa,gpo,gmo,gtr,col,fib,"
+    "sod,pot,foto) VALUES(:IM,:NO,:POR,:GRS,:EN,:CA,:CH,:AZ,:PR,:GT,:GS,:GP,:GM,:GA,:CO,:FI,:SO,"
+    ":PO,:FO)");
+const QString kSqlActualizar = QStringLiteral(
+    "UPDATE alimentos SET id_mar=:IM,anom=:NO,porc=:POR,grs=:GRS,ene=:EN,cal=:CA,ch=:CH,azu=:AZ,"
+    "pro=:PR,gto=:GT,gsa=:GS,gpo=:GP,gmo=:GM,gtr=:GA,col=:CO,fib=:FI,sod=:SO,pot=:PO,foto=:FO "
+    "WHERE id_al=:ID");
+
+// The real values of the nutrient set: column, parameter, member.
+struct Real {
+    const char* columna;
+    const char* parametro;
+    double Alimento::*valor;
+};
+constexpr Real kReales[] = {
+    {"grs", "GRS", &Alimento::grs}, {"cal", "CA", &Alimento::cal}, {"ch", "CH", &Alimento::ch},
+    {"azu", "AZ", &Alimento::azu},  {"pro", "PR", &Alimento::pro}, {"gto", "GT", &Alimento::gto},
+    {"gsa", "GS", &Alimento::gsa},  {"gpo", "GP", &Alimento::gpo}, {"gmo", "GM", &Alimento::gmo},
+    {"gtr", "GA", &Alimento::gtr},  {"col", "CO", &Alimento::col}, {"fib", "FI", &Alimento::fib},
+};
+
+// The whole-number values: energy, sodium and potassium.
+struct Entero {
+    const char* columna;
+    const char* parametro;
+    qint32 Alimento::*valor;
+};
+constexpr Entero kEnteros[] = {
+    {"ene", "EN", &Alimento::ene},
+    {"sod", "SO", &Alimento::sod},
+    {"pot", "PO", &Alimento::pot},
+};
+
+struct Orden {
+    const char* entrada;
+    const char* clausula;
+};
+// The ORDER BY of each sort entry comes from this table only, by position.
+constexpr Orden kOrdenes[] = {
+    {"AZUCARES", "azu DESC"},
+    {"CALORIAS", "cal DESC"},
+    {"CARBOHIDRATOS", "ch DESC"},
+    {"COLESTEROL", "col DESC"},
+    {"FIBRAS", "fib DESC"},
+    {"GRASAS MONOSAT.", "gmo DESC"},
+    {"GRASAS POLISAT.", "gpo DESC"},
+    {"GRASAS SATURADAS", "gsa DESC"},
+    {"GRASAS TOTALES", "gto DESC"},
+    {"GRASAS TRANS.", "gtr DESC"},
+    {"POTASIO", "pot DESC"},
+    {"PROTEINAS", "pro DESC"},
+    {"SODIO", "sod DESC"},
+    // Nutrients the table does not hold: name order.
+    {"CALCIO", "anom ASC"},
+    {"VITAMINA A", "anom ASC"},
+    {"VITAMINA B", "anom ASC"},
+    {"VITAMINA B12", "anom ASC"},
+    {"VITAMINA C", "anom ASC"},
+    {"VITAMINA D", "anom ASC"},
+    {"OMEGA3", "anom ASC"},
+    {"OMEGA9", "anom ASC"},
+};
+constexpr int kUltimoNutriente = 12;
+
+void ponerParametros(db::Query& q, const Alimento& a)
+{
+    q.paramInteger(QStringLiteral("IM"), a.idMarca);
+    q.paramString(QStringLiteral("NO"), AlmacenAlimentos::nombreAlimento(a.nombre));
+    q.paramString(QStringLiteral("POR"), AlmacenAlimentos::porcion(a.porcion));
+    for (const Real& r : kReales)
+        q.paramFloat(QString::fromLatin1(r.parametro), a.*r.valor);
+    for (const Entero& e : kEnteros)
+        q.paramInteger(QString::fromLatin1(e.parametro), a.*e.valor);
+    q.paramString(QStringLiteral("FO"), a.foto);
+}
+
+Alimento leerAlimento(const db::Query& q)
+{
+    auto campo = [&q](const char* nombre) { return q.fieldByName(QString::fromLatin1(nombre)); };
+    Alimento a;
+    a.id = campo("id_al").asInteger();
+    a.idMarca = campo("id_mar").asInteger();
+    a.marca = campo("mnom").asString();
+    a.nombre = campo("anom").asString();
+    a.porcion = campo("porc").asString();
+    for (const Real& r : kReales)
+        a.*r.valor = campo(r.columna).asFloat();
+    for (const Entero& e : kEnteros)
+        a.*e.valor = campo(e.columna).asInteger();
+    a.foto = campo("foto").asString();
+    return a;
+}
+
+} // namespace
+
+QString AlmacenAlimentos::nombreMarca(const QString& texto)
+{
+    return texto::mayusculas(texto::recortar(texto));
+}
+
+QString AlmacenAlimentos::nombreAlimento(const QString& texto)
+{
+    return texto::mayusculas(texto::recortar(texto::quitarAcentos(texto)));
+}
+
+QString AlmacenAlimentos::porcion(const QString& texto)
+{
+    return texto::minusculas(texto::recortar(texto));
+}
+
+void AlmacenAlimentos::listarMarcas(db::Query& q) const
+{
+    q.setSQL(kSqlMarcas);
+    q.open();
+}
+
+bool AlmacenAlimentos::marcaExiste(const QString& nombre) const
+{
+    db::Query q(m_con);
+    q.setSQL(QStringLiteral("SELECT mnom FROM marcas WHERE mnom=:MN"));
+    q.paramString(QStringLiteral("MN"), nombreMarca(nombre));
+    q.open();
+    return !q.isEmpty();
+}
+
+qint32 AlmacenAlimentos::agregarMarca(const QString& nombre)
+{
+    // The key is read back right after the insert, in the same transaction, so it is this row's.
+    db::Transaccion t(m_con);
+    db::Query q(m_con);
+    q.setSQL(QStringLiteral("INSERT INTO marcas(mnom) VALUES(:NO)"));
+    q.paramString(QStringLiteral("NO"), nombreMarca(nombre));
+    q.execSQL();
+    const qint32 id = mayorClave(QStringLiteral("SELECT MAX(id_mar) AS ult FROM marcas"));
+    t.commit();
+    return id;
+}
+
+void AlmacenAlimentos::renombrarMarca(qint32 idMarca, const QString& nombre)
+{
+    db::Query q(m_con);
+    q.setSQL(QStringLiteral("UPDATE marcas SET mnom=:NO WHERE id_mar=:ID"));
+    q.paramInteger(QStringLiteral("ID"), idMarca);
+    q.paramString(QStringLiteral("NO"), nombreMarca(nombre));
+    q.execSQL();
+}
+
+qint32 AlmacenAlimentos::mayorClave(const QString& sql) const
+{
+    db::Query q(m_con);
+    q.setSQL(sql);
+    q.open();
+    const db::Field mayor(q.value(0, 0));
+    return mayor.isNull() ? 0 : mayor.asInteger();
+}
+
+qint32 AlmacenAlimentos::siguienteId() const
+{
+    return mayorClave(QStringLiteral("SELECT MAX(id_al) AS ULT FROM alimentos")) + 1;
+}
+
+Alimento AlmacenAlimentos::alimento(qint32 id) const
+{
+    db::Query q(m_con);
+    q.setSQL(QStringLiteral("SELECT a.*,m.mnom FROM alimentos AS a LEFT JOIN marcas AS m ON "
+                            "a.id_mar=m.id_mar WHERE a.id_al=:ID"));
+    q.paramInteger(QStringLiteral("ID"), id);
+    q.open();
+    if (q.isEmpty())
+        throw db::Error(QStringLiteral("No existe el alimento %1.").arg(id).toStdString());
+    return leerAlimento(q);
+}
+
+qint32 AlmacenAlimentos::insertar(const Alimento& a)
+{
+    db::Transaccion t(m_con);
+    db::Query q(m_con);
+    q.setSQL(kSqlInsertar);
+    ponerParametros(q, a);
+    q.execSQL();
+    const qint32 id = mayorClave(QStringLiteral("SELECT MAX(id_al) AS ULT FROM alimentos"));
+    t.commit();
+    return id;
+}
+
+void AlmacenAlimentos::actualizar(const Alimento& a)
+{
+    db::Query q(m_con);
+    q.setSQL(kSqlActualizar);
+    q.paramInteger(QStringLiteral("ID"), a.id);
+    ponerParametros(q, a);
+    q.execSQL();
+}
+
+void AlmacenAlimentos::prepararLista(db::Query& q, const QString& condicion, const QString& orden)
+{
+    q.setSQL(kSqlLista + condicion + QStringLiteral(" ORDER BY ") + orden);
+}
+
+void AlmacenAlimentos::listarTodos(db::Query& q) const
+{
+    prepararLista(q, {}, kPorNombre);
+    q.open();
+}
+
+void AlmacenAlimentos::listarPorNombre(db::Query& q, const QString& texto) const
+{
+    prepararLista(q, QStringLiteral(" WHERE anom LIKE :PAL"), kPorNombre);
+    q.paramString(QStringLiteral("PAL"), QStringLiteral("%") +
+                                             texto::mayusculas(texto::recortar(texto)) +
+                                             QStringLiteral("%"));
+    q.open();
+}
+
+void AlmacenAlimentos::listarPorMarca(db::Query& q, qint32 idMarca) const
+{
+    prepararLista(q, QStringLiteral(" WHERE a.id_mar=:IM"), kPorNombre);
+    q.paramInteger(QStringLiteral("IM"), idMarca);
+    q.open();
+}
+
+QStringList AlmacenAlimentos::entradasOrden()
+{
+    QStringList entradas;
+    for (const Orden& o : kOrdenes)
+        entradas << QString::fromLatin1(o.entrada);
+    return entradas;
+}
+
+bool AlmacenAlimentos::ordenaPorNutriente(int posicion)
+{
+    return posicion >= 0 && posicion <= kUltimoNutriente;
+}
+
+void AlmacenAlimentos::listarPorNutriente(db::Query& q, int posicion) const
+{
+    if (posicion < 0 || posicion >= int(std::size(kOrdenes)))
+        throw db::Error(QStringLiteral("Orden desconocido: %1").arg(posicion).toStdString());
+    prepararLista(q, {}, QString::fromLatin1(kOrdenes[posicion].clausula));
+    q.open();
+}

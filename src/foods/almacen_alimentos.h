@@ -1,0 +1,77 @@
+#pragma once
+
+#include "database/conexion.h"
+#include "database/query.h"
+
+#include <QString>
+#include <QStringList>
+
+// One food as the table alimentos holds it, with the name of its brand.
+struct Alimento {
+    qint32 id = 0;      // id_al
+    qint32 idMarca = 0; // id_mar; 0 when the food was saved without a brand
+    QString marca;      // the brand's name; empty when no brand has that key (read only)
+    QString nombre;     // anom
+    QString porcion;    // porc
+    double grs = 0;     // the reference quantity every value below refers to
+    qint32 ene = 0;
+    double cal = 0, ch = 0, azu = 0, pro = 0, gto = 0, gsa = 0, gpo = 0, gmo = 0, gtr = 0, col = 0,
+           fib = 0;
+    qint32 sod = 0, pot = 0;
+    QString foto; // file name inside the photo folder
+
+    bool operator==(const Alimento&) const = default;
+};
+
+// Foods and brands: every statement on alimentos and marcas. Names are stored in their normal
+// forms whoever writes them, so a window hands in what the user typed. Reads give plain values,
+// except the lists a grid or a lookup shows, which open the query the window hands in.
+class AlmacenAlimentos
+{
+public:
+    explicit AlmacenAlimentos(db::Conexion& con) : m_con(con) {}
+
+    // Stored forms of names: a brand trimmed, a to z in capitals; a food's name with its acute
+    // accents folded first; a portion trimmed, A to Z in small letters.
+    static QString nombreMarca(const QString& texto);
+    static QString nombreAlimento(const QString& texto);
+    static QString porcion(const QString& texto);
+
+    // Brands.
+    // Every brand (id_mar, mnom) in name order.
+    void listarMarcas(db::Query& q) const;
+    // True when a brand is stored under the stored form of the name.
+    bool marcaExiste(const QString& nombre) const;
+    // Inserts the brand and returns its key.
+    qint32 agregarMarca(const QString& nombre);
+    void renombrarMarca(qint32 idMarca, const QString& nombre);
+
+    // Foods.
+    // The key a new food is expected to get: the largest one plus 1, or 1 with no food.
+    qint32 siguienteId() const;
+    // The food with that key; throws db::Error when there is none.
+    Alimento alimento(qint32 id) const;
+    // Inserts the food (its id is ignored) and returns the key the database gave it.
+    qint32 insertar(const Alimento& a);
+    void actualizar(const Alimento& a);
+
+    // Lists for the food list's grid: every food joined with its brand (a.*, m.*), so a food
+    // whose brand does not exist is never listed.
+    void listarTodos(db::Query& q) const;
+    // Names containing the text, which is trimmed and put in capitals; "%" and "_" typed by the
+    // user act as wildcards.
+    void listarPorNombre(db::Query& q, const QString& texto) const;
+    void listarPorMarca(db::Query& q, qint32 idMarca) const;
+    // The nutrient sort: the entries in list order. Those with a nutrient column order by it,
+    // highest first; the others have no column yet and fall back to name order.
+    static QStringList entradasOrden();
+    static bool ordenaPorNutriente(int posicion);
+    void listarPorNutriente(db::Query& q, int posicion) const;
+
+private:
+    // Sets the list statement with its condition and order; the caller binds and opens.
+    static void prepararLista(db::Query& q, const QString& condicion, const QString& orden);
+    qint32 mayorClave(const QString& sql) const;
+
+    db::Conexion& m_con;
+};

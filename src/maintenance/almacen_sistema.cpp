@@ -1,0 +1,124 @@
+#include "maintenance/almacen_sistema.h"
+
+#include "database/query.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace
+{
+
+int contar(db::Conexion& con, const QString& sql)
+{
+    db::Query q(con);
+    q.setSQL(sql);
+    q.open();
+    return q.fieldByName(QStringLiteral("n")).asInteger();
+}
+
+void ejecutar(db::Query& q, const QString& sql)
+{
+    q.close();
+    q.setSQL(sql);
+    q.execSQL();
+}
+
+} // namespace
+
+AlmacenSistema::AlmacenSistema(db::Conexion& conexion, const copia::Ajustes& ajustes)
+    : m_con(conexion), m_ajustes(ajustes)
+{
+}
+
+int AlmacenSistema::contarCantidadCero() const
+{
+    return contar(m_con, QStringLiteral("SELECT COUNT(*) AS n FROM alimentos WHERE grs=0"));
+}
+
+void AlmacenSistema::corregirCantidadCero()
+{
+    db::Query q(m_con);
+    ejecutar(q, QStringLiteral("UPDATE alimentos SET grs=1 WHERE grs=0"));
+}
+
+AlmacenSistema::Cuentas AlmacenSistema::cuentas() const
+{
+    return {contar(m_con, QStringLiteral("SELECT COUNT(*) AS n FROM alimentos")),
+            contar(m_con, QStringLiteral("SELECT COUNT(*) AS n FROM recetas")),
+            contar(m_con, QStringLiteral("SELECT COUNT(*) AS n FROM dietas"))};
+}
+
+void AlmacenSistema::vaciar(bool recetas, bool dietas)
+{
+    if (!recetas && !dietas)
+        return;
+    db::Transaccion t(m_con);
+    db::Query q(m_con);
+    if (recetas) {
+        ejecutar(q, QStringLiteral("DELETE FROM recetas"));
+        ejecutar(q, QStringLiteral("DELETE FROM SQLITE_SEQUENCE WHERE name='recetas'"));
+        ejecutar(q, QStringLiteral("DELETE FROM rec_detalle"));
+        ejecutar(q, QStringLiteral("DELETE FROM rec_pasos"));
+    }
+    if (dietas) {
+        ejecutar(q, QStringLiteral("DELETE FROM dietas"));
+        ejecutar(q, QStringLiteral("DELETE FROM SQLITE_SEQUENCE WHERE name='dietas'"));
+        ejecutar(q, QStringLiteral("DELETE FROM die_detalle"));
+    }
+    t.commit();
+}
+
+bool AlmacenSistema::abrirSegundaConexion()
+{
+    return m_sqll3.abrir(m_con.database(), SQLITE_OPEN_READWRITE);
+}
+
+copia::Resultado AlmacenSistema::sinSegundaConexion() const
+{
+    return {copia::Fin::Fallida,
+            QStringLiteral("No se pudo abrir la Base de Datos: ") + m_sqll3.ultimoError(),
+            {}};
+}
+
+QString AlmacenSistema::carpetaDb() const
+{
+    return QFileInfo(m_con.database()).absolutePath() + QLatin1Char('/');
+}
+
+copia::Resultado AlmacenSistema::respaldar(const QDateTime& cuando, const copia::Progreso& progreso)
+{
+    if (!abrirSegundaConexion())
+        return sinSegundaConexion();
+    copia::limpiarRestos(carpetaDb());
+    return copia::respaldar(m_sqll3.handle(), carpetaDb(), copia::nombreCopia(cuando), progreso,
+                            m_ajustes);
+}
+
+copia::Resultado AlmacenSistema::prepararRestauracion(const QString& archivo,
+                                                      copia::Preparada& preparada,
+                                                      const copia::Progreso& progreso)
+{
+    if (!abrirSegundaConexion())
+        return sinSegundaConexion();
+    copia::limpiarRestos(carpetaDb());
+    return copia::preparar(archivo, m_sqll3.handle(), preparada, progreso, m_ajustes);
+}
+
+copia::Resultado AlmacenSistema::restaurar(const copia::Preparada& preparada,
+                                           const QDateTime& cuando, const copia::Progreso& progreso)
+{
+    if (!abrirSegundaConexion())
+        return sinSegundaConexion();
+    const copia::Resultado previa = copia::respaldar(
+        m_sqll3.handle(), carpetaDb(), copia::nombreCopiaPrevia(cuando), progreso, m_ajustes);
+    if (!previa.ok())
+        return previa;
+    copia::Resultado r = copia::restaurar(preparada, m_sqll3.handle(), progreso, m_ajustes);
+    if (!r.ok()) {
+        QFile::remove(previa.archivo);
+        return r;
+    }
+    r.archivo = previa.archivo;
+    return r;
+}

@@ -1,0 +1,331 @@
+#include "recipes/almacen_recetas.h"
+
+#include "widgets/formato.h"
+#include "widgets/texto.h"
+
+using ingredientes::kNutrientes;
+
+namespace
+{
+
+const QString kSqlPasos = QStringLiteral("SELECT pasos FROM rec_pasos WHERE id_rec=:IR");
+const QString kSqlOrden = QStringLiteral("UPDATE rtemp SET nro=:NR WHERE id_al=:ID");
+
+// Parameter of each nutrient in the insert into rtemp.
+const std::array<QString, kNutrientes> kParametros = {"EN", "CA", "CH", "AZ", "PR", "CO", "GT",
+                                                      "GS", "GM", "GP", "FI", "SO", "PO"};
+
+// The ingredients of a saved recipe with their values scaled to their quantities, computed by
+// the database from the foods' current values. A food whose reference quantity is 0 gives NULL,
+// which reads as 0. Ordered by position, so they come back in the order they were saved in.
+const QString kSqlCarga = QStringLiteral(
+    "SELECT d.id_al,a.anom,d.can,(d.can*a.ene/a.grs) AS tene,(d.can*a.cal/a.grs) AS tcal,"
+    "(d.can*a.ch/a.grs) AS tch,(d.can*a.azu/a.grs) AS tazu,(d.can*a.pro/a.grs) AS tpro,"
+    "(d.can*a.col/a.grs) AS tcol,(d.can*a.gto/a.grs) AS tgto,(d.can*a.gsa/a.grs) AS tgsa,"
+    "(d.can*a.gmo/a.grs) AS tgmo,(d.can*a.gpo/a.grs) AS tgpo,(d.can*a.fib/a.grs) AS tfib,"
+    "(d.can*a.sod/a.grs) AS tsod,(d.can*a.pot/a.grs) AS tpot FROM rec_detalle AS d "
+    "INNER JOIN alimentos AS a ON a.id_al=d.id_al WHERE d.id_rec=:IR ORDER BY d.ord");
+
+void abrir(db::Query& q, const QString& sql)
+{
+    q.close();
+    q.setSQL(sql);
+    q.open();
+}
+
+// The first column of a one-row read, or null when there is no row.
+QVariant leerUno(db::Query& q)
+{
+    q.open();
+    return q.isEmpty() ? QVariant() : q.value(0, 0);
+}
+
+} // namespace
+
+// ---- Saved recipes ----
+
+void AlmacenRecetas::listar(db::Query& lista) const
+{
+    abrir(lista, QStringLiteral("SELECT * FROM recetas ORDER BY rnom ASC"));
+}
+
+void AlmacenRecetas::filtrar(db::Query& lista, const QString& texto) const
+{
+    lista.close();
+    lista.setSQL(QStringLiteral("SELECT * FROM recetas WHERE rnom LIKE :PAL ORDER BY rnom ASC"));
+    lista.paramString(QStringLiteral("PAL"), QStringLiteral("%") +
+                                                 texto::mayusculas(texto::recortar(texto)) +
+                                                 QStringLiteral("%"));
+    lista.open();
+}
+
+qint32 AlmacenRecetas::siguienteId() const
+{
+    db::Query q(m_con);
+    q.setSQL(QStringLiteral("SELECT MAX(id_rec) FROM recetas"));
+    const QVariant ultimo = leerUno(q);
+    return ultimo.isNull() ? 1 : ultimo.toInt() + 1;
+}
+
+RecetaCargada AlmacenRecetas::cargar(qint32 idRec)
+{
+    db::Transaccion t(m_con);
+    db::Query q(m_con);
+    q.setSQL(QStringLiteral("SELECT rnom, nota, tcals, foto FROM recetas WHERE id_rec=:ID"));
+    q.paramInteger(QStringLiteral("ID"), idRec);
+    q.open();
+    if (q.isEmpty())
+        throw db::Error(QStringLiteral("La Receta %1 ya no está en la Base de Datos.")
+                            .arg(idRec)
+                            .toStdString());
+    RecetaCargada carga;
+    carga.receta = {idRec, q.value(0, 0).toString(), q.value(0, 1).toString(),
+                    q.value(0, 2).toDouble(), q.value(0, 3).toString()};
+
+    q.setSQL(kSqlPasos);
+    q.paramInteger(QStringLiteral("IR"), idRec);
+    carga.pasos = leerUno(q).toString();
+
+    db::Query leidos(m_con);
+    leidos.setSQL(kSqlCarga);
+    leidos.paramInteger(QStringLiteral("IR"), idRec);
+    leidos.open();
+    vaciarTabla();
+    std::array<int, kNutrientes> escalados{};
+    for (int i = 0; i < kNutrientes; ++i)
+        escalados[i] = leidos.fieldIndex(QStringLiteral("t") + ingredientes::columnas()[i]);
+    for (int r = 0; r < leidos.recordCount(); ++r) {
+        ingredientes::Fila fila;
+        fila.nro = r + 1;
+        fila.idAl = leidos.value(r, 0).toInt();
+        fila.anom = leidos.value(r, 1).toString();
+        fila.grs = leidos.value(r, 2).toDouble();
+        for (int i = 0; i < kNutrientes; ++i)
+            fila.valores[i] = leidos.value(r, escalados[i]).toDouble();
+        fila.sodPotEnteros = false;
+        insertarFila(q, fila);
+    }
+    carga.ingredientes = leidos.recordCount();
+    t.commit();
+    return carga;
+}
+
+qint32 AlmacenRecetas::guardarNueva(const Receta& receta, const std::optional<QString>& pasos)
+{
+    db::Transaccion t(m_con);
+    db::Query q(m_con);
+    q.setSQL(QStringLiteral("INSERT INTO recetas(rnom,nota,tcals,foto) VALUES(:NR,:NO,:TC,:FO)"));
+    q.paramString(QStringLiteral("NR"),
+                  texto::recortar(texto::mayusculas(texto::quitarAcentos(receta.nombre))));
+    q.paramString(QStringLiteral("NO"), receta.nota);
+    q.paramFloat(QStringLiteral("TC"), receta.tcals);
+    q.paramString(QStringLiteral("FO"), receta.foto);
+    q.execSQL();
+    q.setSQL(QStringLiteral("SELECT MAX(id_rec) FROM recetas"));
+    const qint32 nuevo = leerUno(q).toInt();
+    escribirIngredientes(q, nuevo);
+    if (pasos)
+        escribirPasos(q, nuevo, *pasos);
+    t.commit();
+    return nuevo;
+}
+
+void AlmacenRecetas::actualizar(const Receta& receta, bool reescribirIngredientes)
+{
+    db::Transaccion t(m_con);
+    db::Query q(m_con);
+    q.setSQL(
+        QStringLiteral("UPDATE recetas SET rnom=:NR,nota=:NO,tcals=:TC,foto=:FO WHERE id_rec=:ID"));
+    q.paramInteger(QStringLiteral("ID"), receta.id);
+    q.paramString(QStringLiteral("NR"), texto::recortar(texto::mayusculas(receta.nombre)));
+    q.paramString(QStringLiteral("NO"), receta.nota);
+    q.paramFloat(QStringLiteral("TC"), receta.tcals);
+    q.paramString(QStringLiteral("FO"), receta.foto);
+    q.execSQL();
+    if (reescribirIngredientes) {
+        borrarDe(q, QStringLiteral("DELETE FROM rec_detalle WHERE id_rec=:ID"), receta.id);
+        escribirIngredientes(q, receta.id);
+    }
+    t.commit();
+}
+
+void AlmacenRecetas::eliminar(qint32 idRec)
+{
+    db::Transaccion t(m_con);
+    db::Query q(m_con);
+    borrarDe(q, QStringLiteral("DELETE FROM recetas WHERE id_rec=:ID"), idRec);
+    borrarDe(q, QStringLiteral("DELETE FROM rec_detalle WHERE id_rec=:ID"), idRec);
+    borrarDe(q, QStringLiteral("DELETE FROM rec_pasos WHERE id_rec=:ID"), idRec);
+    t.commit();
+}
+
+std::optional<QString> AlmacenRecetas::pasos(qint32 idRec) const
+{
+    db::Query q(m_con);
+    q.setSQL(kSqlPasos);
+    q.paramInteger(QStringLiteral("IR"), idRec);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return q.value(0, 0).toString();
+}
+
+void AlmacenRecetas::guardarPasos(qint32 idRec, const QString& texto)
+{
+    db::Transaccion t(m_con);
+    db::Query q(m_con);
+    escribirPasos(q, idRec, texto);
+    t.commit();
+}
+
+void AlmacenRecetas::escribirIngredientes(db::Query& q, qint32 idRec)
+{
+    q.setSQL(QStringLiteral("INSERT INTO rec_detalle(id_rec,id_al,ord,can) "
+                            "SELECT :IR, id_al, nro, grs FROM rtemp ORDER BY nro"));
+    q.paramInteger(QStringLiteral("IR"), idRec);
+    q.execSQL();
+}
+
+void AlmacenRecetas::escribirPasos(db::Query& q, qint32 idRec, const QString& texto)
+{
+    borrarDe(q, QStringLiteral("DELETE FROM rec_pasos WHERE id_rec=:ID"), idRec);
+    q.setSQL(QStringLiteral("INSERT INTO rec_pasos(id_rec,pasos) VALUES(:IR,:PS)"));
+    q.paramInteger(QStringLiteral("IR"), idRec);
+    q.paramString(QStringLiteral("PS"), texto);
+    q.execSQL();
+}
+
+void AlmacenRecetas::borrarDe(db::Query& q, const QString& sql, qint32 id)
+{
+    q.setSQL(sql);
+    q.paramInteger(QStringLiteral("ID"), id);
+    q.execSQL();
+}
+
+// ---- Foods ----
+
+void AlmacenRecetas::listarAlimentos(db::Query& alimentos) const
+{
+    abrir(alimentos, QStringLiteral("SELECT * FROM alimentos ORDER BY anom ASC"));
+}
+
+// ---- Work table ----
+
+void AlmacenRecetas::vaciarTabla()
+{
+    db::Query q(m_con);
+    q.setSQL(QStringLiteral("DELETE FROM rtemp"));
+    q.execSQL();
+}
+
+void AlmacenRecetas::listarTabla(db::Query& lista) const
+{
+    abrir(lista, QStringLiteral("SELECT * FROM rtemp ORDER BY nro ASC"));
+}
+
+bool AlmacenRecetas::contiene(qint32 idAl) const
+{
+    db::Query q(m_con);
+    q.setSQL(QStringLiteral("SELECT anom FROM rtemp WHERE id_al=:ID"));
+    q.paramInteger(QStringLiteral("ID"), idAl);
+    q.open();
+    return !q.isEmpty();
+}
+
+void AlmacenRecetas::agregar(const ingredientes::Fila& fila)
+{
+    db::Query q(m_con);
+    insertarFila(q, fila);
+}
+
+void AlmacenRecetas::insertarFila(db::Query& q, const ingredientes::Fila& fila)
+{
+    using namespace ingredientes;
+    q.setSQL(QStringLiteral(
+        "INSERT INTO rtemp(nro,id_al,anom,grs,ene,cal,ch,azu,pro,col,gto,gsa,gmo,gpo,fib,sod,pot) "
+        "VALUES(:NR,:ID,:NO,:GR,:EN,:CA,:CH,:AZ,:PR,:CO,:GT,:GS,:GM,:GP,:FI,:SO,:PO)"));
+    q.paramSmallInt(QStringLiteral("NR"), static_cast<qint16>(fila.nro));
+    q.paramInteger(QStringLiteral("ID"), fila.idAl);
+    q.paramString(QStringLiteral("NO"), fila.anom);
+    q.paramFloat(QStringLiteral("GR"), fila.grs);
+    for (int i = 0; i < kNutrientes; ++i) {
+        const bool entera = i == Ene || ((i == Sod || i == Pot) && fila.sodPotEnteros);
+        if (entera)
+            q.paramInteger(kParametros[i], static_cast<qint32>(fmt::roundToInt(fila.valores[i])));
+        else
+            q.paramFloat(kParametros[i], fila.valores[i]);
+    }
+    q.execSQL();
+}
+
+void AlmacenRecetas::quitar(qint32 idAl)
+{
+    db::Transaccion t(m_con);
+    db::Query q(m_con);
+    q.setSQL(QStringLiteral("DELETE FROM rtemp WHERE id_al=:ID"));
+    q.paramInteger(QStringLiteral("ID"), idAl);
+    q.execSQL();
+    // Each row's new number is how many rows stand at or before it.
+    q.setSQL(QStringLiteral(
+        "UPDATE rtemp SET nro=(SELECT COUNT(*) FROM rtemp AS antes WHERE antes.nro<=rtemp.nro)"));
+    q.execSQL();
+    t.commit();
+}
+
+void AlmacenRecetas::ponerOrden(db::Query& q, int nro, qint32 idAl)
+{
+    q.setSQL(kSqlOrden);
+    q.paramSmallInt(QStringLiteral("NR"), static_cast<qint16>(nro));
+    q.paramInteger(QStringLiteral("ID"), idAl);
+    q.execSQL();
+}
+
+std::optional<int> AlmacenRecetas::mover(qint32 idAl, int paso)
+{
+    db::Transaccion t(m_con);
+    db::Query q(m_con);
+    q.setSQL(QStringLiteral("SELECT nro FROM rtemp WHERE id_al=:ID"));
+    q.paramInteger(QStringLiteral("ID"), idAl);
+    const QVariant nro = leerUno(q);
+    if (nro.isNull())
+        return std::nullopt;
+    const int desde = nro.toInt();
+    const int hacia = desde + paso;
+    if (hacia < 1)
+        return std::nullopt;
+    q.setSQL(QStringLiteral("SELECT id_al FROM rtemp WHERE nro=:NR"));
+    q.paramSmallInt(QStringLiteral("NR"), static_cast<qint16>(hacia));
+    const QVariant vecino = leerUno(q);
+    if (vecino.isNull())
+        return std::nullopt;
+    ponerOrden(q, hacia, idAl);
+    ponerOrden(q, desde, vecino.toInt());
+    t.commit();
+    return hacia;
+}
+
+ingredientes::Totales AlmacenRecetas::sumar() const
+{
+    db::Query q(m_con);
+    q.setSQL(QStringLiteral(
+        "SELECT SUM(cal) AS stca, SUM(ch) AS stch,SUM(azu) AS staz, SUM(pro) AS stpr, "
+        "SUM(gto) AS stgt, SUM(gsa) AS stgs,SUM(gmo) AS stgm, SUM(gpo) AS stgp, SUM(col) AS stco, "
+        "SUM(fib) AS stfi,SUM(sod) AS stso, SUM(pot) AS stpo FROM rtemp"));
+    q.open();
+    auto real = [&q](const char* campo) { return q.fieldByName(campo).asFloat(); };
+    auto entera = [&q](const char* campo) { return q.fieldByName(campo).asInteger(); };
+    ingredientes::Totales t;
+    t.cal = real("stca");
+    t.ch = real("stch");
+    t.azu = real("staz");
+    t.pro = real("stpr");
+    t.gto = real("stgt");
+    t.gsa = real("stgs");
+    t.gmo = real("stgm");
+    t.gpo = real("stgp");
+    t.col = real("stco");
+    t.fib = entera("stfi");
+    t.sod = entera("stso");
+    t.pot = entera("stpo");
+    return t;
+}

@@ -1,0 +1,234 @@
+// The foods store without windows: brands and foods written and read back with SQL, the list
+// reads a grid shows, and writes that fail leaving the database as it was.
+#include "fixture.h"
+
+#include "foods/almacen_alimentos.h"
+#include "widgets/sesion.h"
+
+#include <QtTest>
+#include <sqlite3.h>
+
+class TestAlmacenAlimentos : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void marcas();
+    void marcaExisteSegunSuFormaGuardada_data();
+    void marcaExisteSegunSuFormaGuardada();
+    void alimentoIdaYVuelta();
+    void alimentoInexistente();
+    void escrituraFallidaNoDejaNada_data();
+    void escrituraFallidaNoDejaNada();
+    void listas_data();
+    void listas();
+
+private:
+    static Alimento completo();
+};
+
+Alimento TestAlmacenAlimentos::completo()
+{
+    Alimento a;
+    a.nombre = QStringLiteral("Limón verde ");
+    a.porcion = QStringLiteral(" 1 Taza Grande");
+    a.grs = 120.5;
+    a.ene = 126;
+    a.cal = 30.25;
+    double valor = 1.5;
+    for (double* v :
+         {&a.ch, &a.azu, &a.pro, &a.gto, &a.gsa, &a.gpo, &a.gmo, &a.gtr, &a.col, &a.fib})
+        *v = valor++;
+    a.sod = 15;
+    a.pot = 99999999;
+    a.foto = QStringLiteral("limon_verde.jpg");
+    return a;
+}
+
+void TestAlmacenAlimentos::marcas()
+{
+    Entorno e;
+    AlmacenAlimentos almacen(ui::conex());
+    e.marca(QStringLiteral("ZETA"));
+    const qint32 id = almacen.agregarMarca(QStringLiteral("  Lácteos sur  "));
+    QCOMPARE(id, e.valor(QStringLiteral("SELECT MAX(id_mar) FROM marcas")).toInt());
+    QCOMPARE(e.valor(QStringLiteral("SELECT mnom FROM marcas WHERE id_mar=%1").arg(id)).toString(),
+             QStringLiteral("LáCTEOS SUR"));
+
+    db::Query lista(ui::conex());
+    almacen.listarMarcas(lista);
+    QCOMPARE(lista.recordCount(), 2);
+    QCOMPARE(lista.value(0, lista.fieldIndex(QStringLiteral("mnom"))).toString(),
+             QStringLiteral("LáCTEOS SUR"));
+    QCOMPARE(lista.value(0, lista.fieldIndex(QStringLiteral("id_mar"))).toInt(), id);
+
+    // A rename takes the stored form too and touches no other brand; it checks no duplicate.
+    almacen.renombrarMarca(id, QStringLiteral(" zeta"));
+    QCOMPARE(e.filas(QStringLiteral("SELECT mnom FROM marcas ORDER BY id_mar")),
+             (QList<QVariantList>{{QStringLiteral("ZETA")}, {QStringLiteral("ZETA")}}));
+}
+
+void TestAlmacenAlimentos::marcaExisteSegunSuFormaGuardada_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<bool>("existe");
+    QTest::newRow("igual") << "LECHE" << true;
+    QTest::newRow("en minúsculas") << "leche" << true;
+    QTest::newRow("con blancos") << "\tLeche " << true;
+    QTest::newRow("otra") << "LECHERA" << false;
+    QTest::newRow("acento no se pliega") << "LÉCHE" << false;
+    QTest::newRow("comilla") << "LECHE'" << false;
+}
+
+void TestAlmacenAlimentos::marcaExisteSegunSuFormaGuardada()
+{
+    QFETCH(QString, nombre);
+    QFETCH(bool, existe);
+    Entorno e;
+    e.marca(QStringLiteral("LECHE"));
+    QCOMPARE(AlmacenAlimentos(ui::conex()).marcaExiste(nombre), existe);
+}
+
+void TestAlmacenAlimentos::alimentoIdaYVuelta()
+{
+    Entorno e;
+    AlmacenAlimentos almacen(ui::conex());
+    QCOMPARE(almacen.siguienteId(), 1);
+    const int marca = e.marca(QStringLiteral("LA HUERTA"));
+    Alimento a = completo();
+    a.id = 77; // ignored: the database gives the key
+    a.idMarca = marca;
+    const qint32 id = almacen.insertar(a);
+    QCOMPARE(id, 1);
+    QCOMPARE(almacen.siguienteId(), 2);
+
+    Alimento esperado = a;
+    esperado.id = id;
+    esperado.marca = QStringLiteral("LA HUERTA");
+    esperado.nombre = QStringLiteral("LIMON VERDE");
+    esperado.porcion = QStringLiteral("1 taza grande");
+    QCOMPARE(almacen.alimento(id), esperado);
+
+    // An update writes every column of that food, and a food whose brand is gone still reads.
+    Alimento cambiado = completo();
+    cambiado.id = id;
+    cambiado.idMarca = 99;
+    cambiado.nombre = QStringLiteral("pera");
+    cambiado.grs = 0;
+    cambiado.cal = 1000000;
+    cambiado.ene = 4184000;
+    cambiado.foto = QStringLiteral("sin_foto.jpg");
+    almacen.actualizar(cambiado);
+    cambiado.nombre = QStringLiteral("PERA");
+    cambiado.porcion = QStringLiteral("1 taza grande");
+    QCOMPARE(almacen.alimento(id), cambiado);
+    QCOMPARE(e.contar(QStringLiteral("alimentos")), 1);
+}
+
+void TestAlmacenAlimentos::alimentoInexistente()
+{
+    Entorno e;
+    e.alimento(QStringLiteral("PAN"), 100, 10);
+    QVERIFY_THROWS_EXCEPTION(db::Error, AlmacenAlimentos(ui::conex()).alimento(2));
+}
+
+void TestAlmacenAlimentos::escrituraFallidaNoDejaNada_data()
+{
+    QTest::addColumn<QString>("disparador");
+    QTest::addColumn<int>("escritura");
+    const QString falla = QStringLiteral("CREATE TEMP TRIGGER falla %1 BEGIN "
+                                         "SELECT RAISE(ABORT, 'disco lleno'); END");
+    QTest::newRow("alimento nuevo") << falla.arg("AFTER INSERT ON alimentos") << 0;
+    QTest::newRow("alimento editado") << falla.arg("AFTER UPDATE ON alimentos") << 1;
+    QTest::newRow("marca nueva") << falla.arg("AFTER INSERT ON marcas") << 2;
+    QTest::newRow("marca renombrada") << falla.arg("AFTER UPDATE ON marcas") << 3;
+}
+
+void TestAlmacenAlimentos::escrituraFallidaNoDejaNada()
+{
+    QFETCH(QString, disparador);
+    QFETCH(int, escritura);
+    Entorno e;
+    AlmacenAlimentos almacen(ui::conex());
+    const int marca = e.marca(QStringLiteral("SUR"));
+    const int id = e.alimento(QStringLiteral("PAN"), 100, 10, marca);
+    auto todo = [&e] {
+        return e.filas(QStringLiteral("SELECT * FROM alimentos")) +
+               e.filas(QStringLiteral("SELECT * FROM marcas"));
+    };
+    const QList<QVariantList> antes = todo();
+    Alimento a = completo();
+    a.id = id;
+    const std::function<void()> escrituras[] = {
+        [&] { almacen.insertar(a); },
+        [&] { almacen.actualizar(a); },
+        [&] { almacen.agregarMarca(QStringLiteral("NORTE")); },
+        [&] { almacen.renombrarMarca(marca, QStringLiteral("NORTE")); },
+    };
+    e.ejecutar(disparador);
+    QVERIFY_THROWS_EXCEPTION(db::Error, escrituras[escritura]());
+    QCOMPARE(todo(), antes);
+    // No transaction is left open: the next write stands by itself.
+    QVERIFY(sqlite3_get_autocommit(ui::conex().handle()));
+    e.ejecutar(QStringLiteral("DROP TRIGGER falla"));
+    escrituras[escritura]();
+    QVERIFY(todo() != antes);
+}
+
+void TestAlmacenAlimentos::listas_data()
+{
+    QTest::addColumn<int>("lista"); // 0 all, 1 by name, 2 by brand, 3 by nutrient
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("valor"); // brand index or sort position
+    QTest::addColumn<QStringList>("nombres");
+    QTest::newRow("todos por nombre") << 0 << "" << 0 << QStringList{"CREMA", "LECHE", "QUESO"};
+    QTest::newRow("trozo del nombre") << 1 << " ues " << 0 << QStringList{"QUESO"};
+    QTest::newRow("de una marca") << 2 << "" << 0 << QStringList{"CREMA", "QUESO"};
+    QTest::newRow("marca sin alimentos") << 2 << "" << 2 << QStringList{};
+    QTest::newRow("proteinas, mayor primero")
+        << 3 << "" << 11 << QStringList{"LECHE", "CREMA", "QUESO"};
+    QTest::newRow("sodio, la última con columna")
+        << 3 << "" << 12 << QStringList{"QUESO", "CREMA", "LECHE"};
+    QTest::newRow("calcio: por nombre") << 3 << "" << 13 << QStringList{"CREMA", "LECHE", "QUESO"};
+}
+
+void TestAlmacenAlimentos::listas()
+{
+    QFETCH(int, lista);
+    QFETCH(QString, texto);
+    QFETCH(int, valor);
+    QFETCH(QStringList, nombres);
+    Entorno e;
+    const QList<int> marcas = {e.marca(QStringLiteral("SUR")), e.marca(QStringLiteral("ANDINA")),
+                               e.marca(QStringLiteral("VACIA"))};
+    e.ejecutar(QStringLiteral("INSERT INTO alimentos(id_mar,anom,pro,sod) VALUES"
+                              "(%1,'QUESO',1,300),(%2,'LECHE',9,5),(%1,'CREMA',5,40),"
+                              "(99,'HUERFANO',50,50),(0,'SIN MARCA',60,60)")
+                   .arg(marcas[0])
+                   .arg(marcas[1]));
+    AlmacenAlimentos almacen(ui::conex());
+    db::Query q(ui::conex());
+    switch (lista) {
+    case 0:
+        almacen.listarTodos(q);
+        break;
+    case 1:
+        almacen.listarPorNombre(q, texto);
+        break;
+    case 2:
+        almacen.listarPorMarca(q, marcas[valor]);
+        break;
+    default:
+        almacen.listarPorNutriente(q, valor);
+    }
+    QStringList leidos;
+    for (int r = 0; r < q.recordCount(); ++r)
+        leidos << q.value(r, q.fieldIndex(QStringLiteral("anom"))).toString();
+    QCOMPARE(leidos, nombres);
+    // The grid and the report read the brand's name beside every food column.
+    for (const char* campo : {"id_al", "foto", "pot", "mnom"})
+        QVERIFY2(q.fieldIndex(QString::fromLatin1(campo)) >= 0, campo);
+}
+
+QTEST_MAIN(TestAlmacenAlimentos)
+#include "test_almacen_alimentos.moc"

@@ -1,0 +1,467 @@
+// The maintenance store without its window: the zero-quantity fix, emptying in one transaction,
+// and the copies under load, cancelled or killed half way.
+#include "fixture.h"
+
+#include "app/main.h"
+#include "app/programa.h"
+#include "database/query.h"
+#include "maintenance/almacen_sistema.h"
+#include "maintenance/copia_seguridad.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <QtTest>
+#include <atomic>
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+
+// Two recipes with an ingredient and steps each, one diet with two items.
+void cargarRecetasYDietas(Entorno& e)
+{
+    const int al = e.alimento(QStringLiteral("ARROZ"), 100, 350);
+    for (const QString& nombre : {QStringLiteral("GUISO"), QStringLiteral("SOPA")}) {
+        e.ejecutar(
+            QStringLiteral("INSERT INTO recetas(rnom, tcals) VALUES('%1', 100)").arg(nombre));
+        e.ejecutar(QStringLiteral("INSERT INTO rec_detalle(id_rec, id_al, ord, can) "
+                                  "SELECT MAX(id_rec), %1, 1, 50 FROM recetas")
+                       .arg(al));
+        e.ejecutar(QStringLiteral("INSERT INTO rec_pasos(id_rec, pasos) "
+                                  "SELECT MAX(id_rec), 'hervir' FROM recetas"));
+    }
+    e.ejecutar(QStringLiteral("INSERT INTO dietas(dnom, fec) VALUES('SEMANA', '2024-03-05')"));
+    e.ejecutar(QStringLiteral("INSERT INTO die_detalle(id_die, fil, col, dia, comida, can, kcal) "
+                              "VALUES(1, 1, 1, 'Lunes', 'Desayuno', 1, 200), "
+                              "(1, 2, 3, 'Martes', 'Almuerzo', 2, 700)"));
+}
+
+// What emptying could touch: every row count and both counters.
+QList<int> estadoVaciable(Entorno& e)
+{
+    QList<int> estado;
+    for (const char* t :
+         {"alimentos", "marcas", "recetas", "rec_detalle", "rec_pasos", "dietas", "die_detalle"})
+        estado << e.contar(QString::fromLatin1(t));
+    for (const char* t : {"recetas", "dietas"})
+        estado << e.valor(QStringLiteral("SELECT seq FROM SQLITE_SEQUENCE WHERE name='%1'")
+                              .arg(QString::fromLatin1(t)))
+                      .toInt();
+    return estado;
+}
+
+QStringList archivosEnDb(const QString& patron)
+{
+    return QDir(app::carpetaDb()).entryList({patron}, QDir::Files);
+}
+
+int valorEntero(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    return n;
+}
+
+QString integridad(const QString& archivo)
+{
+    copia::ConexionDirecta c;
+    if (!c.abrir(archivo, SQLITE_OPEN_READONLY))
+        return c.ultimoError();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(c.handle(), "PRAGMA integrity_check", -1, &st, nullptr);
+    const QString r =
+        sqlite3_step(st) == SQLITE_ROW
+            ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+            : QStringLiteral("sin respuesta");
+    sqlite3_finalize(st);
+    return r;
+}
+
+// The second connection a window would open, on the live file.
+struct Origen {
+    copia::ConexionDirecta c;
+    Origen() { c.abrir(app::archivoBaseDatos(), SQLITE_OPEN_READWRITE); }
+    sqlite3* handle() const { return c.handle(); }
+};
+
+} // namespace
+
+class TestAlmacenSistema : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cantidadCero();
+    void vaciadoEsTodoONada_data();
+    void vaciadoEsTodoONada();
+
+    void copiaAvanzaPorPasos();
+    void copiasDelMismoMinutoNoSeSobrescriben();
+    void copiaTerminaConOtroProgramaEscribiendo();
+    void copiaConBaseOcupadaSeRinde_data();
+    void copiaConBaseOcupadaSeRinde();
+    void copiaCanceladaNoDejaArchivo();
+    void restosDeCopiaMatadaSeBorranEnLaSiguiente_data();
+    void restosDeCopiaMatadaSeBorranEnLaSiguiente();
+
+    void restauracionGuardaLosDatosAnteriores();
+    void restauracionConBaseOcupadaNoCambiaNada();
+};
+
+void TestAlmacenSistema::cantidadCero()
+{
+    Entorno e;
+    const int normal = e.alimento(QStringLiteral("PAN"), 100, 250);
+    e.alimento(QStringLiteral("SAL"), 0, 0);
+    e.alimento(QStringLiteral("AGUA"), 0, 0);
+    AlmacenSistema almacen(*f_main->conex);
+
+    QCOMPARE(almacen.contarCantidadCero(), 2);
+    almacen.corregirCantidadCero();
+
+    QCOMPARE(almacen.contarCantidadCero(), 0);
+    QCOMPARE(e.contar(QStringLiteral("alimentos WHERE grs=1")), 2);
+    QCOMPARE(
+        e.valor(QStringLiteral("SELECT grs FROM alimentos WHERE id_al=%1").arg(normal)).toDouble(),
+        100.0);
+}
+
+void TestAlmacenSistema::vaciadoEsTodoONada_data()
+{
+    QTest::addColumn<bool>("recetas");
+    QTest::addColumn<bool>("dietas");
+    QTest::addColumn<QString>("tablaQueFalla"); // empty: nothing fails
+    QTest::newRow("ninguna") << false << false << QString();
+    QTest::newRow("solo recetas") << true << false << QString();
+    QTest::newRow("solo dietas") << false << true << QString();
+    QTest::newRow("ambas") << true << true << QString();
+    QTest::newRow("falla el ultimo paso de recetas") << true << false << "rec_pasos";
+    QTest::newRow("ambas, falla el primer paso de dietas") << true << true << "dietas";
+    QTest::newRow("ambas, falla el ultimo paso de dietas") << true << true << "die_detalle";
+}
+
+void TestAlmacenSistema::vaciadoEsTodoONada()
+{
+    QFETCH(bool, recetas);
+    QFETCH(bool, dietas);
+    QFETCH(QString, tablaQueFalla);
+    Entorno e;
+    cargarRecetasYDietas(e);
+    if (!tablaQueFalla.isEmpty())
+        e.ejecutar(QStringLiteral("CREATE TRIGGER guarda BEFORE DELETE ON %1 "
+                                  "BEGIN SELECT RAISE(ABORT, 'tabla protegida'); END")
+                       .arg(tablaQueFalla));
+    const QList<int> antes = estadoVaciable(e);
+    AlmacenSistema almacen(*f_main->conex);
+
+    bool fallo = false;
+    try {
+        almacen.vaciar(recetas, dietas);
+    } catch (const db::Error& error) {
+        fallo = true;
+        QVERIFY(QString::fromUtf8(error.what()).contains(QStringLiteral("tabla protegida")));
+    }
+
+    QCOMPARE(fallo, !tablaQueFalla.isEmpty());
+    if (fallo) {
+        QCOMPARE(estadoVaciable(e), antes);
+        return;
+    }
+    // alimentos, marcas, recetas, rec_detalle, rec_pasos, dietas, die_detalle, two counters.
+    const QList<int> esperado = {antes[0],        antes[1],        recetas ? 0 : 2,
+                                 recetas ? 0 : 2, recetas ? 0 : 2, dietas ? 0 : 1,
+                                 dietas ? 0 : 2,  recetas ? 0 : 2, dietas ? 0 : 1};
+    QCOMPARE(estadoVaciable(e), esperado);
+}
+
+void TestAlmacenSistema::copiaAvanzaPorPasos()
+{
+    Entorno e(db::Contenido::ConCatalogo);
+    Origen origen;
+    QList<copia::Avance> avances;
+    copia::Ajustes ajustes;
+    ajustes.paginasPorPaso = 5;
+
+    const auto r = copia::respaldar(
+        origen.handle(), app::carpetaDb(), QStringLiteral("BK_pasos.sql"),
+        [&](const copia::Avance& a) {
+            avances << a;
+            return true;
+        },
+        ajustes);
+
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.archivo, app::carpetaDb() + QStringLiteral("BK_pasos.sql"));
+    QCOMPARE(QFileInfo(r.archivo).permissions(), QFileInfo(app::archivoBaseDatos()).permissions());
+    QVERIFY(avances.size() > 2);
+    const int total = avances.last().total;
+    QCOMPARE(avances.last().copiadas, total);
+    for (int i = 1; i < avances.size(); ++i) {
+        QVERIFY(avances[i].copiadas > avances[i - 1].copiadas);
+        QVERIFY(!avances[i].esperando);
+    }
+    copia::ConexionDirecta leida;
+    QVERIFY(leida.abrir(r.archivo, SQLITE_OPEN_READONLY));
+    QCOMPARE(valorEntero(leida.handle(), "PRAGMA page_count"), total);
+    QCOMPARE(valorEntero(leida.handle(), "SELECT COUNT(*) FROM alimentos"),
+             e.contar(QStringLiteral("alimentos")));
+}
+
+void TestAlmacenSistema::copiasDelMismoMinutoNoSeSobrescriben()
+{
+    Entorno e;
+    AlmacenSistema almacen(*f_main->conex);
+    const QDateTime minuto(QDate(2024, 3, 5), QTime(9, 7, 10));
+    // A folder already holds the name of the second copy: it is skipped as well.
+    QVERIFY(QDir().mkpath(app::carpetaDb() + QStringLiteral("BK_20240305_0907_2.sql")));
+
+    QStringList nombres;
+    for (int i = 0; i < 3; ++i) {
+        e.ejecutar(QStringLiteral("INSERT INTO marcas(mnom) VALUES('MARCA %1')").arg(i));
+        const auto r = almacen.respaldar(minuto.addSecs(i * 20));
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        nombres << QFileInfo(r.archivo).fileName();
+    }
+
+    QCOMPARE(nombres, QStringList({QStringLiteral("BK_20240305_0907.sql"),
+                                   QStringLiteral("BK_20240305_0907_3.sql"),
+                                   QStringLiteral("BK_20240305_0907_4.sql")}));
+    // Each copy keeps what the database held when it was made.
+    for (int i = 0; i < 3; ++i) {
+        copia::ConexionDirecta leida;
+        QVERIFY(leida.abrir(app::carpetaDb() + nombres[i], SQLITE_OPEN_READONLY));
+        QCOMPARE(
+            valorEntero(leida.handle(), "SELECT COUNT(*) FROM marcas WHERE mnom LIKE 'MARCA%'"),
+            i + 1);
+    }
+}
+
+// Another program commits two brands at a time, as fast as it can. The copy still ends, long
+// before the writer would stop, and holds one state of the database: never half a commit.
+void TestAlmacenSistema::copiaTerminaConOtroProgramaEscribiendo()
+{
+    Entorno e;
+    e.catalogoGrande(20000);
+    const QString base = app::archivoBaseDatos();
+    constexpr int kEscritorMs = 40000;
+    std::atomic<bool> parar = false;
+    std::atomic<int> commits = 0;
+    QElapsedTimer reloj;
+    reloj.start();
+    std::thread escritor([&] {
+        copia::ConexionDirecta c;
+        c.abrir(base, SQLITE_OPEN_READWRITE);
+        sqlite3_busy_timeout(c.handle(), 10000);
+        while (!parar && reloj.elapsed() < kEscritorMs) {
+            if (sqlite3_exec(c.handle(),
+                             "BEGIN IMMEDIATE; INSERT INTO marcas(mnom) VALUES('PAR');"
+                             "INSERT INTO marcas(mnom) VALUES('PAR'); COMMIT",
+                             nullptr, nullptr, nullptr) == SQLITE_OK)
+                ++commits;
+            else
+                sqlite3_exec(c.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    });
+    while (commits < 3)
+        QThread::msleep(5);
+    Origen origen;
+    copia::Ajustes ajustes;
+    ajustes.paginasPorPaso = 5; // many steps, each a chance for the writer to get in between
+
+    const auto r = copia::respaldar(origen.handle(), app::carpetaDb(),
+                                    QStringLiteral("BK_bajo_carga.sql"), {}, ajustes);
+    const qint64 duracion = reloj.elapsed();
+    const int commitsDurante = commits;
+    parar = true;
+    escritor.join();
+
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QVERIFY2(duracion < kEscritorMs / 2, qPrintable(QString::number(duracion)));
+    QCOMPARE(integridad(r.archivo), QStringLiteral("ok"));
+    copia::ConexionDirecta leida;
+    QVERIFY(leida.abrir(r.archivo, SQLITE_OPEN_READONLY));
+    const int pares = valorEntero(leida.handle(), "SELECT COUNT(*) FROM marcas WHERE mnom='PAR'");
+    QVERIFY(pares >= 6);
+    QCOMPARE(pares % 2, 0);
+    QVERIFY(pares <= 2 * commitsDurante);
+}
+
+void TestAlmacenSistema::copiaConBaseOcupadaSeRinde_data()
+{
+    QTest::addColumn<bool>("cancela");
+    QTest::newRow("se acaba la espera") << false;
+    QTest::newRow("el usuario desiste") << true;
+}
+
+void TestAlmacenSistema::copiaConBaseOcupadaSeRinde()
+{
+    QFETCH(bool, cancela);
+    Entorno e;
+    cargarRecetasYDietas(e);
+    Origen origen;
+    copia::ConexionDirecta bloqueo;
+    QVERIFY(bloqueo.abrir(app::archivoBaseDatos(), SQLITE_OPEN_READWRITE));
+    QCOMPARE(sqlite3_exec(bloqueo.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    copia::Ajustes ajustes;
+    ajustes.esperaMaximaMs = cancela ? 60000 : 300;
+    int esperas = 0;
+    QElapsedTimer reloj;
+    reloj.start();
+
+    const auto r = copia::respaldar(
+        origen.handle(), app::carpetaDb(), QStringLiteral("BK_ocupada.sql"),
+        [&](const copia::Avance& a) {
+            esperas += a.esperando;
+            return !(cancela && esperas == 3);
+        },
+        ajustes);
+
+    QCOMPARE(r.fin, copia::Fin::EnUso);
+    // How many reports fit in the 300 ms depends on the machine's load; that the user was told
+    // of the wait does not.
+    QVERIFY(esperas >= (cancela ? 3 : 1));
+    QVERIFY(reloj.elapsed() < 5000);
+    QVERIFY(archivosEnDb(QStringLiteral("BK_*")).isEmpty());
+    QVERIFY(archivosEnDb(QStringLiteral("*.tmp")).isEmpty());
+
+    // Once the lock goes, the same connection copies normally.
+    sqlite3_exec(bloqueo.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    QVERIFY(
+        copia::respaldar(origen.handle(), app::carpetaDb(), QStringLiteral("BK_libre.sql")).ok());
+}
+
+void TestAlmacenSistema::copiaCanceladaNoDejaArchivo()
+{
+    Entorno e(db::Contenido::ConCatalogo);
+    Origen origen;
+    copia::Ajustes ajustes;
+    ajustes.paginasPorPaso = 2;
+    int pasos = 0;
+
+    const auto r = copia::respaldar(
+        origen.handle(), app::carpetaDb(), QStringLiteral("BK_cancelada.sql"),
+        [&](const copia::Avance&) { return ++pasos < 3; }, ajustes);
+
+    QCOMPARE(r.fin, copia::Fin::Cancelada);
+    QCOMPARE(pasos, 3);
+    QCOMPARE(QDir(app::carpetaDb()).entryList(QDir::Files),
+             QStringList{QStringLiteral("dbase.sqlite")});
+}
+
+void TestAlmacenSistema::restosDeCopiaMatadaSeBorranEnLaSiguiente_data()
+{
+    QTest::addColumn<bool>("wal");
+    // A file copy is written unnamed until complete where the file system allows it; killed, it
+    // leaves nothing at all there. Through the online backup the file has a name from the start.
+    QTest::newRow("diario de reversión") << false;
+    QTest::newRow("WAL") << true;
+}
+
+// A copy killed half way never leaves a file under a backup's name; whatever temporary file it
+// left, the next backup removes.
+void TestAlmacenSistema::restosDeCopiaMatadaSeBorranEnLaSiguiente()
+{
+    QFETCH(bool, wal);
+    Entorno e(db::Contenido::ConCatalogo);
+    if (wal)
+        e.ejecutar(QStringLiteral("PRAGMA journal_mode=WAL"));
+    const QString base = app::archivoBaseDatos();
+    const QString carpeta = app::carpetaDb();
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        copia::ConexionDirecta c;
+        c.abrir(base, SQLITE_OPEN_READWRITE);
+        copia::Ajustes ajustes;
+        ajustes.paginasPorPaso = 2;
+        copia::respaldar(
+            c.handle(), carpeta, QStringLiteral("BK_matada.sql"),
+            [](const copia::Avance& a) {
+                if (a.copiadas > 0)
+                    raise(SIGKILL);
+                return true;
+            },
+            ajustes);
+        _exit(0);
+    }
+    int estado = 0;
+    QCOMPARE(waitpid(hijo, &estado, 0), hijo);
+    QVERIFY(WIFSIGNALED(estado));
+    const int restos = archivosEnDb(QStringLiteral("*.tmp")).size();
+    QVERIFY(wal ? restos == 1 : restos <= 1);
+    QVERIFY(archivosEnDb(QStringLiteral("BK_*")).isEmpty());
+
+    AlmacenSistema almacen(*f_main->conex);
+    const auto r = almacen.respaldar(QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
+
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(archivosEnDb(QStringLiteral("BK_*")),
+             QStringList{QStringLiteral("BK_20240305_0907.sql")});
+    QVERIFY(archivosEnDb(QStringLiteral("*.tmp")).isEmpty());
+    QCOMPARE(integridad(r.archivo), QStringLiteral("ok"));
+}
+
+void TestAlmacenSistema::restauracionGuardaLosDatosAnteriores()
+{
+    Entorno e;
+    cargarRecetasYDietas(e);
+    AlmacenSistema almacen(*f_main->conex);
+    const auto respaldo = almacen.respaldar(QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
+    QVERIFY(respaldo.ok());
+    almacen.vaciar(true, true);
+
+    copia::Preparada preparada;
+    QVERIFY(almacen.prepararRestauracion(respaldo.archivo, preparada).ok());
+    QCOMPARE(preparada.archivo(), respaldo.archivo);
+    const auto r = almacen.restaurar(preparada, QDateTime(QDate(2024, 3, 6), QTime(18, 30, 5)));
+
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.archivo,
+             app::carpetaDb() + QStringLiteral("ANTES_DE_RESTAURAR_20240306_183005.sql"));
+    copia::ConexionDirecta previa;
+    QVERIFY(previa.abrir(r.archivo, SQLITE_OPEN_READONLY));
+    QCOMPARE(valorEntero(previa.handle(), "SELECT COUNT(*) FROM recetas"), 0);
+    QVERIFY(f_main->conex->reconnect());
+    QCOMPARE(almacen.cuentas().recetas, 2);
+    QCOMPARE(almacen.cuentas().dietas, 1);
+}
+
+// Another program reads the database: the restore waits, gives up, and leaves the database and
+// the folder as they were.
+void TestAlmacenSistema::restauracionConBaseOcupadaNoCambiaNada()
+{
+    Entorno e;
+    cargarRecetasYDietas(e);
+    copia::Ajustes ajustes;
+    ajustes.esperaMaximaMs = 300;
+    AlmacenSistema almacen(*f_main->conex, ajustes);
+    const auto respaldo = almacen.respaldar(QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
+    QVERIFY(respaldo.ok());
+    almacen.vaciar(true, false);
+    copia::Preparada preparada;
+    QVERIFY(almacen.prepararRestauracion(respaldo.archivo, preparada).ok());
+    copia::ConexionDirecta lector;
+    QVERIFY(lector.abrir(app::archivoBaseDatos(), SQLITE_OPEN_READONLY));
+    QCOMPARE(sqlite3_exec(lector.handle(), "BEGIN; SELECT COUNT(*) FROM recetas", nullptr, nullptr,
+                          nullptr),
+             SQLITE_OK);
+
+    const auto r = almacen.restaurar(preparada, QDateTime(QDate(2024, 3, 6), QTime(18, 30)));
+
+    QCOMPARE(r.fin, copia::Fin::EnUso);
+    sqlite3_exec(lector.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    QCOMPARE(almacen.cuentas().recetas, 0);
+    QCOMPARE(almacen.cuentas().dietas, 1);
+    QVERIFY(archivosEnDb(QStringLiteral("ANTES_*")).isEmpty());
+}
+
+QTEST_MAIN(TestAlmacenSistema)
+#include "test_almacen_sistema.moc"
