@@ -4,6 +4,7 @@
 #include "app/main.h"
 #include "diets/dieta.h"
 #include "diets/lista_die.h"
+#include "diets/objetivos.h"
 #include "foods/alimento.h"
 #include "foods/lista_alim.h"
 #include "foods/marcas.h"
@@ -23,6 +24,7 @@ QPointer<Tf_rlst> f_rlst;
 QPointer<Tf_rec> f_rec;
 QPointer<Tf_dlst> f_dlst;
 QPointer<Tf_diet> f_diet;
+QPointer<Tf_obj> f_obj;
 QPointer<Tf_vpre> f_vpre;
 QPointer<Tf_pasos> f_pasos;
 QPointer<Tf_marc> f_marc;
@@ -94,7 +96,7 @@ void registrarVentana(QDialog* ventana)
     referir(f_lst, ventana) || referir(f_alim, ventana) || referir(f_sis, ventana) ||
         referir(f_rlst, ventana) || referir(f_rec, ventana) || referir(f_dlst, ventana) ||
         referir(f_diet, ventana) || referir(f_vpre, ventana) || referir(f_pasos, ventana) ||
-        referir(f_marc, ventana) || referir(f_about, ventana);
+        referir(f_marc, ventana) || referir(f_about, ventana) || referir(f_obj, ventana);
 }
 
 void crearVentanas()

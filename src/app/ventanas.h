@@ -15,6 +15,7 @@ class Tf_vpre;
 class Tf_pasos;
 class Tf_marc;
 class Tf_about;
+class Tf_obj;
 
 // The window references: one per window class, each naming the most recent instance. A command
 // that opens a window creates it; the reference follows as soon as the window is shown, and
@@ -32,6 +33,7 @@ extern QPointer<Tf_vpre> f_vpre;
 extern QPointer<Tf_pasos> f_pasos;
 extern QPointer<Tf_marc> f_marc;
 extern QPointer<Tf_about> f_about;
+extern QPointer<Tf_obj> f_obj;
 
 namespace app
 {
