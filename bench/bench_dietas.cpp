@@ -117,7 +117,7 @@ int main(int argc, char** argv)
                     bench::comparar(
                         [&] {
                             const std::optional<Dieta> dieta = almacen.cargar(id);
-                            almacen.iniciarSemana(dieta->items);
+                            almacen.iniciarSemana(dieta->items, 0);
                         },
                         [&] {
                             crudo.correr("SELECT id_die,dnom,fec FROM dietas WHERE id_die=?", {id});

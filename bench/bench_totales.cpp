@@ -122,7 +122,7 @@ int main(int argc, char** argv)
     planificador->show();
     planificador->activar();
     AlmacenDietas almacen(ui::conex());
-    almacen.iniciarSemana(semanaLlena());
+    almacen.iniciarSemana(semanaLlena(), 0);
     Crudo crudo(ui::conex().handle());
     // Foods by day; recipes summed once each, then by day.
     const QByteArray alimentos = "SELECT d.dia" + sumas("a.", "d.can*d.ugrs/a.grs") +

@@ -189,20 +189,20 @@ void TestAlmacenDietas::semanaDeTrabajo()
                                       "ORDER BY fil,col,rowid"));
     };
     // A week left by an earlier opening goes when a new one starts.
-    almacen.agregarItem(kSemana[0]);
-    QCOMPARE(almacen.iniciarSemana(kSemana), kSemanaOrdenada);
+    almacen.agregarItem(kSemana[0], 0);
+    QCOMPARE(almacen.iniciarSemana(kSemana, 0).items, kSemanaOrdenada);
     QCOMPARE(temporal(), filas(0, kSemanaOrdenada));
-    QCOMPARE(almacen.iniciarSemana({}), QList<ItemDieta>{});
+    QCOMPARE(almacen.iniciarSemana({}, 0).items, QList<ItemDieta>{});
     QCOMPARE(e.contar(QStringLiteral("dtemp")), 0);
 
     for (const ItemDieta& i : kSemana)
-        almacen.agregarItem(i);
+        almacen.agregarItem(i, 0);
     QCOMPARE(almacen.semana(), kSemanaOrdenada);
     // Both items of Monday's Colación go; the rest stays in order.
     const QList<ItemDieta> resto = {kSemana[2], kSemana[0]};
-    QCOMPARE(almacen.quitarCelda(2, 1), resto);
+    QCOMPARE(almacen.quitarCelda(2, 1, 0).items, resto);
     QCOMPARE(temporal(), filas(0, resto));
-    QCOMPARE(almacen.quitarCelda(2, 1), resto);
+    QCOMPARE(almacen.quitarCelda(2, 1, 0).items, resto);
 }
 
 namespace
@@ -229,13 +229,13 @@ const QList<CasoFallido>& casosFallidos()
         {"eliminar: sus items", "BEFORE DELETE ON die_detalle",
          [](AlmacenDietas& a, qint32 id) { a.eliminar(id); }},
         {"iniciar la semana: vaciarla", "BEFORE DELETE ON dtemp",
-         [](AlmacenDietas& a, qint32) { a.iniciarSemana(kSemana); }},
+         [](AlmacenDietas& a, qint32) { a.iniciarSemana(kSemana, 0); }},
         {"iniciar la semana: el tercer item", "BEFORE INSERT ON dtemp WHEN NEW.fil=1",
-         [](AlmacenDietas& a, qint32) { a.iniciarSemana(kSemana); }},
+         [](AlmacenDietas& a, qint32) { a.iniciarSemana(kSemana, 0); }},
         {"agregar un item", "BEFORE INSERT ON dtemp",
-         [](AlmacenDietas& a, qint32) { a.agregarItem(kSemana[0]); }},
+         [](AlmacenDietas& a, qint32) { a.agregarItem(kSemana[0], 0); }},
         {"quitar una celda", "BEFORE DELETE ON dtemp",
-         [](AlmacenDietas& a, qint32) { a.quitarCelda(2, 1); }},
+         [](AlmacenDietas& a, qint32) { a.quitarCelda(2, 1, 0); }},
     };
     return casos;
 }
@@ -257,7 +257,7 @@ void TestAlmacenDietas::escrituraFallidaNoDejaNada()
     almacen.insertar(QStringLiteral("OTRA"), kFecha, {kSemana[3]});
     const qint32 id = almacen.insertar(QStringLiteral("VERANO"), kFecha.addYears(-1),
                                        {kSemana[1], kSemana[2], kSemana[3]});
-    almacen.iniciarSemana({kSemana[1], kSemana[3], kSemana[0]});
+    almacen.iniciarSemana({kSemana[1], kSemana[3], kSemana[0]}, 0);
     const QList<QVariantList> antes = todo(e);
 
     e.ejecutar(QStringLiteral("CREATE TEMP TRIGGER falla %1 BEGIN "

@@ -168,7 +168,7 @@ void TestNutricion::totalesPorDia()
     Entorno e;
     cargarAlimentos(e);
     AlmacenDietas almacen(ui::conex());
-    almacen.iniciarSemana(kSemana);
+    almacen.iniciarSemana(kSemana, 0);
     compararTotales(almacen.totalesSemana());
 }
 
@@ -188,7 +188,7 @@ void TestNutricion::dietaGuardadaDaLosMismosTotales()
                      });
     QCOMPARE(leida->items, esperados);
     compararTotales(almacen.totalesDieta(id));
-    almacen.iniciarSemana(leida->items);
+    almacen.iniciarSemana(leida->items, 0);
     compararTotales(almacen.totalesSemana());
 }
 
@@ -289,7 +289,7 @@ void TestNutricion::baseViejaDeSoloLectura()
         QCOMPARE(vieja->items.size(), 8);
         QCOMPARE(vieja->items.first().texto, QStringLiteral("LECHE (144,0)"));
         QCOMPARE(vieja->items.first().unidad, Unidad::Desconocida);
-        QCOMPARE(almacen.iniciarSemana(vieja->items), vieja->items);
+        QCOMPARE(almacen.iniciarSemana(vieja->items, 0).items, vieja->items);
         for (const TotalesSemana& t : {almacen.totalesDieta(1), almacen.totalesSemana()}) {
             QCOMPARE(t[0].sinValores, 8);
             QCOMPARE(t[0][Nutriente::Kcal], 144 + 120 + 10 + 50 + 60 + 5 + 1234.5 + 12);

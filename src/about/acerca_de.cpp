@@ -117,6 +117,8 @@ Tf_about::Tf_about(QWidget* owner) : Ventana(owner)
     w_link->setAccessibleDescription(Label1->text());
 
     Label2 = new QLabel(producto::kAvisoDerechos, this);
+    // With the fonts at hand the notice can be wider than the window: it wraps, never cut.
+    Label2->setWordWrap(true);
     Label3 = new QLabel(this);
     Label3->setFixedSize(1, 1);
 

@@ -220,7 +220,12 @@ void AlmacenDietas::eliminar(qint32 id)
     t.commit();
 }
 
-QList<ItemDieta> AlmacenDietas::iniciarSemana(const QList<ItemDieta>& items)
+EstadoSemana AlmacenDietas::estadoEnCurso(db::Query& q, qint32 idDieta) const
+{
+    return {leerSemana(q), totalesSemana(), objetivos(idDieta)};
+}
+
+EstadoSemana AlmacenDietas::iniciarSemana(const QList<ItemDieta>& items, qint32 idDieta)
 {
     db::Transaccion t(m_con);
     db::Query q(m_con);
@@ -228,18 +233,22 @@ QList<ItemDieta> AlmacenDietas::iniciarSemana(const QList<ItemDieta>& items)
     q.execSQL();
     for (const ItemDieta& item : items)
         insertarEnTemporal(q, item);
-    QList<ItemDieta> semana = leerSemana(q);
+    EstadoSemana estado = estadoEnCurso(q, idDieta);
     t.commit();
-    return semana;
+    return estado;
 }
 
-void AlmacenDietas::agregarItem(const ItemDieta& item)
+EstadoSemana AlmacenDietas::agregarItem(const ItemDieta& item, qint32 idDieta)
 {
+    db::Transaccion t(m_con);
     db::Query q(m_con);
     insertarEnTemporal(q, item);
+    EstadoSemana estado = estadoEnCurso(q, idDieta);
+    t.commit();
+    return estado;
 }
 
-QList<ItemDieta> AlmacenDietas::quitarCelda(int comida, int dia)
+EstadoSemana AlmacenDietas::quitarCelda(int comida, int dia, qint32 idDieta)
 {
     db::Transaccion t(m_con);
     db::Query q(m_con);
@@ -247,9 +256,9 @@ QList<ItemDieta> AlmacenDietas::quitarCelda(int comida, int dia)
     q.paramSmallInt(QStringLiteral("F"), static_cast<qint16>(comida));
     q.paramSmallInt(QStringLiteral("C"), static_cast<qint16>(dia));
     q.execSQL();
-    QList<ItemDieta> semana = leerSemana(q);
+    EstadoSemana estado = estadoEnCurso(q, idDieta);
     t.commit();
-    return semana;
+    return estado;
 }
 
 QList<ItemDieta> AlmacenDietas::semana() const

@@ -71,6 +71,13 @@ struct Dieta {
 // planner's work table dtemp, and the recipes and foods the planner offers. A write of several
 // statements is one transaction: it is done whole or it throws db::Error having changed nothing.
 // The week is always read in grid order: meal, then day, then the order the items were placed.
+// The week being planned as the planner shows it.
+struct EstadoSemana {
+    QList<ItemDieta> items;
+    TotalesSemana totales;
+    Objetivos objetivos;
+};
+
 class AlmacenDietas
 {
 public:
@@ -94,13 +101,15 @@ public:
     // The diet and its items.
     void eliminar(qint32 id);
 
-    // The work table holds the week being edited. Each change returns or leaves the week as the
-    // table holds it, so what the planner shows is read from where it is saved from.
+    // The work table holds the week being edited. Each change returns the week as the table
+    // holds it, with its totals and the targets of the diet `idDieta`, all read in the change's
+    // own transaction: what the planner shows is read from where it is saved from, and a change
+    // that fails leaves both the table and the display as they were.
     // Empties it and places the given items: the week the planner starts from.
-    QList<ItemDieta> iniciarSemana(const QList<ItemDieta>& items);
-    void agregarItem(const ItemDieta& item);
-    // Removes every item of one cell; returns the week that is left.
-    QList<ItemDieta> quitarCelda(int comida, int dia);
+    EstadoSemana iniciarSemana(const QList<ItemDieta>& items, qint32 idDieta);
+    EstadoSemana agregarItem(const ItemDieta& item, qint32 idDieta);
+    // Removes every item of one cell.
+    EstadoSemana quitarCelda(int comida, int dia, qint32 idDieta);
     QList<ItemDieta> semana() const;
 
     // The units a food can be placed in: its reference quantity, each of its measures (none on
@@ -122,6 +131,7 @@ public:
     void quitarObjetivos(qint32 idDieta);
 
 private:
+    EstadoSemana estadoEnCurso(db::Query& q, qint32 idDieta) const;
     bool tieneTabla(const QString& tabla) const;
     bool itemsConUnidad(const QString& tabla) const;
     TotalesSemana totales(const QString& items, const QString& filtro, qint32 id) const;

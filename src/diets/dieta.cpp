@@ -344,7 +344,7 @@ void Tf_diet::prepararSemana()
         if (const std::optional<Dieta> guardada = m_almacen.cargar(id->asInteger()))
             items = guardada->items;
     }
-    mostrarSemana(m_almacen.iniciarSemana(items));
+    mostrarSemana(m_almacen.iniciarSemana(items, id->asInteger()));
     m_semanaLista = true;
     m_cambiado = false;
 }
@@ -537,10 +537,10 @@ void Tf_diet::b_addClick()
     }
     item.texto = textoItem(receta.isEmpty() ? lst_ali->currentText() : receta, item.porciones,
                            enTexto, item.kcal);
-    m_almacen.agregarItem(item);
+    const EstadoSemana estado = m_almacen.agregarItem(item, id->asInteger());
 
     m_cambiado = true;
-    mostrarTotales(m_almacen.semana());
+    mostrarTotales(estado);
     const QString previo = dieta->celda(item.dia, item.comida);
     dieta->setCelda(item.dia, item.comida,
                     previo.isEmpty() ? item.texto
@@ -583,7 +583,7 @@ void Tf_diet::b_delClick()
     const int dia = dieta->diaActual();
     const int comida = dieta->comidaActual();
     asegurarSemana();
-    mostrarSemana(m_almacen.quitarCelda(comida, dia));
+    mostrarSemana(m_almacen.quitarCelda(comida, dia, id->asInteger()));
     m_cambiado = true;
     ui::info(this,
              QStringLiteral("OK, comida eliminada de la dieta.\rRecuerde Guardar los Cambios."));
@@ -591,28 +591,28 @@ void Tf_diet::b_delClick()
 
 // The week redisplay: every day cell and day total rebuilt from the work table's rows. Each item
 // is added below what the cell holds, so a rebuilt cell begins with an empty line.
-void Tf_diet::mostrarSemana(const QList<ItemDieta>& semana)
+void Tf_diet::mostrarSemana(const EstadoSemana& estado)
 {
     for (int m = 1; m <= 5; ++m) {
         for (int d = 1; d <= 7; ++d)
             dieta->setCelda(d, m, QString());
     }
-    for (const ItemDieta& item : semana) {
+    for (const ItemDieta& item : estado.items) {
         // A row outside the week has no cell of its own.
         if (item.dia >= 1 && item.dia <= 7 && item.comida >= 1 && item.comida <= 5) {
             dieta->setCelda(item.dia, item.comida,
                             dieta->celda(item.dia, item.comida) + kFinDeLinea + item.texto);
         }
     }
-    mostrarTotales(semana);
+    mostrarTotales(estado);
 }
 
 // The day totals of kilocalories, summed at full precision and rounded once, and every nutrient
 // of the week against the diet's targets.
-void Tf_diet::mostrarTotales(const QList<ItemDieta>& semana)
+void Tf_diet::mostrarTotales(const EstadoSemana& estado)
 {
     std::array<double, 7> kcalDia{};
-    for (const ItemDieta& item : semana) {
+    for (const ItemDieta& item : estado.items) {
         // The day name, not the column, decides the total; a name of no day adds to none.
         const int dia = kDias.indexOf(item.nombreDia);
         if (dia >= 0)
@@ -620,7 +620,8 @@ void Tf_diet::mostrarTotales(const QList<ItemDieta>& semana)
     }
     for (int d = 0; d < 7; ++d)
         m_totales[d]->setValue(kcalDia[d]);
-    mostrarNutrientes();
+    nutrientes->mostrar(estado.totales, estado.objetivos);
+    energia->mostrar(estado.totales);
 }
 
 void Tf_diet::mostrarNutrientes()

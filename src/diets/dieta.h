@@ -127,8 +127,8 @@ private:
     void escribirTitulos();
     void prepararSemana();
     void asegurarSemana();
-    void mostrarSemana(const QList<ItemDieta>& semana);
-    void mostrarTotales(const QList<ItemDieta>& semana);
+    void mostrarSemana(const EstadoSemana& estado);
+    void mostrarTotales(const EstadoSemana& estado);
     std::optional<QString> motivoParaNoAgregar() const;
     void guardarNueva(const QString& nombre, const QDateTime& fecha);
     void guardarExistente(const QString& nombre, const QDateTime& fecha);
