@@ -61,6 +61,9 @@ int main(int argc, char** argv)
     e.catalogoGrande(kAlimentos, 50);
     std::printf("carga de %d alimentos (una transacción): %.0f ms\n", kAlimentos,
                 reloj.nsecsElapsed() / 1e6);
+    // One food in five carries another name, which the name filter searches too.
+    e.ejecutar(QStringLiteral("INSERT INTO sinonimos(id_al,snom) SELECT id_al, 'OTRO ' || anom "
+                              "FROM alimentos WHERE id_al % 5 = 0"));
 
     f_lst = new Tf_lst(f_main);
     f_lst->resize(840, 500);
