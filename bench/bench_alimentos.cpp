@@ -1,93 +1,188 @@
-// Times the food list over 100,000 foods: opening it, one keystroke in the name filter and one
-// nutrient sort. Prints milliseconds per step (best of several runs).
+// The food list beside SQLite itself, at 10,000, 100,000 and 1,000,000 foods: opening the list
+// (grid painted, count written) and one keystroke in the name filter, against the very statement
+// the window ran, with the same parameters, stepped through the C API with every column read.
+// The ratio at each size shows whether the program adds a step of its own as the catalogue grows.
+//
+//   bench_alimentos [número de alimentos...]     (por omisión 10000 100000 1000000)
+#include "comparar.h"
 #include "fixture.h"
 
 #include "app/main.h"
+#include "app/programa.h"
+#include "database/coincide.h"
 #include "database/query.h"
 #include "foods/lista_alim.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <cstdio>
-#include <ctime>
 #include <functional>
+#include <sqlite3.h>
 
 namespace
 {
-constexpr int kAlimentos = 100000;
-constexpr int kVueltas = 5;
 
-double cpuMs()
+constexpr int kPares = 12;
+
+// Wall time is what the user waits; the processor time of this process beside it is steadier on
+// a machine busy with other work.
+void compararAmbos(const QString& medida, const std::function<void()>& a,
+                   const std::function<void()>& b)
 {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    bench::informar(medida, bench::comparar(a, b, kPares));
+    bench::informar(QStringLiteral("  (tiempo de procesador)"),
+                    bench::comparar(a, b, kPares, bench::Reloj::Cpu));
 }
 
-struct Medida {
-    double reloj = 1e9; // wall time
-    double cpu = 1e9;   // processor time of this process: steadier on a shared machine
+// Steps the statement to its end reading every column as its own type, as the list does.
+qint64 leerTodo(sqlite3_stmt* st)
+{
+    qint64 suma = 0;
+    const int columnas = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < columnas; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER:
+                suma += sqlite3_column_int64(st, c);
+                break;
+            case SQLITE_FLOAT:
+                suma += qint64(sqlite3_column_double(st, c));
+                break;
+            case SQLITE_TEXT:
+                suma += *sqlite3_column_text(st, c) + sqlite3_column_bytes(st, c);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    sqlite3_reset(st);
+    return suma;
+}
+
+// The statement the query last ran, prepared on the yardstick's own connection with the query's
+// parameter values bound by name.
+class MismaSentencia
+{
+public:
+    MismaSentencia(sqlite3* h, const db::Query& q)
+    {
+        sqlite3_prepare_v3(h, q.sql().toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &m_st,
+                           nullptr);
+        for (int i = 1; i <= sqlite3_bind_parameter_count(m_st); ++i) {
+            const QString nombre = QString::fromUtf8(sqlite3_bind_parameter_name(m_st, i) + 1);
+            const QVariant v = q.parametro(nombre);
+            if (v.typeId() == QMetaType::LongLong)
+                sqlite3_bind_int64(m_st, i, v.toLongLong());
+            else if (v.typeId() == QMetaType::Double)
+                sqlite3_bind_double(m_st, i, v.toDouble());
+            else
+                sqlite3_bind_text(m_st, i, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        }
+    }
+    ~MismaSentencia() { sqlite3_finalize(m_st); }
+    MismaSentencia(const MismaSentencia&) = delete;
+    MismaSentencia& operator=(const MismaSentencia&) = delete;
+    qint64 leer() const { return leerTodo(m_st); }
+
+private:
+    sqlite3_stmt* m_st = nullptr;
 };
 
-// Best of several runs.
-Medida medir(const std::function<void()>& paso)
+volatile qint64 g_sumidero = 0;
+
+class ContarPintadas : public QObject
 {
-    Medida m;
-    for (int i = 0; i < kVueltas; ++i) {
-        QElapsedTimer reloj;
-        const double cpu0 = cpuMs();
-        reloj.start();
-        paso();
-        m.reloj = std::min(m.reloj, reloj.nsecsElapsed() / 1e6);
-        m.cpu = std::min(m.cpu, cpuMs() - cpu0);
+public:
+    explicit ContarPintadas(int& cuenta) : m_cuenta(cuenta) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++m_cuenta;
+        return QObject::eventFilter(o, e);
     }
-    return m;
+
+private:
+    int& m_cuenta;
+};
+
+void medirTamano(int alimentos)
+{
+    Entorno e;
+    e.catalogoGrande(alimentos, 50);
+    // One food in five carries another name, which the name filter searches too.
+    e.ejecutar(QStringLiteral("INSERT INTO sinonimos(id_al,snom) SELECT id_al, 'OTRO ' || anom "
+                              "FROM alimentos WHERE id_al % 5 = 0"));
+    sqlite3* raw = nullptr;
+    // The program's connection settings: one thread, no locking of the handle, the same cache,
+    // the same search function.
+    sqlite3_open_v2(app::archivoBaseDatos().toUtf8().constData(), &raw,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_exec(raw, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+    db::registrarCoincide(raw);
+
+    Tf_lst lista(f_main);
+    lista.resize(840, 500);
+    lista.show();
+    // The grid and the count are painted as the event loop paints them after a change.
+    int pintadas = 0;
+    ContarPintadas contador(pintadas);
+    lista.lista->viewport()->installEventFilter(&contador);
+    const auto pintar = [&] {
+        const int antes = pintadas;
+        QApplication::processEvents();
+        if (pintadas == antes)
+            lista.lista->viewport()->repaint();
+        g_sumidero = g_sumidero + lista.acan->text().size();
+    };
+    const auto abrir = [&] {
+        lista.activar();
+        pintar();
+    };
+    abrir();
+    {
+        MismaSentencia misma(raw, *lista.qlista);
+        compararAmbos(QStringLiteral("%1 alimentos: abrir la lista").arg(alimentos), abrir,
+                      [&] { g_sumidero = g_sumidero + misma.leer(); });
+    }
+
+    // Two texts typed in turn, so every keystroke really changes the filter.
+    const auto filtrar = [&](const QString& uno, const QString& otro, const QString& medida) {
+        int n = 0;
+        const auto tecla = [&] {
+            lista.xnom->setText(n++ % 2 ? uno : otro);
+            pintar();
+        };
+        tecla();
+        MismaSentencia misma(raw, *lista.qlista);
+        tecla();
+        MismaSentencia otra(raw, *lista.qlista);
+        int m = 0;
+        compararAmbos(
+            QStringLiteral("%1 alimentos: %2 (%3)").arg(alimentos).arg(medida, lista.acan->text()),
+            tecla, [&] { g_sumidero = g_sumidero + (m++ % 2 ? otra.leer() : misma.leer()); });
+    };
+    filtrar(QStringLiteral("ALIMENTO 12"), QStringLiteral("ALIMENTO 13"),
+            QStringLiteral("una tecla en el filtro, una parte"));
+    filtrar(QStringLiteral("limo"), QStringLiteral("limon"),
+            QStringLiteral("una tecla en el filtro, todos coinciden"));
+    lista.close();
+    sqlite3_close(raw);
 }
 
-void informar(const char* paso, const Medida& m)
-{
-    std::printf("%-45s %8.1f ms (cpu %.1f ms), %s filas\n", paso, m.reloj, m.cpu,
-                qPrintable(f_lst->acan->text()));
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Entorno e;
-    QElapsedTimer reloj;
-    reloj.start();
-    e.catalogoGrande(kAlimentos, 50);
-    std::printf("carga de %d alimentos (una transacción): %.0f ms\n", kAlimentos,
-                reloj.nsecsElapsed() / 1e6);
-    // One food in five carries another name, which the name filter searches too.
-    e.ejecutar(QStringLiteral("INSERT INTO sinonimos(id_al,snom) SELECT id_al, 'OTRO ' || anom "
-                              "FROM alimentos WHERE id_al % 5 = 0"));
-
-    f_lst = new Tf_lst(f_main);
-    f_lst->resize(840, 500);
-    f_lst->show();
-    informar("abrir la lista (FormActivate)", medir([] {
-                 f_lst->activar();
-                 QApplication::processEvents();
-             }));
-
-    int n = 0;
-    informar("una tecla en el filtro por nombre", medir([&] {
-                 f_lst->xnom->setText(n++ % 2 ? QStringLiteral("ALIMENTO 1")
-                                              : QStringLiteral("ALIMENTO 12"));
-                 QApplication::processEvents();
-             }));
-    informar("una tecla en el filtro, todo coincide", medir([&] {
-                 f_lst->xnom->setText(n++ % 2 ? QStringLiteral("limo") : QStringLiteral("limon"));
-                 QApplication::processEvents();
-             }));
-
-    f_lst->lst_valor->setCurrentIndex(11); // PROTEINAS
-    informar("ordenar por un nutriente (PROTEINAS)", medir([] {
-                 f_lst->lst_valorSelect();
-                 QApplication::processEvents();
-             }));
+    QList<int> tamanos;
+    for (int i = 1; i < argc; ++i)
+        tamanos << QString::fromLocal8Bit(argv[i]).toInt();
+    if (tamanos.isEmpty())
+        tamanos = {10000, 100000, 1000000};
+    bench::informarCarga();
+    for (int n : tamanos)
+        medirTamano(n);
+    bench::informarCarga();
     return 0;
 }

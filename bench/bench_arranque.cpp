@@ -90,9 +90,8 @@ int main(int argc, char** argv)
     db::crearBaseDeDatos(dir.filePath(QStringLiteral("db/dbase.sqlite")),
                          db::Contenido::ConCatalogo);
     bench::informarCarga();
-    const auto c = bench::comparar(
-        [&] { medirProceso(QStringLiteral("A"), dir.path()); },
-        [&] { medirProceso(QStringLiteral("B"), dir.path()); }, 15);
+    const auto c = bench::comparar([&] { medirProceso(QStringLiteral("A"), dir.path()); },
+                                   [&] { medirProceso(QStringLiteral("B"), dir.path()); }, 15);
     bench::informar(QStringLiteral("arranque hasta la ventana principal pintada"), c);
     return 0;
 }

@@ -1,11 +1,11 @@
-// Memory of the food list over 100,000 foods: the list is opened from the main menu and closed
-// again ten times, as a user would, and the resident size is printed while each list is open and
-// after it closed. A closed list must give its rows back, so the figures stay flat.
+// Memory over 100,000 foods: the food list, the recipe editor and the diet planner are opened
+// from the main menu and closed again ten times each, as a user would, and the resident size is
+// printed while each window is open and after it closed. A closed window must give its rows back,
+// so after the first round the figures stay flat.
 #include "comparar.h"
 #include "fixture.h"
 
 #include "app/main.h"
-#include "foods/lista_alim.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -14,8 +14,19 @@
 namespace
 {
 constexpr int kAlimentos = 100000;
-constexpr int kAperturas = 10;
+constexpr int kRondas = 10;
 constexpr double kMargenMb = 20;
+
+struct Apertura {
+    const char* ventana;
+    void (Tf_main::*orden)();
+};
+
+const Apertura kAperturas[] = {
+    {"lista de alimentos", &Tf_main::m_lstaliClick},
+    {"editor de recetas", &Tf_main::m_nvarecClick},
+    {"planificador", &Tf_main::m_nvadieClick},
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -26,34 +37,35 @@ int main(int argc, char** argv)
     Entorno e;
     e.catalogoGrande(kAlimentos, 50);
     bench::informarCarga();
-    std::printf("residente antes de abrir la lista: %.1f MB\n", bench::memoriaResidenteMb());
+    std::printf("residente antes de abrir ventana alguna: %.1f MB\n", bench::memoriaResidenteMb());
 
     double abierta = 0;
-    QString filas;
     e.dialogos.alMostrar = [&](QDialog* ventana) {
-        // The grid paints its first rows before the figure is taken, as the user sees them.
-        ventana->resize(840, 500);
+        // The window paints its first rows before the figure is taken, as the user sees them.
         QApplication::processEvents();
         abierta = bench::memoriaResidenteMb();
-        filas = static_cast<Tf_lst*>(ventana)->acan->text();
     };
-    double primera = 0;
+    double trasLaPrimeraRonda = 0;
     double mayor = 0;
-    for (int i = 1; i <= kAperturas; ++i) {
-        f_main->m_lstaliClick();
-        // What the program's event loop does on the way back from the closed window.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-        const double cerrada = bench::memoriaResidenteMb();
-        if (i == 1)
-            primera = abierta;
-        mayor = std::max({mayor, abierta, cerrada});
-        std::printf("apertura %2d: %s filas; abierta %7.1f MB, cerrada %7.1f MB\n", i,
-                    qPrintable(filas), abierta, cerrada);
-        std::fflush(stdout);
+    for (int ronda = 1; ronda <= kRondas; ++ronda) {
+        for (const Apertura& a : kAperturas) {
+            (f_main->*a.orden)();
+            // What the program's event loop does on the way back from the closed window.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            const double cerrada = bench::memoriaResidenteMb();
+            if (ronda > 1)
+                mayor = std::max({mayor, abierta, cerrada});
+            std::printf("ronda %2d, %-20s abierta %7.1f MB, cerrada %7.1f MB\n", ronda, a.ventana,
+                        abierta, cerrada);
+            std::fflush(stdout);
+        }
+        if (ronda == 1)
+            trasLaPrimeraRonda = std::max(abierta, bench::memoriaResidenteMb());
     }
-    const double crecimiento = mayor - primera;
-    std::printf("crecimiento sobre la primera apertura: %.1f MB (meta: a lo sumo %.0f MB) %s\n",
-                crecimiento, kMargenMb, crecimiento <= kMargenMb ? "CUMPLE" : "NO CUMPLE");
+    const double crecimiento = mayor - trasLaPrimeraRonda;
+    std::printf("crecimiento sobre la primera ronda: %.1f MB (meta: a lo sumo %.0f MB) %s; "
+                "mayor residente %.1f MB\n",
+                crecimiento, kMargenMb, crecimiento <= kMargenMb ? "CUMPLE" : "NO CUMPLE", mayor);
     return 0;
 }

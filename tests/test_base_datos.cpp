@@ -126,6 +126,8 @@ private slots:
     void erroresEnEspanol_data();
     void erroresEnEspanol();
 
+    void camposReales_data();
+    void camposReales();
     void sentenciasReutilizadas();
     void cerrarDevuelveLaMemoria();
     void valoresMayoresQue16Mb();
@@ -683,6 +685,33 @@ void TestBaseDatos::valoresMayoresQue16Mb()
     QVERIFY(texto.startsWith(QStringLiteral("xxx")) && texto.endsWith(QStringLiteral("xxx")));
     QCOMPARE(q.value(0, 2).toString(), QStringLiteral("fin"));
     QCOMPARE(q.value(0, 3).toDouble(), 2.5);
+}
+
+void TestBaseDatos::camposReales_data()
+{
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("entero");
+    QTest::newRow("decimal") << 12.5 << "12,5" << 12;
+    QTest::newRow("mitad impar sube") << 13.5 << "13,5" << 14;
+    QTest::newRow("ruido binario") << 0.1 + 0.2 << "0,3" << 0;
+    QTest::newRow("miles") << 12345.5 << "12345,5" << 12346;
+    QTest::newRow("millones") << 3000000.25 << "3000000,25" << 3000000;
+    QTest::newRow("negativo") << -2.5 << "-2,5" << -2;
+    QTest::newRow("fuera de un entero")
+        << 3e9 << "3000000000" << std::numeric_limits<qint32>::max();
+    QTest::newRow("cero negativo") << -0.0 << "0" << 0;
+}
+
+void TestBaseDatos::camposReales()
+{
+    // A stored real read as text or as a whole number: never wrapped, never cut to nonsense.
+    QFETCH(double, valor);
+    QFETCH(QString, texto);
+    QFETCH(int, entero);
+    const db::Field f{QVariant(valor)};
+    QCOMPARE(f.asString(), texto);
+    QCOMPARE(f.asInteger(), entero);
 }
 
 void TestBaseDatos::fallaLaSentenciaN_data()

@@ -1,22 +1,59 @@
 #include "database/query.h"
 
-#include "widgets/formato.h"
-
 #include <QStringEncoder>
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <sqlite3.h>
 
 namespace db
 {
 
+namespace
+{
+
+// Nearest whole number, an exact half to the even neighbour (the default rounding mode), held
+// within what an int holds rather than wrapped.
+qint32 enteroMasCercano(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    constexpr double kMax = std::numeric_limits<qint32>::max();
+    constexpr double kMin = std::numeric_limits<qint32>::min();
+    return static_cast<qint32>(std::clamp(std::nearbyint(v), kMin, kMax));
+}
+
+// A stored real as plain text with the decimal comma: at most 15 significant digits, so binary
+// noise (0,30000000000000004) does not show, trailing zeros dropped, never an exponent.
+QString textoDeReal(double v)
+{
+    if (!std::isfinite(v))
+        return QString::number(v);
+    const int enteros = v == 0 ? 1 : std::max(1, int(std::floor(std::log10(std::abs(v)))) + 1);
+    QString t = QString::number(v, 'f', std::max(0, 15 - enteros));
+    if (t.contains(u'.')) {
+        while (t.endsWith(u'0'))
+            t.chop(1);
+        if (t.endsWith(u'.'))
+            t.chop(1);
+    }
+    if (t == QLatin1String("-0"))
+        t = QStringLiteral("0");
+    return t.replace(u'.', u',');
+}
+
+} // namespace
+
 qint32 Field::asInteger() const
 {
     if (m_value.typeId() == QMetaType::Double)
-        return static_cast<qint32>(fmt::roundToInt(m_value.toDouble()));
+        return enteroMasCercano(m_value.toDouble());
     if (m_value.typeId() == QMetaType::QString) {
         bool ok = false;
         const double d = m_value.toString().trimmed().toDouble(&ok);
-        return ok ? static_cast<qint32>(fmt::roundToInt(d)) : 0;
+        return ok ? enteroMasCercano(d) : 0;
     }
     return m_value.toInt();
 }
@@ -29,7 +66,7 @@ double Field::asFloat() const
 QString Field::asString() const
 {
     if (m_value.typeId() == QMetaType::Double)
-        return fmt::plainNumber(m_value.toDouble(), 15);
+        return textoDeReal(m_value.toDouble());
     return m_value.toString();
 }
 
@@ -108,6 +145,27 @@ Query::Param& Query::param(const QString& name)
     m_params.push_back(Param{name});
     m_nextParam = m_params.size();
     return m_params.last();
+}
+
+QVariant Query::parametro(const QString& name) const
+{
+    for (const Param& p : m_params) {
+        if (p.name.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        switch (p.type) {
+        case Param::Integer:
+            return QVariant(p.integer);
+        case Param::Real:
+            return QVariant(p.real);
+        case Param::Text:
+            return QVariant(QString::fromUtf8(p.text));
+        case Param::Null:
+            return QVariant(QMetaType(QMetaType::QString));
+        default:
+            return {};
+        }
+    }
+    return {};
 }
 
 void Query::paramInteger(const QString& name, qint32 v)

@@ -49,6 +49,9 @@ public:
     void paramFloat(const QString& name, double v);
     void paramString(const QString& name, const QString& v);
     void paramDateTime(const QString& name, const QDateTime& v);
+    // The value bound to a parameter (an invalid QVariant when none is), so the same statement
+    // can be run elsewhere with the same values: benchmarks step it through SQLite's own API.
+    QVariant parametro(const QString& name) const;
 
     void open();
     void execSQL();
