@@ -193,8 +193,10 @@ int main(int argc, char** argv)
                   "FROM alimentos WHERE id_al % 5 = 0");
     const char* const kFiltro =
         "SELECT a.*,m.* FROM alimentos AS a INNER JOIN marcas AS m ON a.id_mar=m.id_mar "
-        "WHERE (coincide(a.anom,?1) OR a.id_al IN "
-        "(SELECT s.id_al FROM sinonimos AS s WHERE coincide(s.snom,?1))) ORDER BY anom ASC";
+        "WHERE coincide(a.anom,?1) UNION ALL "
+        "SELECT a.*,m.* FROM alimentos AS a INNER JOIN marcas AS m ON a.id_mar=m.id_mar "
+        "WHERE a.id_al IN (SELECT s.id_al FROM sinonimos AS s WHERE coincide(s.snom,?1)) "
+        "AND NOT coincide(a.anom,?1) ORDER BY anom ASC";
     const char* const kFiltroLike =
         "SELECT a.*,m.* FROM alimentos AS a INNER JOIN marcas AS m ON a.id_mar=m.id_mar "
         "WHERE anom LIKE ?1 ORDER BY anom ASC";

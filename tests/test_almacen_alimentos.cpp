@@ -246,6 +246,8 @@ void TestAlmacenAlimentos::filtroPorOtrosNombres_data()
         << "pollo pechuga" << false << QStringList{"PECHUGA DE POLLO"};
     QTest::newRow("nombre y otro nombre, una vez cada uno")
         << "papa" << false << QStringList{"PAPAYA", "PATATA"};
+    QTest::newRow("por su nombre y por otro, una vez")
+        << "aguacate" << false << QStringList{"AGUACATE"};
     QTest::newRow("palabras de dos nombres distintos no se juntan")
         << "palta aguacate" << false << QStringList{};
     QTest::newRow("sin tabla de otros nombres") << "papa" << true << QStringList{"PAPAYA"};
@@ -263,10 +265,11 @@ void TestAlmacenAlimentos::filtroPorOtrosNombres()
     e.alimento(QStringLiteral("PAPAYA"), 100, 43, marca);
     e.alimento(QStringLiteral("PECHUGA DE POLLO"), 100, 120, marca);
     e.alimento(QStringLiteral("POLLO ASADO"), 100, 190, marca);
-    e.ejecutar(QStringLiteral("INSERT INTO sinonimos(id_al,snom) VALUES(%1,'PALTA'),"
-                              "(%2,'PAPA'),(%2,'PAPA BLANCA')")
-                   .arg(aguacate)
-                   .arg(patata));
+    e.ejecutar(
+        QStringLiteral("INSERT INTO sinonimos(id_al,snom) VALUES(%1,'PALTA'),(%1,'AGUACATE HASS'),"
+                       "(%2,'PAPA'),(%2,'PAPA BLANCA')")
+            .arg(aguacate)
+            .arg(patata));
     if (sinOtrosNombres)
         e.ejecutar(QStringLiteral("DROP TABLE sinonimos"));
     AlmacenAlimentos almacen(ui::conex());

@@ -13,12 +13,7 @@ const QString kSqlMarcas = QStringLiteral("SELECT * FROM marcas ORDER BY mnom AS
 const QString kSqlLista = QStringLiteral(
     "SELECT a.*,m.* FROM alimentos AS a INNER JOIN marcas AS m ON a.id_mar=m.id_mar");
 const QString kPorNombre = QStringLiteral("anom ASC");
-// A name search: the food's own name, or any of its other names. The other names are few beside
-// the foods, so the inner select runs once per statement and each food costs one lookup in it.
-const QString kCondicionNombre =
-    QStringLiteral(" WHERE (coincide(a.anom,:PAL) OR a.id_al IN "
-                   "(SELECT s.id_al FROM sinonimos AS s WHERE coincide(s.snom,:PAL)))");
-const QString kCondicionSoloNombre = QStringLiteral(" WHERE coincide(a.anom,:PAL)");
+const QString kSqlLookup = QStringLiteral("SELECT a.id_al,a.anom FROM alimentos AS a");
 const QString kSqlInsertar = QStringLiteral(
     "INSERT INTO alimentos(id_mar,anom,porc,grs,ene,cal,ch,azu,pro,gto,gsa,gpo,gmo,gtr,col,fib,"
     "sod,pot,foto) VALUES(:IM,:NO,:POR,:GRS,:EN,:CA,:CH,:AZ,:PR,:GT,:GS,:GP,:GM,:GA,:CO,:FI,:SO,"
@@ -289,14 +284,22 @@ void AlmacenAlimentos::listarTodos(db::Query& q) const
     q.open();
 }
 
-QString AlmacenAlimentos::condicionNombre() const
+// The foods whose own name matches, then those that only one of their other names does. Each
+// part reads its table once: the names by the scan any filter makes, the other names (far fewer)
+// leading to their foods by key; so the other names add next to nothing to a filter.
+QString AlmacenAlimentos::sqlPorNombre(const QString& seleccion) const
 {
-    return tieneTabla("sinonimos") ? kCondicionNombre : kCondicionSoloNombre;
+    QString sql = seleccion + QStringLiteral(" WHERE coincide(a.anom,:PAL)");
+    if (tieneTabla("sinonimos"))
+        sql += QStringLiteral(" UNION ALL ") + seleccion +
+               QStringLiteral(" WHERE a.id_al IN (SELECT s.id_al FROM sinonimos AS s WHERE "
+                              "coincide(s.snom,:PAL)) AND NOT coincide(a.anom,:PAL)");
+    return sql + QStringLiteral(" ORDER BY anom ASC");
 }
 
 void AlmacenAlimentos::listarPorNombre(db::Query& q, const QString& texto) const
 {
-    prepararLista(q, condicionNombre(), kPorNombre);
+    q.setSQL(sqlPorNombre(kSqlLista));
     q.paramString(QStringLiteral("PAL"), texto);
     q.open();
 }
@@ -304,8 +307,7 @@ void AlmacenAlimentos::listarPorNombre(db::Query& q, const QString& texto) const
 void AlmacenAlimentos::buscarPorNombre(db::Query& q, const QString& texto) const
 {
     q.close();
-    q.setSQL(QStringLiteral("SELECT a.id_al,a.anom FROM alimentos AS a") + condicionNombre() +
-             QStringLiteral(" ORDER BY anom ASC"));
+    q.setSQL(sqlPorNombre(kSqlLookup));
     q.paramString(QStringLiteral("PAL"), texto);
     q.open();
 }

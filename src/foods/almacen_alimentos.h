@@ -95,8 +95,8 @@ private:
     static void prepararLista(db::Query& q, const QString& condicion, const QString& orden);
     qint32 mayorClave(const QString& sql) const;
     bool tieneTabla(const char* tabla) const;
-    // The condition of a name search, for the database's tables.
-    QString condicionNombre() const;
+    // The name search over the rows a select gives (it names alimentos as a), by name.
+    QString sqlPorNombre(const QString& seleccion) const;
     void escribirMedidas(db::Query& q, qint32 idAl, const QList<Medida>& medidas);
 
     db::Conexion& m_con;
