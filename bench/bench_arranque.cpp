@@ -2,9 +2,11 @@
 // with its status text written, beside a bare QMainWindow with a menu and a status text built
 // and painted by the same Qt. Each side is a whole new process (this executable started again
 // with "A" or "B"), so loading libraries and fonts counts on both sides alike.
+#include "about/acerca_de.h"
 #include "app/aplicacion.h"
 #include "app/main.h"
 #include "app/programa.h"
+#include "app/ventanas.h"
 #include "comparar.h"
 #include "database/esquema.h"
 
@@ -16,34 +18,58 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdlib>
 
 namespace
 {
 
-// Ends the process as soon as the window has been painted once.
+// Ends the process as soon as the window has been painted once, before anything else the event
+// loop holds and without tearing the windows down: both sides stop at the same point.
+void terminar()
+{
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 class AlPintar : public QObject
 {
 public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::Paint)
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, qApp, &terminar);
         return QObject::eventFilter(o, e);
     }
 };
 
-int ladoPrograma(int argc, char** argv, const QString& carpeta)
+// The program's own start on the folder, as `orbel` does once the folder is chosen. With
+// `completo`, it ends only when the other windows have also been built after the first paint.
+int ladoPrograma(int argc, char** argv, const QString& carpeta, bool completo)
 {
     Aplicacion a(argc, argv);
     app::setCarpetaPrograma(carpeta);
-    app::crearVentanas();
     AlPintar pintado;
-    f_main->installEventFilter(&pintado);
-    f_main->show();
-    f_main->activar();
-    if (f_main->textoEstado() != QStringLiteral("Check: Sistema correcto"))
+    QTimer listas;
+    if (completo) {
+        QObject::connect(&listas, &QTimer::timeout, &a, [] {
+            if (f_about)
+                terminar();
+        });
+        listas.start(0);
+    }
+    if (!app::mostrarVentanaPrincipal()) {
+        std::fprintf(stderr, "sin conexión\n");
         return 1;
-    return a.exec();
+    }
+    if (!completo)
+        f_main->installEventFilter(&pintado); // the window is painted in the event loop, later
+    if (f_main->textoEstado() != QStringLiteral("Check: Sistema correcto")) {
+        std::fprintf(stderr, "estado: %s\n", qPrintable(f_main->textoEstado()));
+        return 1;
+    }
+    const int r = a.exec();
+    delete f_main;
+    return r;
 }
 
 int ladoVentanaDesnuda(int argc, char** argv)
@@ -68,7 +94,8 @@ double medirProceso(const QString& lado, const QString& carpeta)
     t.start();
     p.start(QCoreApplication::applicationFilePath(), {lado, carpeta});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        std::fprintf(stderr, "el lado %s falló\n", qPrintable(lado));
+        std::fprintf(stderr, "el lado %s falló: %s\n", qPrintable(lado),
+                     p.readAllStandardError().constData());
         std::exit(1);
     }
     return t.nsecsElapsed() / 1e6;
@@ -78,8 +105,12 @@ double medirProceso(const QString& lado, const QString& carpeta)
 
 int main(int argc, char** argv)
 {
-    if (argc >= 3 && QByteArray(argv[1]) == "A")
-        return ladoPrograma(argc, argv, QString::fromLocal8Bit(argv[2]));
+    // Under an X server both sides show real windows; without one, offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc >= 3 && (QByteArray(argv[1]) == "A" || QByteArray(argv[1]) == "A+"))
+        return ladoPrograma(argc, argv, QString::fromLocal8Bit(argv[2]),
+                            QByteArray(argv[1]) == "A+");
     if (argc >= 2 && QByteArray(argv[1]) == "B")
         return ladoVentanaDesnuda(argc, argv);
 
@@ -93,5 +124,9 @@ int main(int argc, char** argv)
     const auto c = bench::comparar([&] { medirProceso(QStringLiteral("A"), dir.path()); },
                                    [&] { medirProceso(QStringLiteral("B"), dir.path()); }, 15);
     bench::informar(QStringLiteral("arranque hasta la ventana principal pintada"), c);
+    // What the program builds after that paint, before the user's first command, counted too.
+    const auto d = bench::comparar([&] { medirProceso(QStringLiteral("A+"), dir.path()); },
+                                   [&] { medirProceso(QStringLiteral("B"), dir.path()); }, 15);
+    bench::informar(QStringLiteral("  y hasta las otras ventanas construidas"), d);
     return 0;
 }

@@ -108,7 +108,8 @@ int main(int argc, char** argv)
     bench::informar(QStringLiteral("abrir el planificador con %1 alimentos").arg(kAlimentos),
                     bench::comparar(abrirYCerrarPlanificador, [&] {
                         crudo.correr("SELECT id_rec,rnom,tcals FROM recetas ORDER BY rnom ASC");
-                        crudo.correr("SELECT id_al,anom,porc,cal FROM alimentos ORDER BY anom ASC");
+                        crudo.correr(
+                            "SELECT id_al,anom,porc,grs,cal FROM alimentos ORDER BY anom ASC");
                         crudo.correr("DELETE FROM dtemp");
                     }));
 

@@ -6,6 +6,7 @@
 #include "app/main.h"
 #include "diets/dieta.h"
 #include "diets/lista_die.h"
+#include "diets/objetivos.h"
 #include "foods/alimento.h"
 #include "foods/lista_alim.h"
 #include "foods/marcas.h"
@@ -40,8 +41,9 @@ private slots:
 void TestAccesibilidad::controlesConNombre_data()
 {
     QTest::addColumn<int>("ventana");
-    const char* nombres[] = {"marcas", "alimento",  "lista_alim", "receta",    "lista_rec", "pasos",
-                             "dieta",  "lista_die", "sistema",    "acerca_de", "fpreview"};
+    const char* nombres[] = {"marcas",    "alimento",  "lista_alim", "receta",
+                             "lista_rec", "pasos",     "dieta",      "lista_die",
+                             "sistema",   "acerca_de", "fpreview",   "objetivos"};
     for (int i = 0; i < int(std::size(nombres)); ++i)
         QTest::newRow(nombres[i]) << i;
 }
@@ -72,8 +74,10 @@ QWidget* crear(int i)
         return new Tf_sis(f_main);
     case 9:
         return new Tf_about(f_main);
-    default:
+    case 10:
         return new Tf_vpre(f_main);
+    default:
+        return new Tf_obj(f_main);
     }
 }
 

@@ -487,7 +487,8 @@ void TestArranque::arranqueSoloLectura()
         // Activated again, it says nothing more.
         f_main->activar();
         QCOMPARE(e.dialogos.mensajes.size(), 1);
-        QCOMPARE(db::versionDe(f_main->conex->handle()), version > 0 ? version : 2);
+        QCOMPARE(db::versionDe(f_main->conex->handle()),
+                 version > 0 ? version : db::versionDelPrograma());
 
         // Reading works, the work tables work (in memory), a save fails in Spanish.
         QCOMPARE(e.valor(QStringLiteral("SELECT anom FROM rtemp")).toString(),

@@ -44,13 +44,15 @@ public:
             t << f.first().toString();
         return t;
     }
-    // Every row of every table, as text, table by table.
-    QStringList volcado()
+    // Every row of every table, as text, table by table; of some tables only the given columns.
+    QStringList volcado(const QHash<QString, QString>& columnas = {})
     {
         QStringList v;
         for (const QString& t : tablas()) {
-            const auto filas = db::directo::filas(
-                m_h, QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(t).toUtf8());
+            const auto filas =
+                db::directo::filas(m_h, QStringLiteral("SELECT %2 FROM \"%1\" ORDER BY rowid")
+                                            .arg(t, columnas.value(t, QStringLiteral("*")))
+                                            .toUtf8());
             for (const QVariantList& f : filas) {
                 QStringList celdas;
                 for (const QVariant& c : f)
@@ -84,6 +86,13 @@ void crearVersion1Poblada(const QString& ruta)
         "INSERT INTO rtemp VALUES(1, 2, 'LIMON', 58, 121, 29, 0, 0, 1.1, 0, 0, 0, 0, 0, 0, 2, "
         "138);"
         "INSERT INTO dtemp VALUES(2, 3, 'Miercoles', 'LIMON (29,0)', 1, 29);"));
+}
+
+// The columns of version 1 of the tables later versions add columns to.
+QHash<QString, QString> columnasDeLaVersion1()
+{
+    return {{QStringLiteral("die_detalle"), QStringLiteral("id_die,fil,col,dia,comida,can,kcal")},
+            {QStringLiteral("dtemp"), QStringLiteral("fil,col,dia,comida,can,kcal")}};
 }
 
 QString rutaTemporal(const QTemporaryDir& d, const char* nombre = "base.sqlite")
@@ -155,7 +164,7 @@ void TestBaseDatos::actualizaLaVersion1SinTocarSusFilas()
     c.setDatabase(ruta);
     QVERIFY2(c.connect(), qPrintable(c.lastError()));
     QVERIFY(!c.soloLectura());
-    QCOMPARE(db::versionDe(c.handle()), 2);
+    QCOMPARE(db::versionDe(c.handle()), db::versionDelPrograma());
     QCOMPARE(db::motivoRechazoEsquema(c.handle()), QString());
     // The new tables are usable at once.
     c.exec(QStringLiteral("INSERT INTO medidas(id_al, nom, grs) VALUES(1, 'taza', 165)"));
@@ -167,8 +176,9 @@ void TestBaseDatos::actualizaLaVersion1SinTocarSusFilas()
     c.disconnect();
 
     Archivo a(ruta);
-    QCOMPARE(a.valor(QStringLiteral("PRAGMA user_version")).toInt(), 2);
-    QStringList despues = a.volcado();
+    QCOMPARE(a.valor(QStringLiteral("PRAGMA user_version")).toInt(), db::versionDelPrograma());
+    // Items learn what they are in columns of their own; the columns they had stay as they were.
+    QStringList despues = a.volcado(columnasDeLaVersion1());
     QCOMPARE(despues.filter(QRegularExpression(QStringLiteral("^(medidas|sinonimos): "))).size(),
              2);
     despues.removeIf([](const QString& f) {
@@ -190,7 +200,8 @@ void TestBaseDatos::versionMasNuevaRechazada()
         QVERIFY_THROWS_EXCEPTION(db::Error, db::actualizar(a.h()));
         QVERIFY(db::motivoRechazoEsquema(a.h()).startsWith(
             QStringLiteral("La base de datos es de una versión más nueva (7) que la de este "
-                           "programa (2)")));
+                           "programa (%1)")
+                .arg(db::versionDelPrograma())));
     }
     const QByteArray antes = archivos::contenido(ruta);
     db::Conexion c;
@@ -207,9 +218,9 @@ void TestBaseDatos::actualizacionFallidaDejaElArchivoComoEstaba()
     const QString ruta = rutaTemporal(d);
     crearVersion1Poblada(ruta);
     const QByteArray antes = archivos::contenido(ruta);
-    // The real version 2, then a version 3 that fails after creating a table of its own.
+    // The real upgrades, then one more that fails after creating a table of its own.
     QList<db::Actualizacion> pasos = db::actualizaciones();
-    pasos.append({3, QStringLiteral("0003_rota.sql"),
+    pasos.append({db::versionDelPrograma() + 1, QStringLiteral("rota.sql"),
                   "CREATE TABLE nueva(a INTEGER); INSERT INTO no_existe VALUES(1);"});
     Archivo a(ruta);
     QVERIFY_THROWS_EXCEPTION(db::Error, db::actualizar(a.h(), pasos));
@@ -219,13 +230,14 @@ void TestBaseDatos::actualizacionFallidaDejaElArchivoComoEstaba()
     QCOMPARE(archivos::contenido(ruta), antes);
     // With the broken step gone, the same file upgrades.
     pasos.removeLast();
-    QCOMPARE(db::actualizar(a.h(), pasos), 1);
-    QCOMPARE(db::versionDe(a.h()), 2);
+    QCOMPARE(db::actualizar(a.h(), pasos), db::versionDelPrograma() - 1);
+    QCOMPARE(db::versionDe(a.h()), db::versionDelPrograma());
 }
 
 void TestBaseDatos::escrituraFallidaAlActualizarEsTodoONada()
 {
-    // A disk that fails at any write of the upgrade leaves version 1 whole, or version 2 whole.
+    // A disk that fails at any write of the upgrade leaves version 1 whole, or the program's
+    // version whole.
     db::pruebas::instalarCapaDeFallos();
     QTemporaryDir d;
     const QString molde = rutaTemporal(d, "molde.sqlite");
@@ -255,11 +267,12 @@ void TestBaseDatos::escrituraFallidaAlActualizarEsTodoONada()
         Archivo a(ruta);
         const int version = a.valor(QStringLiteral("PRAGMA user_version")).toInt();
         const bool conMedidas = a.tablas().contains(QStringLiteral("medidas"));
-        QVERIFY2((version == 0 && !conMedidas) || (version == 2 && conMedidas),
+        QVERIFY2((version == 0 && !conMedidas) ||
+                     (version == db::versionDelPrograma() && conMedidas),
                  qPrintable(QStringLiteral("escritura %1: versión %2").arg(n).arg(version)));
         QCOMPARE(a.valor(QStringLiteral("PRAGMA integrity_check")).toString(),
                  QStringLiteral("ok"));
-        QStringList despues = a.volcado();
+        QStringList despues = a.volcado(columnasDeLaVersion1());
         despues.removeIf([](const QString& f) { return f.startsWith(QLatin1String("medidas")); });
         QCOMPARE(despues, filas);
     }
@@ -336,7 +349,7 @@ void TestBaseDatos::esquemaComparadoConElDelPrograma_data()
          "la tabla rec_pasos está definida como «FOREIGN KEY(id_rec) REFERENCES recetas() ON "
          "UPDATE NO ACTION ON DELETE CASCADE»");
     // A file is compared with the schema of its own version.
-    fila("versión 1 con tablas de la 2", 0, "PRAGMA user_version = 1",
+    fila("versión 1 con tablas de la 2", 2, "PRAGMA user_version = 1",
          "contiene la tabla medidas, que no es del programa");
     fila("versión 2 sin sus tablas", 1, "PRAGMA user_version = 2",
          "le faltan las tablas: medidas, sinonimos");
@@ -371,8 +384,9 @@ void TestBaseDatos::restauracionSoloDeBasesPropias_data()
     QTest::newRow("con un disparador")
         << 0 << "CREATE TRIGGER limpiar AFTER INSERT ON recetas BEGIN DELETE FROM alimentos; END"
         << "No es una Base de Datos de ORBEL: contiene el disparador limpiar";
-    QTest::newRow("de una versión más nueva") << 0 << "PRAGMA user_version = 3"
-                                              << "La base de datos es de una versión más nueva (3)";
+    QTest::newRow("de una versión más nueva")
+        << 0 << "PRAGMA user_version = 99"
+        << "La base de datos es de una versión más nueva (99)";
 }
 
 void TestBaseDatos::restauracionSoloDeBasesPropias()

@@ -6,6 +6,7 @@
 #include "database/query.h"
 #include "diets/dieta.h"
 #include "diets/lista_die.h"
+#include "widgets/formato.h"
 #include "widgets/texto.h"
 
 #include <QCompleter>
@@ -174,6 +175,9 @@ private slots:
     void itemYTotalDelDia_data();
     void itemYTotalDelDia();
     void eleccionDeAlimentoYReceta();
+    void totalDelDiaRedondeadoUnaVez();
+    void kcalPorUnidad_data();
+    void kcalPorUnidad();
     void agregarSinEleccionNoCambiaNada();
     void cantidadNoNumericaUsaLaGuardada();
     void avanceDeComidaYDia_data();
@@ -221,22 +225,25 @@ void TestDietas::itemYTotalDelDia_data()
     QTest::addColumn<QString>("porciones");
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("total");
-    QTest::newRow("miles con un decimal") << 1234.5 << QString() << "ENSALADA MIXTA (1.234,5)"
-                                          << "1.234,5";
+    QTest::newRow("miles con un decimal")
+        << 1234.5 << QString() << "ENSALADA MIXTA 1 porción (1.234,5)"
+        << "1.234,5";
     QTest::newRow("1234.56 redondea a 1.234,6")
-        << 1234.56 << QString() << "ENSALADA MIXTA (1.234,6)"
+        << 1234.56 << QString() << "ENSALADA MIXTA 1 porción (1.234,6)"
         << "1.234,6";
-    QTest::newRow("mitad al par") << 0.25 << QString() << "ENSALADA MIXTA (0,2)"
+    QTest::newRow("mitad al par") << 0.25 << QString() << "ENSALADA MIXTA 1 porción (0,2)"
                                   << "0,2";
     QTest::newRow("porciones") << 100.0 << "2,5"
-                               << "ENSALADA MIXTA (250,0)"
+                               << "ENSALADA MIXTA 2,5 porciones (250,0)"
                                << "250,0";
-    QTest::newRow("porciones redondeadas a un decimal") << 100.0 << "0,25"
-                                                        << "ENSALADA MIXTA (20,0)"
-                                                        << "20,0";
-    QTest::newRow("mas de lo que cabe en 32 bits") << 50000000.0 << "100"
-                                                   << "ENSALADA MIXTA (5.000.000.000,0)"
-                                                   << "5.000.000.000,0";
+    // Portions are kept as typed: 0,25 was once stored as 0,2.
+    QTest::newRow("porciones con dos decimales") << 100.0 << "0,25"
+                                                 << "ENSALADA MIXTA 0,25 porciones (25,0)"
+                                                 << "25,0";
+    QTest::newRow("mas de lo que cabe en 32 bits")
+        << 50000000.0 << "100"
+        << "ENSALADA MIXTA 100 porciones (5.000.000.000,0)"
+        << "5.000.000.000,0";
 }
 
 void TestDietas::itemYTotalDelDia()
@@ -255,8 +262,9 @@ void TestDietas::itemYTotalDelDia()
     QCOMPARE(d->baseKcal(), tcals);
     if (!porciones.isEmpty())
         ponerPorciones(d, porciones);
-    const double kcal = d->kcal->value();
     const double can = d->can->value();
+    // Stored as counted, not as the box rounds it to show.
+    const double kcal = can * tcals;
     QCOMPARE(d->kcal->text(), total);
     d->b_addClick();
 
@@ -266,6 +274,89 @@ void TestDietas::itemYTotalDelDia()
     QCOMPARE(temporal(e),
              (QList<QVariantList>{{4, 3, QStringLiteral("Miercoles"), item, can, kcal}}));
     QVERIFY(d->cambiado());
+}
+
+void TestDietas::totalDelDiaRedondeadoUnaVez()
+{
+    // Three items of 0,04 kcal make 0,12: a total rounded at every addition stayed at 0,0.
+    Entorno e;
+    receta(e, QStringLiteral("CALDO"), 0.04);
+    Tf_diet* d = abrir();
+    for (int comida = 1; comida <= 3; ++comida)
+        agregarEn(d, 1, comida, QStringLiteral("CALDO"));
+    QCOMPARE(d->plu->text(), QStringLiteral("0,1"));
+}
+
+void TestDietas::kcalPorUnidad_data()
+{
+    QTest::addColumn<QString>("unidad");
+    QTest::addColumn<QString>("cantidad");
+    QTest::addColumn<QString>("calorias");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<double>("kcal");
+    QTest::addColumn<int>("uni");
+    QTest::addColumn<double>("gramos");
+    // MARGARINA: 717 kcal in 100 g; a teaspoon weighs 4,7 g and a cup 227 g.
+    QTest::newRow("cucharadita") << "cucharadita (4,7 g)"
+                                 << "1"
+                                 << "33,7"
+                                 << "MARGARINA 1 cucharadita (33,7)" << 33.699 << 3 << 4.7;
+    QTest::newRow("media taza") << "taza (227 g)"
+                                << "0,5"
+                                << "813,8"
+                                << "MARGARINA 0,5 taza (813,8)" << 813.795 << 3 << 227.0;
+    QTest::newRow("gramos") << "g"
+                            << "150"
+                            << "1.075,5"
+                            << "MARGARINA 150 g (1.075,5)" << 1075.5 << 4 << 1.0;
+    QTest::newRow("cantidad de referencia") << "100 g"
+                                            << "1"
+                                            << "717,0"
+                                            << "MARGARINA 1 x 100 g (717,0)" << 717.0 << 2 << 100.0;
+    QTest::newRow("un gramo, no una décima de porción")
+        << "g"
+        << "5"
+        << "35,8"
+        << "MARGARINA 5 g (35,8)" << 35.85 << 4 << 1.0;
+}
+
+void TestDietas::kcalPorUnidad()
+{
+    QFETCH(QString, unidad);
+    QFETCH(QString, cantidad);
+    QFETCH(QString, calorias);
+    QFETCH(QString, item);
+    QFETCH(double, kcal);
+    QFETCH(int, uni);
+    QFETCH(double, gramos);
+    Entorno e;
+    const int id = e.alimento(QStringLiteral("MARGARINA"), 100, 717, 1, QStringLiteral("100 g"));
+    e.ejecutar(
+        QStringLiteral("INSERT INTO medidas(id_med,id_al,nom,grs) VALUES(11,%1,'cucharadita',"
+                       "4.7),(12,%1,'taza',227)")
+            .arg(id));
+    Tf_diet* d = abrir();
+    elegirAlimento(d, QStringLiteral("MARGARINA"));
+    QCOMPARE(d->uni->count(), 4);
+    QCOMPARE(d->uni->currentText(), QStringLiteral("100 g"));
+    d->uni->setCurrentText(unidad);
+    QCOMPARE(d->uni->currentText(), unidad);
+    ponerPorciones(d, cantidad);
+    QCOMPARE(d->kcal->text(), calorias);
+    d->b_addClick();
+    QCOMPARE(d->dieta->celda(1, 1), item);
+    QCOMPARE(d->plu->text(), calorias);
+    const QVariantList fila =
+        e.filas(QStringLiteral("SELECT comida,can,kcal,uni,id_al,id_rec,id_med,ugrs FROM dtemp"))
+            .value(0);
+    QCOMPARE(fila.value(0).toString(), item);
+    QCOMPARE(fila.value(1).toDouble(), fmt::parseNumber(cantidad).value());
+    QCOMPARE(fila.value(2).toDouble(), kcal);
+    QCOMPARE(fila.value(3).toInt(), uni);
+    QCOMPARE(fila.value(4).toInt(), id);
+    QCOMPARE(fila.value(5).toInt(), 0);
+    QCOMPARE(fila.value(6).toInt(), uni == 3 ? (gramos < 10 ? 11 : 12) : 0);
+    QCOMPARE(fila.value(7).toDouble(), gramos);
 }
 
 void TestDietas::eleccionDeAlimentoYReceta()
@@ -281,7 +372,7 @@ void TestDietas::eleccionDeAlimentoYReceta()
     ponerPorciones(d, QStringLiteral("2"));
     QCOMPARE(d->kcal->text(), QStringLiteral("240,5"));
     d->b_addClick();
-    QCOMPARE(d->dieta->celda(1, 1), QStringLiteral("LECHE ENTERA (240,5)"));
+    QCOMPARE(d->dieta->celda(1, 1), QStringLiteral("LECHE ENTERA 2 x 1 taza (200 ml) (240,5)"));
     QCOMPARE(d->ainfo->text(), QStringLiteral("..."));
     QCOMPARE(d->can->value(), 0.0);
     QCOMPARE(d->kcal->value(), 0.0);
@@ -361,7 +452,7 @@ void TestDietas::avanceDeComidaYDia()
     receta(e, QStringLiteral("TARTA"), 300);
     Tf_diet* d = abrir();
     agregarEn(d, dia, comida, QStringLiteral("TARTA"));
-    QCOMPARE(d->dieta->celda(dia, comida), QStringLiteral("TARTA (300,0)"));
+    QCOMPARE(d->dieta->celda(dia, comida), QStringLiteral("TARTA 1 porción (300,0)"));
     QCOMPARE(d->totalDia(dia)->value(), 300.0);
     QCOMPARE(temporal(e).value(0).mid(0, 3),
              (QVariantList{comida, dia, Tf_diet::kDias.at(dia - 1)}));
@@ -381,7 +472,8 @@ void TestDietas::quitarCeldaYRepetir()
         agregarEn(d, 2, 3, QString::fromLatin1(n));
     agregarEn(d, 2, 1, QStringLiteral("D"));
     agregarEn(d, 5, 5, QStringLiteral("A"));
-    QCOMPARE(d->dieta->celda(2, 3), QStringLiteral("A (10,0)\r\nB (20,0)\r\nC (30,2)"));
+    QCOMPARE(d->dieta->celda(2, 3),
+             QStringLiteral("A 1 porción (10,0)\r\nB 1 porción (20,0)\r\nC 1 porción (30,2)"));
     QCOMPARE(d->pma->text(), QStringLiteral("100,2"));
 
     pulsarCelda(d, 2, 3);
@@ -396,8 +488,8 @@ void TestDietas::quitarCeldaYRepetir()
         QStringLiteral("OK, comida eliminada de la dieta.\rRecuerde Guardar los Cambios.");
     QCOMPARE(e.dialogos.textos(), QStringList{mensaje});
     QCOMPARE(d->dieta->celda(2, 3), QString());
-    QCOMPARE(d->dieta->celda(2, 1), QStringLiteral("\r\nD (40,0)"));
-    QCOMPARE(d->dieta->celda(5, 5), QStringLiteral("\r\nA (10,0)"));
+    QCOMPARE(d->dieta->celda(2, 1), QStringLiteral("\r\nD 1 porción (40,0)"));
+    QCOMPARE(d->dieta->celda(5, 5), QStringLiteral("\r\nA 1 porción (10,0)"));
     QCOMPARE(d->dieta->celda(0, 3), QStringLiteral("  ALMUERZO"));
     QCOMPARE(totales(d), (QStringList{"0,0", "40,0", "0,0", "0,0", "10,0", "0,0", "0,0"}));
     QCOMPARE(e.contar(QStringLiteral("dtemp")), 2);
@@ -406,7 +498,7 @@ void TestDietas::quitarCeldaYRepetir()
     QVERIFY(d->b_del->isEnabled());
     d->b_delClick();
     QCOMPARE(e.dialogos.textos(), (QStringList{mensaje, mensaje}));
-    QCOMPARE(d->dieta->celda(2, 1), QStringLiteral("\r\nD (40,0)"));
+    QCOMPARE(d->dieta->celda(2, 1), QStringLiteral("\r\nD 1 porción (40,0)"));
     QCOMPARE(e.contar(QStringLiteral("dtemp")), 2);
     QVERIFY(d->cambiado());
 
@@ -547,10 +639,10 @@ void TestDietas::guardarNuevaConItemsBajoSuId()
     d->b_saveClick();
     const int nueva = e.valor(QStringLiteral("SELECT id_die FROM dietas")).toInt();
     QCOMPARE(nueva, otra + 1);
-    QCOMPARE(detalle(e),
-             (QList<QVariantList>{{nueva, 2, 1, "Lunes", "ARROZ (150,0)", 1.0, 150.0},
-                                  {nueva, 2, 1, "Lunes", "POLLO (250,5)", 1.0, 250.5},
-                                  {nueva, 5, 7, "Domingo", "POLLO (250,5)", 1.0, 250.5}}));
+    QCOMPARE(detalle(e), (QList<QVariantList>{
+                             {nueva, 2, 1, "Lunes", "ARROZ 1 porción (150,0)", 1.0, 150.0},
+                             {nueva, 2, 1, "Lunes", "POLLO 1 porción (250,5)", 1.0, 250.5},
+                             {nueva, 5, 7, "Domingo", "POLLO 1 porción (250,5)", 1.0, 250.5}}));
     QVERIFY(!d->isVisible());
     QCOMPARE(f_main->textoEstado(), QStringLiteral("Pantalla Principal"));
 }
@@ -627,10 +719,11 @@ void TestDietas::guardarDietaGuardada()
     if (cambiar) {
         QCOMPARE(e.dialogos.textos(),
                  QStringList{QStringLiteral("Dieta Modificada Correctamente!")});
-        QCOMPARE(detalle(e), (QList<QVariantList>{{id, 1, 1, "Lunes", "PAN (120,0)", 2.0, 120.0},
-                                                  {id, 3, 2, "Martes", "SOPA (80,0)", 1.0, 80.0},
-                                                  {id, 4, 4, "Jueves", "FLAN (90,0)", 1.0, 90.0},
-                                                  {otra, 1, 1, "Lunes", "PAN (1,0)", 1.0, 1.0}}));
+        QCOMPARE(detalle(e),
+                 (QList<QVariantList>{{id, 1, 1, "Lunes", "PAN (120,0)", 2.0, 120.0},
+                                      {id, 3, 2, "Martes", "SOPA (80,0)", 1.0, 80.0},
+                                      {id, 4, 4, "Jueves", "FLAN 1 porción (90,0)", 1.0, 90.0},
+                                      {otra, 1, 1, "Lunes", "PAN (1,0)", 1.0, 1.0}}));
     } else {
         QCOMPARE(e.dialogos.textos(),
                  (QStringList{QStringLiteral("No se modificó el contenido/detalle de la dieta."),
@@ -849,8 +942,8 @@ void TestDietas::fallaAlAbrirNoArrastraSemanaAnterior()
     e.ejecutar(QStringLiteral("DROP TRIGGER falla"));
     agregarEn(d, 1, 3, QStringLiteral("FLAN"));
     const QStringList mostrados = itemsMostrados(d);
-    QCOMPARE(mostrados, guardada ? (QStringList{"1/3 FLAN (90,0)", "2/3 SOPA (80,0)"})
-                                 : (QStringList{"1/3 FLAN (90,0)"}));
+    QCOMPARE(mostrados, guardada ? (QStringList{"1/3 FLAN 1 porción (90,0)", "2/3 SOPA (80,0)"})
+                                 : (QStringList{"1/3 FLAN 1 porción (90,0)"}));
     d->b_save->click();
     QVERIFY(!d->isVisible());
     const int guardadaId = e.valor(QStringLiteral("SELECT MAX(id_die) FROM dietas")).toInt();
@@ -1001,7 +1094,7 @@ void TestDietas::alimentoDesconocidoRechazado()
 
     elegirAlimento(d, QStringLiteral("YOGUR NATURAL"));
     d->b_add->click();
-    QCOMPARE(itemsMostrados(d), QStringList{QStringLiteral("3/1 YOGUR NATURAL (76,0)")});
+    QCOMPARE(itemsMostrados(d), QStringList{QStringLiteral("3/1 YOGUR NATURAL 1 x 125 g (76,0)")});
 }
 
 void TestDietas::porcionesDentroDeRango_data()

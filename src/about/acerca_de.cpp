@@ -1,5 +1,7 @@
 #include "about/acerca_de.h"
 
+#include "reports/informe.h"
+
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
@@ -64,6 +66,7 @@ void abrirPagina(const QString& direccion)
 
 Tf_about::Tf_about(QWidget* owner) : Ventana(owner)
 {
+    informes::registrarFuentes(); // the window's texts are drawn in the report fonts
     setWindowTitle(QStringLiteral("Acerca de"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
 

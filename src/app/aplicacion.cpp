@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QLockFile>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 #include <exception>
@@ -24,8 +25,6 @@ Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv)
     app::nombrarPrograma();
     setWindowIcon(app::iconoVentanas());
     app::instalarTraducciones(*this);
-    // Once, before any window: the About window and the reports share the report fonts.
-    informes::registrarFuentes();
 }
 
 bool Aplicacion::notify(QObject* receiver, QEvent* event)
@@ -56,16 +55,27 @@ void avisarAlIniciar(ui::Icono icono, const QString& texto)
     ui::dialogos().mensaje(nullptr, icono, QString(), texto);
 }
 
+// Runs prepararTrasMostrar() once, as soon as the event loop is free after the window's first
+// paint: on an X server that paint waits for the window to be exposed.
+class TrasPrimeraPintura : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            o->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, [] { prepararTrasMostrar(); });
+            deleteLater();
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
 // Shows the main window over the program folder already chosen and runs until it closes.
 int abrirVentanaPrincipal()
 {
-    crearVentanas();
-    // Centred on the screen the program starts on.
-    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
-        f_main->move(pantalla->availableGeometry().center() - f_main->rect().center());
-    f_main->show();
-    f_main->activar();
-    if (!f_main->conex->connected()) {
+    if (!mostrarVentanaPrincipal()) {
         delete f_main;
         return 1;
     }
@@ -76,6 +86,19 @@ int abrirVentanaPrincipal()
 }
 
 } // namespace
+
+bool mostrarVentanaPrincipal()
+{
+    crearVentanaPrincipal();
+    // Centred on the screen the program starts on.
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        f_main->move(pantalla->availableGeometry().center() - f_main->rect().center());
+    // The rest of start-up waits until the user sees the program.
+    f_main->installEventFilter(new TrasPrimeraPintura(f_main));
+    f_main->show();
+    f_main->activar();
+    return f_main->conex->connected();
+}
 
 QString version()
 {

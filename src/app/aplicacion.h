@@ -47,4 +47,9 @@ QString textoVersion();
 // ORBEL is already open and ends without touching the database.
 int iniciar(const QString& carpetaPedida);
 
+// Creates the main window over the program folder already chosen, centred, shows it and
+// connects; once it has been painted, builds what only the other windows need
+// (prepararTrasMostrar). False when the database could not be connected.
+bool mostrarVentanaPrincipal();
+
 } // namespace app

@@ -5,6 +5,7 @@
 #include "app/programa.h"
 #include "diets/dieta.h"
 #include "diets/lista_die.h"
+#include "diets/objetivos.h"
 #include "foods/alimento.h"
 #include "foods/almacen_alimentos.h"
 #include "foods/lista_alim.h"
@@ -132,6 +133,8 @@ void Tf_main::crearMenu()
     QMenu* m_diets = m_ini->addMenu(QStringLiteral("Dietas"));
     m_nvadie = item(m_diets, QStringLiteral("Nueva Dieta"), Qt::Key_F5, &Tf_main::m_nvadieClick);
     m_lstdie = item(m_diets, QStringLiteral("Listado Dietas"), Qt::Key_F6, &Tf_main::m_lstdieClick);
+    m_obj =
+        item(m_diets, QStringLiteral("Objetivos Diarios"), Qt::Key_unknown, &Tf_main::m_objClick);
     m_ini->addSeparator();
     m_sis = item(m_ini, QStringLiteral("Sistema"), Qt::Key_F8, &Tf_main::m_sisClick);
     m_ini->addSeparator();
@@ -214,6 +217,12 @@ void Tf_main::m_lstdieClick()
 {
     f_dlst = new Tf_dlst(this);
     mostrarModal(f_dlst);
+}
+
+void Tf_main::m_objClick()
+{
+    f_obj = new Tf_obj(this);
+    mostrarModal(f_obj);
 }
 
 void Tf_main::m_sisClick()

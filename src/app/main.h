@@ -37,6 +37,7 @@ public:
     QAction* m_nvadie;
     QAction* m_lstdie;
     QAction* m_sis;
+    QAction* m_obj;
     QAction* m_quit;
     QAction* m_about;
 
@@ -63,6 +64,7 @@ public:
     void m_nvadieClick();
     void m_lstdieClick();
     void m_sisClick();
+    void m_objClick();
     void m_quitClick();
     void m_aboutClick();
 

@@ -4,6 +4,7 @@
 #include "app/main.h"
 #include "diets/dieta.h"
 #include "diets/lista_die.h"
+#include "diets/objetivos.h"
 #include "foods/alimento.h"
 #include "foods/lista_alim.h"
 #include "foods/marcas.h"
@@ -12,6 +13,7 @@
 #include "recipes/lista_rec.h"
 #include "recipes/pasos.h"
 #include "recipes/receta.h"
+#include "reports/informe.h"
 #include "widgets/errores.h"
 
 QPointer<Tf_main> f_main;
@@ -22,6 +24,7 @@ QPointer<Tf_rlst> f_rlst;
 QPointer<Tf_rec> f_rec;
 QPointer<Tf_dlst> f_dlst;
 QPointer<Tf_diet> f_diet;
+QPointer<Tf_obj> f_obj;
 QPointer<Tf_vpre> f_vpre;
 QPointer<Tf_pasos> f_pasos;
 QPointer<Tf_marc> f_marc;
@@ -93,12 +96,25 @@ void registrarVentana(QDialog* ventana)
     referir(f_lst, ventana) || referir(f_alim, ventana) || referir(f_sis, ventana) ||
         referir(f_rlst, ventana) || referir(f_rec, ventana) || referir(f_dlst, ventana) ||
         referir(f_diet, ventana) || referir(f_vpre, ventana) || referir(f_pasos, ventana) ||
-        referir(f_marc, ventana) || referir(f_about, ventana);
+        referir(f_marc, ventana) || referir(f_about, ventana) || referir(f_obj, ventana);
 }
 
 void crearVentanas()
 {
+    crearVentanaPrincipal();
+    prepararTrasMostrar();
+}
+
+void crearVentanaPrincipal()
+{
     f_main = new Tf_main();
+}
+
+void prepararTrasMostrar()
+{
+    informes::registrarFuentes();
+    if (!f_main)
+        return;
     const auto crear = [](auto& referencia, auto* ventana) { referir(referencia, ventana); };
     crear(f_lst, new Tf_lst(f_main));
     crear(f_alim, new Tf_alim(f_main));

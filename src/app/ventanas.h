@@ -15,6 +15,7 @@ class Tf_vpre;
 class Tf_pasos;
 class Tf_marc;
 class Tf_about;
+class Tf_obj;
 
 // The window references: one per window class, each naming the most recent instance. A command
 // that opens a window creates it; the reference follows as soon as the window is shown, and
@@ -32,6 +33,7 @@ extern QPointer<Tf_vpre> f_vpre;
 extern QPointer<Tf_pasos> f_pasos;
 extern QPointer<Tf_marc> f_marc;
 extern QPointer<Tf_about> f_about;
+extern QPointer<Tf_obj> f_obj;
 
 namespace app
 {
@@ -41,7 +43,11 @@ namespace app
 void registrarVentana(QDialog* ventana);
 
 // Creates the main window and the other eleven windows in their fixed order; only the main
-// window is shown.
+// window is shown. The program does it in two steps, the main window first and the rest once it
+// has been painted (prepararTrasMostrar).
 void crearVentanas();
+void crearVentanaPrincipal();
+// The report fonts, then the eleven other windows in their fixed order.
+void prepararTrasMostrar();
 
 } // namespace app

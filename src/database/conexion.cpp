@@ -261,8 +261,16 @@ void Conexion::pasarTablasDeTrabajoAMemoria()
         QByteArray sql = sqlDeTabla(QString::fromLatin1(tabla));
         sql.replace("CREATE TABLE", "CREATE TEMP TABLE");
         directo::ejecutar(m_db, sql);
-        directo::ejecutar(m_db,
-                          QByteArray("INSERT INTO temp.") + tabla + " SELECT * FROM main." + tabla);
+        // A file of an older version has fewer columns than the program's table: its rows are
+        // copied by the columns it has, the others take their defaults.
+        QStringList columnas;
+        for (const QVariantList& c :
+             directo::filas(m_db, "SELECT name FROM pragma_table_info(?1, 'main')",
+                            {QString::fromLatin1(tabla)}))
+            columnas << c[0].toString();
+        const QByteArray lista = columnas.join(QLatin1Char(',')).toUtf8();
+        directo::ejecutar(m_db, QByteArray("INSERT INTO temp.") + tabla + "(" + lista +
+                                    ") SELECT " + lista + " FROM main." + tabla);
     }
 }
 

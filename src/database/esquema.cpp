@@ -317,11 +317,18 @@ QString compararEsquemas(const Esquema& esperado, const Esquema& hallado)
 }
 
 // The schema the program creates at a version, built once in memory from its own scripts.
-const Esquema& esquemaDelPrograma(int version)
+// Every schema object's definition as SQLite keeps it, in a fixed order. Two databases with the
+// same definitions have the same tables, columns, keys and indexes.
+QList<QVariantList> definiciones(sqlite3* h)
 {
-    static QHash<int, Esquema> hechos;
-    if (auto it = hechos.constFind(version); it != hechos.constEnd())
-        return *it;
+    return directo::filas(h, "SELECT type, name, tbl_name, sql FROM main.sqlite_master "
+                             "ORDER BY type, name");
+}
+
+// Reads what `leer` takes from the program's schema at a version, built in memory from the
+// schema and its upgrades.
+template <class Leer> auto delPrograma(int version, Leer leer)
+{
     sqlite3* h = nullptr;
     sqlite3_open_v2(":memory:", &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     struct Cierre {
@@ -332,7 +339,23 @@ const Esquema& esquemaDelPrograma(int version)
     for (const Actualizacion& paso : actualizaciones())
         if (paso.version <= version)
             directo::ejecutar(h, paso.sql);
-    return *hechos.insert(version, describir(h));
+    return leer(h);
+}
+
+const QList<QVariantList>& definicionesDelPrograma(int version)
+{
+    static QHash<int, QList<QVariantList>> hechas;
+    if (auto it = hechas.constFind(version); it != hechas.constEnd())
+        return *it;
+    return *hechas.insert(version, delPrograma(version, definiciones));
+}
+
+const Esquema& esquemaDelPrograma(int version)
+{
+    static QHash<int, Esquema> hechos;
+    if (auto it = hechos.constFind(version); it != hechos.constEnd())
+        return *it;
+    return *hechos.insert(version, delPrograma(version, describir));
 }
 
 } // namespace
@@ -410,6 +433,11 @@ QString motivoRechazoEsquema(sqlite3* h)
     const int version = versionDe(h);
     if (version > versionDelPrograma())
         return textoMasNueva(version);
+    // A database made or upgraded by the program holds the very definitions the program wrote:
+    // the usual case is settled by one statement; only a file that differs is described in full
+    // to say how.
+    if (definiciones(h) == definicionesDelPrograma(version))
+        return {};
     const QString diferencia = compararEsquemas(esquemaDelPrograma(version), describir(h));
     if (diferencia.isEmpty())
         return {};

@@ -1,11 +1,15 @@
 #include "diets/almacen_dietas.h"
 
 #include "database/query.h"
+#include "widgets/formato.h"
 
 namespace
 {
-const QString kColumnasItem = QStringLiteral("fil,col,dia,comida,can,kcal");
-const QString kValoresItem = QStringLiteral(":FIL,:COL,:DIA,:COM,:CAN,:KC");
+// Items of a file older than units have only the first six columns: they read as not known.
+const QString kColumnasViejas = QStringLiteral("fil,col,dia,comida,can,kcal");
+const QString kColumnasItem = kColumnasViejas + QStringLiteral(",uni,id_al,id_rec,id_med,ugrs");
+const QString kValoresItem =
+    QStringLiteral(":FIL,:COL,:DIA,:COM,:CAN,:KC,:UNI,:IDAL,:IDREC,:IDMED,:UGRS");
 // Items of one cell keep the order in which they were placed.
 const QString kOrdenSemana = QStringLiteral(" ORDER BY fil ASC, col ASC, rowid ASC");
 
@@ -36,6 +40,11 @@ void ligarItem(db::Query& q, const ItemDieta& item)
     q.paramString(QStringLiteral("COM"), item.texto);
     q.paramFloat(QStringLiteral("CAN"), item.porciones);
     q.paramFloat(QStringLiteral("KC"), item.kcal);
+    q.paramInteger(QStringLiteral("UNI"), static_cast<qint32>(item.unidad));
+    q.paramInteger(QStringLiteral("IDAL"), item.idAlimento);
+    q.paramInteger(QStringLiteral("IDREC"), item.idReceta);
+    q.paramInteger(QStringLiteral("IDMED"), item.idMedida);
+    q.paramFloat(QStringLiteral("UGRS"), item.gramosUnidad);
 }
 
 void insertarEnTemporal(db::Query& q, const ItemDieta& item)
@@ -58,20 +67,64 @@ void insertarDetalle(db::Query& q, qint32 id, const QList<ItemDieta>& items)
     }
 }
 
-// The items of an opened query over the item columns.
+// The items of an opened query over the item columns, or over the old six.
 QList<ItemDieta> leerItems(db::Query& q)
 {
     QList<ItemDieta> items;
     items.reserve(q.recordCount());
+    const bool conUnidad = q.fieldIndex(QStringLiteral("uni")) >= 0;
     for (q.first(); !q.eof(); q.next()) {
-        items.append({q.fieldByName(QStringLiteral("fil")).asInteger(),
-                      q.fieldByName(QStringLiteral("col")).asInteger(),
-                      q.fieldByName(QStringLiteral("dia")).asString(),
-                      q.fieldByName(QStringLiteral("comida")).asString(),
-                      q.fieldByName(QStringLiteral("can")).asFloat(),
-                      q.fieldByName(QStringLiteral("kcal")).asFloat()});
+        ItemDieta item{q.fieldByName(QStringLiteral("fil")).asInteger(),
+                       q.fieldByName(QStringLiteral("col")).asInteger(),
+                       q.fieldByName(QStringLiteral("dia")).asString(),
+                       q.fieldByName(QStringLiteral("comida")).asString(),
+                       q.fieldByName(QStringLiteral("can")).asFloat(),
+                       q.fieldByName(QStringLiteral("kcal")).asFloat()};
+        if (conUnidad) {
+            item.unidad = static_cast<Unidad>(q.fieldByName(QStringLiteral("uni")).asInteger());
+            item.idAlimento = q.fieldByName(QStringLiteral("id_al")).asInteger();
+            item.idReceta = q.fieldByName(QStringLiteral("id_rec")).asInteger();
+            item.idMedida = q.fieldByName(QStringLiteral("id_med")).asInteger();
+            item.gramosUnidad = q.fieldByName(QStringLiteral("ugrs")).asFloat();
+        }
+        items.append(item);
     }
     return items;
+}
+
+// Every nutrient of every item of a week, one row per item. A food item weighs its quantity
+// times the weight of its unit and counts its food's values times that weight over the food's
+// grs; a recipe item counts its portions times the recipe's totals, each ingredient scaled as
+// the recipe editor scales it (its grams over the food's grs). Each recipe placed is summed once,
+// however many times the week holds it. An item is known when its recipe or food exists and every
+// food it takes exists with a reference weight. `items` is the table of items, `filtro` what
+// selects the week's.
+QString sqlNutrientesPorItem(const QString& items, const QString& filtro)
+{
+    QString sumasReceta;
+    QString valores;
+    for (int i = 0; i < kNutrientes; ++i) {
+        const QString columna = datosDe(nutriente(i)).columnaAlimento;
+        sumasReceta += QStringLiteral(", SUM(a.%1 * rd.can / a.grs) AS n%2").arg(columna).arg(i);
+        valores += QStringLiteral(", CASE WHEN d.uni = 1 THEN s.n%2 * d.can "
+                                  "ELSE a.%1 * d.can * d.ugrs / a.grs END AS n%2")
+                       .arg(columna)
+                       .arg(i);
+    }
+    return QStringLiteral(
+               "WITH s AS (SELECT rd.id_rec, COUNT(*) AS partes, COUNT(a.id_al) AS halladas%1"
+               " FROM rec_detalle rd LEFT JOIN alimentos a ON a.id_al = rd.id_al AND a.grs > 0"
+               " WHERE rd.id_rec IN (SELECT d.id_rec FROM %3 d WHERE %4 AND d.uni = 1)"
+               " GROUP BY rd.id_rec) "
+               "SELECT d.dia, d.kcal, CASE"
+               " WHEN d.uni = 1 THEN r.id_rec IS NOT NULL AND COALESCE(s.partes = s.halladas, 1)"
+               " WHEN d.uni BETWEEN 2 AND 4 THEN a.id_al IS NOT NULL ELSE 0 END AS conocido%2"
+               " FROM %3 d"
+               " LEFT JOIN recetas r ON d.uni = 1 AND r.id_rec = d.id_rec"
+               " LEFT JOIN s ON d.uni = 1 AND s.id_rec = d.id_rec"
+               " LEFT JOIN alimentos a ON d.uni BETWEEN 2 AND 4 AND a.id_al = d.id_al AND a.grs > 0"
+               " WHERE %4")
+        .arg(sumasReceta, valores, items, filtro);
 }
 
 QList<ItemDieta> leerSemana(db::Query& q)
@@ -79,6 +132,7 @@ QList<ItemDieta> leerSemana(db::Query& q)
     abrir(q, QStringLiteral("SELECT %1 FROM dtemp").arg(kColumnasItem) + kOrdenSemana);
     return leerItems(q);
 }
+
 } // namespace
 
 AlmacenDietas::AlmacenDietas(db::Conexion& conexion) : m_con(conexion) {}
@@ -95,7 +149,7 @@ void AlmacenDietas::abrirRecetas(db::Query& q) const
 
 void AlmacenDietas::abrirAlimentos(db::Query& q) const
 {
-    abrir(q, QStringLiteral("SELECT id_al,anom,porc,cal FROM alimentos ORDER BY anom ASC"));
+    abrir(q, QStringLiteral("SELECT id_al,anom,porc,grs,cal FROM alimentos ORDER BY anom ASC"));
 }
 
 std::optional<Dieta> AlmacenDietas::cargar(qint32 id) const
@@ -111,7 +165,9 @@ std::optional<Dieta> AlmacenDietas::cargar(qint32 id) const
     dieta.nombre = q.fieldByName(QStringLiteral("dnom")).asString();
     dieta.fecha = QDateTime::fromString(q.fieldByName(QStringLiteral("fec")).asString(),
                                         QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    preparar(q, QStringLiteral("SELECT %1 FROM die_detalle WHERE id_die=:ID").arg(kColumnasItem) +
+    const QString columnas =
+        itemsConUnidad(QStringLiteral("die_detalle")) ? kColumnasItem : kColumnasViejas;
+    preparar(q, QStringLiteral("SELECT %1 FROM die_detalle WHERE id_die=:ID").arg(columnas) +
                     kOrdenSemana);
     q.paramInteger(QStringLiteral("ID"), id);
     q.open();
@@ -159,6 +215,8 @@ void AlmacenDietas::eliminar(qint32 id)
     db::Query q(m_con);
     ejecutar(q, QStringLiteral("DELETE FROM dietas WHERE id_die=:ID"), id);
     ejecutar(q, QStringLiteral("DELETE FROM die_detalle WHERE id_die=:ID"), id);
+    if (tieneTabla(QStringLiteral("objetivos")))
+        ejecutar(q, QStringLiteral("DELETE FROM objetivos WHERE id_die=:ID"), id);
     t.commit();
 }
 
@@ -198,4 +256,174 @@ QList<ItemDieta> AlmacenDietas::semana() const
 {
     db::Query q(m_con);
     return leerSemana(q);
+}
+
+bool AlmacenDietas::tieneTabla(const QString& tabla) const
+{
+    db::Query q(m_con);
+    preparar(q, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=:T"));
+    q.paramString(QStringLiteral("T"), tabla);
+    q.open();
+    return !q.isEmpty();
+}
+
+// A read-only file of an older version keeps its items without units; the work table is always
+// the program's own.
+bool AlmacenDietas::itemsConUnidad(const QString& tabla) const
+{
+    db::Query q(m_con);
+    preparar(q, QStringLiteral("SELECT 1 FROM pragma_table_info(:T) WHERE name='uni'"));
+    q.paramString(QStringLiteral("T"), tabla);
+    q.open();
+    return !q.isEmpty();
+}
+
+QList<UnidadAlimento> AlmacenDietas::unidadesDe(const AlimentoPlan& alimento) const
+{
+    // A food whose values are for some ml is measured in ml, every other in grams.
+    const QString base =
+        alimento.porcion.trimmed().endsWith(QStringLiteral("ml"), Qt::CaseInsensitive)
+            ? QStringLiteral("ml")
+            : QStringLiteral("g");
+    const QString referencia =
+        alimento.porcion.trimmed().isEmpty()
+            ? fmt::formatFloat(QStringLiteral("#,0.##"), alimento.gramos) + QLatin1Char(' ') + base
+            : alimento.porcion.trimmed();
+    QList<UnidadAlimento> unidades;
+    unidades.append(
+        {Unidad::Referencia, 0, referencia, QStringLiteral("x ") + referencia, alimento.gramos});
+    if (tieneTabla(QStringLiteral("medidas"))) {
+        db::Query q(m_con);
+        preparar(q, QStringLiteral("SELECT id_med,nom,grs FROM medidas WHERE id_al=:ID "
+                                   "ORDER BY id_med"));
+        q.paramInteger(QStringLiteral("ID"), alimento.id);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            const QString nombre = q.fieldByName(QStringLiteral("nom")).asString();
+            const double gramos = q.fieldByName(QStringLiteral("grs")).asFloat();
+            unidades.append(
+                {Unidad::Medida, q.fieldByName(QStringLiteral("id_med")).asInteger(),
+                 QStringLiteral("%1 (%2 %3)")
+                     .arg(nombre, fmt::formatFloat(QStringLiteral("#,0.##"), gramos), base),
+                 nombre, gramos});
+        }
+    }
+    unidades.append({Unidad::Gramos, 0, base, base, 1});
+    return unidades;
+}
+
+TotalesSemana AlmacenDietas::totalesSemana() const
+{
+    return totales(QStringLiteral("dtemp"), QStringLiteral("1"), 0);
+}
+
+TotalesSemana AlmacenDietas::totalesDieta(qint32 id) const
+{
+    if (!itemsConUnidad(QStringLiteral("die_detalle")))
+        return kcalGuardadas(id);
+    return totales(QStringLiteral("die_detalle"), QStringLiteral("d.id_die = :ID"), id);
+}
+
+// A saved diet of a read-only file older than units: its items count their stored kilocalories
+// and nothing else is known of them.
+TotalesSemana AlmacenDietas::kcalGuardadas(qint32 id) const
+{
+    TotalesSemana semana{};
+    db::Query q(m_con);
+    preparar(q, QStringLiteral("SELECT dia, kcal FROM die_detalle WHERE id_die = :ID"));
+    q.paramInteger(QStringLiteral("ID"), id);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        const int d = diasDeLaSemana().indexOf(q.fieldByName(QStringLiteral("dia")).asString());
+        if (d < 0)
+            continue;
+        semana[d].valores[static_cast<int>(Nutriente::Kcal)] +=
+            q.fieldByName(QStringLiteral("kcal")).asFloat();
+        ++semana[d].sinValores;
+    }
+    return semana;
+}
+
+TotalesSemana AlmacenDietas::totales(const QString& items, const QString& filtro, qint32 id) const
+{
+    TotalesSemana semana{};
+    const QStringList& dias = diasDeLaSemana();
+    db::Query q(m_con);
+    preparar(q, sqlNutrientesPorItem(items, filtro));
+    if (id != 0)
+        q.paramInteger(QStringLiteral("ID"), id);
+    q.open();
+    const int primera = q.fieldIndex(QStringLiteral("n0"));
+    for (q.first(); !q.eof(); q.next()) {
+        // The day name, not the column, decides the day, as for the kilocalories of the grid.
+        const int d = dias.indexOf(q.fieldByName(QStringLiteral("dia")).asString());
+        if (d < 0)
+            continue;
+        TotalDia& dia = semana[d];
+        if (q.fieldByName(QStringLiteral("conocido")).asInteger() != 1) {
+            dia.valores[static_cast<int>(Nutriente::Kcal)] +=
+                q.fieldByName(QStringLiteral("kcal")).asFloat();
+            ++dia.sinValores;
+            continue;
+        }
+        for (int i = 0; i < kNutrientes; ++i)
+            dia.valores[i] += q.value(q.recNo(), primera + i).toDouble();
+    }
+    return semana;
+}
+
+Objetivos AlmacenDietas::objetivos(qint32 idDieta) const
+{
+    if (!tieneTabla(QStringLiteral("objetivos")))
+        return objetivosDeReferencia();
+    QString columnas;
+    for (int i = 0; i < kNutrientes; ++i)
+        columnas += QLatin1Char(',') + datosDe(nutriente(i)).columnaObjetivo;
+    db::Query q(m_con);
+    // The diet's own row first, then the defaults.
+    preparar(q, QStringLiteral("SELECT id_die%1 FROM objetivos WHERE id_die IN (:ID, 0) "
+                               "ORDER BY id_die DESC LIMIT 1")
+                    .arg(columnas));
+    q.paramInteger(QStringLiteral("ID"), idDieta);
+    q.open();
+    if (q.isEmpty())
+        return objetivosDeReferencia();
+    Objetivos o{};
+    for (int i = 0; i < kNutrientes; ++i)
+        o[i] = q.fieldByName(datosDe(nutriente(i)).columnaObjetivo).asFloat();
+    return o;
+}
+
+bool AlmacenDietas::tieneObjetivosPropios(qint32 idDieta) const
+{
+    if (!tieneTabla(QStringLiteral("objetivos")))
+        return false;
+    db::Query q(m_con);
+    preparar(q, QStringLiteral("SELECT 1 FROM objetivos WHERE id_die=:ID"));
+    q.paramInteger(QStringLiteral("ID"), idDieta);
+    q.open();
+    return !q.isEmpty();
+}
+
+void AlmacenDietas::guardarObjetivos(qint32 idDieta, const Objetivos& objetivos)
+{
+    QString columnas;
+    QString valores;
+    for (int i = 0; i < kNutrientes; ++i) {
+        columnas += QLatin1Char(',') + datosDe(nutriente(i)).columnaObjetivo;
+        valores += QStringLiteral(",:V%1").arg(i);
+    }
+    db::Query q(m_con);
+    preparar(q, QStringLiteral("INSERT OR REPLACE INTO objetivos(id_die%1) VALUES(:ID%2)")
+                    .arg(columnas, valores));
+    q.paramInteger(QStringLiteral("ID"), idDieta);
+    for (int i = 0; i < kNutrientes; ++i)
+        q.paramFloat(QStringLiteral("V%1").arg(i), objetivos[i]);
+    q.execSQL();
+}
+
+void AlmacenDietas::quitarObjetivos(qint32 idDieta)
+{
+    db::Query q(m_con);
+    ejecutar(q, QStringLiteral("DELETE FROM objetivos WHERE id_die=:ID"), idDieta);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/conexion.h"
+#include "diets/nutrientes.h"
 
 #include <QDateTime>
 #include <QList>
@@ -12,16 +13,50 @@ namespace db
 class Query;
 }
 
-// One item placed in the week: the meal and day of its cell, the text the cell shows for it and
-// the kilocalories it adds to its day.
+// How an item's quantity counts (the values are those stored in the item's uni column).
+enum class Unidad {
+    Desconocida = 0,   // saved before items knew their food or recipe, and not matched since
+    PorcionReceta = 1, // portions of a recipe; one portion is the whole recipe
+    Referencia = 2,    // the food's reference quantity (its grs: "100 g")
+    Medida = 3,        // one of the food's household measures
+    Gramos = 4,        // grams, or ml for a food measured in ml
+};
+
+// One item placed in the week: the meal and day of its cell, the text the cell shows for it, the
+// kilocalories it adds to its day, and what it is: a recipe or a food, in which unit, how much.
 struct ItemDieta {
-    int comida = 0;    // 1 (Desayuno) to 5 (Cena): the row of the week grid
-    int dia = 0;       // 1 (Lunes) to 7 (Domingo): the column of the week grid
-    QString nombreDia; // "Lunes" ... "Domingo": the day whose total counts the item
-    QString texto;     // "NAME (1.234,5)"
-    double porciones = 0;
+    int comida = 0;       // 1 (Desayuno) to 5 (Cena): the row of the week grid
+    int dia = 0;          // 1 (Lunes) to 7 (Domingo): the column of the week grid
+    QString nombreDia;    // "Lunes" ... "Domingo": the day whose total counts the item
+    QString texto;        // "NAME 1 cucharadita (33,7)"; items saved before units: "NAME (1.234,5)"
+    double porciones = 0; // the quantity, in units of `unidad`, at full precision
     double kcal = 0;
+    Unidad unidad = Unidad::Desconocida;
+    qint32 idAlimento = 0;
+    qint32 idReceta = 0;
+    qint32 idMedida = 0;
+    // The weight of one unit in the food's reference unit (grams or ml) when it was placed.
+    double gramosUnidad = 0;
     bool operator==(const ItemDieta&) const = default;
+};
+
+// One choice of the planner's unit box for a food.
+struct UnidadAlimento {
+    Unidad unidad = Unidad::Referencia;
+    qint32 idMedida = 0;
+    QString rotulo;    // as the box lists it: "100 g", "cucharadita (4,7 g)", "g"
+    QString enTexto;   // as an item's text names it: "x 100 g", "cucharadita", "g"
+    double gramos = 0; // one unit in the food's reference unit
+    bool operator==(const UnidadAlimento&) const = default;
+};
+
+// The food the planner offers, with what its kilocalories are counted on.
+struct AlimentoPlan {
+    qint32 id = 0;
+    QString nombre;
+    QString porcion; // what its values are for: "100 g"
+    double gramos = 0;
+    double kcal = 0;
 };
 
 // A saved diet: its row of dietas and its items, in week order.
@@ -45,7 +80,7 @@ public:
     // Every diet by name: id_die, dnom.
     void abrirLista(db::Query& q) const;
     // What the planner offers by name: recipes (id_rec, rnom, tcals), foods (id_al, anom, porc,
-    // cal).
+    // grs, cal).
     void abrirRecetas(db::Query& q) const;
     void abrirAlimentos(db::Query& q) const;
 
@@ -68,6 +103,29 @@ public:
     QList<ItemDieta> quitarCelda(int comida, int dia);
     QList<ItemDieta> semana() const;
 
+    // The units a food can be placed in: its reference quantity, each of its measures (none on
+    // a database older than measures), and grams (ml when its reference is in ml).
+    QList<UnidadAlimento> unidadesDe(const AlimentoPlan& alimento) const;
+
+    // Every nutrient per day (Monday first), counted from the items' foods and recipes: of the
+    // week in the work table, or of a saved diet.
+    TotalesSemana totalesSemana() const;
+    TotalesSemana totalesDieta(qint32 id) const;
+
+    // The daily targets a diet is checked against: its own when it has them, else the defaults
+    // (id 0), else the reference intakes.
+    Objetivos objetivos(qint32 idDieta) const;
+    bool tieneObjetivosPropios(qint32 idDieta) const;
+    // Stores a diet's own targets, or the defaults with id 0.
+    void guardarObjetivos(qint32 idDieta, const Objetivos& objetivos);
+    // A diet follows the defaults again; the defaults, the reference intakes.
+    void quitarObjetivos(qint32 idDieta);
+
 private:
+    bool tieneTabla(const QString& tabla) const;
+    bool itemsConUnidad(const QString& tabla) const;
+    TotalesSemana totales(const QString& items, const QString& filtro, qint32 id) const;
+    TotalesSemana kcalGuardadas(qint32 id) const;
+
     db::Conexion& m_con;
 };

@@ -1,5 +1,6 @@
 #include "diets/dieta.h"
 
+#include "diets/objetivos.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
@@ -11,14 +12,14 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 const QString Tf_diet::kTituloNueva = QStringLiteral("Creando Nueva Dieta");
 const QString Tf_diet::kTituloGuardada = QStringLiteral("Viendo Dieta Guardada");
-const QStringList Tf_diet::kDias = {QStringLiteral("Lunes"),     QStringLiteral("Martes"),
-                                    QStringLiteral("Miercoles"), QStringLiteral("Jueves"),
-                                    QStringLiteral("Viernes"),   QStringLiteral("Sabado"),
-                                    QStringLiteral("Domingo")};
+const QStringList Tf_diet::kDias = diasDeLaSemana();
 const QStringList Tf_diet::kComidas = {QStringLiteral("Desayuno"), QStringLiteral("Colación"),
                                        QStringLiteral("Almuerzo"), QStringLiteral("Merienda"),
                                        QStringLiteral("Cena")};
@@ -129,12 +130,20 @@ void Tf_diet::construirControles()
         caja->setMinimumWidth(250);
     }
 
-    can = CajaNumero::decimal(1, QStringLiteral("#,0.00"), Shape1);
+    // The quantity is kept as typed: a teaspoon is a few grams, and 0,05 of 100 g rounded to one
+    // decimal would count nothing.
+    can = CajaNumero::decimal(6, QStringLiteral("#,0.00####"), Shape1);
     can->setRango(0, kMaxPorciones);
-    can->setToolTip(QStringLiteral("Cantidad de Porciones, sobre lo calculado."));
+    can->setToolTip(QStringLiteral("Cantidad, en la unidad elegida."));
     colorear(can, kAzulMarino, true);
+    uni = new QComboBox(Shape1);
+    uni->setToolTip(QStringLiteral("Unidad de la cantidad: la porción de referencia del alimento, "
+                                   "una de sus medidas caseras, gramos (o ml), o porciones de la "
+                                   "receta."));
+    uni->setMinimumWidth(120);
     kcal = CajaNumero::decimal(1, QStringLiteral("#,0.0"), Shape1);
     kcal->setReadOnly(true);
+    kcal->setMinimumWidth(70);
     kcal->setFocusPolicy(Qt::ClickFocus);
     colorear(kcal, Qt::gray, true);
 
@@ -142,14 +151,31 @@ void Tf_diet::construirControles()
     b_del = new QPushButton(QStringLiteral("Quitar"), Shape1);
     b_del->setEnabled(false);
 
-    dieta = new RejillaSemana(this);
+    // The week, its nutrients and its energy split share the grid's area, one at a time: the
+    // window keeps the size that fits small screens, and the tabs sit below, by the buttons.
+    paginas = new QStackedWidget(this);
+    dieta = new RejillaSemana(paginas);
     nombrar(dieta, QStringLiteral("Semana"));
+    nutrientes = new PanelNutrientes(paginas);
+    energia = new GraficoEnergia(paginas);
+    vistas = new QTabBar(this);
+    vistas->setShape(QTabBar::RoundedSouth);
+    vistas->setDrawBase(false);
+    nombrar(vistas, QStringLiteral("Vista"));
+    for (auto [pagina, titulo] : {std::pair<QWidget*, QString>{dieta, QStringLiteral("&Semana")},
+                                  {nutrientes, QStringLiteral("&Nutrientes")},
+                                  {energia, QStringLiteral("&Reparto de la energía")}}) {
+        paginas->addWidget(pagina);
+        vistas->addTab(titulo);
+    }
+    b_obj = new QPushButton(QStringLiteral("Objetivos..."), this);
+    b_obj->setToolTip(QStringLiteral("Objetivos diarios con los que se compara esta dieta"));
 
     b_save = new QPushButton(QStringLiteral("Guardar"), this);
     b_imp = new QPushButton(QStringLiteral("Imprimir"), this);
     b_pdf = new QPushButton(QStringLiteral("Exp. PDF"), this);
     b_pdf->setToolTip(QStringLiteral("Exporta la Dieta a una planilla en PDF"));
-    for (QPushButton* b : {b_add, b_del, b_save, b_imp, b_pdf})
+    for (QPushButton* b : {b_add, b_del, b_obj, b_save, b_imp, b_pdf})
         b->setAutoDefault(false);
 }
 
@@ -170,13 +196,16 @@ void Tf_diet::disponer()
     auto* panel = new QGridLayout(Shape1);
     ponerConRotulo(panel, 0, 0, semana, QStringLiteral("Días de la Semana:"));
     ponerConRotulo(panel, 0, 1, comidas, QStringLiteral("5 Comidas x Día:"));
-    ponerConRotulo(panel, 0, 2, ainfo, QStringLiteral("Información Adicional del Alimento:"), 4);
+    ponerConRotulo(panel, 0, 2, ainfo, QStringLiteral("Información Adicional del Alimento:"), 5);
     ponerConRotulo(panel, 2, 0, lst_rec, QStringLiteral("Seleccione una Receta:"));
     ponerConRotulo(panel, 2, 1, lst_ali, QStringLiteral("Seleccione un Alimento:"));
-    ponerConRotulo(panel, 2, 2, can, QStringLiteral("Cant./Porc."));
-    ponerConRotulo(panel, 2, 3, kcal, QStringLiteral("Calorías"));
-    panel->addWidget(b_add, 3, 4);
-    panel->addWidget(b_del, 3, 5);
+    // The unit comes first: the quantity a box accepts depends on it (grams go far beyond
+    // portions).
+    ponerConRotulo(panel, 2, 2, uni, QStringLiteral("Unidad"));
+    ponerConRotulo(panel, 2, 3, can, QStringLiteral("Cant./Porc."));
+    ponerConRotulo(panel, 2, 4, kcal, QStringLiteral("Calorías"));
+    panel->addWidget(b_add, 3, 5);
+    panel->addWidget(b_del, 3, 6);
     panel->setColumnStretch(0, 1);
     panel->setColumnStretch(1, 1);
 
@@ -189,6 +218,8 @@ void Tf_diet::disponer()
     cabecera->setFixedHeight(180);
 
     auto* botones = new QHBoxLayout;
+    botones->addWidget(vistas);
+    botones->addWidget(b_obj);
     botones->addStretch();
     botones->addWidget(b_save);
     botones->addWidget(b_imp);
@@ -202,11 +233,12 @@ void Tf_diet::disponer()
     lay->setContentsMargins(17, 8, 18, 8);
     lay->setSpacing(6);
     lay->addWidget(cabecera);
-    lay->addWidget(dieta, 1);
+    lay->addWidget(paginas, 1);
     lay->addWidget(pie);
 
-    const QList<QWidget*> orden = {dnom,  semana, comidas, lst_rec, lst_ali, can,
-                                   b_add, b_del,  dieta,   b_save,  b_imp,   b_pdf};
+    const QList<QWidget*> orden = {dnom,   semana, comidas, lst_rec, lst_ali,    uni,
+                                   can,    b_add,  b_del,   dieta,   nutrientes, energia,
+                                   vistas, b_obj,  b_save,  b_imp,   b_pdf};
     for (int i = 1; i < orden.size(); ++i)
         setTabOrder(orden.at(i - 1), orden.at(i));
 }
@@ -222,6 +254,9 @@ void Tf_diet::conectarEventos()
     ui::conectar(lst_ali, &CajaBusqueda::seleccion, this, &Tf_diet::lst_aliSelect);
     ui::conectar(lst_ali, &CajaBusqueda::edicionTerminada, this, &Tf_diet::lst_aliEditingDone);
     ui::conectar(can, &CajaNumero::editingDone, this, &Tf_diet::canEditingDone);
+    ui::conectar(uni, &QComboBox::currentIndexChanged, this, &Tf_diet::uniChange);
+    ui::conectar(b_obj, &QPushButton::clicked, this, &Tf_diet::b_objClick);
+    connect(vistas, &QTabBar::currentChanged, paginas, &QStackedWidget::setCurrentIndex);
     ui::conectar(b_add, &QPushButton::clicked, this, &Tf_diet::b_addClick);
     ui::conectar(b_del, &QPushButton::clicked, this, &Tf_diet::b_delClick);
     ui::conectar(b_save, &QPushButton::clicked, this, &Tf_diet::b_saveClick);
@@ -233,6 +268,15 @@ QString Tf_diet::textoItem(const QString& nombre, double kilocalorias)
 {
     return nombre + QStringLiteral(" (") + fmt::formatFloat(QStringLiteral("#,0.0"), kilocalorias) +
            QLatin1Char(')');
+}
+
+QString Tf_diet::textoItem(const QString& nombre, double cantidad, const QString& unidad,
+                           double kilocalorias)
+{
+    return textoItem(nombre + QLatin1Char(' ') +
+                         fmt::formatFloat(QStringLiteral("#,0.###"), cantidad) + QLatin1Char(' ') +
+                         unidad,
+                     kilocalorias);
 }
 
 QString Tf_diet::nombreGuardado(const QString& texto)
@@ -347,6 +391,12 @@ void Tf_diet::lst_recEditingDone()
     const bool hallada = !clave.isNull() && qrecs->locate(QStringLiteral("id_rec"), clave);
     can->setValue(1);
     m_baseKcal = hallada ? qrecs->fieldByName(QStringLiteral("tcals")).asFloat() : 0.0;
+    m_alimento.reset();
+    if (hallada)
+        elegirUnidades({{Unidad::PorcionReceta, 0, QStringLiteral("porciones"),
+                         QStringLiteral("porción"), 1}});
+    else
+        elegirUnidades({});
     kcal->setValue(m_baseKcal);
 }
 
@@ -354,6 +404,7 @@ void Tf_diet::lst_aliChange()
 {
     if (lst_ali->currentText().isEmpty())
         mostrarInfo(kSinInfo);
+    olvidarEleccion();
     can->setValue(0);
     kcal->setValue(0);
 }
@@ -376,13 +427,58 @@ void Tf_diet::lst_aliEditingDone()
     const bool hallado = !clave.isNull() && qalims->locate(QStringLiteral("id_al"), clave);
     mostrarInfo(hallado ? qalims->fieldByName(QStringLiteral("porc")).asString() : kSinInfo);
     can->setValue(1);
-    m_baseKcal = hallado ? qalims->fieldByName(QStringLiteral("cal")).asFloat() : 0.0;
+    m_alimento.reset();
+    m_baseKcal = 0;
+    if (hallado) {
+        m_alimento = AlimentoPlan{qalims->fieldByName(QStringLiteral("id_al")).asInteger(),
+                                  qalims->fieldByName(QStringLiteral("anom")).asString(),
+                                  qalims->fieldByName(QStringLiteral("porc")).asString(),
+                                  qalims->fieldByName(QStringLiteral("grs")).asFloat(),
+                                  qalims->fieldByName(QStringLiteral("cal")).asFloat()};
+        // The reference quantity comes first: one of it is what the food's values are for.
+        m_baseKcal = m_alimento->kcal;
+    }
+    elegirUnidades(m_alimento ? m_almacen.unidadesDe(*m_alimento) : QList<UnidadAlimento>{});
     kcal->setValue(m_baseKcal);
 }
 
 void Tf_diet::canEditingDone()
 {
     kcal->setValue(can->currentValue() * m_baseKcal);
+}
+
+// The unit box lists the given units, the first chosen; a recipe's or food's kilocalories per
+// unit follow the choice.
+void Tf_diet::elegirUnidades(const QList<UnidadAlimento>& unidades)
+{
+    m_unidades = unidades;
+    {
+        const QSignalBlocker bloqueo(uni);
+        uni->clear();
+        for (const UnidadAlimento& u : unidades)
+            uni->addItem(u.rotulo);
+        uni->setCurrentIndex(unidades.isEmpty() ? -1 : 0);
+    }
+    uniChange();
+}
+
+void Tf_diet::olvidarEleccion()
+{
+    m_alimento.reset();
+    elegirUnidades({});
+}
+
+void Tf_diet::uniChange()
+{
+    const int i = uni->currentIndex();
+    if (i < 0 || i >= m_unidades.size())
+        return;
+    const UnidadAlimento& u = m_unidades.at(i);
+    can->setRango(0, u.unidad == Unidad::Gramos ? kMaxGramos : kMaxPorciones);
+    // A food without a reference weight has values for nothing that can be weighed.
+    if (m_alimento)
+        m_baseKcal = m_alimento->gramos > 0 ? u.gramos * m_alimento->kcal / m_alimento->gramos : 0;
+    kcal->setValue(can->value() * m_baseKcal);
 }
 
 std::optional<QString> Tf_diet::motivoParaNoAgregar() const
@@ -420,14 +516,31 @@ void Tf_diet::b_addClick()
     item.dia = semana->currentIndex() + 1;
     item.comida = comidas->currentIndex() + 1;
     item.nombreDia = semana->currentText();
-    item.texto = textoItem(receta.isEmpty() ? lst_ali->currentText() : receta, kcal->value());
     item.porciones = can->value();
-    item.kcal = kcal->value();
+    // Counted from the quantity, not from the box, which shows one decimal.
+    item.kcal = item.porciones * m_baseKcal;
+    const int i = uni->currentIndex();
+    const UnidadAlimento unidad =
+        i >= 0 && i < m_unidades.size() ? m_unidades.at(i) : UnidadAlimento{};
+    QString enTexto = unidad.enTexto;
+    if (!receta.isEmpty()) {
+        item.unidad = Unidad::PorcionReceta;
+        item.idReceta = lst_rec->clave().toInt();
+        item.gramosUnidad = 1;
+        if (item.porciones != 1)
+            enTexto = QStringLiteral("porciones");
+    } else {
+        item.unidad = unidad.unidad;
+        item.idAlimento = lst_ali->clave().toInt();
+        item.idMedida = unidad.idMedida;
+        item.gramosUnidad = unidad.gramos;
+    }
+    item.texto = textoItem(receta.isEmpty() ? lst_ali->currentText() : receta, item.porciones,
+                           enTexto, item.kcal);
     m_almacen.agregarItem(item);
 
     m_cambiado = true;
-    CajaNumero* total = totalDia(item.dia);
-    total->setValue(total->value() + item.kcal);
+    mostrarTotales(m_almacen.semana());
     const QString previo = dieta->celda(item.dia, item.comida);
     dieta->setCelda(item.dia, item.comida,
                     previo.isEmpty() ? item.texto
@@ -436,6 +549,7 @@ void Tf_diet::b_addClick()
     lst_rec->setTexto(QString());
     lst_ali->setTexto(QString());
     mostrarInfo(kSinInfo);
+    olvidarEleccion();
     can->setValue(0);
     kcal->setValue(0);
     semana->setFocus();
@@ -483,21 +597,37 @@ void Tf_diet::mostrarSemana(const QList<ItemDieta>& semana)
         for (int d = 1; d <= 7; ++d)
             dieta->setCelda(d, m, QString());
     }
-    for (CajaNumero* t : m_totales)
-        t->setValue(0);
     for (const ItemDieta& item : semana) {
         // A row outside the week has no cell of its own.
         if (item.dia >= 1 && item.dia <= 7 && item.comida >= 1 && item.comida <= 5) {
             dieta->setCelda(item.dia, item.comida,
                             dieta->celda(item.dia, item.comida) + kFinDeLinea + item.texto);
         }
-        // The day name, not the column, decides the total; a name of no day adds to none.
-        const int dia = kDias.indexOf(item.nombreDia) + 1;
-        if (dia >= 1) {
-            CajaNumero* total = totalDia(dia);
-            total->setValue(total->value() + item.kcal);
-        }
     }
+    mostrarTotales(semana);
+}
+
+// The day totals of kilocalories, summed at full precision and rounded once, and every nutrient
+// of the week against the diet's targets.
+void Tf_diet::mostrarTotales(const QList<ItemDieta>& semana)
+{
+    std::array<double, 7> kcalDia{};
+    for (const ItemDieta& item : semana) {
+        // The day name, not the column, decides the total; a name of no day adds to none.
+        const int dia = kDias.indexOf(item.nombreDia);
+        if (dia >= 0)
+            kcalDia[dia] += item.kcal;
+    }
+    for (int d = 0; d < 7; ++d)
+        m_totales[d]->setValue(kcalDia[d]);
+    mostrarNutrientes();
+}
+
+void Tf_diet::mostrarNutrientes()
+{
+    const TotalesSemana totales = m_almacen.totalesSemana();
+    nutrientes->mostrar(totales, m_almacen.objetivos(id->asInteger()));
+    energia->mostrar(totales);
 }
 
 void Tf_diet::b_saveClick()
@@ -544,6 +674,16 @@ void Tf_diet::guardado()
 {
     m_cambiado = false;
     m_nombreGuardado = dnom->text();
+}
+
+// A saved diet may carry its own targets; a new one is checked against the defaults.
+void Tf_diet::b_objClick()
+{
+    auto* ventana = new Tf_obj(this);
+    ventana->cargar(id->asInteger(), dnom->text());
+    ui::conectar(ventana, &Tf_obj::objetivosGuardados, this, &Tf_diet::mostrarNutrientes);
+    mostrarModal(ventana);
+    ventana->deleteLater();
 }
 
 void Tf_diet::b_impClick()

@@ -2,6 +2,7 @@
 
 #include "database/query.h"
 #include "diets/almacen_dietas.h"
+#include "diets/panel_nutrientes.h"
 #include "diets/rejilla_semana.h"
 #include "widgets/caja_busqueda.h"
 #include "widgets/caja_numero.h"
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <array>
 #include <optional>
 
@@ -33,13 +36,18 @@ public:
     static const QStringList kDias;
     static const QStringList kComidas;
 
-    // "NAME (1.234,5)": what a cell shows for one item.
+    // "NAME (1.234,5)": what a cell showed for an item before items named their unit.
     static QString textoItem(const QString& nombre, double kcal);
+    // "MARGARINA 1 cucharadita (33,7)": what a cell shows for one item.
+    static QString textoItem(const QString& nombre, double cantidad, const QString& unidad,
+                             double kcal);
     // A stored diet name: blanks and control characters trimmed, a to z in capitals.
     static QString nombreGuardado(const QString& texto);
     // The most portions of one item: more than anyone eats at one meal, and the product with a
     // recipe's kilocalories stays far within what a total can show.
     static constexpr double kMaxPorciones = 100;
+    // The most grams (or ml) of one item: a few kilograms, for the same reason.
+    static constexpr double kMaxGramos = 5000;
 
     db::Query* qrecs;
     db::Query* qalims;
@@ -60,15 +68,22 @@ public:
     CajaBusqueda* lst_rec;
     CajaBusqueda* lst_ali;
     CajaNumero* can;
+    QComboBox* uni;
     CajaNumero* kcal;
     QPushButton* b_add;
     QPushButton* b_del;
+    // The page shown in the grid's area: the week, its nutrients, its energy split.
+    QTabBar* vistas;
+    QStackedWidget* paginas;
     RejillaSemana* dieta;
+    PanelNutrientes* nutrientes;
+    GraficoEnergia* energia;
+    QPushButton* b_obj;
     QPushButton* b_save;
     QPushButton* b_imp;
     QPushButton* b_pdf;
 
-    // Kilocalories of one portion of the recipe or food last chosen.
+    // Kilocalories of one unit (as the unit box says) of the recipe or food last chosen.
     double baseKcal() const { return m_baseKcal; }
     // True once an item was added or removed since the window opened.
     bool cambiado() const { return m_cambiado; }
@@ -85,11 +100,16 @@ public:
     void lst_aliSelect();
     void lst_aliEditingDone();
     void canEditingDone();
+    void uniChange();
     void b_addClick();
     void b_delClick();
+    void b_objClick();
     void b_saveClick();
     void b_impClick();
     void b_pdfClick();
+
+    // The week's nutrients and the targets read again (after the targets were edited).
+    void mostrarNutrientes();
 
 signals:
     // A saved diet was written again; the diet list shows it as it now is.
@@ -108,16 +128,23 @@ private:
     void prepararSemana();
     void asegurarSemana();
     void mostrarSemana(const QList<ItemDieta>& semana);
+    void mostrarTotales(const QList<ItemDieta>& semana);
     std::optional<QString> motivoParaNoAgregar() const;
     void guardarNueva(const QString& nombre, const QDateTime& fecha);
     void guardarExistente(const QString& nombre, const QDateTime& fecha);
     void guardado();
     void mostrarInfo(const QString& texto);
     void pasarASiguienteComida(int dia, int comida);
+    void elegirUnidades(const QList<UnidadAlimento>& unidades);
+    void olvidarEleccion();
 
     AlmacenDietas m_almacen;
     std::array<CajaNumero*, 7> m_totales{};
     double m_baseKcal = 0;
+    // What the unit box offers for the chosen food (empty for a recipe or no choice), and the
+    // food itself.
+    QList<UnidadAlimento> m_unidades;
+    std::optional<AlimentoPlan> m_alimento;
     bool m_cambiado = false;
     // The opening steps ran to their end; later activations change nothing.
     bool m_abierta = false;

@@ -22,6 +22,9 @@ Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     QFont negrita = font();
     negrita.setBold(true);
     dcan->setFont(negrita);
+    // The count follows the rows the grid shows, also when a reading fails and leaves none.
+    connect(qlista, &db::Query::reset, dcan,
+            [this] { dcan->setText(QString::number(qlista->recordCount())); });
 
     lista = new Rejilla(qlista,
                         {{QStringLiteral("ID"), QStringLiteral("id_die"), 55, Qt::AlignRight},
@@ -71,7 +74,6 @@ Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
 void Tf_dlst::refrescarLista()
 {
     m_almacen.abrirLista(*qlista);
-    dcan->setText(QString::number(qlista->recordCount()));
 }
 
 void Tf_dlst::FormActivate()

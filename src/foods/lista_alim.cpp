@@ -68,6 +68,8 @@ Tf_lst::Tf_lst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     qlista = new db::Query(ui::conex(), this);
     qmarcas = new db::Query(ui::conex(), this);
     crearControles();
+    // The count follows the rows the grid shows, also when a reading fails and leaves none.
+    connect(qlista, &db::Query::reset, this, &Tf_lst::actualizarCuenta);
 
     ui::conectar(xnom, &QLineEdit::textChanged, this, &Tf_lst::xnomChange);
     ui::conectar(lst_marcas, &CajaBusqueda::seleccion, this, &Tf_lst::lst_marcasSelect);
@@ -156,7 +158,6 @@ void Tf_lst::actualizarCuenta()
 void Tf_lst::recargarLista()
 {
     m_almacen.listarTodos(*qlista);
-    actualizarCuenta();
     b_del->setEnabled(!qlista->isEmpty());
 }
 
@@ -199,7 +200,6 @@ void Tf_lst::xnomChange()
         return;
     }
     m_almacen.listarPorNombre(*qlista, xnom->text());
-    actualizarCuenta();
 }
 
 void Tf_lst::lst_marcasSelect()
@@ -208,7 +208,6 @@ void Tf_lst::lst_marcasSelect()
     if (!clave.isValid())
         return;
     m_almacen.listarPorMarca(*qlista, clave.toInt());
-    actualizarCuenta();
 }
 
 void Tf_lst::lst_valorSelect()
@@ -217,7 +216,6 @@ void Tf_lst::lst_valorSelect()
     if (posicion < 0)
         return;
     m_almacen.listarPorNutriente(*qlista, posicion);
-    actualizarCuenta();
     vinfo->setText(AlmacenAlimentos::ordenaPorNutriente(posicion)
                        ? QStringLiteral("Ordenado!")
                        : QStringLiteral("Nutriente NO disponible en esta versión"));

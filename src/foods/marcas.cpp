@@ -23,6 +23,9 @@ Tf_marc::Tf_marc(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     negrita.setBold(true);
     Label1->setFont(negrita);
     cm->setFont(negrita);
+    // The count follows the rows the grid shows, also when a reading fails and leaves none.
+    connect(qlista, &db::Query::reset, cm,
+            [this] { cm->setText(QString::number(qlista->recordCount())); });
 
     mlista = new Rejilla(qlista,
                          {{QStringLiteral("ID"), QStringLiteral("ID_MAR"), 55, Qt::AlignRight},
@@ -78,7 +81,6 @@ bool Tf_marc::hayCambios() const
 void Tf_marc::refrescarLista()
 {
     m_almacen.listarMarcas(*qlista);
-    cm->setText(QString::number(qlista->recordCount()));
 }
 
 void Tf_marc::FormActivate()

@@ -237,6 +237,17 @@ void AlmacenRecetas::agregar(const ingredientes::Fila& fila)
     insertarFila(q, fila);
 }
 
+ingredientes::Totales AlmacenRecetas::agregarYListar(const ingredientes::Fila& fila,
+                                                     db::Query& lista)
+{
+    db::Transaccion t(m_con);
+    agregar(fila);
+    listarTabla(lista);
+    const ingredientes::Totales totales = sumar();
+    t.commit();
+    return totales;
+}
+
 void AlmacenRecetas::insertarFila(db::Query& q, const ingredientes::Fila& fila)
 {
     using namespace ingredientes;

@@ -71,6 +71,9 @@ public:
     void listarTabla(db::Query& lista) const;
     bool contiene(qint32 idAl) const;
     void agregar(const ingredientes::Fila& fila);
+    // Adds the row and reads the table back into the grid's query, with its totals, in one
+    // transaction: when the table cannot be read back the row is not kept either.
+    ingredientes::Totales agregarYListar(const ingredientes::Fila& fila, db::Query& lista);
     // Removes the food and numbers the rows left 1 to n in their order.
     void quitar(qint32 idAl);
     // Swaps the food's row with the one before (-1) or after (+1) it; returns the position it

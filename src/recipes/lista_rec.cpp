@@ -28,6 +28,8 @@ Tf_rlst::Tf_rlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     rcan = new EtiquetaValor(Label1->text(), QStringLiteral("0"), this);
     Label1->setFont(negrita);
     rcan->setFont(negrita);
+    // The count follows the rows the grid shows, also when a reading fails and leaves none.
+    connect(qlista, &db::Query::reset, this, &Tf_rlst::contar);
 
     // A recipe's kilocalories run to tens of millions (255 ingredients of kilograms each): the
     // total column shows them whole and the name gives up the width it takes, so the three still
@@ -92,7 +94,6 @@ void Tf_rlst::contar()
 void Tf_rlst::recargarLista()
 {
     m_almacen.listar(*qlista);
-    contar();
 }
 
 void Tf_rlst::mostrarReceta(qint32 idRec)
@@ -124,7 +125,6 @@ void Tf_rlst::xnomChange()
         return;
     }
     m_almacen.filtrar(*qlista, xnom->text());
-    contar();
 }
 
 void Tf_rlst::listaDblClick()

@@ -545,9 +545,14 @@ void Tf_rec::vaciarTabla()
 void Tf_rec::refrescarTabla()
 {
     m_almacen.listarTabla(*qlista);
+    mostrarTabla(m_almacen.sumar());
+}
+
+// The count, the next position and the totals of the rows the grid holds.
+void Tf_rec::mostrarTabla(const ingredientes::Totales& t)
+{
     cin->setText(QString::number(qlista->recordCount()));
     m_siguiente = qlista->recordCount() + 1;
-    const ingredientes::Totales t = m_almacen.sumar();
     tca->setValue(t.cal);
     tch->setValue(t.ch);
     taz->setValue(t.azu);
@@ -733,8 +738,14 @@ void Tf_rec::b_addClick()
     const auto cajas = cajasPanel();
     for (int i = 0; i < ingredientes::kNutrientes; ++i)
         fila.valores[i] = cajas[i]->value();
-    m_almacen.agregar(fila);
-    refrescarTabla();
+    try {
+        mostrarTabla(m_almacen.agregarYListar(fila, *qlista));
+    } catch (...) {
+        // The row was not kept: the grid, the count and the totals show again what the table
+        // holds, and the food stays chosen to add it again.
+        refrescarTabla();
+        throw;
+    }
     resetPanel();
     lst_ing->setFocus();
     marcarCambio();

@@ -87,6 +87,7 @@ public:
     // The work table as the grid, the count, the next position and the totals show it.
     void vaciarTabla();
     void refrescarTabla();
+    void mostrarTabla(const ingredientes::Totales& t);
     void resetPanel();
     int siguienteOrden() const { return m_siguiente; }
     bool ingredientesCambiados() const { return m_cambios; }

@@ -48,6 +48,7 @@ QString tituloReceta(int id, const QString& nombre)
 Informe preparar(const QString& plantilla, const db::Query& datos, const Variables& variables,
                  const Progreso& progreso)
 {
+    registrarFuentes();
     return Maquetador(cargarPlantilla(plantilla), datos, variables).maquetar(progreso);
 }
 

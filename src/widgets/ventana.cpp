@@ -4,8 +4,11 @@
 #include "widgets/errores.h"
 #include "widgets/sesion.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QTimer>
+#include <malloc.h>
 
 Ventana::Ventana(QWidget* owner) : QDialog(owner)
 {
@@ -105,4 +108,10 @@ void mostrarModal(QDialog* ventana)
 {
     ui::dialogos().mostrarModal(ventana);
     reactivar(ventana->parentWidget());
+    // Every opening makes a new window and nothing shows a closed one again: it goes, with the
+    // rows it read, so opening and closing windows all day costs no memory. The allocator keeps
+    // freed memory for itself unless told: a list of 100,000 foods would otherwise stay resident.
+    QObject::connect(ventana, &QObject::destroyed, qApp,
+                     [] { QTimer::singleShot(0, [] { malloc_trim(0); }); });
+    ventana->deleteLater();
 }

@@ -43,5 +43,6 @@ private:
 };
 
 // Shows a window modally through the dialog seam and then reactivates its owner (a window or
-// the main window), as the return to a window reactivates it.
+// the main window), as the return to a window reactivates it. The closed window is then deleted
+// (once the event loop is back).
 void mostrarModal(QDialog* ventana);

@@ -1,0 +1,157 @@
+// The planner's nutrient panel over a catalogue of 100,000 foods: a week of 35 cells of 5 items
+// each (three recipes of 50 ingredients, a food by a household measure and one by grams),
+// counted and shown again as after an item is added, beside raw SQLite fetching the same values.
+#include "comparar.h"
+#include "fixture.h"
+
+#include "app/main.h"
+#include "database/query.h"
+#include "diets/almacen_dietas.h"
+#include "diets/dieta.h"
+#include "widgets/sesion.h"
+
+#include <QApplication>
+#include <sqlite3.h>
+
+namespace
+{
+constexpr int kAlimentos = 100000;
+constexpr int kRecetas = 35;
+constexpr int kIngredientes = 50;
+constexpr int kCeldas = 35;
+
+// Recipes of ingredients spread over the whole catalogue, and a measure for every food placed.
+void prepararRecetas(Entorno& e)
+{
+    e.ejecutar(QStringLiteral(
+                   "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM r WHERE i<%1) "
+                   "INSERT INTO recetas(id_rec,rnom,tcals) SELECT i, 'RECETA ' || i, 500 FROM r")
+                   .arg(kRecetas));
+    e.ejecutar(
+        QStringLiteral("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM r WHERE i<%1), "
+                       "g(j) AS (SELECT 1 UNION ALL SELECT j+1 FROM g WHERE j<%2) "
+                       "INSERT INTO rec_detalle(id_rec,id_al,ord,can) "
+                       "SELECT i, 1 + (i*7919 + j*104729) % %3, j, 10 + j FROM r, g")
+            .arg(kRecetas)
+            .arg(kIngredientes)
+            .arg(kAlimentos));
+    e.ejecutar(
+        QStringLiteral("INSERT INTO medidas(id_med,id_al,nom,grs) "
+                       "SELECT id_al, id_al, 'taza', 240 FROM alimentos WHERE id_al % 997 = 1"));
+}
+
+QList<ItemDieta> semanaLlena()
+{
+    QList<ItemDieta> items;
+    for (int c = 0; c < kCeldas; ++c) {
+        const int dia = c % 7 + 1;
+        const int comida = c / 7 + 1;
+        for (int k = 0; k < 3; ++k) {
+            ItemDieta i{
+                comida, dia, Tf_diet::kDias.at(dia - 1), QStringLiteral("RECETA 1 porción (500,0)"),
+                1.5,    750};
+            i.unidad = Unidad::PorcionReceta;
+            i.idReceta = 1 + (c * 3 + k) % kRecetas;
+            i.gramosUnidad = 1;
+            items.append(i);
+        }
+        ItemDieta taza{
+            comida, dia, Tf_diet::kDias.at(dia - 1), QStringLiteral("ALIMENTO 1 taza (100,0)"),
+            1,      100};
+        taza.unidad = Unidad::Medida;
+        taza.idAlimento = 1 + 997 * (c % 100);
+        taza.idMedida = taza.idAlimento;
+        taza.gramosUnidad = 240;
+        items.append(taza);
+        ItemDieta gramos{
+            comida, dia, Tf_diet::kDias.at(dia - 1), QStringLiteral("ALIMENTO 150 g (50,0)"),
+            150,    50};
+        gramos.unidad = Unidad::Gramos;
+        gramos.idAlimento = 1 + (c * 3001) % kAlimentos;
+        gramos.gramosUnidad = 1;
+        items.append(gramos);
+    }
+    return items;
+}
+
+// The yardstick: one statement per kind of item summing each nutrient per day, as anyone would
+// write it by hand, and the targets row; every value read.
+class Crudo
+{
+public:
+    explicit Crudo(sqlite3* db) : m_db(db) {}
+
+    double correr(const char* sql)
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK)
+            throw db::Error(sqlite3_errmsg(m_db));
+        double suma = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                suma += sqlite3_column_double(st, c);
+        }
+        sqlite3_finalize(st);
+        return suma;
+    }
+
+private:
+    sqlite3* m_db;
+};
+
+// Each nutrient summed over the rows of a join, scaled by the quantity q over the food's grs.
+QByteArray sumas(const char* prefijo, const char* q)
+{
+    QByteArray texto;
+    for (const char* c : {"cal", "ene", "ch", "azu", "pro", "gto", "gsa", "gmo", "gpo", "gtr",
+                          "col", "fib", "sod", "pot"})
+        texto += QByteArray(", SUM(") + prefijo + c + "*" + q + ") AS " + c;
+    return texto;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Entorno e;
+    e.catalogoGrande(kAlimentos);
+    prepararRecetas(e);
+    auto* planificador = new Tf_diet(f_main);
+    planificador->setWindowTitle(Tf_diet::kTituloNueva);
+    planificador->show();
+    planificador->activar();
+    AlmacenDietas almacen(ui::conex());
+    almacen.iniciarSemana(semanaLlena());
+    Crudo crudo(ui::conex().handle());
+    // Foods by day; recipes summed once each, then by day.
+    const QByteArray alimentos = "SELECT d.dia" + sumas("a.", "d.can*d.ugrs/a.grs") +
+                                 " FROM dtemp d JOIN alimentos a ON a.id_al = d.id_al "
+                                 "WHERE d.uni BETWEEN 2 AND 4 GROUP BY d.dia";
+    const QByteArray recetas =
+        "WITH s AS (SELECT r.id_rec" + sumas("a.", "r.can/a.grs") +
+        " FROM rec_detalle r JOIN alimentos a ON a.id_al = r.id_al "
+        "WHERE r.id_rec IN (SELECT id_rec FROM dtemp WHERE uni = 1) GROUP BY r.id_rec) "
+        "SELECT d.dia" +
+        sumas("s.", "d.can") +
+        " FROM dtemp d JOIN s ON s.id_rec = d.id_rec WHERE d.uni = 1 GROUP BY d.dia";
+    const auto crudoTotales = [&] {
+        crudo.correr(alimentos.constData());
+        crudo.correr(recetas.constData());
+        crudo.correr("SELECT * FROM objetivos WHERE id_die IN (0, 0)");
+    };
+    const QString medida = QStringLiteral("totales de %1 ítems, recetas de %2 ingr., %3 alimentos")
+                               .arg(kCeldas * 5)
+                               .arg(kIngredientes)
+                               .arg(kAlimentos);
+    bench::informarCarga();
+
+    const auto panel = [&] { planificador->mostrarNutrientes(); };
+    bench::informar(medida + QStringLiteral(" (reloj)"), bench::comparar(panel, crudoTotales, 30));
+    // The machine is shared: the processor time of each run says what one frame would take on
+    // a core of its own.
+    bench::informar(medida + QStringLiteral(" (CPU)"),
+                    bench::comparar(panel, crudoTotales, 30, bench::Reloj::Cpu));
+    delete planificador;
+    return 0;
+}

@@ -1,0 +1,144 @@
+#include "diets/objetivos.h"
+
+#include "widgets/dialogos.h"
+#include "widgets/errores.h"
+#include "widgets/sesion.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+const QString Tf_obj::kTextoBandas =
+    QStringLiteral(
+        "Cada total se muestra en porcentaje de su objetivo: bajo, menos del %1 % (azul); "
+        "dentro, del %1 % al %2 % (verde); sobre, más del %2 % (rojo). Un objetivo "
+        "0 es ninguno.")
+        .arg(kLimiteBajo)
+        .arg(kLimiteAlto);
+
+namespace
+{
+// The largest target a box takes: far above any daily need in any unit used here.
+constexpr double kMaxObjetivo = 100000;
+} // namespace
+
+Tf_obj::Tf_obj(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
+{
+    setWindowTitle(QStringLiteral("Objetivos Diarios"));
+    dieta = new EtiquetaValor(QStringLiteral("Dieta"), QString(), this);
+    propios = new QCheckBox(QStringLiteral("Objetivos &propios de esta dieta"), this);
+    propios->setToolTip(QStringLiteral("Sin marcar, la dieta se compara con los objetivos "
+                                       "generales."));
+    auto* rejilla = new QGridLayout;
+    for (int i = 0; i < kNutrientes; ++i) {
+        const DatosNutriente& d = datosDe(nutriente(i));
+        valores[i] = CajaNumero::decimal(1, QStringLiteral("#,0.0"), this);
+        valores[i]->setRango(0, kMaxObjetivo);
+        const int fila = (i / 2) * 2;
+        const int columna = i % 2;
+        rejilla->addWidget(
+            rotular(valores[i], QStringLiteral("%1 (%2):").arg(d.nombre, d.unidad), this), fila,
+            columna);
+        rejilla->addWidget(valores[i], fila + 1, columna);
+    }
+    fuente = new QLabel(QStringLiteral("Valores de referencia: ") + kFuenteObjetivos, this);
+    fuente->setWordWrap(true);
+    nombrar(fuente, fuente->text());
+    bandas = new QLabel(kTextoBandas, this);
+    bandas->setWordWrap(true);
+    nombrar(bandas, bandas->text());
+    b_ref = new QPushButton(QStringLiteral("Valores de &Referencia"), this);
+    b_save = new QPushButton(QStringLiteral("&Guardar"), this);
+    b_close = new QPushButton(QStringLiteral("&Cerrar"), this);
+    for (QPushButton* b : {b_ref, b_save, b_close})
+        b->setAutoDefault(false);
+
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(b_ref);
+    botones->addStretch();
+    botones->addWidget(b_save);
+    botones->addWidget(b_close);
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(dieta);
+    lay->addWidget(propios);
+    lay->addLayout(rejilla);
+    lay->addWidget(fuente);
+    lay->addWidget(bandas);
+    lay->addLayout(botones);
+    setFixedWidth(520);
+
+    ui::conectar(propios, &QCheckBox::clicked, this, &Tf_obj::propiosClick);
+    ui::conectar(b_ref, &QPushButton::clicked, this, &Tf_obj::b_refClick);
+    ui::conectar(b_save, &QPushButton::clicked, this, &Tf_obj::b_saveClick);
+    connect(b_close, &QPushButton::clicked, this, &QDialog::reject);
+    cargar(0);
+}
+
+void Tf_obj::cargar(qint32 idDieta, const QString& nombreDieta)
+{
+    m_idDieta = idDieta;
+    m_propiosCargados = idDieta != 0 && m_almacen.tieneObjetivosPropios(idDieta);
+    m_cargados = m_almacen.objetivos(idDieta);
+    dieta->setText(idDieta == 0 ? QStringLiteral("Objetivos generales de todas las dietas")
+                                : QStringLiteral("%1 - %2").arg(idDieta).arg(nombreDieta));
+    propios->setVisible(idDieta != 0);
+    propios->setChecked(m_propiosCargados);
+    mostrar(m_cargados);
+    habilitar();
+}
+
+Objetivos Tf_obj::mostrados() const
+{
+    Objetivos o{};
+    for (int i = 0; i < kNutrientes; ++i)
+        o[i] = valores[i]->value();
+    return o;
+}
+
+void Tf_obj::mostrar(const Objetivos& o)
+{
+    for (int i = 0; i < kNutrientes; ++i)
+        valores[i]->setValue(o[i]);
+}
+
+// A diet that follows the defaults shows them, not to be edited here.
+void Tf_obj::habilitar()
+{
+    const bool editables = m_idDieta == 0 || propios->isChecked();
+    for (CajaNumero* c : valores)
+        c->setEnabled(editables);
+    b_ref->setEnabled(editables);
+}
+
+bool Tf_obj::hayCambios() const
+{
+    if (m_idDieta != 0 && propios->isChecked() != m_propiosCargados)
+        return true;
+    return mostrados() != m_cargados;
+}
+
+void Tf_obj::propiosClick()
+{
+    // Unchecked, the diet shows again the targets it would follow.
+    if (!propios->isChecked())
+        mostrar(m_almacen.objetivos(0));
+    habilitar();
+}
+
+void Tf_obj::b_refClick()
+{
+    mostrar(objetivosDeReferencia());
+}
+
+void Tf_obj::b_saveClick()
+{
+    if (m_idDieta != 0 && !propios->isChecked())
+        m_almacen.quitarObjetivos(m_idDieta);
+    else
+        m_almacen.guardarObjetivos(m_idDieta, mostrados());
+    m_cargados = mostrados();
+    m_propiosCargados = m_idDieta != 0 && propios->isChecked();
+    emit objetivosGuardados();
+    ui::info(this, QStringLiteral("Objetivos Guardados Correctamente!"));
+    close();
+}

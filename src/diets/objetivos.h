@@ -1,0 +1,58 @@
+#pragma once
+
+#include "diets/almacen_dietas.h"
+#include "widgets/caja_numero.h"
+#include "widgets/etiqueta_valor.h"
+#include "widgets/ventana.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <array>
+
+// The daily targets a diet is checked against. Opened for no diet it edits the defaults every
+// diet follows; opened for a saved diet it edits that diet's own targets (a patient's), or lets
+// it follow the defaults again. The reference intakes, and where they come from, are one button
+// away.
+class Tf_obj : public Ventana
+{
+    Q_OBJECT
+public:
+    explicit Tf_obj(QWidget* owner = nullptr);
+
+    // The targets of a saved diet, or with 0 the defaults; shown until the window closes.
+    void cargar(qint32 idDieta, const QString& nombreDieta = QString());
+
+    static const QString kTextoBandas;
+
+    EtiquetaValor* dieta;
+    QCheckBox* propios;
+    std::array<CajaNumero*, kNutrientes> valores{};
+    QLabel* fuente;
+    QLabel* bandas;
+    QPushButton* b_ref;
+    QPushButton* b_save;
+    QPushButton* b_close;
+
+    // The value shown for a nutrient.
+    CajaNumero* caja(Nutriente n) const { return valores[static_cast<int>(n)]; }
+    bool hayCambios() const override;
+
+    void b_refClick();
+    void b_saveClick();
+    void propiosClick();
+
+signals:
+    // The targets were written: whoever shows percentages reads them again.
+    void objetivosGuardados();
+
+private:
+    Objetivos mostrados() const;
+    void mostrar(const Objetivos& o);
+    void habilitar();
+
+    AlmacenDietas m_almacen;
+    qint32 m_idDieta = 0;
+    Objetivos m_cargados{};
+    bool m_propiosCargados = false;
+};

@@ -1,0 +1,227 @@
+#include "diets/panel_nutrientes.h"
+
+#include "widgets/caja_numero.h"
+#include "widgets/formato.h"
+
+#include <QHeaderView>
+#include <QPainter>
+
+namespace
+{
+const QString kFormato = QStringLiteral("#,0.0");
+
+QString formatoPorcentaje(double p)
+{
+    return fmt::formatFloat(QStringLiteral("#,0"), p) + QStringLiteral(" %");
+}
+
+QString encabezado(Nutriente n)
+{
+    const DatosNutriente& d = datosDe(n);
+    return d.abreviatura + QStringLiteral("\n(") + d.unidad + QLatin1Char(')');
+}
+} // namespace
+
+PanelNutrientes::PanelNutrientes(QWidget* parent)
+    : QTableWidget(kFilaObjetivo + 1, kNutrientes, parent)
+{
+    nombrar(this, QStringLiteral("Nutrientes por día"));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QStringList columnas;
+    for (int i = 0; i < kNutrientes; ++i)
+        columnas << encabezado(nutriente(i));
+    setHorizontalHeaderLabels(columnas);
+    for (int i = 0; i < kNutrientes; ++i) {
+        const DatosNutriente& d = datosDe(nutriente(i));
+        const QString completo = d.nombre + QStringLiteral(" (") + d.unidad + QLatin1Char(')');
+        horizontalHeaderItem(i)->setToolTip(completo);
+        horizontalHeaderItem(i)->setData(Qt::AccessibleTextRole, completo);
+    }
+    QStringList filas = diasDeLaSemana();
+    filas << QStringLiteral("Promedio") << QStringLiteral("Objetivo");
+    setVerticalHeaderLabels(filas);
+    QFont f = font();
+    f.setPointSize(8);
+    setFont(f);
+    horizontalHeader()->setFont(f);
+    verticalHeader()->setFont(f);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    mostrar(TotalesSemana{}, objetivosDeReferencia());
+}
+
+QColor PanelNutrientes::colorDe(Banda b)
+{
+    switch (b) {
+    case Banda::Bajo:
+        return QColor(0xCF, 0xE2, 0xF3);
+    case Banda::Dentro:
+        return QColor(0xD9, 0xEA, 0xD3);
+    case Banda::Sobre:
+        return QColor(0xF4, 0xCC, 0xCC);
+    }
+    return {};
+}
+
+QString PanelNutrientes::textoValor(double valor, bool parcial)
+{
+    const QString numero = fmt::formatFloat(kFormato, valor);
+    return parcial ? QStringLiteral("≥ ") + numero : numero;
+}
+
+void PanelNutrientes::mostrar(const TotalesSemana& semana, const Objetivos& objetivos)
+{
+    for (int d = 0; d < 7; ++d)
+        mostrarFila(d, diasDeLaSemana().at(d), semana[d], objetivos);
+    mostrarFila(kFilaPromedio, QStringLiteral("Promedio"), promedioDiario(semana), objetivos);
+    for (int i = 0; i < kNutrientes; ++i) {
+        const DatosNutriente& n = datosDe(nutriente(i));
+        const QString texto =
+            objetivos[i] > 0 ? fmt::formatFloat(kFormato, objetivos[i]) : QStringLiteral("—");
+        ponerCelda(kFilaObjetivo, i, texto,
+                   QStringLiteral("Objetivo, %1 (%2): %3")
+                       .arg(n.nombre, n.unidad,
+                            objetivos[i] > 0 ? texto : QStringLiteral("sin objetivo")));
+    }
+}
+
+void PanelNutrientes::mostrarFila(int fila, const QString& rotulo, const TotalDia& total,
+                                  const Objetivos& objetivos)
+{
+    const bool parcial = total.sinValores > 0;
+    // Only the kilocalories of unknown items are known (they were stored with the item).
+    auto* cabecera = new QTableWidgetItem(
+        parcial ? QStringLiteral("%1\n%2 sin valores").arg(rotulo).arg(total.sinValores) : rotulo);
+    cabecera->setData(Qt::AccessibleTextRole,
+                      parcial ? QStringLiteral("%1: valores no disponibles de %2 ítems")
+                                    .arg(rotulo)
+                                    .arg(total.sinValores)
+                              : rotulo);
+    setVerticalHeaderItem(fila, cabecera);
+    for (int i = 0; i < kNutrientes; ++i) {
+        const DatosNutriente& n = datosDe(nutriente(i));
+        const bool parte = parcial && nutriente(i) != Nutriente::Kcal;
+        QString texto = textoValor(total.valores[i], parte);
+        QString accesible = QStringLiteral("%1, %2: %3 %4").arg(rotulo, n.nombre, texto, n.unidad);
+        if (parte)
+            accesible += QStringLiteral(" (valores no disponibles de algunos ítems)");
+        QColor fondo;
+        if (const std::optional<double> p = porcentajeDe(total.valores[i], objetivos[i])) {
+            const Banda b = bandaDe(*p);
+            const QString linea = formatoPorcentaje(*p) + QLatin1Char(' ') + palabraDe(b);
+            texto += QLatin1Char('\n') + (parte ? QStringLiteral("≥ ") + linea : linea);
+            accesible +=
+                QStringLiteral(", %1 del objetivo, %2").arg(formatoPorcentaje(*p), palabraDe(b));
+            fondo = colorDe(b);
+        }
+        ponerCelda(fila, i, texto, accesible, fondo);
+    }
+}
+
+void PanelNutrientes::ponerCelda(int fila, int columna, const QString& texto,
+                                 const QString& accesible, const QColor& fondo)
+{
+    QTableWidgetItem* celda = item(fila, columna);
+    if (!celda) {
+        celda = new QTableWidgetItem;
+        celda->setTextAlignment(Qt::AlignCenter);
+        setItem(fila, columna, celda);
+    }
+    celda->setText(texto);
+    celda->setData(Qt::AccessibleTextRole, accesible);
+    celda->setToolTip(accesible);
+    celda->setBackground(fondo.isValid() ? QBrush(fondo) : QBrush());
+}
+
+void PanelNutrientes::resizeEvent(QResizeEvent* e)
+{
+    QTableWidget::resizeEvent(e);
+    // Every day and nutrient share the panel's area: nothing scrolls out of sight.
+    const int ancho = viewport()->width() / kNutrientes;
+    for (int c = 0; c < kNutrientes; ++c)
+        setColumnWidth(c, ancho);
+    // The last column takes what the division leaves, so no band is left blank at the right.
+    setColumnWidth(kNutrientes - 1, viewport()->width() - ancho * (kNutrientes - 1));
+    const int alto = viewport()->height() / rowCount();
+    for (int f = 0; f < rowCount(); ++f)
+        setRowHeight(f, alto);
+}
+
+GraficoEnergia::GraficoEnergia(QWidget* parent) : QWidget(parent)
+{
+    nombrar(this, QStringLiteral("Reparto de la energía"));
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+std::array<double, 3> GraficoEnergia::reparto(const TotalDia& dia)
+{
+    const std::array<double, 3> kcal = {dia[Nutriente::Carbohidratos] * 4,
+                                        dia[Nutriente::Proteinas] * 4, dia[Nutriente::Grasas] * 9};
+    const double suma = kcal[0] + kcal[1] + kcal[2];
+    if (suma <= 0)
+        return {0, 0, 0};
+    return {kcal[0] * 100 / suma, kcal[1] * 100 / suma, kcal[2] * 100 / suma};
+}
+
+void GraficoEnergia::mostrar(const TotalesSemana& semana)
+{
+    std::copy(semana.begin(), semana.end(), m_barras.begin());
+    m_barras[7] = promedioDiario(semana);
+    QStringList partes;
+    for (int d = 0; d < 8; ++d) {
+        const std::array<double, 3> r = reparto(m_barras[d]);
+        partes << QStringLiteral("%1: hidratos %2, proteínas %3, grasas %4")
+                      .arg(d < 7 ? diasDeLaSemana().at(d) : QStringLiteral("Promedio"),
+                           formatoPorcentaje(r[0]), formatoPorcentaje(r[1]),
+                           formatoPorcentaje(r[2]));
+    }
+    setAccessibleDescription(partes.join(QStringLiteral("; ")));
+    setToolTip(partes.join(QLatin1Char('\n')));
+    update();
+}
+
+void GraficoEnergia::paintEvent(QPaintEvent*)
+{
+    static const std::array<QColor, 3> colores = {
+        QColor(0xF1, 0xC2, 0x32), QColor(0xE0, 0x66, 0x66), QColor(0x6F, 0xA8, 0xDC)};
+    static const QStringList nombres = {QStringLiteral("Hidratos"), QStringLiteral("Proteínas"),
+                                        QStringLiteral("Grasas")};
+    QPainter p(this);
+    QFont f = font();
+    f.setPointSize(8);
+    p.setFont(f);
+    const QFontMetrics fm(f);
+    const int alto = fm.height() + 4;
+    const int rotulo = fm.horizontalAdvance(QStringLiteral("Miercoles ")) + 4;
+    // The legend, then one bar per day and the average.
+    int x = rotulo;
+    for (int i = 0; i < 3; ++i) {
+        p.fillRect(QRect(x, 2, alto - 4, alto - 4), colores[i]);
+        p.drawText(x + alto, 0, 200, alto, Qt::AlignVCenter, nombres[i]);
+        x += alto + fm.horizontalAdvance(nombres[i]) + 16;
+    }
+    p.drawText(x, 0, width() - x, alto, Qt::AlignVCenter,
+               QStringLiteral("(de la energía de hidratos, proteínas y grasas)"));
+    const int ancho = width() - rotulo - 4;
+    const int paso = std::max(alto, (height() - alto) / 8);
+    for (int d = 0; d < 8; ++d) {
+        const int y = alto + d * paso;
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(0, y, rotulo, paso, Qt::AlignVCenter,
+                   d < 7 ? diasDeLaSemana().at(d) : QStringLiteral("Promedio"));
+        const std::array<double, 3> r = reparto(m_barras[d]);
+        double inicio = 0;
+        for (int i = 0; i < 3; ++i) {
+            const QRect parte(rotulo + int(ancho * inicio / 100), y + 2, int(ancho * r[i] / 100),
+                              paso - 4);
+            p.fillRect(parte, colores[i]);
+            if (r[i] > 0)
+                p.drawText(parte, Qt::AlignCenter, formatoPorcentaje(r[i]));
+            inicio += r[i];
+        }
+    }
+}
