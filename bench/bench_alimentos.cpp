@@ -9,6 +9,7 @@
 
 #include "app/main.h"
 #include "app/programa.h"
+#include "database/coincide.h"
 #include "database/query.h"
 #include "foods/lista_alim.h"
 
@@ -107,11 +108,16 @@ void medirTamano(int alimentos)
 {
     Entorno e;
     e.catalogoGrande(alimentos, 50);
+    // One food in five carries another name, which the name filter searches too.
+    e.ejecutar(QStringLiteral("INSERT INTO sinonimos(id_al,snom) SELECT id_al, 'OTRO ' || anom "
+                              "FROM alimentos WHERE id_al % 5 = 0"));
     sqlite3* raw = nullptr;
-    // The program's connection settings: one thread, no locking of the handle, the same cache.
+    // The program's connection settings: one thread, no locking of the handle, the same cache,
+    // the same search function.
     sqlite3_open_v2(app::archivoBaseDatos().toUtf8().constData(), &raw,
                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_exec(raw, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+    db::registrarCoincide(raw);
 
     Tf_lst lista(f_main);
     lista.resize(840, 500);

@@ -3,7 +3,8 @@
 //   statement stepped with every column read;
 // - a diet save's 105 inserts in one transaction through db::Query against raw prepared inserts,
 //   on the processor clock (the commit's disk wait is the same for both);
-// - a name filter through coincide() against the same query with LIKE, both stepped raw.
+// - the food list's name filter (coincide() on the name and the other names) against the same
+//   query with LIKE on the name alone, both stepped raw.
 // Build in Release (scripts/bench.sh) and write the machine's load beside the figures.
 #include "fixture.h"
 
@@ -186,9 +187,16 @@ int main(int argc, char** argv)
                     guardados);
 
     // ---- A name filter: coincide() against LIKE ----------------------------------------------
+    // The food list's filter: the name or one of the food's other names, one food in five
+    // carrying one, as the delivered catalogue does.
+    ejecutar(raw, "INSERT INTO sinonimos(id_al,snom) SELECT id_al, 'OTRO ' || anom "
+                  "FROM alimentos WHERE id_al % 5 = 0");
     const char* const kFiltro =
         "SELECT a.*,m.* FROM alimentos AS a INNER JOIN marcas AS m ON a.id_mar=m.id_mar "
-        "WHERE coincide(anom, ?1) ORDER BY anom ASC";
+        "WHERE coincide(a.anom,?1) UNION ALL "
+        "SELECT a.*,m.* FROM alimentos AS a INNER JOIN marcas AS m ON a.id_mar=m.id_mar "
+        "WHERE a.id_al IN (SELECT s.id_al FROM sinonimos AS s WHERE coincide(s.snom,?1)) "
+        "AND NOT coincide(a.anom,?1) ORDER BY anom ASC";
     const char* const kFiltroLike =
         "SELECT a.*,m.* FROM alimentos AS a INNER JOIN marcas AS m ON a.id_mar=m.id_mar "
         "WHERE anom LIKE ?1 ORDER BY anom ASC";

@@ -37,6 +37,9 @@ private slots:
     void cambiosSinGuardar();
 
     void abrirAlimentoLlenaCadaCaja();
+    void medidasAgregarCambiarQuitar();
+    void medidaRechazada_data();
+    void medidaRechazada();
     void abrirLeeElAlimentoGuardado();
     void listaCerradaSeVa();
     void fotoFaltanteNoImpideAbrirNiGuardar();
@@ -524,6 +527,98 @@ void TestAlimentos::cambiosSinGuardar()
     QCOMPARE(e.dialogos.preguntas.size(), cambio == "tecleada" ? 2 : 1);
 }
 
+// The editor lists the food's measures; adding, renaming and removing one is unsaved work until
+// the food is saved, and then all of it is stored.
+void TestAlimentos::medidasAgregarCambiarQuitar()
+{
+    Entorno e;
+    const int id = e.alimento(QStringLiteral("PAN"), 100, 265, 1, QStringLiteral("100 g"));
+    e.ejecutar(QStringLiteral("INSERT INTO medidas(id_al,nom,grs) VALUES(%1,'unidad',60),"
+                              "(%1,'rebanada',30)")
+                   .arg(id));
+    const int rebanada =
+        e.valor(QStringLiteral("SELECT id_med FROM medidas WHERE nom='rebanada'")).toInt();
+    Tf_alim* ed = editorDe(id);
+    ed->show();
+    QVERIFY(QTest::qWaitForWindowActive(ed));
+    const auto listadas = [ed] {
+        QStringList textos;
+        for (int i = 0; i < ed->lmed->count(); ++i)
+            textos << ed->lmed->item(i)->text();
+        return textos;
+    };
+    QCOMPARE(listadas(), (QStringList{"rebanada (30 g)", "unidad (60 g)"}));
+    QVERIFY(!ed->hayCambios());
+
+    ed->mnom->setText(QStringLiteral("Taza"));
+    ed->mgrs->setText(QStringLiteral("45,5"));
+    ed->b_madd_medClick();
+    QVERIFY(ed->hayCambios());
+    ed->lmed->setCurrentRow(0);
+    QCOMPARE(ed->mnom->text(), QStringLiteral("rebanada"));
+    QCOMPARE(ed->mgrs->value(), 30.0);
+    ed->mnom->setText(QStringLiteral("rebanada fina"));
+    ed->mgrs->setText(QStringLiteral("25"));
+    ed->b_mcambiarClick();
+    ed->lmed->setCurrentRow(1);
+    ed->b_mquitarClick();
+    QCOMPARE(listadas(), (QStringList{"rebanada fina (25 g)", "taza (45,5 g)"}));
+    QVERIFY(e.dialogos.mensajes.isEmpty());
+    // Nothing is written before the food is saved, and Esc keeps the work.
+    QCOMPARE(e.contar(QStringLiteral("medidas")), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(ed->isVisible());
+
+    ed->b_saveClick();
+    QVERIFY(!ed->hayCambios());
+    QVERIFY(!ed->isVisible());
+    QCOMPARE(
+        e.filas(QStringLiteral("SELECT id_med, nom, grs FROM medidas ORDER BY grs")),
+        (QList<QVariantList>{{rebanada, "rebanada fina", 25.0}, {rebanada + 1, "taza", 45.5}}));
+}
+
+void TestAlimentos::medidaRechazada_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("peso");
+    QTest::addColumn<QString>("mensaje");
+    QTest::newRow("sin nombre") << "  "
+                                << "5"
+                                << "Indique el Nombre de la Medida";
+    QTest::newRow("peso cero") << "taza"
+                               << "0"
+                               << "Indique el Peso de la Medida";
+    QTest::newRow("peso negativo") << "taza"
+                                   << "-1"
+                                   << "-1 está fuera de lo permitido";
+    QTest::newRow("peso de más") << "taza"
+                                 << "100000,01"
+                                 << "100000,01 está fuera de lo permitido";
+    QTest::newRow("no es un número") << "taza"
+                                     << "1.000"
+                                     << "1.000";
+}
+
+// A measure needs a name and a weight within the range every weight of a food has; a refused
+// one is not added and nothing counts as changed.
+void TestAlimentos::medidaRechazada()
+{
+    QFETCH(QString, nombre);
+    QFETCH(QString, peso);
+    QFETCH(QString, mensaje);
+    Entorno e;
+    const int id = e.alimento(QStringLiteral("PAN"), 100, 265);
+    Tf_alim* ed = editorDe(id);
+    ed->mnom->setText(nombre);
+    ed->mgrs->setText(peso);
+    ed->b_madd_medClick();
+    QCOMPARE(ed->lmed->count(), 0);
+    QCOMPARE(e.dialogos.mensajes.size(), 1);
+    QVERIFY2(e.dialogos.ultimo().startsWith(mensaje), qPrintable(e.dialogos.ultimo()));
+    ed->b_saveClick();
+    QCOMPARE(e.contar(QStringLiteral("medidas")), 0);
+}
+
 void TestAlimentos::abrirAlimentoLlenaCadaCaja()
 {
     Entorno e;
@@ -685,11 +780,11 @@ void TestAlimentos::filtroPorNombreYCuenta_data()
     QTest::addColumn<QString>("filtro");
     QTest::addColumn<QStringList>("nombres");
     QTest::newRow("trozo en medio") << " lim" << QStringList{"LIMA", "LIMON VERDE", "SALIMO"};
-    QTest::newRow("acento no se pliega") << "limón" << QStringList{};
-    QTest::newRow("porcentaje lista todo")
-        << "%" << QStringList{"LIMA", "LIMON VERDE", "PAN", "SALIMO"};
-    QTest::newRow("guion bajo es comodín") << "a_i" << QStringList{"SALIMO"};
-    QTest::newRow("l_m") << "l_m" << QStringList{"LIMA", "LIMON VERDE", "SALIMO"};
+    QTest::newRow("acento plegado") << "limón" << QStringList{"LIMON VERDE"};
+    QTest::newRow("palabras en otro orden") << "verde  LIM" << QStringList{"LIMON VERDE"};
+    QTest::newRow("una palabra que falta") << "limon rojo" << QStringList{};
+    QTest::newRow("porcentaje no es comodín") << "%" << QStringList{};
+    QTest::newRow("guion bajo no es comodín") << "a_i" << QStringList{};
     QTest::newRow("comilla") << "'" << QStringList{};
 }
 

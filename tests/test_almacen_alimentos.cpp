@@ -22,6 +22,11 @@ private slots:
     void escrituraFallidaNoDejaNada();
     void listas_data();
     void listas();
+    void filtroPorOtrosNombres_data();
+    void medidasConElAlimento();
+    void medidasQueFallanNoDejanNada_data();
+    void medidasQueFallanNoDejanNada();
+    void filtroPorOtrosNombres();
 
 private:
     static Alimento completo();
@@ -228,6 +233,128 @@ void TestAlmacenAlimentos::listas()
     // The grid and the report read the brand's name beside every food column.
     for (const char* campo : {"id_al", "foto", "pot", "mnom"})
         QVERIFY2(q.fieldIndex(QString::fromLatin1(campo)) >= 0, campo);
+}
+
+void TestAlmacenAlimentos::filtroPorOtrosNombres_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("sinOtrosNombres"); // an older database, opened read-only
+    QTest::addColumn<QStringList>("nombres");
+    QTest::newRow("otro nombre") << "palta" << false << QStringList{"AGUACATE"};
+    QTest::newRow("otro nombre con acento") << "Pálta" << false << QStringList{"AGUACATE"};
+    QTest::newRow("palabras en otro orden")
+        << "pollo pechuga" << false << QStringList{"PECHUGA DE POLLO"};
+    QTest::newRow("nombre y otro nombre, una vez cada uno")
+        << "papa" << false << QStringList{"PAPAYA", "PATATA"};
+    QTest::newRow("por su nombre y por otro, una vez")
+        << "aguacate" << false << QStringList{"AGUACATE"};
+    QTest::newRow("palabras de dos nombres distintos no se juntan")
+        << "palta aguacate" << false << QStringList{};
+    QTest::newRow("sin tabla de otros nombres") << "papa" << true << QStringList{"PAPAYA"};
+}
+
+void TestAlmacenAlimentos::filtroPorOtrosNombres()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, sinOtrosNombres);
+    QFETCH(QStringList, nombres);
+    Entorno e;
+    const int marca = e.marca(QStringLiteral("M"));
+    const int aguacate = e.alimento(QStringLiteral("AGUACATE"), 100, 160, marca);
+    const int patata = e.alimento(QStringLiteral("PATATA"), 100, 77, marca);
+    e.alimento(QStringLiteral("PAPAYA"), 100, 43, marca);
+    e.alimento(QStringLiteral("PECHUGA DE POLLO"), 100, 120, marca);
+    e.alimento(QStringLiteral("POLLO ASADO"), 100, 190, marca);
+    e.ejecutar(
+        QStringLiteral("INSERT INTO sinonimos(id_al,snom) VALUES(%1,'PALTA'),(%1,'AGUACATE HASS'),"
+                       "(%2,'PAPA'),(%2,'PAPA BLANCA')")
+            .arg(aguacate)
+            .arg(patata));
+    if (sinOtrosNombres)
+        e.ejecutar(QStringLiteral("DROP TABLE sinonimos"));
+    AlmacenAlimentos almacen(ui::conex());
+    const auto nombresDe = [](const db::Query& q) {
+        QStringList leidos;
+        for (int r = 0; r < q.recordCount(); ++r)
+            leidos << q.value(r, q.fieldIndex(QStringLiteral("anom"))).toString();
+        return leidos;
+    };
+    // The food list and the lookups find the same foods.
+    db::Query lista(ui::conex());
+    almacen.listarPorNombre(lista, texto);
+    QCOMPARE(nombresDe(lista), nombres);
+    db::Query busqueda(ui::conex());
+    almacen.buscarPorNombre(busqueda, texto);
+    QCOMPARE(nombresDe(busqueda), nombres);
+}
+
+// Measures are written with their food: renamed ones keep their key, removed ones go, new ones
+// are added, and another food's measures stay as they were.
+void TestAlmacenAlimentos::medidasConElAlimento()
+{
+    Entorno e;
+    AlmacenAlimentos almacen(ui::conex());
+    const int otro = e.alimento(QStringLiteral("LECHE"), 100, 61);
+    e.ejecutar(
+        QStringLiteral("INSERT INTO medidas(id_al,nom,grs) VALUES(%1,'taza',244)").arg(otro));
+    Alimento a = completo();
+    const qint32 id = almacen.insertar(
+        a, {{0, QStringLiteral(" Cucharada "), 14.2}, {0, QStringLiteral("cucharadita"), 4.7}});
+    const QList<Medida> guardadas = almacen.medidas(id);
+    QCOMPARE(guardadas.size(), 2);
+    QCOMPARE(guardadas[0].nombre, QStringLiteral("cucharadita")); // lightest first
+    QCOMPARE(guardadas[1].nombre, QStringLiteral("cucharada"));   // stored form of the name
+
+    a.id = id;
+    const Medida renombrada{guardadas[1].id, QStringLiteral("cucharada sopera"), 15};
+    almacen.actualizar(a, {renombrada, {0, QStringLiteral("taza"), 227}});
+    QCOMPARE(e.filas(QStringLiteral("SELECT id_med, nom, grs FROM medidas WHERE id_al=%1 "
+                                    "ORDER BY grs")
+                         .arg(id)),
+             (QList<QVariantList>{{renombrada.id, "cucharada sopera", 15.0},
+                                  {renombrada.id + 1, "taza", 227.0}}));
+    QCOMPARE(e.filas(QStringLiteral("SELECT nom, grs FROM medidas WHERE id_al=%1").arg(otro)),
+             (QList<QVariantList>{{"taza", 244.0}}));
+    almacen.actualizar(a, {});
+    QVERIFY(almacen.medidas(id).isEmpty());
+    QCOMPARE(e.contar(QStringLiteral("medidas")), 1);
+}
+
+void TestAlmacenAlimentos::medidasQueFallanNoDejanNada_data()
+{
+    QTest::addColumn<QString>("disparador");
+    QTest::newRow("al agregar una medida")
+        << "CREATE TRIGGER falla BEFORE INSERT ON medidas BEGIN SELECT RAISE(ABORT,'x'); END";
+    QTest::newRow("al cambiar una medida")
+        << "CREATE TRIGGER falla BEFORE UPDATE ON medidas BEGIN SELECT RAISE(ABORT,'x'); END";
+    QTest::newRow("al quitar una medida")
+        << "CREATE TRIGGER falla BEFORE DELETE ON medidas BEGIN SELECT RAISE(ABORT,'x'); END";
+}
+
+// The food and its measures are one save: a measure that cannot be written leaves the food's
+// row and every measure as they were.
+void TestAlmacenAlimentos::medidasQueFallanNoDejanNada()
+{
+    QFETCH(QString, disparador);
+    Entorno e;
+    AlmacenAlimentos almacen(ui::conex());
+    Alimento a = completo();
+    a.id =
+        almacen.insertar(a, {{0, QStringLiteral("taza"), 240}, {0, QStringLiteral("vaso"), 200}});
+    const auto todo = [&e] {
+        return e.filas(QStringLiteral("SELECT * FROM alimentos")) +
+               e.filas(QStringLiteral("SELECT * FROM medidas ORDER BY id_med"));
+    };
+    const auto antes = todo();
+    QList<Medida> cambiadas = almacen.medidas(a.id);
+    cambiadas[0].nombre = QStringLiteral("vaso grande");
+    cambiadas.removeLast();
+    cambiadas.append({0, QStringLiteral("jarra"), 1000});
+    a.nombre = QStringLiteral("LIMA");
+    e.ejecutar(disparador);
+    QVERIFY_THROWS_EXCEPTION(db::Error, almacen.actualizar(a, cambiadas));
+    QCOMPARE(todo(), antes);
+    QVERIFY(sqlite3_get_autocommit(ui::conex().handle()));
 }
 
 QTEST_MAIN(TestAlmacenAlimentos)

@@ -11,12 +11,14 @@
 #include "recipes/receta.h"
 #include "widgets/formato.h"
 
+#include <QCompleter>
 #include <QFile>
 #include <QLayout>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtEndian>
 #include <QtTest>
+#include <tuple>
 
 namespace
 {
@@ -128,6 +130,10 @@ private slots:
     void escalado_data();
     void escalado();
     void multiplicadorYCantidadCero();
+    void kcalPorMedida_data();
+    void kcalPorMedida();
+    void porMedidaGuardadaYRecargada();
+    void buscaPorOtroNombre();
     void rangos_data();
     void rangos();
     void agregarRechazado_data();
@@ -221,6 +227,154 @@ void TestRecetas::escalado()
     QCOMPARE(e.valor("SELECT cal FROM rtemp").toDouble(), calGuardada);
     QCOMPARE(e.valor("SELECT grs FROM rtemp").toDouble(), cantidad);
     QCOMPARE(r->tca->text(), kcal);
+}
+
+// MARGARINA per 100 g with a teaspoon; LECHE per 100 ml with a cup. Returns their keys.
+QPair<int, int> alimentosConMedidas(Entorno& e)
+{
+    const int margarina = e.alimento("MARGARINA", 100, 717, 1, "100 g", 3000);
+    const int leche = e.alimento("LECHE", 100, 61, 1, "100 ml", 255);
+    e.ejecutar(QStringLiteral("INSERT INTO medidas(id_al,nom,grs) VALUES(%1,'cucharadita',4.7),"
+                              "(%2,'taza',244)")
+                   .arg(margarina)
+                   .arg(leche));
+    return {margarina, leche};
+}
+
+void TestRecetas::kcalPorMedida_data()
+{
+    QTest::addColumn<QString>("alimento");
+    QTest::addColumn<bool>("conTablaMedidas"); // false: an older database opened read-only
+    QTest::addColumn<QStringList>("unidades");
+    QTest::addColumn<QString>("unidad");
+    QTest::addColumn<QString>("cantidad");
+    QTest::addColumn<QString>("kcal");
+    QTest::addColumn<double>("gramos");
+    const QStringList margarina = {"100 g", "cucharadita (4,7 g)", "g"};
+    const QStringList leche = {"100 ml", "taza (244 ml)", "ml"};
+    QTest::newRow("una cucharadita") << "MARGARINA" << true << margarina << "cucharadita (4,7 g)"
+                                     << "1"
+                                     << "33,70" << 4.7;
+    QTest::newRow("media taza") << "LECHE" << true << leche << "taza (244 ml)"
+                                << "0,5"
+                                << "74,42" << 122.0;
+    QTest::newRow("gramos") << "MARGARINA" << true << margarina << "g"
+                            << "150"
+                            << "1.075,50" << 150.0;
+    QTest::newRow("dos cantidades de referencia") << "MARGARINA" << true << margarina << "100 g"
+                                                  << "2"
+                                                  << "1.434,00" << 200.0;
+    QTest::newRow("sin tabla de medidas")
+        << "MARGARINA" << false << QStringList{"100 g", "g"} << "100 g"
+        << "0,5"
+        << "358,50" << 50.0;
+}
+
+// The panel, the row added and the totals follow the unit chosen; the row stores grams.
+void TestRecetas::kcalPorMedida()
+{
+    QFETCH(QString, alimento);
+    QFETCH(bool, conTablaMedidas);
+    QFETCH(QStringList, unidades);
+    QFETCH(QString, unidad);
+    QFETCH(QString, cantidad);
+    QFETCH(QString, kcal);
+    QFETCH(double, gramos);
+    Entorno e;
+    alimentosConMedidas(e);
+    if (!conTablaMedidas)
+        e.ejecutar("DROP TABLE medidas");
+    Tf_rec* r = editorNuevo();
+    elegir(r, alimento);
+    QStringList ofrecidas;
+    for (int i = 0; i < r->uni->count(); ++i)
+        ofrecidas << r->uni->itemText(i);
+    QCOMPARE(ofrecidas, unidades);
+    // A food starts in grams, at its reference quantity.
+    QCOMPARE(r->uni->currentText(), unidades.last());
+    QCOMPARE(r->can->value(), 100.0);
+    const int indice = r->uni->findText(unidad);
+    r->uni->setCurrentIndex(indice);
+    emit r->uni->activated(indice);
+    r->can->setText(cantidad);
+    QCOMPARE(r->ca->text(), kcal);
+    QVERIFY(r->can->leave());
+    r->b_addClick();
+    QCOMPARE(e.valor("SELECT grs FROM rtemp").toDouble(), gramos);
+    QCOMPARE(r->tca->text(), kcal);
+}
+
+// A recipe entered by measures is stored in grams and opens again with the same numbers.
+void TestRecetas::porMedidaGuardadaYRecargada()
+{
+    Entorno e;
+    const auto [margarina, leche] = alimentosConMedidas(e);
+    Tf_rec* r = editorNuevo();
+    r->rnom->setText("salsa");
+    for (const auto& [nombre, unidad, cantidad] :
+         {std::tuple{"MARGARINA", 1, "3"}, std::tuple{"LECHE", 1, "0,5"}}) {
+        elegir(r, nombre);
+        r->uni->setCurrentIndex(unidad);
+        emit r->uni->activated(unidad);
+        r->can->setText(cantidad);
+        QVERIFY(r->can->leave());
+        r->b_addClick();
+    }
+    const QString total = r->tca->text();
+    QCOMPARE(total, QStringLiteral("175,52")); // 3 × 33,699 + 74,42
+    r->b_saveClick();
+    const int id = e.valor("SELECT MAX(id_rec) FROM recetas").toInt();
+    QCOMPARE(e.filas(QStringLiteral("SELECT id_al, can FROM rec_detalle WHERE id_rec=%1 "
+                                    "ORDER BY ord")
+                         .arg(id)),
+             QList<QVariantList>({{margarina, 4.7 * 3}, {leche, 122.0}}));
+    const QList<QVariantList> filas = e.filas("SELECT nro, anom, grs, cal FROM rtemp ORDER BY nro");
+    r->close();
+
+    Tf_rec* abierta = abrir(e, lista(), id);
+    QVERIFY(abierta);
+    QCOMPARE(abierta->tca->text(), total);
+    const QList<QVariantList> recargadas =
+        e.filas("SELECT nro, anom, grs, cal FROM rtemp ORDER BY nro");
+    QCOMPARE(recargadas.size(), filas.size());
+    for (int i = 0; i < filas.size(); ++i) {
+        QCOMPARE(recargadas[i].mid(0, 3), filas[i].mid(0, 3));
+        QCOMPARE(fmt::roundHalfEven(recargadas[i][3].toDouble(), 2), filas[i][3].toDouble());
+    }
+}
+
+// The ingredient lookup suggests foods by their other names and by words in any order.
+void TestRecetas::buscaPorOtroNombre()
+{
+    Entorno e;
+    const int aguacate = e.alimento("AGUACATE", 100, 160);
+    e.alimento("PECHUGA DE POLLO", 100, 120);
+    e.alimento("POLLO ASADO", 100, 190);
+    e.ejecutar(
+        QStringLiteral("INSERT INTO sinonimos(id_al,snom) VALUES(%1,'PALTA')").arg(aguacate));
+    Tf_rec* r = editorNuevo();
+    r->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(r));
+    const auto sugeridos = [r] {
+        QStringList nombres;
+        const db::Query* q = r->lst_ing->sugeridos();
+        for (int i = 0; i < q->recordCount(); ++i)
+            nombres << q->value(i, q->fieldIndex("anom")).toString();
+        return nombres;
+    };
+    r->lst_ing->setFocus();
+    QTest::keyClicks(r->lst_ing->lineEdit(), "pollo pech");
+    QCOMPARE(sugeridos(), QStringList{"PECHUGA DE POLLO"});
+    r->lst_ing->lineEdit()->selectAll();
+    QTest::keyClicks(r->lst_ing->lineEdit(), "palta");
+    QCOMPARE(sugeridos(), QStringList{"AGUACATE"});
+    QAbstractItemView* popup = r->lst_ing->completer()->popup();
+    QTRY_VERIFY(popup->isVisible());
+    QCOMPARE(popup->model()->rowCount(), 1);
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QCOMPARE(r->lst_ing->currentText(), QStringLiteral("AGUACATE"));
+    QCOMPARE(r->ida->asInteger(), aguacate);
 }
 
 void TestRecetas::multiplicadorYCantidadCero()
@@ -1116,10 +1270,10 @@ void TestRecetas::filtro_data()
                                       << "2";
     QTest::newRow("solo blancos") << "   "
                                   << "3";
-    QTest::newRow("acento no se pliega") << "pollo á"
-                                         << "0";
-    QTest::newRow("comodín") << "A_R"
-                             << "1";
+    QTest::newRow("acento plegado, palabras en otro orden") << "limón pollo"
+                                                            << "1";
+    QTest::newRow("guion bajo no es comodín") << "A_R"
+                                              << "0";
     QTest::newRow("vacío") << ""
                            << "3";
 }

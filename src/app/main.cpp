@@ -7,16 +7,20 @@
 #include "diets/lista_die.h"
 #include "diets/objetivos.h"
 #include "foods/alimento.h"
+#include "foods/almacen_alimentos.h"
 #include "foods/lista_alim.h"
 #include "foods/marcas.h"
 #include "maintenance/sistema.h"
 #include "photos/fpreview.h"
+#include "recipes/almacen_recetas.h"
 #include "recipes/lista_rec.h"
 #include "recipes/pasos.h"
 #include "recipes/receta.h"
+#include "widgets/caja_busqueda.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/producto.h"
+#include "widgets/sesion.h"
 #include "widgets/ventana.h"
 
 #include <QAction>
@@ -25,12 +29,29 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
+namespace
+{
+// Every lookup of foods or recipes, in whichever window, finds what the lists' name filters find.
+void registrarBusquedas()
+{
+    CajaBusqueda::registrarBusqueda(
+        QStringLiteral("id_al"), [](db::Query& sugeridos, const QString& texto) {
+            AlmacenAlimentos(ui::conex()).buscarPorNombre(sugeridos, texto);
+        });
+    CajaBusqueda::registrarBusqueda(QStringLiteral("id_rec"),
+                                    [](db::Query& sugeridos, const QString& texto) {
+                                        AlmacenRecetas(ui::conex()).filtrar(sugeridos, texto);
+                                    });
+}
+} // namespace
+
 Tf_main::Tf_main(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral(
         "ORBEL - Guía referencial para planes dietarios de alimentos | build 150923"));
     conex = new db::Conexion(this);
     ui::instalarSesion(this);
+    registrarBusquedas();
 
     auto* centro = new QWidget(this);
     centro->setAutoFillBackground(true);

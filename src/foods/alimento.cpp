@@ -1,6 +1,7 @@
 #include "foods/alimento.h"
 
 #include "foods/marcas.h"
+#include "foods/unidades.h"
 #include "photos/almacen_fotos.h"
 #include "photos/sin_foto.h"
 #include "widgets/dialogos.h"
@@ -19,6 +20,9 @@
 
 namespace
 {
+constexpr int kAncho = 649;
+constexpr int kAlto = 617;
+
 // What the boxes accept. Every range starts at zero: no quantity or value of a food is negative.
 // The reference quantity: more than 100 kg or 100 l of one food is a slip of the keyboard.
 constexpr double kMaxCantidad = 100'000;
@@ -54,17 +58,18 @@ Tf_alim::Tf_alim(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     setWindowTitle(QStringLiteral("Datos del Alimento y Tabla Nutricional"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    resize(649, 497);
-    setMinimumSize(649, 497);
+    resize(kAncho, kAlto);
+    setMinimumSize(kAncho, kAlto);
     qmarcas = new db::Query(ui::conex(), this);
 
     // The controls sit on a panel of the design size: growing the window leaves them in place.
     auto* panel = new QWidget(this);
-    panel->setFixedSize(649, 497);
+    panel->setFixedSize(kAncho, kAlto);
     auto* lay = new QVBoxLayout(panel);
     lay->addWidget(crearCabecera());
     lay->addWidget(crearDatos());
-    lay->addWidget(crearTablaNutricional(), 1);
+    lay->addWidget(crearTablaNutricional());
+    lay->addWidget(crearMedidas(), 1);
 
     b_save = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
                              QStringLiteral("Guardar"), panel);
@@ -74,7 +79,7 @@ Tf_alim::Tf_alim(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     botones->addWidget(b_save);
     botones->addWidget(b_imp);
     lay->addLayout(botones);
-    for (QPushButton* b : {b_save, b_imp, b_madd, cfoto})
+    for (QPushButton* b : {b_save, b_imp, b_madd, cfoto, b_madd_med, b_mcambiar, b_mquitar})
         b->setAutoDefault(false);
 
     ordenTeclado();
@@ -229,11 +234,57 @@ QWidget* Tf_alim::crearTablaNutricional()
     return caja;
 }
 
+QWidget* Tf_alim::crearMedidas()
+{
+    auto* caja = new QWidget(this);
+    auto* titulo = negrita(QStringLiteral("Medidas caseras"), caja);
+    lmed = new QListWidget(caja);
+    nombrar(lmed, QStringLiteral("Medidas caseras"));
+    lmed->setFixedWidth(300);
+    mnom = new QLineEdit(caja);
+    mnom->setMaxLength(80);
+    mnom->setPlaceholderText(QStringLiteral("ej. cucharadita"));
+    // One unit of a measure weighs at most what the largest reference quantity does.
+    mgrs = cajaDecimal(caja);
+    mgrs->setRango(0, kMaxCantidad);
+    mgrs->setFixedWidth(90);
+    b_madd_med = new QPushButton(QStringLiteral("Agregar Medida"), caja);
+    b_mcambiar = new QPushButton(QStringLiteral("Cambiar"), caja);
+    b_mquitar = new QPushButton(QStringLiteral("Quitar"), caja);
+    nombrar(b_mquitar, QStringLiteral("Quitar Medida"));
+    nombrar(b_mcambiar, QStringLiteral("Cambiar Medida"));
+
+    auto* datos = new QGridLayout;
+    datos->addWidget(rotular(mnom, QStringLiteral("Medida:"), caja), 0, 0);
+    datos->addWidget(mnom, 0, 1, 1, 2);
+    datos->addWidget(rotular(mgrs, QStringLiteral("Peso (grs/ml):"), caja), 1, 0);
+    datos->addWidget(mgrs, 1, 1);
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(b_madd_med);
+    botones->addWidget(b_mcambiar);
+    botones->addWidget(b_mquitar);
+    datos->addLayout(botones, 2, 0, 1, 3);
+    datos->setRowStretch(3, 1);
+
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(lmed);
+    fila->addLayout(datos, 1);
+    auto* l = new QVBoxLayout(caja);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(2);
+    l->addWidget(titulo);
+    l->addLayout(fila, 1);
+    mostrarMedidas(-1);
+    m_cajaMedidas = caja;
+    return caja;
+}
+
 void Tf_alim::ordenTeclado()
 {
-    const QList<QWidget*> orden = {nom, lst_marcas, b_madd, porc,  can,   cal, ch, az,
-                                   pro, fi,         so,     gt,    gs,    gm,  gp, gr,
-                                   co,  po,         b_save, b_imp, cfoto, timg};
+    const QList<QWidget*> orden = {nom,        lst_marcas, b_madd,    porc,   can,   cal,   ch,
+                                   az,         pro,        fi,        so,     gt,    gs,    gm,
+                                   gp,         gr,         co,        po,     lmed,  mnom,  mgrs,
+                                   b_madd_med, b_mcambiar, b_mquitar, b_save, b_imp, cfoto, timg};
     for (int i = 1; i < orden.size(); ++i)
         setTabOrder(orden.at(i - 1), orden.at(i));
     nom->setFocus();
@@ -250,6 +301,87 @@ void Tf_alim::conectarEventos()
     ui::conectar(cfoto, &QPushButton::clicked, this, &Tf_alim::cfotoClick);
     ui::conectar(timg, &CajaFoto::clic, this, &Tf_alim::timgClick);
     ui::conectar(b_imp, &QPushButton::clicked, this, &Tf_alim::b_impClick);
+    ui::conectar(lmed, &QListWidget::currentRowChanged, this, &Tf_alim::lmedChange);
+    ui::conectar(b_madd_med, &QPushButton::clicked, this, &Tf_alim::b_madd_medClick);
+    ui::conectar(b_mcambiar, &QPushButton::clicked, this, &Tf_alim::b_mcambiarClick);
+    ui::conectar(b_mquitar, &QPushButton::clicked, this, &Tf_alim::b_mquitarClick);
+}
+
+// Shows the measures and selects the given row (-1: none, the boxes then start empty).
+void Tf_alim::mostrarMedidas(int fila)
+{
+    const QSignalBlocker bloqueo(lmed);
+    lmed->clear();
+    const QString base = unidades::unidadBase(porc->text());
+    for (const Medida& m : m_medidas)
+        lmed->addItem(unidades::textoMedida(m, base));
+    lmed->setCurrentRow(fila);
+    const bool elegida = fila >= 0;
+    b_mcambiar->setEnabled(elegida);
+    b_mquitar->setEnabled(elegida);
+    mnom->setText(elegida ? m_medidas[fila].nombre : QString());
+    mgrs->setValue(elegida ? m_medidas[fila].grs : 0);
+}
+
+void Tf_alim::lmedChange()
+{
+    mostrarMedidas(lmed->currentRow());
+}
+
+std::optional<Medida> Tf_alim::medidaEscrita()
+{
+    // A weight typed and not yet committed is checked as leaving the box would.
+    if (!mgrs->leave())
+        return std::nullopt;
+    Medida m;
+    m.nombre = AlmacenAlimentos::porcion(mnom->text());
+    m.grs = mgrs->value();
+    if (m.nombre.isEmpty()) {
+        ui::info(this, QStringLiteral("Indique el Nombre de la Medida (ej. cucharadita)."));
+        mnom->setFocus();
+        return std::nullopt;
+    }
+    if (m.grs <= 0) {
+        ui::info(this, QStringLiteral("Indique el Peso de la Medida en grs/ml: debe ser mayor "
+                                      "que 0."));
+        mgrs->setFocus();
+        mgrs->selectAll();
+        return std::nullopt;
+    }
+    return m;
+}
+
+void Tf_alim::b_madd_medClick()
+{
+    const std::optional<Medida> m = medidaEscrita();
+    if (!m)
+        return;
+    m_medidas.append(*m);
+    mostrarMedidas(-1);
+    mnom->setFocus();
+}
+
+void Tf_alim::b_mcambiarClick()
+{
+    const int fila = lmed->currentRow();
+    if (fila < 0)
+        return;
+    std::optional<Medida> m = medidaEscrita();
+    if (!m)
+        return;
+    // The stored measure keeps its key: it is renamed, not replaced.
+    m->id = m_medidas[fila].id;
+    m_medidas[fila] = *m;
+    mostrarMedidas(fila);
+}
+
+void Tf_alim::b_mquitarClick()
+{
+    const int fila = lmed->currentRow();
+    if (fila < 0)
+        return;
+    m_medidas.removeAt(fila);
+    mostrarMedidas(-1);
 }
 
 void Tf_alim::FormActivate()
@@ -263,6 +395,8 @@ void Tf_alim::FormActivate()
         b_save->setText(QStringLiteral("Editar"));
     }
     recargarMarcas();
+    // A database too old to hold measures, opened read-only, shows none and takes none.
+    m_cajaMedidas->setEnabled(m_almacen.guardaMedidas());
     // A new food starts from what the first activation shows; a saved one from what it loaded.
     if (!m_inicial)
         m_inicial = formulario();
@@ -332,6 +466,9 @@ void Tf_alim::cargarAlimento(qint32 idAl)
 {
     const Alimento a = m_almacen.alimento(idAl);
     mostrar(a);
+    m_medidas = m_almacen.medidas(idAl);
+    m_medidasIniciales = m_medidas;
+    mostrarMedidas(-1);
     ui::foto().dir_fotos = ui::sesion().carpetaFotos();
     ui::foto().arch_foto = a.foto;
     mostrarFoto(ui::foto().ruta());
@@ -345,7 +482,7 @@ bool Tf_alim::hayCambios() const
     Alimento actual = formulario();
     // The id of a new food is a prediction made again at every activation, not the user's.
     actual.id = m_inicial->id;
-    if (actual != *m_inicial)
+    if (actual != *m_inicial || m_medidas != m_medidasIniciales)
         return true;
     // A figure typed into a box and not yet committed is work too.
     for (const CajaNumero* caja : findChildren<CajaNumero*>()) {
@@ -394,11 +531,12 @@ void Tf_alim::b_saveClick()
     const Alimento datos = formulario();
     qint32 clave = datos.id;
     if (insertar)
-        clave = m_almacen.insertar(datos);
+        clave = m_almacen.insertar(datos, m_medidas);
     else
-        m_almacen.actualizar(datos);
+        m_almacen.actualizar(datos, m_medidas);
     // All of it is stored: closing loses nothing now.
     m_inicial = datos;
+    m_medidasIniciales = m_medidas;
     ui::info(this, insertar ? QStringLiteral("Nuevo Alimento guardado correctamente!")
                             : QStringLiteral("El Alimento fue Modificado correctamente!"));
     emit alimentoGuardado(clave, insertar);

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <optional>
@@ -54,8 +55,19 @@ public:
     CajaNumero* co;
     CajaNumero* po;
 
+    // Household measures: kept here until the food is saved, then stored with it.
+    QListWidget* lmed;
+    QLineEdit* mnom;
+    CajaNumero* mgrs;
+    QPushButton* b_madd_med;
+    QPushButton* b_mcambiar;
+    QPushButton* b_mquitar;
+
     QPushButton* b_save;
     QPushButton* b_imp;
+
+    // The measures as the list shows them, added, renamed and removed ones included.
+    const QList<Medida>& medidas() const { return m_medidas; }
 
     bool modoNuevo() const { return ainfo->text() == kModoNuevo; }
 
@@ -84,6 +96,10 @@ public:
     void cfotoClick();
     void timgClick();
     void b_impClick();
+    void lmedChange();
+    void b_madd_medClick();
+    void b_mcambiarClick();
+    void b_mquitarClick();
 
 signals:
     // The food was stored; `nuevo` when it was inserted rather than updated.
@@ -97,6 +113,11 @@ private:
     QWidget* crearCabecera();
     QWidget* crearDatos();
     QWidget* crearTablaNutricional();
+    QWidget* crearMedidas();
+    void mostrarMedidas(int fila);
+    // The measure the name and weight boxes hold, or nothing (after a message) when one is
+    // missing.
+    std::optional<Medida> medidaEscrita();
     void ordenTeclado();
     void conectarEventos();
     void predecirId();
@@ -111,4 +132,7 @@ private:
     AlmacenAlimentos m_almacen;
     // What the boxes held when the food was opened or last saved; unset until then.
     std::optional<Alimento> m_inicial;
+    QList<Medida> m_medidas;
+    QList<Medida> m_medidasIniciales;
+    QWidget* m_cajaMedidas = nullptr;
 };

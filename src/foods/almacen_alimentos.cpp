@@ -2,7 +2,9 @@
 
 #include "widgets/texto.h"
 
+#include <QSet>
 #include <iterator>
+#include <sqlite3.h>
 
 namespace
 {
@@ -11,6 +13,7 @@ const QString kSqlMarcas = QStringLiteral("SELECT * FROM marcas ORDER BY mnom AS
 const QString kSqlLista = QStringLiteral(
     "SELECT a.*,m.* FROM alimentos AS a INNER JOIN marcas AS m ON a.id_mar=m.id_mar");
 const QString kPorNombre = QStringLiteral("anom ASC");
+const QString kSqlLookup = QStringLiteral("SELECT a.id_al,a.anom FROM alimentos AS a");
 const QString kSqlInsertar = QStringLiteral(
     "INSERT INTO alimentos(id_mar,anom,porc,grs,ene,cal,ch,azu,pro,gto,gsa,gpo,gmo,gtr,col,fib,"
     "sod,pot,foto) VALUES(:IM,:NO,:POR,:GRS,:EN,:CA,:CH,:AZ,:PR,:GT,:GS,:GP,:GM,:GA,:CO,:FI,:SO,"
@@ -185,7 +188,7 @@ Alimento AlmacenAlimentos::alimento(qint32 id) const
     return leerAlimento(q);
 }
 
-qint32 AlmacenAlimentos::insertar(const Alimento& a)
+qint32 AlmacenAlimentos::insertar(const Alimento& a, const QList<Medida>& medidas)
 {
     db::Transaccion t(m_con);
     db::Query q(m_con);
@@ -193,17 +196,81 @@ qint32 AlmacenAlimentos::insertar(const Alimento& a)
     ponerParametros(q, a);
     q.execSQL();
     const qint32 id = mayorClave(QStringLiteral("SELECT MAX(id_al) AS ULT FROM alimentos"));
+    escribirMedidas(q, id, medidas);
     t.commit();
     return id;
 }
 
-void AlmacenAlimentos::actualizar(const Alimento& a)
+void AlmacenAlimentos::actualizar(const Alimento& a, const QList<Medida>& medidas)
 {
+    db::Transaccion t(m_con);
     db::Query q(m_con);
     q.setSQL(kSqlActualizar);
     q.paramInteger(QStringLiteral("ID"), a.id);
     ponerParametros(q, a);
     q.execSQL();
+    escribirMedidas(q, a.id, medidas);
+    t.commit();
+}
+
+bool AlmacenAlimentos::tieneTabla(const char* tabla) const
+{
+    // Asks the schema SQLite already holds in memory: no statement runs.
+    return sqlite3_table_column_metadata(m_con.handle(), "main", tabla, nullptr, nullptr, nullptr,
+                                         nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool AlmacenAlimentos::guardaMedidas() const
+{
+    return tieneTabla("medidas");
+}
+
+QList<Medida> AlmacenAlimentos::medidas(qint32 idAl) const
+{
+    QList<Medida> lista;
+    if (!guardaMedidas())
+        return lista;
+    db::Query q(m_con);
+    q.setSQL(QStringLiteral(
+        "SELECT id_med,nom,grs FROM medidas WHERE id_al=:IA ORDER BY grs ASC, id_med ASC"));
+    q.paramInteger(QStringLiteral("IA"), idAl);
+    q.open();
+    for (int r = 0; r < q.recordCount(); ++r)
+        lista.append({q.value(r, 0).toInt(), q.value(r, 1).toString(), q.value(r, 2).toDouble()});
+    return lista;
+}
+
+void AlmacenAlimentos::escribirMedidas(db::Query& q, qint32 idAl, const QList<Medida>& medidas)
+{
+    if (!guardaMedidas()) {
+        if (!medidas.isEmpty())
+            throw db::Error("La Base de Datos no guarda medidas caseras: ábrala para escribir "
+                            "y se actualizará.");
+        return;
+    }
+    QSet<qint32> seguiran;
+    for (const Medida& m : medidas)
+        seguiran.insert(m.id);
+    for (const Medida& guardada : this->medidas(idAl)) {
+        if (seguiran.contains(guardada.id))
+            continue;
+        q.setSQL(QStringLiteral("DELETE FROM medidas WHERE id_med=:IM"));
+        q.paramInteger(QStringLiteral("IM"), guardada.id);
+        q.execSQL();
+    }
+    for (const Medida& m : medidas) {
+        if (m.id > 0) {
+            q.setSQL(QStringLiteral(
+                "UPDATE medidas SET nom=:NO,grs=:GR WHERE id_med=:IM AND id_al=:IA"));
+            q.paramInteger(QStringLiteral("IM"), m.id);
+        } else {
+            q.setSQL(QStringLiteral("INSERT INTO medidas(id_al,nom,grs) VALUES(:IA,:NO,:GR)"));
+        }
+        q.paramInteger(QStringLiteral("IA"), idAl);
+        q.paramString(QStringLiteral("NO"), porcion(m.nombre));
+        q.paramFloat(QStringLiteral("GR"), m.grs);
+        q.execSQL();
+    }
 }
 
 void AlmacenAlimentos::prepararLista(db::Query& q, const QString& condicion, const QString& orden)
@@ -217,12 +284,31 @@ void AlmacenAlimentos::listarTodos(db::Query& q) const
     q.open();
 }
 
+// The foods whose own name matches, then those that only one of their other names does. Each
+// part reads its table once: the names by the scan any filter makes, the other names (far fewer)
+// leading to their foods by key; so the other names add next to nothing to a filter.
+QString AlmacenAlimentos::sqlPorNombre(const QString& seleccion) const
+{
+    QString sql = seleccion + QStringLiteral(" WHERE coincide(a.anom,:PAL)");
+    if (tieneTabla("sinonimos"))
+        sql += QStringLiteral(" UNION ALL ") + seleccion +
+               QStringLiteral(" WHERE a.id_al IN (SELECT s.id_al FROM sinonimos AS s WHERE "
+                              "coincide(s.snom,:PAL)) AND NOT coincide(a.anom,:PAL)");
+    return sql + QStringLiteral(" ORDER BY anom ASC");
+}
+
 void AlmacenAlimentos::listarPorNombre(db::Query& q, const QString& texto) const
 {
-    prepararLista(q, QStringLiteral(" WHERE anom LIKE :PAL"), kPorNombre);
-    q.paramString(QStringLiteral("PAL"), QStringLiteral("%") +
-                                             texto::mayusculas(texto::recortar(texto)) +
-                                             QStringLiteral("%"));
+    q.setSQL(sqlPorNombre(kSqlLista));
+    q.paramString(QStringLiteral("PAL"), texto);
+    q.open();
+}
+
+void AlmacenAlimentos::buscarPorNombre(db::Query& q, const QString& texto) const
+{
+    q.close();
+    q.setSQL(sqlPorNombre(kSqlLookup));
+    q.paramString(QStringLiteral("PAL"), texto);
     q.open();
 }
 

@@ -23,6 +23,16 @@ struct Alimento {
     bool operator==(const Alimento&) const = default;
 };
 
+// A household measure of a food: one unit of it ("cucharadita") and its weight in the food's
+// reference unit (grams, or ml for drinks).
+struct Medida {
+    qint32 id = 0; // id_med; 0 for a measure not stored yet
+    QString nombre;
+    double grs = 0;
+
+    bool operator==(const Medida&) const = default;
+};
+
 // Foods and brands: every statement on alimentos and marcas. Names are stored in their normal
 // forms whoever writes them, so a window hands in what the user typed. Reads give plain values,
 // except the lists a grid or a lookup shows, which open the query the window hands in.
@@ -51,16 +61,28 @@ public:
     qint32 siguienteId() const;
     // The food with that key; throws db::Error when there is none.
     Alimento alimento(qint32 id) const;
-    // Inserts the food (its id is ignored) and returns the key the database gave it.
-    qint32 insertar(const Alimento& a);
-    void actualizar(const Alimento& a);
+    // Inserts the food (its id is ignored) with its measures and returns the key the database
+    // gave it.
+    qint32 insertar(const Alimento& a, const QList<Medida>& medidas = {});
+    // Rewrites the food's row and makes its stored measures the ones given: those with a key are
+    // renamed or reweighed in place (whatever refers to them keeps referring to them), those
+    // without are added, those no longer given are deleted. One transaction.
+    void actualizar(const Alimento& a, const QList<Medida>& medidas = {});
+
+    // Household measures. A database opened read-only at a version older than measures has no
+    // table for them: it reads as a food without measures.
+    bool guardaMedidas() const;
+    // The food's measures by weight, lightest first.
+    QList<Medida> medidas(qint32 idAl) const;
 
     // Lists for the food list's grid: every food joined with its brand (a.*, m.*), so a food
     // whose brand does not exist is never listed.
     void listarTodos(db::Query& q) const;
-    // Names containing the text, which is trimmed and put in capitals; "%" and "_" typed by the
-    // user act as wildcards.
+    // Foods whose name, or one of their other names, holds every word of the text in any order,
+    // accents and case aside.
     void listarPorNombre(db::Query& q, const QString& texto) const;
+    // The same search for a lookup's list: id_al and anom only, by name.
+    void buscarPorNombre(db::Query& q, const QString& texto) const;
     void listarPorMarca(db::Query& q, qint32 idMarca) const;
     // The nutrient sort: the entries in list order. Those with a nutrient column order by it,
     // highest first; the others have no column yet and fall back to name order.
@@ -72,6 +94,10 @@ private:
     // Sets the list statement with its condition and order; the caller binds and opens.
     static void prepararLista(db::Query& q, const QString& condicion, const QString& orden);
     qint32 mayorClave(const QString& sql) const;
+    bool tieneTabla(const char* tabla) const;
+    // The name search over the rows a select gives (it names alimentos as a), by name.
+    QString sqlPorNombre(const QString& seleccion) const;
+    void escribirMedidas(db::Query& q, qint32 idAl, const QList<Medida>& medidas);
 
     db::Conexion& m_con;
 };

@@ -52,10 +52,9 @@ void AlmacenRecetas::listar(db::Query& lista) const
 void AlmacenRecetas::filtrar(db::Query& lista, const QString& texto) const
 {
     lista.close();
-    lista.setSQL(QStringLiteral("SELECT * FROM recetas WHERE rnom LIKE :PAL ORDER BY rnom ASC"));
-    lista.paramString(QStringLiteral("PAL"), QStringLiteral("%") +
-                                                 texto::mayusculas(texto::recortar(texto)) +
-                                                 QStringLiteral("%"));
+    lista.setSQL(
+        QStringLiteral("SELECT * FROM recetas WHERE coincide(rnom,:PAL) ORDER BY rnom ASC"));
+    lista.paramString(QStringLiteral("PAL"), texto);
     lista.open();
 }
 

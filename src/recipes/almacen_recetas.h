@@ -37,7 +37,8 @@ public:
 
     // Every recipe, by name.
     void listar(db::Query& lista) const;
-    // The recipes whose name contains the typed text (trimmed, a to z in capitals), by name.
+    // The recipes whose name holds every word of the typed text in any order, accents and case
+    // aside, by name.
     void filtrar(db::Query& lista, const QString& texto) const;
     // The identifier a new recipe is expected to get: the largest plus 1, or 1.
     qint32 siguienteId() const;

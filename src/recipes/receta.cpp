@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -71,7 +72,7 @@ QVBoxLayout* conRotuloArriba(QWidget* control, const QString& rotulo)
 
 Tf_rec::Tf_rec(QWidget* owner)
     : Ventana(owner), qings(new db::Query(ui::conex(), this)),
-      qlista(new db::Query(ui::conex(), this)), m_almacen(ui::conex())
+      qlista(new db::Query(ui::conex(), this)), m_almacen(ui::conex()), m_alimentos(ui::conex())
 {
     setWindowTitle(QStringLiteral("ORBEL - Receta"));
     setFixedSize(kAncho, kAlto);
@@ -185,6 +186,12 @@ QWidget* Tf_rec::crearPanel()
     can->setMaxLength(10);
     can->setRango(0, ingredientes::kMaxCantidad);
     can->setFixedWidth(anchoPara(can, QStringLiteral("10.000,00")));
+    uni = new QComboBox(panel);
+    // The box stays narrow; its list opens as wide as the longest measure.
+    uni->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    uni->setMinimumContentsLength(9);
+    uni->view()->setTextElideMode(Qt::ElideNone);
+    uni->setToolTip(QStringLiteral("Unidad de la Cantidad"));
     mu = CajaNumero::entero(panel);
     mu->setMaxLength(4);
     mu->setRango(0, ingredientes::kMaxMultiplicador);
@@ -205,7 +212,8 @@ QWidget* Tf_rec::crearPanel()
     linea->setSpacing(4);
     linea->addLayout(conRotuloArriba(ida, QStringLiteral("ID.")));
     linea->addLayout(conRotuloArriba(lst_ing, QStringLiteral("Localiza un Ingrediente:")), 1);
-    linea->addLayout(conRotuloArriba(can, QStringLiteral("CANT. grs/ml")));
+    linea->addLayout(conRotuloArriba(can, QStringLiteral("CANTIDAD")));
+    linea->addLayout(conRotuloArriba(uni, QStringLiteral("Unidad")));
     linea->addLayout(conRotuloArriba(mu, QStringLiteral("Multi.")));
     linea->addWidget(b_add, 0, Qt::AlignBottom);
 
@@ -380,7 +388,7 @@ QLayout* Tf_rec::crearTotales()
 
 void Tf_rec::ordenDeTeclado()
 {
-    QList<QWidget*> orden = {rnom, lst_ing, can, mu, b_add};
+    QList<QWidget*> orden = {rnom, lst_ing, can, uni, mu, b_add};
     for (CajaNumero* c : cajasPanel())
         orden << c;
     orden << ilista << rnota << b_up << b_down << b_del << tca << tch << taz << tpr << tgt << tgs
@@ -394,6 +402,7 @@ void Tf_rec::conectarEventos()
     ui::conectar(lst_ing, &QComboBox::editTextChanged, this, &Tf_rec::lst_ingChange);
     ui::conectar(lst_ing, &CajaBusqueda::edicionTerminada, this, &Tf_rec::lst_ingEditingDone);
     ui::conectar(can, &QLineEdit::textChanged, this, &Tf_rec::canChange);
+    ui::conectar(uni, &QComboBox::activated, this, &Tf_rec::uniChange);
     ui::conectar(mu, &CajaNumero::editingDone, this, &Tf_rec::muEditingDone);
     ui::conectar(b_add, &QPushButton::clicked, this, &Tf_rec::b_addClick);
     ui::conectar(b_del, &QPushButton::clicked, this, &Tf_rec::b_delClick);
@@ -568,6 +577,9 @@ void Tf_rec::resetPanel()
     ida->setValue(0);
     tap->clear();
     mu->setValue(0);
+    m_unidades.clear();
+    uni->clear();
+    can->setRango(0, ingredientes::kMaxCantidad);
     m_reseteando = false;
 }
 
@@ -584,8 +596,10 @@ void Tf_rec::lst_ingEditingDone()
     }
     const double g = qings->fieldByName(QStringLiteral("grs")).asFloat();
     // The quantity goes first: for a food whose reference quantity is 0 it clears the panel,
-    // and the food's number and portion must still show which food was chosen.
+    // and the food's number and portion must still show which food was chosen. It starts as
+    // the reference quantity counted in grams (or ml), the last unit.
     can->setValue(g);
+    ponerUnidades();
     ida->setValue(qings->fieldByName(QStringLiteral("id_al")).asInteger());
     tap->setText(qings->fieldByName(QStringLiteral("porc")).asString());
     mostrarValores(g == 0 ? Valores{} : ingredientes::valoresDe(*qings));
@@ -604,8 +618,55 @@ void Tf_rec::canChange()
         mostrarValores(Valores{});
         return;
     }
+    // A quantity of 0 cleared the panel with its units; a new one counts in grams again.
+    if (m_unidades.isEmpty())
+        ponerUnidades();
     const double g = qings->fieldByName(QStringLiteral("grs")).asFloat();
-    mostrarValores(ingredientes::escalar(ingredientes::valoresDe(*qings), q, g));
+    mostrarValores(ingredientes::escalar(ingredientes::valoresDe(*qings), q * pesoUnidad(), g));
+}
+
+void Tf_rec::ponerUnidades()
+{
+    const qint32 idAl = qings->fieldByName(QStringLiteral("id_al")).asInteger();
+    m_unidades = unidades::unidadesDe(qings->fieldByName(QStringLiteral("grs")).asFloat(),
+                                      qings->fieldByName(QStringLiteral("porc")).asString(),
+                                      m_alimentos.medidas(idAl));
+    const QSignalBlocker bloqueo(uni);
+    uni->clear();
+    for (const unidades::Unidad& u : m_unidades)
+        uni->addItem(u.texto);
+    elegirUnidad(int(m_unidades.size()) - 1);
+}
+
+// Shows the unit and bounds the quantity so that it never weighs more than an ingredient may.
+void Tf_rec::elegirUnidad(int indice)
+{
+    const QSignalBlocker bloqueo(uni);
+    uni->setCurrentIndex(indice);
+    can->setRango(0, ingredientes::kMaxCantidad / pesoUnidad());
+}
+
+double Tf_rec::pesoUnidad() const
+{
+    const int i = uni->currentIndex();
+    return i >= 0 && i < m_unidades.size() ? m_unidades[i].grs : 1.0;
+}
+
+double Tf_rec::gramos() const
+{
+    return can->value() * pesoUnidad();
+}
+
+// A household measure or the reference quantity is counted from 1; going back to grams keeps
+// the weight already chosen.
+void Tf_rec::uniChange()
+{
+    if (m_unidades.isEmpty())
+        return;
+    const double peso = gramos();
+    elegirUnidad(uni->currentIndex());
+    can->setValue(uni->currentIndex() == uni->count() - 1 ? peso : 1.0);
+    canChange();
 }
 
 void Tf_rec::canClick()
@@ -624,6 +685,8 @@ void Tf_rec::muEditingDone()
     if (n == 0 || !alimentoElegido())
         return;
     const double cantidad = qings->fieldByName(QStringLiteral("grs")).asFloat() * n;
+    // The multiplier counts reference quantities, shown in grams (or ml).
+    elegirUnidad(uni->count() - 1);
     if (cantidad > can->maximo()) {
         // The quantity box would bring it down to its maximum and show a quantity the user did
         // not ask for.
@@ -671,7 +734,7 @@ void Tf_rec::b_addClick()
     fila.nro = m_siguiente;
     fila.idAl = qings->fieldByName(QStringLiteral("id_al")).asInteger();
     fila.anom = lst_ing->currentText();
-    fila.grs = can->value();
+    fila.grs = gramos();
     const auto cajas = cajasPanel();
     for (int i = 0; i < ingredientes::kNutrientes; ++i)
         fila.valores[i] = cajas[i]->value();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "database/query.h"
+#include "foods/almacen_alimentos.h"
+#include "foods/unidades.h"
 #include "recipes/almacen_recetas.h"
 #include "recipes/ingredientes.h"
 #include "widgets/caja_busqueda.h"
@@ -9,6 +11,7 @@
 #include "widgets/rejilla.h"
 #include "widgets/ventana.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -44,7 +47,9 @@ public:
     // Ingredient panel.
     CajaNumero* ida;
     CajaBusqueda* lst_ing;
+    // The quantity, counted in the unit the box beside it shows.
     CajaNumero* can;
+    QComboBox* uni;
     CajaNumero* mu;
     QPushButton* b_add;
     QLineEdit* tap;
@@ -90,6 +95,9 @@ public:
     void lst_ingChange();
     void lst_ingEditingDone();
     void canChange();
+    void uniChange();
+    // The quantity in the food's reference unit (grams or ml): what the ingredient stores.
+    double gramos() const;
     void canClick();
     void muClick();
     void muEditingDone();
@@ -127,6 +135,9 @@ private:
 
     std::array<CajaNumero*, ingredientes::kNutrientes> cajasPanel() const;
     void mostrarValores(const ingredientes::Valores& v);
+    void ponerUnidades();
+    void elegirUnidad(int indice);
+    double pesoUnidad() const;
     bool alimentoElegido();
     std::optional<QString> motivoParaNoAgregar();
     void marcarCambio();
@@ -137,6 +148,7 @@ private:
     QWidget* crearFoto();
 
     AlmacenRecetas m_almacen;
+    AlmacenAlimentos m_alimentos;
     int m_siguiente = 1;
     // The ingredients were added to, removed or moved since the window opened or last saved: an
     // update then rewrites them, and closing the window would lose them.
@@ -144,6 +156,8 @@ private:
     bool m_abierta = false;
     bool m_reseteando = false;
     std::optional<QString> m_pasosPendientes;
+    // The units of the food the panel shows, in the unit box's order.
+    QList<unidades::Unidad> m_unidades;
     // The recipe as last opened or saved, to tell what the user changed since.
     Receta m_guardada;
 };

@@ -1,10 +1,22 @@
 #include "widgets/caja_busqueda.h"
 
+#include "widgets/sesion.h"
+
 #include <QCompleter>
 #include <QFocusEvent>
+#include <QHash>
 #include <QLineEdit>
 #include <QListView>
 #include <QTimer>
+
+namespace
+{
+QHash<QString, CajaBusqueda::Busqueda>& busquedas()
+{
+    static QHash<QString, CajaBusqueda::Busqueda> registradas;
+    return registradas;
+}
+} // namespace
 
 ModeloLista::ModeloLista(db::Query* query, QString campo, QObject* parent)
     : QAbstractListModel(parent), m_query(query), m_campo(std::move(campo))
@@ -66,17 +78,19 @@ void CajaBusqueda::setOrigen(db::Query* query, const QString& campoClave, const 
     const QString texto = currentText();
     setModel(m_modelo);
     if (isEditable()) {
-        auto* completer = new QCompleter(m_modelo, this);
-        completer->setCaseSensitivity(Qt::CaseInsensitive);
-        completer->setCompletionMode(QCompleter::PopupCompletion);
-        completer->setFilterMode(Qt::MatchStartsWith);
-        completer->setMaxVisibleItems(kFilasVisibles);
-        setCompleter(completer);
-        connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
-                [this](const QString&) {
-                    emit seleccion();
-                    emit edicionTerminada();
-                });
+        // Entries with a search registered for them suggest what it finds; the others, the
+        // entries whose name starts with the text.
+        if (const auto busqueda = busquedas().constFind(campoClave);
+            busqueda != busquedas().cend()) {
+            setBusqueda(*busqueda);
+        } else {
+            auto* completer = new QCompleter(m_modelo, this);
+            completer->setCaseSensitivity(Qt::CaseInsensitive);
+            completer->setCompletionMode(QCompleter::PopupCompletion);
+            completer->setFilterMode(Qt::MatchStartsWith);
+            completer->setMaxVisibleItems(kFilasVisibles);
+            conectarCompleter(completer);
+        }
     }
     setCurrentIndex(-1);
     if (isEditable())
@@ -97,6 +111,42 @@ void CajaBusqueda::setOrigen(db::Query* query, const QString& campoClave, const 
             setEditText(m_textoAntes);
         blockSignals(m_senalesAntes);
     });
+}
+
+void CajaBusqueda::conectarCompleter(QCompleter* completer)
+{
+    setCompleter(completer);
+    connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
+            [this](const QString&) {
+                emit seleccion();
+                emit edicionTerminada();
+            });
+}
+
+void CajaBusqueda::registrarBusqueda(const QString& campoClave, Busqueda busqueda)
+{
+    busquedas().insert(campoClave, std::move(busqueda));
+}
+
+void CajaBusqueda::setBusqueda(Busqueda busqueda)
+{
+    if (!isEditable() || m_sugeridos)
+        return;
+    m_sugeridos = new db::Query(ui::conex(), this);
+    auto* completer = new QCompleter(new ModeloLista(m_sugeridos, m_lista, this), this);
+    // The search already chose the rows: the list shows them all, in the search's order.
+    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setMaxVisibleItems(kFilasVisibles);
+    conectarCompleter(completer);
+    // The line edit updates its list right after this signal, so the search is in place by then.
+    connect(lineEdit(), &QLineEdit::textEdited, this,
+            [this, busqueda = std::move(busqueda)](const QString& texto) {
+                if (texto.trimmed().isEmpty())
+                    m_sugeridos->close();
+                else
+                    busqueda(*m_sugeridos, texto);
+            });
 }
 
 int CajaBusqueda::filaActual() const

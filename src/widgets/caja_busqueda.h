@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QPointer>
+#include <functional>
 
 // The values of one column of an opened query as a list, read row by row as the view asks.
 class ModeloLista : public QAbstractListModel
@@ -25,6 +26,8 @@ private:
 // A lookup box over a query: shows one field of its rows, stands for the key field of the entry
 // it shows, completes typed text (editable boxes) and drops its list while typing. Its list is
 // the query itself, so a catalogue of any size costs no widget item per row.
+class QCompleter;
+
 class CajaBusqueda : public QComboBox
 {
     Q_OBJECT
@@ -35,6 +38,17 @@ public:
     // Entries a lookup's list shows at a time.
     static constexpr int kFilasVisibles = 5;
     void setOrigen(db::Query* query, const QString& campoClave, const QString& campoLista);
+    // A search for typed text: reopens the query with the entries it finds, by a store.
+    using Busqueda = std::function<void(db::Query& sugeridos, const QString& texto)>;
+    // Makes the list shown while typing the entries the search finds, in its order, instead of
+    // those whose name starts with the text: the store decides what matches (other names, words
+    // in any order, accents aside). Picking a suggestion shows the origin's entry of that name.
+    void setBusqueda(Busqueda busqueda);
+    // The search every editable lookup keyed by `campoClave` uses from its setOrigen on, so that
+    // all lookups of one kind of entry find the same; registered once at start-up.
+    static void registrarBusqueda(const QString& campoClave, Busqueda busqueda);
+    // The entries suggested for the text typed last; null without a search.
+    db::Query* sugeridos() const { return m_sugeridos; }
 
     // The key of the entry the box shows; null when its text matches no entry.
     QVariant clave() const;
@@ -53,7 +67,9 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    void conectarCompleter(QCompleter* completer);
     db::Query* m_query = nullptr;
+    db::Query* m_sugeridos = nullptr;
     ModeloLista* m_modelo = nullptr;
     QString m_clave;
     QString m_lista;
