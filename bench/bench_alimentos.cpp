@@ -6,6 +6,7 @@
 //   bench_alimentos [número de alimentos...]     (por omisión 10000 100000 1000000)
 #include "comparar.h"
 #include "fixture.h"
+#include "sqlite_directo.h"
 
 #include "app/main.h"
 #include "app/programa.h"
@@ -32,32 +33,6 @@ void compararAmbos(const QString& medida, const std::function<void()>& a,
                     bench::comparar(a, b, kPares, bench::Reloj::Cpu));
 }
 
-// Steps the statement to its end reading every column as its own type, as the list does.
-qint64 leerTodo(sqlite3_stmt* st)
-{
-    qint64 suma = 0;
-    const int columnas = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < columnas; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER:
-                suma += sqlite3_column_int64(st, c);
-                break;
-            case SQLITE_FLOAT:
-                suma += qint64(sqlite3_column_double(st, c));
-                break;
-            case SQLITE_TEXT:
-                suma += *sqlite3_column_text(st, c) + sqlite3_column_bytes(st, c);
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    sqlite3_reset(st);
-    return suma;
-}
-
 // The statement the query last ran, prepared on the yardstick's own connection with the query's
 // parameter values bound by name.
 class MismaSentencia
@@ -81,7 +56,7 @@ public:
     ~MismaSentencia() { sqlite3_finalize(m_st); }
     MismaSentencia(const MismaSentencia&) = delete;
     MismaSentencia& operator=(const MismaSentencia&) = delete;
-    qint64 leer() const { return leerTodo(m_st); }
+    qint64 leer() const { return bench::leerTodo(m_st); }
 
 private:
     sqlite3_stmt* m_st = nullptr;

@@ -13,6 +13,7 @@
 #include "comparar.h"
 #include "database/coincide.h"
 #include "database/query.h"
+#include "sqlite_directo.h"
 
 #include <QApplication>
 #include <sqlite3.h>
@@ -47,32 +48,6 @@ sqlite3_stmt* preparar(sqlite3* h, const char* sql)
         std::exit(1);
     }
     return st;
-}
-
-// Steps a statement to its end reading every column of every row, as a grid's store must;
-// returns a checksum so the reads cannot be optimised away.
-qint64 leerTodo(sqlite3_stmt* st)
-{
-    qint64 suma = 0;
-    const int columnas = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < columnas; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER:
-                suma += sqlite3_column_int64(st, c);
-                break;
-            case SQLITE_FLOAT:
-                suma += qint64(sqlite3_column_double(st, c));
-                break;
-            case SQLITE_NULL:
-                break;
-            default:
-                suma += *sqlite3_column_text(st, c) + sqlite3_column_bytes(st, c);
-            }
-        }
-    }
-    sqlite3_reset(st);
-    return suma;
 }
 
 QString comidaDe(int i)
@@ -111,7 +86,7 @@ int main(int argc, char** argv)
         sumidero = sumidero + lista.recordCount();
         lista.close();
     };
-    const auto leerListaRaw = [&] { sumidero = sumidero + leerTodo(listaRaw); };
+    const auto leerListaRaw = [&] { sumidero = sumidero + bench::leerTodo(listaRaw); };
     leerLista();
     leerListaRaw();
     bench::informar(QStringLiteral("lista de %1 alimentos, todas las columnas").arg(kAlimentos),
@@ -207,11 +182,11 @@ int main(int argc, char** argv)
         const QByteArray patron = QByteArray("%") + QByteArray(texto).toUpper() + "%";
         const auto conCoincide = [&] {
             sqlite3_bind_text(coincide, 1, texto, -1, SQLITE_STATIC);
-            sumidero = sumidero + leerTodo(coincide);
+            sumidero = sumidero + bench::leerTodo(coincide);
         };
         const auto conLike = [&] {
             sqlite3_bind_text(like, 1, patron.constData(), int(patron.size()), SQLITE_STATIC);
-            sumidero = sumidero + leerTodo(like);
+            sumidero = sumidero + bench::leerTodo(like);
         };
         int filas = 0;
         sqlite3_bind_text(coincide, 1, texto, -1, SQLITE_STATIC);

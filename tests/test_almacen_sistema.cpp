@@ -23,25 +23,6 @@
 namespace
 {
 
-// Two recipes with an ingredient and steps each, one diet with two items.
-void cargarRecetasYDietas(Entorno& e)
-{
-    const int al = e.alimento(QStringLiteral("ARROZ"), 100, 350);
-    for (const QString& nombre : {QStringLiteral("GUISO"), QStringLiteral("SOPA")}) {
-        e.ejecutar(
-            QStringLiteral("INSERT INTO recetas(rnom, tcals) VALUES('%1', 100)").arg(nombre));
-        e.ejecutar(QStringLiteral("INSERT INTO rec_detalle(id_rec, id_al, ord, can) "
-                                  "SELECT MAX(id_rec), %1, 1, 50 FROM recetas")
-                       .arg(al));
-        e.ejecutar(QStringLiteral("INSERT INTO rec_pasos(id_rec, pasos) "
-                                  "SELECT MAX(id_rec), 'hervir' FROM recetas"));
-    }
-    e.ejecutar(QStringLiteral("INSERT INTO dietas(dnom, fec) VALUES('SEMANA', '2024-03-05')"));
-    e.ejecutar(QStringLiteral("INSERT INTO die_detalle(id_die, fil, col, dia, comida, can, kcal) "
-                              "VALUES(1, 1, 1, 'Lunes', 'Desayuno', 1, 200), "
-                              "(1, 2, 3, 'Martes', 'Almuerzo', 2, 700)"));
-}
-
 // What emptying could touch: every row count and both counters.
 QList<int> estadoVaciable(Entorno& e)
 {
@@ -154,7 +135,7 @@ void TestAlmacenSistema::vaciadoEsTodoONada()
     QFETCH(bool, dietas);
     QFETCH(QString, tablaQueFalla);
     Entorno e;
-    cargarRecetasYDietas(e);
+    e.recetasYDieta();
     if (!tablaQueFalla.isEmpty())
         e.ejecutar(QStringLiteral("CREATE TRIGGER guarda BEFORE DELETE ON %1 "
                                   "BEGIN SELECT RAISE(ABORT, 'tabla protegida'); END")
@@ -305,7 +286,7 @@ void TestAlmacenSistema::copiaConBaseOcupadaSeRinde()
 {
     QFETCH(bool, cancela);
     Entorno e;
-    cargarRecetasYDietas(e);
+    e.recetasYDieta();
     Origen origen;
     copia::ConexionDirecta bloqueo;
     QVERIFY(bloqueo.abrir(app::archivoBaseDatos(), SQLITE_OPEN_READWRITE));
@@ -412,7 +393,7 @@ void TestAlmacenSistema::restosDeCopiaMatadaSeBorranEnLaSiguiente()
 void TestAlmacenSistema::restauracionGuardaLosDatosAnteriores()
 {
     Entorno e;
-    cargarRecetasYDietas(e);
+    e.recetasYDieta();
     AlmacenSistema almacen(*f_main->conex);
     const auto respaldo = almacen.respaldar(QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
     QVERIFY(respaldo.ok());
@@ -439,7 +420,7 @@ void TestAlmacenSistema::restauracionGuardaLosDatosAnteriores()
 void TestAlmacenSistema::restauracionConBaseOcupadaNoCambiaNada()
 {
     Entorno e;
-    cargarRecetasYDietas(e);
+    e.recetasYDieta();
     copia::Ajustes ajustes;
     ajustes.esperaMaximaMs = 300;
     AlmacenSistema almacen(*f_main->conex, ajustes);

@@ -36,25 +36,6 @@ Tf_sis* abrirSistema()
     return f_sis;
 }
 
-// Two recipes with ingredients and steps, and one diet with two cells.
-void cargarRecetasYDietas(Entorno& e)
-{
-    const int al = e.alimento(QStringLiteral("ARROZ"), 100, 350);
-    for (const QString& nombre : {QStringLiteral("GUISO"), QStringLiteral("SOPA")}) {
-        e.ejecutar(
-            QStringLiteral("INSERT INTO recetas(rnom, tcals) VALUES('%1', 100)").arg(nombre));
-        e.ejecutar(QStringLiteral("INSERT INTO rec_detalle(id_rec, id_al, ord, can) "
-                                  "SELECT MAX(id_rec), %1, 1, 50 FROM recetas")
-                       .arg(al));
-        e.ejecutar(QStringLiteral("INSERT INTO rec_pasos(id_rec, pasos) "
-                                  "SELECT MAX(id_rec), 'hervir' FROM recetas"));
-    }
-    e.ejecutar(QStringLiteral("INSERT INTO dietas(dnom, fec) VALUES('SEMANA', '2024-03-05')"));
-    e.ejecutar(QStringLiteral("INSERT INTO die_detalle(id_die, fil, col, dia, comida, can, kcal) "
-                              "VALUES(1, 1, 1, 'Lunes', 'Desayuno', 1, 200), "
-                              "(1, 2, 3, 'Martes', 'Almuerzo', 2, 700)"));
-}
-
 int nuevaReceta(Entorno& e)
 {
     e.ejecutar(QStringLiteral("INSERT INTO recetas(rnom) VALUES('NUEVA')"));
@@ -319,7 +300,7 @@ void TestSistema::vaciadoDeTablas()
     QFETCH(bool, acepta);
     QFETCH(QString, pregunta);
     Entorno e;
-    cargarRecetasYDietas(e);
+    e.recetasYDieta();
     const int alimentos = e.contar(QStringLiteral("alimentos"));
     const int marcas = e.contar(QStringLiteral("marcas"));
     abrirSistema();
@@ -359,7 +340,7 @@ void TestSistema::vaciadoDeTablas()
 void TestSistema::vaciadoFallidoNoDejaMedioGrupo()
 {
     Entorno e;
-    cargarRecetasYDietas(e);
+    e.recetasYDieta();
     // The steps of a recipe cannot be deleted: the whole recipe group must stay as it was.
     e.ejecutar(QStringLiteral("CREATE TRIGGER guarda BEFORE DELETE ON rec_pasos "
                               "BEGIN SELECT RAISE(ABORT, 'pasos protegidos'); END"));
@@ -383,7 +364,7 @@ void TestSistema::copiaConNombreDelRelojSinSobrescribir()
 {
     Entorno e;
     e.dialogos.reloj = QDateTime(QDate(2024, 3, 5), QTime(9, 7, 42));
-    cargarRecetasYDietas(e);
+    e.recetasYDieta();
     abrirSistema()->b_bkClick();
 
     QVERIFY(QFileInfo(archivoCopia()).isFile());
@@ -411,7 +392,7 @@ void TestSistema::copiaConNombreDelRelojSinSobrescribir()
 void TestSistema::copiaCompletaConLaConexionAbierta()
 {
     Entorno e(db::Contenido::ConCatalogo);
-    cargarRecetasYDietas(e);
+    e.recetasYDieta();
     e.ejecutar(QStringLiteral("INSERT INTO dtemp(fil, col, dia, comida) VALUES(1, 1, 'Lunes', "
                               "'Desayuno')"));
     QVERIFY(f_main->conex->connected());
@@ -492,7 +473,7 @@ void TestSistema::baseOcupadaMuestraLaEsperaYPermiteDesistir()
     QFETCH(bool, restaurar);
     QFETCH(QString, mensaje);
     Entorno e;
-    cargarRecetasYDietas(e);
+    e.recetasYDieta();
     abrirSistema()->b_bkClick();
     QCOMPARE(e.dialogos.ultimo(), exito(QStringLiteral("BK_20240305_0907.sql")));
     e.ejecutar(QStringLiteral("INSERT INTO recetas(rnom) VALUES('POSTERIOR')"));
@@ -543,7 +524,7 @@ void TestSistema::restauracionDevuelveRecetasYDietas()
 {
     QFETCH(bool, acepta);
     Entorno e;
-    cargarRecetasYDietas(e);
+    e.recetasYDieta();
     abrirSistema()->b_bkClick();
     QCOMPARE(e.dialogos.ultimo(), exito(QStringLiteral("BK_20240305_0907.sql")));
     f_sis->ck_rec->setChecked(true);
@@ -634,7 +615,7 @@ void TestSistema::restauracionRechazada()
     QFETCH(QString, caso);
     QFETCH(QString, motivo);
     Entorno e(db::Contenido::ConCatalogo);
-    cargarRecetasYDietas(e);
+    e.recetasYDieta();
     abrirSistema()->b_bkClick();
     QCOMPARE(e.dialogos.ultimo(), exito(QStringLiteral("BK_20240305_0907.sql")));
 
@@ -688,7 +669,7 @@ void TestSistema::restauracionRechazada()
 void TestSistema::restauracionDeArchivoWalNoCambiaElDiario()
 {
     Entorno e;
-    cargarRecetasYDietas(e);
+    e.recetasYDieta();
     abrirSistema()->b_bkClick();
     {
         copia::ConexionDirecta otra;
@@ -749,7 +730,7 @@ void TestSistema::reconexionFallidaTrasRestaurar()
     QFETCH(int, fallos);
     QFETCH(bool, reintenta);
     Entorno e;
-    cargarRecetasYDietas(e);
+    e.recetasYDieta();
     abrirSistema()->b_bkClick();
     e.ejecutar(QStringLiteral("INSERT INTO recetas(rnom) VALUES('POSTERIOR')"));
     e.dialogos.limpiar();

@@ -1,5 +1,7 @@
 #include "diets/almacen_dietas.h"
 
+#include "foods/unidades.h"
+
 #include "database/query.h"
 #include "widgets/formato.h"
 
@@ -290,10 +292,7 @@ bool AlmacenDietas::itemsConUnidad(const QString& tabla) const
 QList<UnidadAlimento> AlmacenDietas::unidadesDe(const AlimentoPlan& alimento) const
 {
     // A food whose values are for some ml is measured in ml, every other in grams.
-    const QString base =
-        alimento.porcion.trimmed().endsWith(QStringLiteral("ml"), Qt::CaseInsensitive)
-            ? QStringLiteral("ml")
-            : QStringLiteral("g");
+    const QString base = unidades::unidadBase(alimento.porcion);
     const QString referencia =
         alimento.porcion.trimmed().isEmpty()
             ? fmt::formatFloat(QStringLiteral("#,0.##"), alimento.gramos) + QLatin1Char(' ') + base
@@ -308,13 +307,11 @@ QList<UnidadAlimento> AlmacenDietas::unidadesDe(const AlimentoPlan& alimento) co
         q.paramInteger(QStringLiteral("ID"), alimento.id);
         q.open();
         for (q.first(); !q.eof(); q.next()) {
-            const QString nombre = q.fieldByName(QStringLiteral("nom")).asString();
-            const double gramos = q.fieldByName(QStringLiteral("grs")).asFloat();
-            unidades.append(
-                {Unidad::Medida, q.fieldByName(QStringLiteral("id_med")).asInteger(),
-                 QStringLiteral("%1 (%2 %3)")
-                     .arg(nombre, fmt::formatFloat(QStringLiteral("#,0.##"), gramos), base),
-                 nombre, gramos});
+            const Medida medida{q.fieldByName(QStringLiteral("id_med")).asInteger(),
+                                q.fieldByName(QStringLiteral("nom")).asString(),
+                                q.fieldByName(QStringLiteral("grs")).asFloat()};
+            unidades.append({Unidad::Medida, medida.id, unidades::textoMedida(medida, base),
+                             medida.nombre, medida.grs});
         }
     }
     unidades.append({Unidad::Gramos, 0, base, base, 1});

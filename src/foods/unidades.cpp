@@ -46,8 +46,7 @@ QList<Unidad> unidadesDe(double grs, const QString& porcion, const QList<Medida>
     }
     for (const Medida& m : medidas)
         if (m.grs > 0)
-            lista.append(
-                {m.nombre + QStringLiteral(" (") + peso(m.grs, base) + QLatin1Char(')'), m.grs});
+            lista.append({textoMedida(m, base), m.grs});
     lista.append({base, 1});
     return lista;
 }

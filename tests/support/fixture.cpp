@@ -172,6 +172,23 @@ int Entorno::alimento(const QString& nombre, double grs, double cal, int idMarca
     return valor(QStringLiteral("SELECT MAX(id_al) FROM alimentos")).toInt();
 }
 
+void Entorno::recetasYDieta()
+{
+    const int al = alimento(QStringLiteral("ARROZ"), 100, 350);
+    for (const QString& nombre : {QStringLiteral("GUISO"), QStringLiteral("SOPA")}) {
+        ejecutar(QStringLiteral("INSERT INTO recetas(rnom, tcals) VALUES('%1', 100)").arg(nombre));
+        ejecutar(QStringLiteral("INSERT INTO rec_detalle(id_rec, id_al, ord, can) "
+                                "SELECT MAX(id_rec), %1, 1, 50 FROM recetas")
+                     .arg(al));
+        ejecutar(QStringLiteral("INSERT INTO rec_pasos(id_rec, pasos) "
+                                "SELECT MAX(id_rec), 'hervir' FROM recetas"));
+    }
+    ejecutar(QStringLiteral("INSERT INTO dietas(dnom, fec) VALUES('SEMANA', '2024-03-05')"));
+    ejecutar(QStringLiteral("INSERT INTO die_detalle(id_die, fil, col, dia, comida, can, kcal) "
+                            "VALUES(1, 1, 1, 'Lunes', 'Desayuno', 1, 200), "
+                            "(1, 2, 3, 'Martes', 'Almuerzo', 2, 700)"));
+}
+
 void Entorno::catalogoGrande(int alimentos, int marcas)
 {
     db::Transaccion t(*f_main->conex);

@@ -79,6 +79,9 @@ public:
     // A large catalogue, in one statement: `marcas` brands "MARCA k" and `alimentos` foods named
     // "ALIMENTO n LIMON" (n a scrambled number), every nutrient filled, spread over the brands.
     void catalogoGrande(int alimentos, int marcas = 1);
+    // Two recipes (GUISO, SOPA) of ARROZ with their steps, and one diet (SEMANA) with two cells:
+    // something for emptying, backups and restores to touch.
+    void recetasYDieta();
 
 private:
     QTemporaryDir m_dir;
