@@ -265,10 +265,14 @@ QList<ItemDieta> AlmacenDietas::iniciarSemana(const QList<ItemDieta>& items)
     return semana;
 }
 
-void AlmacenDietas::agregarItem(const ItemDieta& item)
+QList<ItemDieta> AlmacenDietas::agregarItem(const ItemDieta& item)
 {
+    db::Transaccion t(m_con);
     db::Query q(m_con);
     insertarEnTemporal(q, item);
+    QList<ItemDieta> semana = leerSemana(q);
+    t.commit();
+    return semana;
 }
 
 QList<ItemDieta> AlmacenDietas::quitarCelda(int comida, int dia)

@@ -124,7 +124,9 @@ public:
     // table holds it, so what the planner shows is read from where it is saved from.
     // Empties it and places the given items: the week the planner starts from.
     QList<ItemDieta> iniciarSemana(const QList<ItemDieta>& items);
-    void agregarItem(const ItemDieta& item);
+    // Places one item; returns the week with it, read in the same transaction, so that an item
+    // is never left placed in the table but missing from the grid.
+    QList<ItemDieta> agregarItem(const ItemDieta& item);
     // Removes every item of one cell; returns the week that is left.
     QList<ItemDieta> quitarCelda(int comida, int dia);
     QList<ItemDieta> semana() const;

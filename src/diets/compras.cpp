@@ -163,10 +163,9 @@ Tf_compras::Tf_compras(QWidget* owner) : Ventana(owner)
 {
     setWindowTitle(QStringLiteral("Lista de Compras"));
     resize(560, 520);
-    auto* rotulo = new QLabel(QStringLiteral("&Agrupar por:"), this);
+    auto* rotulo = new QLabel(QStringLiteral("Agrupar por:"), this);
     agrupar = new QComboBox(this);
     agrupar->addItems({QStringLiteral("Primera palabra del nombre"), QStringLiteral("Marca")});
-    rotulo->setBuddy(agrupar);
     nombrar(agrupar, QStringLiteral("Agrupar por"));
 
     lista = new QTreeWidget(this);

@@ -543,14 +543,16 @@ void Tf_diet::b_addClick()
     }
     item.texto = textoItem(receta.isEmpty() ? lst_ali->currentText() : receta, item.porciones,
                            enTexto, item.kcal);
-    m_almacen.agregarItem(item);
+    const QList<ItemDieta> semanaNueva = m_almacen.agregarItem(item);
 
+    // The grid shows the stored item before the totals are read: a failing read of them must
+    // not hide an item the table holds.
     m_cambiado = true;
-    mostrarTotales(m_almacen.semana());
     const QString previo = dieta->celda(item.dia, item.comida);
     dieta->setCelda(item.dia, item.comida,
                     previo.isEmpty() ? item.texto
                                      : previo + kFinDeLinea + texto::recortar(item.texto));
+    mostrarTotales(semanaNueva);
 
     lst_rec->setTexto(QString());
     lst_ali->setTexto(QString());
