@@ -2,7 +2,7 @@
 // each (three recipes of 50 ingredients, a food by a household measure and one by grams),
 // counted and shown again as after an item is added, beside raw SQLite fetching the same values.
 #include "comparar.h"
-#include "fixture.h"
+#include "semana_grande.h"
 
 #include "app/main.h"
 #include "database/query.h"
@@ -13,67 +13,10 @@
 #include <QApplication>
 #include <sqlite3.h>
 
+using namespace semana_grande;
+
 namespace
 {
-constexpr int kAlimentos = 100000;
-constexpr int kRecetas = 35;
-constexpr int kIngredientes = 50;
-constexpr int kCeldas = 35;
-
-// Recipes of ingredients spread over the whole catalogue, and a measure for every food placed.
-void prepararRecetas(Entorno& e)
-{
-    e.ejecutar(QStringLiteral(
-                   "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM r WHERE i<%1) "
-                   "INSERT INTO recetas(id_rec,rnom,tcals) SELECT i, 'RECETA ' || i, 500 FROM r")
-                   .arg(kRecetas));
-    e.ejecutar(
-        QStringLiteral("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM r WHERE i<%1), "
-                       "g(j) AS (SELECT 1 UNION ALL SELECT j+1 FROM g WHERE j<%2) "
-                       "INSERT INTO rec_detalle(id_rec,id_al,ord,can) "
-                       "SELECT i, 1 + (i*7919 + j*104729) % %3, j, 10 + j FROM r, g")
-            .arg(kRecetas)
-            .arg(kIngredientes)
-            .arg(kAlimentos));
-    e.ejecutar(
-        QStringLiteral("INSERT INTO medidas(id_med,id_al,nom,grs) "
-                       "SELECT id_al, id_al, 'taza', 240 FROM alimentos WHERE id_al % 997 = 1"));
-}
-
-QList<ItemDieta> semanaLlena()
-{
-    QList<ItemDieta> items;
-    for (int c = 0; c < kCeldas; ++c) {
-        const int dia = c % 7 + 1;
-        const int comida = c / 7 + 1;
-        for (int k = 0; k < 3; ++k) {
-            ItemDieta i{
-                comida, dia, Tf_diet::kDias.at(dia - 1), QStringLiteral("RECETA 1 porción (500,0)"),
-                1.5,    750};
-            i.unidad = Unidad::PorcionReceta;
-            i.idReceta = 1 + (c * 3 + k) % kRecetas;
-            i.gramosUnidad = 1;
-            items.append(i);
-        }
-        ItemDieta taza{
-            comida, dia, Tf_diet::kDias.at(dia - 1), QStringLiteral("ALIMENTO 1 taza (100,0)"),
-            1,      100};
-        taza.unidad = Unidad::Medida;
-        taza.idAlimento = 1 + 997 * (c % 100);
-        taza.idMedida = taza.idAlimento;
-        taza.gramosUnidad = 240;
-        items.append(taza);
-        ItemDieta gramos{
-            comida, dia, Tf_diet::kDias.at(dia - 1), QStringLiteral("ALIMENTO 150 g (50,0)"),
-            150,    50};
-        gramos.unidad = Unidad::Gramos;
-        gramos.idAlimento = 1 + (c * 3001) % kAlimentos;
-        gramos.gramosUnidad = 1;
-        items.append(gramos);
-    }
-    return items;
-}
-
 // The yardstick: one statement per kind of item summing each nutrient per day, as anyone would
 // write it by hand, and the targets row; every value read.
 class Crudo

@@ -4,6 +4,7 @@
 
 #include "about/acerca_de.h"
 #include "app/main.h"
+#include "diets/compras.h"
 #include "diets/dieta.h"
 #include "diets/lista_die.h"
 #include "diets/objetivos.h"
@@ -41,9 +42,9 @@ private slots:
 void TestAccesibilidad::controlesConNombre_data()
 {
     QTest::addColumn<int>("ventana");
-    const char* nombres[] = {"marcas",    "alimento",  "lista_alim", "receta",
-                             "lista_rec", "pasos",     "dieta",      "lista_die",
-                             "sistema",   "acerca_de", "fpreview",   "objetivos"};
+    const char* nombres[] = {"marcas",   "alimento",  "lista_alim", "receta",  "lista_rec",
+                             "pasos",    "dieta",     "lista_die",  "sistema", "acerca_de",
+                             "fpreview", "objetivos", "compras"};
     for (int i = 0; i < int(std::size(nombres)); ++i)
         QTest::newRow(nombres[i]) << i;
 }
@@ -76,8 +77,10 @@ QWidget* crear(int i)
         return new Tf_about(f_main);
     case 10:
         return new Tf_vpre(f_main);
-    default:
+    case 11:
         return new Tf_obj(f_main);
+    default:
+        return new Tf_compras(f_main);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "database/query.h"
 #include "diets/dieta.h"
 #include "diets/lista_die.h"
+#include "reports/vista_previa.h"
 #include "widgets/formato.h"
 #include "widgets/texto.h"
 
@@ -187,7 +188,7 @@ private slots:
     void medidasDeLaRejilla();
     void medidasAlAbrirYAlMaximizar();
     void ordenDeTeclado();
-    void botonesNoDisponibles();
+    void imprimirMuestraLaSemana();
 
     void guardarNuevaSemanaVacia();
     void guardarNuevaConItemsBajoSuId();
@@ -561,7 +562,7 @@ void TestDietas::ordenDeTeclado()
     Tf_diet* d = abrir();
     const QList<QWidget*> esperado = {d->dnom,    d->semana, d->comidas, d->lst_rec,
                                       d->lst_ali, d->can,    d->b_add,   d->dieta,
-                                      d->b_save,  d->b_imp,  d->b_pdf};
+                                      d->b_save,  d->b_imp,  d->b_pdf,   d->b_compras};
     // Walk the tab chain from the name box; "Quitar" is skipped while disabled.
     QList<QWidget*> orden{d->dnom};
     for (QWidget* w = d->dnom->nextInFocusChain(); w != d->dnom && orden.size() < 40;
@@ -587,18 +588,27 @@ void TestDietas::ordenDeTeclado()
         QCOMPARE(control->accessibleName(), nombre);
 }
 
-void TestDietas::botonesNoDisponibles()
+// Both windows print the week through the preview; the list prints nothing while it is empty.
+void TestDietas::imprimirMuestraLaSemana()
 {
     Entorno e;
-    Tf_diet* d = abrir();
     f_dlst = new Tf_dlst(f_main);
-    for (QPushButton* b : {d->b_imp, d->b_pdf, f_dlst->b_imp, f_dlst->b_expdf}) {
-        e.dialogos.limpiar();
+    f_dlst->activar();
+    f_dlst->b_impClick();
+    QVERIFY(e.dialogos.ventanas.isEmpty());
+
+    e.ejecutar(QStringLiteral("INSERT INTO dietas(id_die,dnom,fec) VALUES(4,'INVIERNO',NULL)"));
+    f_dlst->refrescarLista();
+    Tf_diet* d = abrir(Tf_diet::kTituloGuardada, 4, QStringLiteral("Invierno"));
+    QStringList titulos;
+    e.dialogos.alMostrar = [&](QDialog* v) {
+        if (auto* vista = qobject_cast<Tf_preview*>(v))
+            titulos << vista->informe().titulo;
+    };
+    for (QPushButton* b : {d->b_imp, f_dlst->b_imp})
         b->click();
-        QCOMPARE(e.dialogos.textos(),
-                 QStringList{QStringLiteral("No disponible en esta Versión!")});
-    }
-    QCOMPARE(e.contar(QStringLiteral("dtemp")), 0);
+    QCOMPARE(titulos, (QStringList{"Dieta 4 - INVIERNO", "Dieta 4 - INVIERNO"}));
+    QVERIFY(e.dialogos.mensajes.isEmpty());
     QVERIFY(d->isVisible());
 }
 

@@ -129,6 +129,30 @@ QString sqlNutrientesPorItem(const QString& items, const QString& filtro)
         .arg(sumasReceta, valores, items, filtro);
 }
 
+// What a week needs, one row per food: the grams (or ml) of every food item, its quantity times
+// the weight of its unit, and of every ingredient of a recipe item, its grams in the recipe times
+// the portions planned (one portion is the whole recipe), summed over the week. Parts whose food
+// is not known come apart, one row per item text, with id_al null. `medidas` is the subquery of
+// each food's first measure.
+QString sqlCompras(const QString& items, const QString& filtro, const QString& medidas)
+{
+    return QStringLiteral(
+               "WITH partes AS ("
+               " SELECT CASE WHEN d.uni BETWEEN 2 AND 4 THEN d.id_al END AS id_al,"
+               " d.can * d.ugrs AS cantidad, d.comida AS texto FROM %1 d WHERE %2 AND d.uni <> 1"
+               " UNION ALL"
+               " SELECT rd.id_al, d.can * rd.can, d.comida FROM %1 d"
+               " LEFT JOIN rec_detalle rd ON rd.id_rec = d.id_rec WHERE %2 AND d.uni = 1) "
+               "SELECT a.id_al, a.anom, a.porc, COALESCE(m.mnom, '') AS marca,"
+               " SUM(p.cantidad) AS cantidad, med.nom AS medida, med.grs AS mgrs,"
+               " CASE WHEN a.id_al IS NULL THEN p.texto END AS desconocido, COUNT(*) AS veces"
+               " FROM partes p LEFT JOIN alimentos a ON a.id_al = p.id_al"
+               " LEFT JOIN marcas m ON m.id_mar = a.id_mar AND a.id_mar <> 0"
+               " LEFT JOIN (%3) med ON med.id_al = a.id_al"
+               " GROUP BY a.id_al, desconocido ORDER BY a.anom, desconocido")
+        .arg(items, filtro, medidas);
+}
+
 QList<ItemDieta> leerSemana(db::Query& q)
 {
     abrir(q, QStringLiteral("SELECT %1 FROM dtemp").arg(kColumnasItem) + kOrdenSemana);
@@ -376,6 +400,61 @@ TotalesSemana AlmacenDietas::totales(const QString& items, const QString& filtro
             dia.valores[i] += q.value(q.recNo(), primera + i).toDouble();
     }
     return semana;
+}
+
+ListaCompras AlmacenDietas::comprasSemana() const
+{
+    return compras(QStringLiteral("dtemp"), QStringLiteral("1"), 0);
+}
+
+ListaCompras AlmacenDietas::comprasDieta(qint32 id) const
+{
+    if (!itemsConUnidad(QStringLiteral("die_detalle"))) {
+        // No item of a file older than units knows its food.
+        ListaCompras lista;
+        db::Query q(m_con);
+        preparar(q, QStringLiteral("SELECT comida, COUNT(*) AS veces FROM die_detalle "
+                                   "WHERE id_die = :ID GROUP BY comida ORDER BY comida"));
+        q.paramInteger(QStringLiteral("ID"), id);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            lista.desconocidas.append({q.fieldByName(QStringLiteral("comida")).asString(),
+                                       q.fieldByName(QStringLiteral("veces")).asInteger()});
+        return lista;
+    }
+    return compras(QStringLiteral("die_detalle"), QStringLiteral("d.id_die = :ID"), id);
+}
+
+ListaCompras AlmacenDietas::compras(const QString& items, const QString& filtro, qint32 id) const
+{
+    // The first measure of each food: the bare columns come from the row of the smallest id_med.
+    const QString medidas =
+        tieneTabla(QStringLiteral("medidas"))
+            ? QStringLiteral("SELECT id_al, nom, grs, MIN(id_med) FROM medidas WHERE grs > 0 "
+                             "GROUP BY id_al")
+            : QStringLiteral("SELECT NULL AS id_al, NULL AS nom, NULL AS grs WHERE 0");
+    db::Query q(m_con);
+    preparar(q, sqlCompras(items, filtro, medidas));
+    if (id != 0)
+        q.paramInteger(QStringLiteral("ID"), id);
+    q.open();
+    ListaCompras lista;
+    for (q.first(); !q.eof(); q.next()) {
+        if (q.fieldByName(QStringLiteral("id_al")).isNull()) {
+            lista.desconocidas.append({q.fieldByName(QStringLiteral("desconocido")).asString(),
+                                       q.fieldByName(QStringLiteral("veces")).asInteger()});
+            continue;
+        }
+        lista.compras.append(
+            {q.fieldByName(QStringLiteral("id_al")).asInteger(),
+             q.fieldByName(QStringLiteral("anom")).asString(),
+             q.fieldByName(QStringLiteral("marca")).asString(),
+             q.fieldByName(QStringLiteral("cantidad")).asFloat(),
+             unidades::unidadBase(q.fieldByName(QStringLiteral("porc")).asString()),
+             q.fieldByName(QStringLiteral("medida")).asString(),
+             q.fieldByName(QStringLiteral("mgrs")).asFloat()});
+    }
+    return lista;
 }
 
 Objetivos AlmacenDietas::objetivos(qint32 idDieta) const

@@ -67,6 +67,32 @@ struct Dieta {
     QList<ItemDieta> items;
 };
 
+// One food to buy for a week: everything of it planned, directly or inside a planned recipe,
+// summed in its reference unit; and its first household measure, when it has one.
+struct Compra {
+    qint32 idAlimento = 0;
+    QString nombre;
+    QString marca;       // empty for a food without brand
+    double cantidad = 0; // grams, or ml for a food measured in ml
+    QString base;        // "g" or "ml"
+    QString medida;      // "unidad mediana"; empty when the food has none
+    double gramosMedida = 0;
+    bool operator==(const Compra&) const = default;
+};
+
+// A planned item whose food is not known (saved before items knew it, its food or recipe since
+// deleted, or a recipe ingredient whose food is gone): it cannot be bought by weight.
+struct CompraDesconocida {
+    QString texto; // the item as its cell shows it
+    int veces = 0; // items or ingredients of the week with that text
+    bool operator==(const CompraDesconocida&) const = default;
+};
+
+struct ListaCompras {
+    QList<Compra> compras; // by name
+    QList<CompraDesconocida> desconocidas;
+};
+
 // Every statement of the diets: the saved diets (dietas and their items in die_detalle), the
 // planner's work table dtemp, and the recipes and foods the planner offers. A write of several
 // statements is one transaction: it is done whole or it throws db::Error having changed nothing.
@@ -121,6 +147,10 @@ public:
     TotalesSemana totalesSemana() const;
     TotalesSemana totalesDieta(qint32 id) const;
 
+    // What to buy for the week in the work table, or for a saved diet: each food once, by name.
+    ListaCompras comprasSemana() const;
+    ListaCompras comprasDieta(qint32 id) const;
+
     // The daily targets a diet is checked against: its own when it has them, else the defaults
     // (id 0), else the reference intakes.
     Objetivos objetivos(qint32 idDieta) const;
@@ -136,6 +166,7 @@ private:
     bool itemsConUnidad(const QString& tabla) const;
     TotalesSemana totales(const QString& items, const QString& filtro, qint32 id) const;
     TotalesSemana kcalGuardadas(qint32 id) const;
+    ListaCompras compras(const QString& items, const QString& filtro, qint32 id) const;
 
     db::Conexion& m_con;
 };

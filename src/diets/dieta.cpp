@@ -1,5 +1,8 @@
 #include "diets/dieta.h"
 
+#include "diets/compras.h"
+#include "diets/hoja.h"
+#include "diets/informe_semana.h"
 #include "diets/objetivos.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
@@ -28,7 +31,6 @@ namespace
 {
 const QString kFinDeLinea = QStringLiteral("\r\n");
 const QString kSinInfo = QStringLiteral("...");
-const QString kNoDisponible = QStringLiteral("No disponible en esta Versión!");
 const QStringList kEtiquetasComidas = {QStringLiteral("  DESAYUNO"), QStringLiteral("  COLACION"),
                                        QStringLiteral("  ALMUERZO"), QStringLiteral("  MERIENDA"),
                                        QStringLiteral("  CENA")};
@@ -175,7 +177,9 @@ void Tf_diet::construirControles()
     b_imp = new QPushButton(QStringLiteral("Imprimir"), this);
     b_pdf = new QPushButton(QStringLiteral("Exp. PDF"), this);
     b_pdf->setToolTip(QStringLiteral("Exporta la Dieta a una planilla en PDF"));
-    for (QPushButton* b : {b_add, b_del, b_obj, b_save, b_imp, b_pdf})
+    b_compras = new QPushButton(QStringLiteral("Lista de &Compras"), this);
+    b_compras->setToolTip(QStringLiteral("Lo que hay que comprar para la semana"));
+    for (QPushButton* b : {b_add, b_del, b_obj, b_save, b_imp, b_pdf, b_compras})
         b->setAutoDefault(false);
 }
 
@@ -224,6 +228,7 @@ void Tf_diet::disponer()
     botones->addWidget(b_save);
     botones->addWidget(b_imp);
     botones->addWidget(b_pdf);
+    botones->addWidget(b_compras);
     auto* pie = new QWidget(this);
     pie->setLayout(botones);
     botones->setContentsMargins(0, 0, 0, 0);
@@ -238,7 +243,7 @@ void Tf_diet::disponer()
 
     const QList<QWidget*> orden = {dnom,   semana, comidas, lst_rec, lst_ali,    uni,
                                    can,    b_add,  b_del,   dieta,   nutrientes, energia,
-                                   vistas, b_obj,  b_save,  b_imp,   b_pdf};
+                                   vistas, b_obj,  b_save,  b_imp,   b_pdf,      b_compras};
     for (int i = 1; i < orden.size(); ++i)
         setTabOrder(orden.at(i - 1), orden.at(i));
 }
@@ -262,6 +267,7 @@ void Tf_diet::conectarEventos()
     ui::conectar(b_save, &QPushButton::clicked, this, &Tf_diet::b_saveClick);
     ui::conectar(b_imp, &QPushButton::clicked, this, &Tf_diet::b_impClick);
     ui::conectar(b_pdf, &QPushButton::clicked, this, &Tf_diet::b_pdfClick);
+    ui::conectar(b_compras, &QPushButton::clicked, this, &Tf_diet::b_comprasClick);
 }
 
 QString Tf_diet::textoItem(const QString& nombre, double kilocalorias)
@@ -687,12 +693,39 @@ void Tf_diet::b_objClick()
     ventana->deleteLater();
 }
 
+// The week printed is the week shown (the work table), under the name typed; a saved diet keeps
+// its number and date, a new one is dated today.
+informes::Informe Tf_diet::hojaSemana()
+{
+    asegurarSemana();
+    Dieta hoja;
+    if (id->asInteger() > 0) {
+        if (std::optional<Dieta> guardada = m_almacen.cargar(id->asInteger()))
+            hoja = std::move(*guardada);
+    }
+    if (hoja.id == 0)
+        hoja.fecha = ui::dialogos().ahora();
+    hoja.nombre = dnom->text();
+    hoja.items = m_almacen.semana();
+    return semana_impresa::preparar(hoja, m_almacen.totalesSemana(), m_almacen.objetivos(hoja.id));
+}
+
 void Tf_diet::b_impClick()
 {
-    ui::info(this, kNoDisponible);
+    mostrarHoja(this, hojaSemana());
 }
 
 void Tf_diet::b_pdfClick()
 {
-    ui::info(this, kNoDisponible);
+    exportarHoja(this, hojaSemana());
+}
+
+void Tf_diet::b_comprasClick()
+{
+    asegurarSemana();
+    auto* ventana = new Tf_compras(this);
+    ventana->mostrar(semana_impresa::titulo(id->asInteger(), dnom->text()),
+                     m_almacen.comprasSemana());
+    mostrarModal(ventana);
+    ventana->deleteLater();
 }

@@ -4,6 +4,7 @@
 #include "diets/almacen_dietas.h"
 #include "diets/panel_nutrientes.h"
 #include "diets/rejilla_semana.h"
+#include "reports/informe.h"
 #include "widgets/caja_busqueda.h"
 #include "widgets/caja_numero.h"
 #include "widgets/etiqueta_valor.h"
@@ -82,6 +83,7 @@ public:
     QPushButton* b_save;
     QPushButton* b_imp;
     QPushButton* b_pdf;
+    QPushButton* b_compras;
 
     // Kilocalories of one unit (as the unit box says) of the recipe or food last chosen.
     double baseKcal() const { return m_baseKcal; }
@@ -107,6 +109,7 @@ public:
     void b_saveClick();
     void b_impClick();
     void b_pdfClick();
+    void b_comprasClick();
 
     // The week's nutrients and the targets read again (after the targets were edited).
     void mostrarNutrientes();
@@ -121,6 +124,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    informes::Informe hojaSemana();
     void construirControles();
     void disponer();
     void conectarEventos();

@@ -1,6 +1,9 @@
 #include "diets/lista_die.h"
 
+#include "diets/compras.h"
 #include "diets/dieta.h"
+#include "diets/hoja.h"
+#include "diets/informe_semana.h"
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
@@ -39,9 +42,11 @@ Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     b_imp = new QPushButton(QStringLiteral("Imprimir"), this);
     b_expdf = new QPushButton(QStringLiteral("PDF"), this);
     b_expdf->setToolTip(QStringLiteral("Exporta y Crea un Archivo PDF"));
+    b_compras = new QPushButton(QStringLiteral("Lista de &Compras"), this);
+    b_compras->setToolTip(QStringLiteral("Lo que hay que comprar para la semana de la dieta"));
     b_del = new QPushButton(QStringLiteral("Eliminar"), this);
     b_del->setToolTip(QStringLiteral("Elimina una Dieta"));
-    for (QPushButton* b : {b_load, b_imp, b_expdf, b_del})
+    for (QPushButton* b : {b_load, b_imp, b_expdf, b_compras, b_del})
         b->setAutoDefault(false);
 
     auto* cuenta = new QHBoxLayout;
@@ -52,6 +57,7 @@ Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     botones->addWidget(b_load);
     botones->addWidget(b_imp);
     botones->addWidget(b_expdf);
+    botones->addWidget(b_compras);
     botones->addStretch();
     botones->addWidget(b_del);
     auto* lay = new QVBoxLayout(this);
@@ -62,13 +68,15 @@ Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     setTabOrder(lista, b_load);
     setTabOrder(b_load, b_imp);
     setTabOrder(b_imp, b_expdf);
-    setTabOrder(b_expdf, b_del);
+    setTabOrder(b_expdf, b_compras);
+    setTabOrder(b_compras, b_del);
     lista->setFocus();
 
     ui::conectar(b_load, &QPushButton::clicked, this, &Tf_dlst::b_loadClick);
     ui::conectar(b_del, &QPushButton::clicked, this, &Tf_dlst::b_delClick);
     ui::conectar(b_imp, &QPushButton::clicked, this, &Tf_dlst::b_impClick);
     ui::conectar(b_expdf, &QPushButton::clicked, this, &Tf_dlst::b_expdfClick);
+    ui::conectar(b_compras, &QPushButton::clicked, this, &Tf_dlst::b_comprasClick);
 }
 
 void Tf_dlst::refrescarLista()
@@ -110,12 +118,38 @@ void Tf_dlst::b_delClick()
     refrescarLista();
 }
 
+std::optional<informes::Informe> Tf_dlst::hojaElegida() const
+{
+    if (qlista->isEmpty())
+        return std::nullopt;
+    const qint32 id = qlista->fieldByName(QStringLiteral("id_die")).asInteger();
+    const std::optional<Dieta> dieta = m_almacen.cargar(id);
+    if (!dieta)
+        return std::nullopt;
+    return semana_impresa::preparar(*dieta, m_almacen.totalesDieta(id), m_almacen.objetivos(id));
+}
+
 void Tf_dlst::b_impClick()
 {
-    ui::info(this, QStringLiteral("No disponible en esta Versión!"));
+    if (std::optional<informes::Informe> hoja = hojaElegida())
+        mostrarHoja(this, std::move(*hoja));
 }
 
 void Tf_dlst::b_expdfClick()
 {
-    ui::info(this, QStringLiteral("No disponible en esta Versión!"));
+    if (std::optional<informes::Informe> hoja = hojaElegida())
+        exportarHoja(this, std::move(*hoja));
+}
+
+void Tf_dlst::b_comprasClick()
+{
+    if (qlista->isEmpty())
+        return;
+    const qint32 id = qlista->fieldByName(QStringLiteral("id_die")).asInteger();
+    auto* ventana = new Tf_compras(this);
+    ventana->mostrar(
+        semana_impresa::titulo(id, qlista->fieldByName(QStringLiteral("dnom")).asString()),
+        m_almacen.comprasDieta(id));
+    mostrarModal(ventana);
+    ventana->deleteLater();
 }

@@ -2,6 +2,7 @@
 
 #include "database/query.h"
 #include "diets/almacen_dietas.h"
+#include "reports/informe.h"
 #include "widgets/etiqueta_valor.h"
 #include "widgets/rejilla.h"
 #include "widgets/ventana.h"
@@ -24,6 +25,7 @@ public:
     QPushButton* b_load;
     QPushButton* b_imp;
     QPushButton* b_expdf;
+    QPushButton* b_compras;
     QPushButton* b_del;
 
     // Reloads the list and its count; the planner runs it after saving a diet.
@@ -33,11 +35,15 @@ public:
     void b_delClick();
     void b_impClick();
     void b_expdfClick();
+    void b_comprasClick();
 
 protected:
     void FormActivate() override;
     void FormClose() override;
 
 private:
+    // The week sheet of the diet the list points at; none for an empty list.
+    std::optional<informes::Informe> hojaElegida() const;
+
     AlmacenDietas m_almacen;
 };

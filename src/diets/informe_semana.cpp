@@ -1,0 +1,173 @@
+#include "diets/informe_semana.h"
+
+#include "diets/dieta.h"
+#include "diets/hoja.h"
+#include "widgets/formato.h"
+#include "widgets/texto.h"
+
+namespace semana_impresa
+{
+
+namespace
+{
+
+using Columna = Hoja::Columna;
+
+constexpr auto kCentro = Qt::AlignHCenter | Qt::AlignVCenter;
+constexpr auto kNumero = Qt::AlignRight | Qt::AlignVCenter;
+constexpr int kSinMarco = 0;
+// Opens each item of a cell, so that an item wrapped over two lines is not read as two.
+const QString kVineta = QStringLiteral("• ");
+
+QString numero(double v)
+{
+    return fmt::formatFloat(QStringLiteral("#,0.0"), v);
+}
+
+void encabezado(Hoja& hoja, const Dieta& dieta)
+{
+    const double x = hoja.izquierda();
+    const QString numeroDieta = dieta.id > 0 ? QStringLiteral("ORBEL - Dieta Nº %1").arg(dieta.id)
+                                             : QStringLiteral("ORBEL - Dieta sin guardar");
+    hoja.fila({{x, hoja.ancho(), numeroDieta, true, Qt::AlignLeft, kSinMarco, 11}});
+    hoja.fila({{x, hoja.ancho(), QStringLiteral("\"%1\"").arg(texto::mayusculas(dieta.nombre)),
+                true, Qt::AlignLeft, informes::Abajo, 14}});
+    const QString fecha = dieta.fecha.isValid() ? dieta.fecha.toString(QStringLiteral("dd/MM/yyyy"))
+                                                : QStringLiteral("sin fecha");
+    hoja.fila(
+        {{x, hoja.ancho(), QStringLiteral("Fecha: ") + fecha, false, Qt::AlignLeft, kSinMarco, 9}});
+    hoja.espacio(8);
+}
+
+// The week grid: meals down, days across, each cell its items one under another.
+void rejilla(Hoja& hoja, const Dieta& dieta)
+{
+    constexpr double kAnchoComida = 90;
+    const double anchoDia = (hoja.ancho() - kAnchoComida) / 7;
+    const auto xDia = [&](int d) { return hoja.izquierda() + kAnchoComida + d * anchoDia; };
+
+    QList<Columna> titulos{{hoja.izquierda(), kAnchoComida, QString(), true, kCentro}};
+    for (int d = 0; d < 7; ++d)
+        titulos.append({xDia(d), anchoDia, Tf_diet::kDias[d], true, kCentro});
+    hoja.fila(titulos, 18);
+    hoja.repetir(titulos);
+
+    std::array<double, 7> kcal{};
+    for (int comida = 1; comida <= Tf_diet::kComidas.size(); ++comida) {
+        QList<Columna> fila{{hoja.izquierda(), kAnchoComida, Tf_diet::kComidas[comida - 1], true,
+                             Qt::AlignLeft | Qt::AlignVCenter}};
+        for (int d = 0; d < 7; ++d) {
+            QStringList textos;
+            for (const ItemDieta& item : dieta.items)
+                if (item.comida == comida && item.dia == d + 1)
+                    textos.append(kVineta + item.texto);
+            fila.append({xDia(d), anchoDia, textos.join(QLatin1Char('\n'))});
+        }
+        hoja.fila(fila, 30);
+    }
+    // The day totals count each item's kilocalories as the planner's total boxes do.
+    for (const ItemDieta& item : dieta.items) {
+        const int d = diasDeLaSemana().indexOf(item.nombreDia);
+        if (d >= 0)
+            kcal[d] += item.kcal;
+    }
+    QList<Columna> totales{{hoja.izquierda(), kAnchoComida, QStringLiteral("Kcal del día"), true,
+                            Qt::AlignLeft | Qt::AlignVCenter}};
+    for (int d = 0; d < 7; ++d)
+        totales.append({xDia(d), anchoDia, numero(kcal[d]), true, kNumero});
+    hoja.fila(totales, 18);
+    hoja.quitarRepetida();
+}
+
+QString textoPorcentaje(const std::optional<double>& porcentaje)
+{
+    return porcentaje ? fmt::formatFloat(QStringLiteral("#,0"), *porcentaje) + QStringLiteral(" %")
+                      : QStringLiteral("-");
+}
+
+// Every nutrient per day, the daily average, its target, the average in percent of the target
+// and the band it falls in.
+void nutrientes(Hoja& hoja, const TotalesSemana& totales, const Objetivos& objetivos)
+{
+    constexpr double kAnchoNombre = 190;
+    constexpr double kAnchoValor = 92;
+    const double x0 = hoja.izquierda();
+    const auto x = [&](int i) { return x0 + kAnchoNombre + i * kAnchoValor; };
+
+    hoja.fila(
+        {{x0, hoja.ancho(), QStringLiteral("Nutrientes por día y promedio diario de la semana"),
+          true, Qt::AlignLeft, kSinMarco, 12}});
+    hoja.espacio(4);
+    QList<Columna> titulos{{x0, kAnchoNombre, QStringLiteral("Nutriente"), true, kCentro}};
+    for (int d = 0; d < 7; ++d)
+        titulos.append({x(d), kAnchoValor, Tf_diet::kDias[d], true, kCentro});
+    const QStringList finales{QStringLiteral("Promedio"), QStringLiteral("Objetivo"),
+                              QStringLiteral("% objetivo"), QStringLiteral("Banda")};
+    for (int i = 0; i < finales.size(); ++i)
+        titulos.append({x(7 + i), kAnchoValor, finales[i], true, kCentro});
+    hoja.fila(titulos, 18);
+    hoja.repetir(titulos);
+
+    const TotalDia promedio = promedioDiario(totales);
+    for (int n = 0; n < kNutrientes; ++n) {
+        const DatosNutriente& datos = datosDe(nutriente(n));
+        QList<Columna> fila{{x0, kAnchoNombre,
+                             QStringLiteral("%1 (%2)").arg(datos.nombre, datos.unidad), false,
+                             Qt::AlignLeft | Qt::AlignVCenter}};
+        for (int d = 0; d < 7; ++d)
+            fila.append({x(d), kAnchoValor, numero(totales[d].valores[n]), false, kNumero});
+        const std::optional<double> porcentaje = porcentajeDe(promedio.valores[n], objetivos[n]);
+        fila.append({x(7), kAnchoValor, numero(promedio.valores[n]), true, kNumero});
+        fila.append({x(8), kAnchoValor,
+                     objetivos[n] > 0 ? numero(objetivos[n]) : QStringLiteral("-"), false,
+                     kNumero});
+        fila.append({x(9), kAnchoValor, textoPorcentaje(porcentaje), false, kNumero});
+        fila.append({x(10), kAnchoValor,
+                     porcentaje ? palabraDe(bandaDe(*porcentaje)) : QStringLiteral("-"), false,
+                     kCentro});
+        hoja.fila(fila, 16);
+    }
+    hoja.quitarRepetida();
+
+    int sinValores = 0;
+    for (const TotalDia& dia : totales)
+        sinValores += dia.sinValores;
+    if (sinValores == 0)
+        return;
+    QList<Columna> faltan{{x0, kAnchoNombre, QStringLiteral("Elementos sin valores"), false,
+                           Qt::AlignLeft | Qt::AlignVCenter}};
+    for (int d = 0; d < 7; ++d)
+        faltan.append({x(d), kAnchoValor, QString::number(totales[d].sinValores), false, kNumero});
+    hoja.fila(faltan, 16);
+    hoja.espacio(4);
+    hoja.fila({{x0, hoja.ancho(),
+                QStringLiteral("Valores no disponibles: %1 elementos de la semana no dicen de qué "
+                               "alimento o receta son; sólo cuentan sus kilocalorías guardadas.")
+                    .arg(sinValores),
+                false, Qt::AlignLeft, kSinMarco}});
+}
+
+} // namespace
+
+QString titulo(qint32 id, const QString& nombre)
+{
+    const QString base = id > 0 ? QStringLiteral("Dieta %1").arg(id) : QStringLiteral("Dieta");
+    const QString impreso = texto::mayusculas(nombre).simplified();
+    return impreso.isEmpty() ? base : base + QStringLiteral(" - ") + impreso;
+}
+
+informes::Informe preparar(const Dieta& dieta, const TotalesSemana& totales,
+                           const Objetivos& objetivos)
+{
+    Hoja hoja(titulo(dieta.id, dieta.nombre), QPageLayout::Landscape);
+    encabezado(hoja, dieta);
+    rejilla(hoja, dieta);
+    hoja.saltarPagina();
+    encabezado(hoja, dieta);
+    nutrientes(hoja, totales, objetivos);
+    informes::Informe informe = hoja.terminar();
+    informe.plantilla = QStringLiteral("semana");
+    return informe;
+}
+
+} // namespace semana_impresa

@@ -1,0 +1,366 @@
+// The printed week and the week's shopping list: the store's sums, how the list is written and
+// grouped, and both sheets read back from the PDF files the windows save.
+#include "fixture.h"
+
+#include "app/main.h"
+#include "app/ventanas.h"
+#include "diets/almacen_dietas.h"
+#include "diets/compras.h"
+#include "diets/dieta.h"
+#include "diets/informe_semana.h"
+#include "diets/lista_die.h"
+#include "widgets/sesion.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+char* toString(const Compra& c)
+{
+    return QTest::toString(QStringLiteral("(%1,%2,%3,%4 %5,%6 %7)")
+                               .arg(c.idAlimento)
+                               .arg(c.nombre, c.marca)
+                               .arg(c.cantidad)
+                               .arg(c.base, c.medida)
+                               .arg(c.gramosMedida));
+}
+
+char* toString(const CompraDesconocida& c)
+{
+    return QTest::toString(QStringLiteral("(%1 x%2)").arg(c.texto).arg(c.veces));
+}
+
+namespace
+{
+
+const QDateTime kFecha(QDate(2024, 3, 5), QTime(0, 0));
+
+QByteArray poppler(const QString& nombre, const QStringList& argumentos)
+{
+    const QString programa = QStandardPaths::findExecutable(nombre);
+    if (programa.isEmpty())
+        return "<" + nombre.toUtf8() + " (poppler-utils) no está instalado>";
+    QProcess p;
+    p.start(programa, argumentos);
+    p.waitForFinished(60000);
+    return p.readAllStandardOutput();
+}
+
+// The PDF's words in reading order, one blank between each: a text wrapped over several lines
+// of its cell reads as it was written.
+QString palabrasDelPdf(const QString& archivo)
+{
+    return QString::fromUtf8(poppler(QStringLiteral("pdftotext"), {archivo, QStringLiteral("-")}))
+        .simplified();
+}
+
+// The PDF's lines as the pages show them, blanks between columns taken to one.
+QStringList lineasDelPdf(const QString& archivo)
+{
+    QStringList lineas;
+    const QString texto = QString::fromUtf8(poppler(
+        QStringLiteral("pdftotext"), {QStringLiteral("-layout"), archivo, QStringLiteral("-")}));
+    for (const QString& l : texto.split(QLatin1Char('\n')))
+        if (!l.simplified().isEmpty())
+            lineas << l.simplified();
+    return lineas;
+}
+
+int paginasDelPdf(const QString& archivo)
+{
+    const QString info = QString::fromUtf8(poppler(QStringLiteral("pdfinfo"), {archivo}));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// A small week: an apple planned by its household measure, a shake of apple and milk by
+// portions, milk by its reference quantity, and two items of an old diet that know no food.
+struct Semana {
+    int manzana = 0;
+    int leche = 0;
+    QList<ItemDieta> items;
+};
+
+const QString kPanViejo = QStringLiteral("PAN CASERO (120,0)");
+const QString kManzanaLarga =
+    QStringLiteral("MANZANA ROJA DE RIO NEGRO COSECHA TARDIA SELECCIONADA A MANO");
+
+Semana semana(Entorno& e)
+{
+    Semana s;
+    const int serenisima = e.marca(QStringLiteral("LA SERENISIMA"));
+    const int fruteria = e.marca(QStringLiteral("FRUTERIA"));
+    s.manzana = e.alimento(kManzanaLarga, 100, 52, fruteria, QStringLiteral("100 g"));
+    s.leche =
+        e.alimento(QStringLiteral("LECHE ENTERA"), 100, 60, serenisima, QStringLiteral("100 ml"));
+    e.ejecutar(QStringLiteral("UPDATE alimentos SET pro = 3 WHERE id_al = %1").arg(s.leche));
+    e.ejecutar(QStringLiteral("INSERT INTO medidas(id_med,id_al,nom,grs) VALUES"
+                              "(7,%1,'unidad mediana',118),(9,%1,'unidad grande',200)")
+                   .arg(s.manzana));
+    e.ejecutar(QStringLiteral("INSERT INTO recetas(id_rec,rnom,tcals) VALUES(40,'BATIDO',180.68)"));
+    e.ejecutar(QStringLiteral("INSERT INTO rec_detalle(id_rec,id_al,ord,can) VALUES"
+                              "(40,%1,1,59),(40,%2,2,250)")
+                   .arg(s.manzana)
+                   .arg(s.leche));
+    const QStringList& dias = diasDeLaSemana();
+    const auto item = [&](int comida, int dia, const QString& texto, double can, double kcal,
+                          Unidad u, int alimento, int receta, int medida, double ugrs) {
+        return ItemDieta{comida, dia,      dias[dia - 1], texto,  can, kcal,
+                         u,      alimento, receta,        medida, ugrs};
+    };
+    s.items = {item(1, 1, kManzanaLarga + QStringLiteral(" 2 unidad mediana (122,7)"), 2, 122.72,
+                    Unidad::Medida, s.manzana, 0, 7, 118),
+               item(4, 2, QStringLiteral("BATIDO 2 porciones (361,4)"), 2, 361.36,
+                    Unidad::PorcionReceta, 0, 40, 0, 0),
+               item(5, 3, QStringLiteral("LECHE ENTERA 1,5 x 100 ml (90,0)"), 1.5, 90,
+                    Unidad::Referencia, s.leche, 0, 0, 100),
+               item(2, 4, kPanViejo, 1, 120, Unidad::Desconocida, 0, 0, 0, 0),
+               item(3, 6, kPanViejo, 1, 120, Unidad::Desconocida, 0, 0, 0, 0)};
+    return s;
+}
+
+} // namespace
+
+class TestSemana : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void comprasSumadas_data();
+    void comprasSumadas();
+    void comprasDeDietaSinUnidades();
+    void cantidad_data();
+    void cantidad();
+    void agrupar();
+    void semanaImpresaEnPdf();
+    void listaDeComprasEnPdf();
+};
+
+void TestSemana::comprasSumadas_data()
+{
+    QTest::addColumn<bool>("guardada");
+    QTest::newRow("semana en el planificador") << false;
+    QTest::newRow("dieta guardada") << true;
+}
+
+// The apple is planned directly (2 x 118 g) and inside the shake (2 portions x 59 g): one row of
+// 354 g. The milk comes from the shake (2 x 250 ml) and by itself (1,5 x 100 ml). The old items
+// are listed apart, counted, not summed as nothing.
+void TestSemana::comprasSumadas()
+{
+    QFETCH(bool, guardada);
+    Entorno e;
+    const Semana s = semana(e);
+    AlmacenDietas almacen(ui::conex());
+    ListaCompras lista;
+    if (guardada) {
+        almacen.insertar(QStringLiteral("OTRA"), kFecha, {s.items[2]});
+        const qint32 id = almacen.insertar(QStringLiteral("SEMANA"), kFecha, s.items);
+        lista = almacen.comprasDieta(id);
+    } else {
+        almacen.iniciarSemana(s.items, 0);
+        lista = almacen.comprasSemana();
+    }
+    const QList<Compra> esperadas = {{s.leche, QStringLiteral("LECHE ENTERA"),
+                                      QStringLiteral("LA SERENISIMA"), 650, QStringLiteral("ml"),
+                                      QString(), 0},
+                                     {s.manzana, kManzanaLarga, QStringLiteral("FRUTERIA"), 354,
+                                      QStringLiteral("g"), QStringLiteral("unidad mediana"), 118}};
+    QCOMPARE(lista.compras, esperadas);
+    QCOMPARE(lista.desconocidas, (QList<CompraDesconocida>{{kPanViejo, 2}}));
+
+    // A recipe deleted since, or one of its foods, cannot be bought by weight either.
+    e.ejecutar(QStringLiteral("DELETE FROM alimentos WHERE id_al = %1").arg(s.leche));
+    lista = guardada ? almacen.comprasDieta(2) : almacen.comprasSemana();
+    QCOMPARE(lista.compras.size(), 1);
+    QCOMPARE(lista.compras[0].cantidad, 354.0);
+    QCOMPARE(lista.desconocidas,
+             (QList<CompraDesconocida>{{QStringLiteral("BATIDO 2 porciones (361,4)"), 1},
+                                       {QStringLiteral("LECHE ENTERA 1,5 x 100 ml (90,0)"), 1},
+                                       {kPanViejo, 2}}));
+}
+
+// A file older than units keeps no food for any item: every item is listed as unknown.
+void TestSemana::comprasDeDietaSinUnidades()
+{
+    Entorno e;
+    e.ejecutar(QStringLiteral("CREATE TABLE vieja AS SELECT id_die,fil,col,dia,comida,can,kcal "
+                              "FROM die_detalle"));
+    e.ejecutar(QStringLiteral("DROP TABLE die_detalle"));
+    e.ejecutar(QStringLiteral("ALTER TABLE vieja RENAME TO die_detalle"));
+    e.ejecutar(QStringLiteral("INSERT INTO dietas(id_die,dnom,fec) VALUES(3,'VIEJA',NULL)"));
+    e.ejecutar(QStringLiteral("INSERT INTO die_detalle VALUES(3,1,1,'Lunes','ARROZ (150,0)',1,150),"
+                              "(3,1,2,'Martes','ARROZ (150,0)',1,150)"));
+    const ListaCompras lista = AlmacenDietas(ui::conex()).comprasDieta(3);
+    QVERIFY(lista.compras.isEmpty());
+    QCOMPARE(lista.desconocidas, (QList<CompraDesconocida>{{QStringLiteral("ARROZ (150,0)"), 2}}));
+}
+
+void TestSemana::cantidad_data()
+{
+    QTest::addColumn<double>("cantidad");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("medida");
+    QTest::addColumn<double>("gramosMedida");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("sin medida") << 1234.56 << "g"
+                                << "" << 0.0 << "1.234,6 g";
+    QTest::newRow("en ml") << 650.0 << "ml"
+                           << "" << 0.0 << "650 ml";
+    QTest::newRow("varias") << 354.0 << "g"
+                            << "unidad mediana" << 118.0 << "3 unidades medianas (354 g)";
+    QTest::newRow("una") << 118.0 << "g"
+                         << "unidad mediana" << 118.0 << "1 unidad mediana (118 g)";
+    QTest::newRow("fracción") << 59.0 << "g"
+                              << "unidad mediana" << 118.0 << "0,5 unidades medianas (59 g)";
+    QTest::newRow("con complemento")
+        << 30.0 << "ml"
+        << "cucharada de aceite" << 10.0 << "3 cucharadas de aceite (30 ml)";
+    QTest::newRow("terminada en z") << 2000.0 << "g"
+                                    << "raíz" << 1000.0 << "2 raíces (2.000 g)";
+    QTest::newRow("medida sin peso") << 80.0 << "g"
+                                     << "taza" << 0.0 << "80 g";
+}
+
+void TestSemana::cantidad()
+{
+    QFETCH(double, cantidad);
+    QFETCH(QString, base);
+    QFETCH(QString, medida);
+    QFETCH(double, gramosMedida);
+    QFETCH(QString, texto);
+    QCOMPARE(compras::cantidad({1, QStringLiteral("X"), {}, cantidad, base, medida, gramosMedida}),
+             texto);
+}
+
+void TestSemana::agrupar()
+{
+    const auto compra = [](const QString& nombre, const QString& marca) {
+        return Compra{0, nombre, marca, 1, QStringLiteral("g"), {}, 0};
+    };
+    const QList<Compra> lista = {compra("QUESO RALLADO", "LA SERENISIMA"),
+                                 compra("ÁCIDO CÍTRICO", ""),
+                                 compra("LECHE ENTERA", "LA SERENISIMA"),
+                                 compra("QUESO CREMA", "ILOLAY"), compra("LECHE DESCREMADA", "")};
+    const auto nombres = [](const QList<compras::Grupo>& grupos) {
+        QStringList out;
+        for (const compras::Grupo& g : grupos) {
+            QStringList alimentos;
+            for (const Compra& c : g.compras)
+                alimentos << c.nombre;
+            out << g.nombre + QStringLiteral(": ") + alimentos.join(QStringLiteral(", "));
+        }
+        return out;
+    };
+    QCOMPARE(nombres(compras::agrupar(lista, compras::Agrupar::PrimeraPalabra)),
+             (QStringList{"ÁCIDO: ÁCIDO CÍTRICO", "LECHE: LECHE DESCREMADA, LECHE ENTERA",
+                          "QUESO: QUESO CREMA, QUESO RALLADO"}));
+    QCOMPARE(nombres(compras::agrupar(lista, compras::Agrupar::Marca)),
+             (QStringList{"ILOLAY: QUESO CREMA", "LA SERENISIMA: LECHE ENTERA, QUESO RALLADO",
+                          "Sin marca: ÁCIDO CÍTRICO, LECHE DESCREMADA"}));
+}
+
+// The planner's "Exp. PDF" proposes the diet's name and saves the week: every item whole (the
+// long name wraps in its cell), the day totals, and each nutrient's average against its target.
+void TestSemana::semanaImpresaEnPdf()
+{
+    Entorno e;
+    const Semana s = semana(e);
+    AlmacenDietas almacen(ui::conex());
+    const qint32 id = almacen.insertar(QStringLiteral("SEMANA DE INVIERNO"), kFecha, s.items);
+    Objetivos propios = objetivosDeReferencia();
+    propios[static_cast<int>(Nutriente::Proteinas)] = 4;
+    almacen.guardarObjetivos(id, propios);
+
+    f_dlst = new Tf_dlst(f_main);
+    f_dlst->show();
+    f_dlst->activar();
+    QVERIFY(f_dlst->qlista->locate(QStringLiteral("id_die"), id));
+    const QString archivo = e.carpeta() + QStringLiteral("semana.pdf");
+    e.dialogos.archivos = {archivo};
+    f_dlst->b_expdf->click();
+    QCOMPARE(e.dialogos.propuestas.size(), 1);
+    QVERIFY2(e.dialogos.propuestas[0].endsWith(
+                 QStringLiteral("/Dieta %1 - SEMANA DE INVIERNO.pdf").arg(id)),
+             qPrintable(e.dialogos.propuestas[0]));
+
+    // Each item whole, wherever its cell wrapped it.
+    const QString palabras = palabrasDelPdf(archivo);
+    for (const QString& esperado :
+         {QStringLiteral("ORBEL - Dieta Nº %1").arg(id), QStringLiteral("\"SEMANA DE INVIERNO\""),
+          QStringLiteral("Fecha: 05/03/2024"), kManzanaLarga + " 2 unidad mediana (122,7)",
+          QStringLiteral("BATIDO 2 porciones (361,4)"), kPanViejo})
+        QVERIFY2(palabras.contains(esperado),
+                 qPrintable(esperado + QStringLiteral("\n\n") + palabras));
+    const QStringList lineas = lineasDelPdf(archivo);
+    for (const QString& esperada :
+         {// Kcal per day, Monday to Sunday.
+          QStringLiteral("Kcal del día 122,7 361,4 90,0 120,0 0,0 120,0 0,0"),
+          // Protein: 2 x 250 ml of milk on Tuesday, 150 ml on Wednesday, 3 g each 100 ml; the
+          // average 19,5 / 7 = 2,8 against 4 is 70 %, under the band.
+          QStringLiteral("Proteínas (g) 0,0 15,0 4,5 0,0 0,0 0,0 0,0 2,8 4,0 70 % bajo"),
+          QStringLiteral("Elementos sin valores 0 0 0 1 0 1 0")})
+        QVERIFY2(lineas.contains(esperada),
+                 qPrintable(esperada + QStringLiteral("\n\n") + lineas.join('\n')));
+    QCOMPARE(paginasDelPdf(archivo), 2);
+    QCOMPARE(e.dialogos.ultimo().left(19), QStringLiteral("Informe guardado en"));
+}
+
+// The list window opened from the planner: the week's foods summed, in their measure, with the
+// item of no known food listed apart; printed to PDF and copied as text.
+void TestSemana::listaDeComprasEnPdf()
+{
+    Entorno e;
+    const Semana s = semana(e);
+    AlmacenDietas(ui::conex()).insertar(QStringLiteral("SEMANA DE INVIERNO"), kFecha, s.items);
+    f_diet = new Tf_diet(f_main);
+    f_diet->setWindowTitle(Tf_diet::kTituloGuardada);
+    f_diet->dnom->setText(QStringLiteral("SEMANA DE INVIERNO"));
+    f_diet->id->setValue(1);
+    f_diet->show();
+    f_diet->activar();
+
+    const QString archivo = e.carpeta() + QStringLiteral("compras.pdf");
+    QString copiado;
+    QStringList filas;
+    e.dialogos.alMostrar = [&](QDialog* v) {
+        auto* w = qobject_cast<Tf_compras*>(v);
+        QVERIFY(w);
+        for (int i = 0; i < w->lista->topLevelItemCount(); ++i)
+            filas << w->lista->topLevelItem(i)->text(0) + QLatin1Char('|') +
+                         w->lista->topLevelItem(i)->text(1);
+        e.dialogos.archivos = {archivo};
+        w->b_pdf->click();
+        w->b_copiar->click();
+        copiado = QApplication::clipboard()->text();
+    };
+    f_diet->b_compras->click();
+    QCOMPARE(filas, (QStringList{"LECHE|", "LECHE ENTERA|650 ml", "MANZANA|",
+                                 kManzanaLarga + "|3 unidades medianas (354 g)",
+                                 compras::kSinAlimento + "|", kPanViejo + "|2 veces"}));
+    QVERIFY2(e.dialogos.propuestas.value(0).endsWith(
+                 QStringLiteral("/Lista de Compras - Dieta 1 - SEMANA DE INVIERNO.pdf")),
+             qPrintable(e.dialogos.propuestas.value(0)));
+    // The groups and their foods in order, each food on the line of its quantity.
+    const QStringList lineas = lineasDelPdf(archivo);
+    const QStringList esperadas = {
+        QStringLiteral("LECHE"),   QStringLiteral("LECHE ENTERA 650 ml"),
+        QStringLiteral("MANZANA"), kManzanaLarga + " 3 unidades medianas (354 g)",
+        compras::kSinAlimento,     kPanViejo + " 2 veces"};
+    qsizetype desde = 0;
+    for (const QString& esperada : esperadas) {
+        desde = lineas.indexOf(esperada, desde);
+        QVERIFY2(desde >= 0, qPrintable(esperada + QStringLiteral("\n\n") + lineas.join('\n')));
+    }
+    QVERIFY(copiado.contains(QStringLiteral("  LECHE ENTERA: 650 ml\n")));
+    QVERIFY(copiado.contains(QStringLiteral("  ") + kPanViejo + QStringLiteral(": 2 veces\n")));
+}
+
+QTEST_MAIN(TestSemana)
+#include "test_semana.moc"
