@@ -41,15 +41,6 @@ QList<QStringList> filas(sqlite3* db, const char* sql, int id)
     return out;
 }
 
-QByteArray sumas(const char* prefijo, const char* q)
-{
-    QByteArray texto;
-    for (const char* c : {"cal", "ene", "ch", "azu", "pro", "gto", "gsa", "gmo", "gpo", "gtr",
-                          "col", "fib", "sod", "pot"})
-        texto += QByteArray(", SUM(") + prefijo + c + "*" + q + ") AS " + c;
-    return texto;
-}
-
 // The yardstick's sheet: a row of cells whose height is that of its tallest wrapped text.
 double fila(QPainter& p, double y, const QList<QPair<double, QString>>& celdas, double x0)
 {
@@ -138,15 +129,15 @@ int main(int argc, char** argv)
             archivoA);
     };
     sqlite3* db = ui::conex().handle();
-    const QByteArray alimentos = "SELECT d.dia" + sumas("a.", "d.can*d.ugrs/a.grs") +
+    const QByteArray alimentos = "SELECT d.dia" + semana_grande::sumas("a.", "d.can*d.ugrs/a.grs") +
                                  " FROM die_detalle d JOIN alimentos a ON a.id_al = d.id_al "
                                  "WHERE d.id_die = ?1 AND d.uni BETWEEN 2 AND 4 GROUP BY d.dia";
     const QByteArray recetas =
-        "WITH s AS (SELECT r.id_rec" + sumas("a.", "r.can/a.grs") +
+        "WITH s AS (SELECT r.id_rec" + semana_grande::sumas("a.", "r.can/a.grs") +
         " FROM rec_detalle r JOIN alimentos a ON a.id_al = r.id_al WHERE r.id_rec IN "
         "(SELECT id_rec FROM die_detalle WHERE id_die = ?1 AND uni = 1) GROUP BY r.id_rec) "
         "SELECT d.dia" +
-        sumas("s.", "d.can") +
+        semana_grande::sumas("s.", "d.can") +
         " FROM die_detalle d JOIN s ON s.id_rec = d.id_rec WHERE d.id_die = ?1 AND d.uni = 1 "
         "GROUP BY d.dia";
     const auto vara = [&] {

@@ -42,15 +42,6 @@ private:
     sqlite3* m_db;
 };
 
-// Each nutrient summed over the rows of a join, scaled by the quantity q over the food's grs.
-QByteArray sumas(const char* prefijo, const char* q)
-{
-    QByteArray texto;
-    for (const char* c : {"cal", "ene", "ch", "azu", "pro", "gto", "gsa", "gmo", "gpo", "gtr",
-                          "col", "fib", "sod", "pot"})
-        texto += QByteArray(", SUM(") + prefijo + c + "*" + q + ") AS " + c;
-    return texto;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -68,15 +59,15 @@ int main(int argc, char** argv)
     almacen.iniciarSemana(semanaLlena(), 0);
     Crudo crudo(ui::conex().handle());
     // Foods by day; recipes summed once each, then by day.
-    const QByteArray alimentos = "SELECT d.dia" + sumas("a.", "d.can*d.ugrs/a.grs") +
+    const QByteArray alimentos = "SELECT d.dia" + semana_grande::sumas("a.", "d.can*d.ugrs/a.grs") +
                                  " FROM dtemp d JOIN alimentos a ON a.id_al = d.id_al "
                                  "WHERE d.uni BETWEEN 2 AND 4 GROUP BY d.dia";
     const QByteArray recetas =
-        "WITH s AS (SELECT r.id_rec" + sumas("a.", "r.can/a.grs") +
+        "WITH s AS (SELECT r.id_rec" + semana_grande::sumas("a.", "r.can/a.grs") +
         " FROM rec_detalle r JOIN alimentos a ON a.id_al = r.id_al "
         "WHERE r.id_rec IN (SELECT id_rec FROM dtemp WHERE uni = 1) GROUP BY r.id_rec) "
         "SELECT d.dia" +
-        sumas("s.", "d.can") +
+        semana_grande::sumas("s.", "d.can") +
         " FROM dtemp d JOIN s ON s.id_rec = d.id_rec WHERE d.uni = 1 GROUP BY d.dia";
     const auto crudoTotales = [&] {
         crudo.correr(alimentos.constData());

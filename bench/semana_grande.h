@@ -69,4 +69,15 @@ inline QList<ItemDieta> semanaLlena()
     return items;
 }
 
+// The yardsticks' select list: each nutrient summed over the rows of a join, scaled by the
+// quantity q over the food's grs.
+inline QByteArray sumas(const char* prefijo, const char* q)
+{
+    QByteArray texto;
+    for (const char* c : {"cal", "ene", "ch", "azu", "pro", "gto", "gsa", "gmo", "gpo", "gtr",
+                          "col", "fib", "sod", "pot"})
+        texto += QByteArray(", SUM(") + prefijo + c + "*" + q + ") AS " + c;
+    return texto;
+}
+
 } // namespace semana_grande

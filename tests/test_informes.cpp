@@ -98,18 +98,6 @@ void ingrediente(Entorno& e, int nro, const QString& nombre, double grs, double 
                    .arg(sod));
 }
 
-// Runs one of poppler-utils' programs and returns what it writes.
-QByteArray poppler(const QString& nombre, const QStringList& argumentos)
-{
-    const QString programa = QStandardPaths::findExecutable(nombre);
-    if (programa.isEmpty())
-        return "<" + nombre.toUtf8() + " (poppler-utils) no está instalado>";
-    QProcess p;
-    p.start(programa, argumentos);
-    p.waitForFinished(60000);
-    return p.readAllStandardOutput();
-}
-
 // The text of a PDF as a reader copies it: with -layout, laid out as the pages show it; without,
 // in reading order.
 QString pdfATexto(const QString& archivo, bool comoSeVe = true)
@@ -117,16 +105,16 @@ QString pdfATexto(const QString& archivo, bool comoSeVe = true)
     QStringList argumentos{archivo, QStringLiteral("-")};
     if (comoSeVe)
         argumentos.prepend(QStringLiteral("-layout"));
-    return QString::fromUtf8(poppler(QStringLiteral("pdftotext"), argumentos));
+    return QString::fromUtf8(archivos::poppler(QStringLiteral("pdftotext"), argumentos));
 }
 
 // The first page of a PDF as an image of `dpi` pixels to the inch.
 QImage pdfAImagen(const QString& archivo, int dpi)
 {
     const QString prefijo = archivo + QStringLiteral(".pagina");
-    poppler(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-             QStringLiteral("-singlefile"), archivo, prefijo});
+    archivos::poppler(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                       QStringLiteral("-singlefile"), archivo, prefijo});
     return QImage(prefijo + QStringLiteral(".png"));
 }
 
@@ -924,7 +912,7 @@ void TestInformes::vistaPrevia()
         const QString texto = pdfATexto(guardado);
         QCOMPARE(texto.count('\f'), paginas);
         QVERIFY(texto.contains(QStringLiteral("ZZ BUSCADO")));
-        QVERIFY(QString::fromUtf8(poppler(QStringLiteral("pdfinfo"), {guardado}))
+        QVERIFY(QString::fromUtf8(archivos::poppler(QStringLiteral("pdfinfo"), {guardado}))
                     .contains(QRegularExpression(QStringLiteral("Title: +Lista de Alimentos\n"))));
 
         // A folder that cannot be written: a plain message, not the report of a fault.

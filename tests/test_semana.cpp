@@ -38,22 +38,12 @@ namespace
 
 const QDateTime kFecha(QDate(2024, 3, 5), QTime(0, 0));
 
-QByteArray poppler(const QString& nombre, const QStringList& argumentos)
-{
-    const QString programa = QStandardPaths::findExecutable(nombre);
-    if (programa.isEmpty())
-        return "<" + nombre.toUtf8() + " (poppler-utils) no está instalado>";
-    QProcess p;
-    p.start(programa, argumentos);
-    p.waitForFinished(60000);
-    return p.readAllStandardOutput();
-}
-
 // The PDF's words in reading order, one blank between each: a text wrapped over several lines
 // of its cell reads as it was written.
 QString palabrasDelPdf(const QString& archivo)
 {
-    return QString::fromUtf8(poppler(QStringLiteral("pdftotext"), {archivo, QStringLiteral("-")}))
+    return QString::fromUtf8(
+               archivos::poppler(QStringLiteral("pdftotext"), {archivo, QStringLiteral("-")}))
         .simplified();
 }
 
@@ -61,7 +51,7 @@ QString palabrasDelPdf(const QString& archivo)
 QStringList lineasDelPdf(const QString& archivo)
 {
     QStringList lineas;
-    const QString texto = QString::fromUtf8(poppler(
+    const QString texto = QString::fromUtf8(archivos::poppler(
         QStringLiteral("pdftotext"), {QStringLiteral("-layout"), archivo, QStringLiteral("-")}));
     for (const QString& l : texto.split(QLatin1Char('\n')))
         if (!l.simplified().isEmpty())
@@ -71,7 +61,7 @@ QStringList lineasDelPdf(const QString& archivo)
 
 int paginasDelPdf(const QString& archivo)
 {
-    const QString info = QString::fromUtf8(poppler(QStringLiteral("pdfinfo"), {archivo}));
+    const QString info = QString::fromUtf8(archivos::poppler(QStringLiteral("pdfinfo"), {archivo}));
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     return m.hasMatch() ? m.captured(1).toInt() : -1;

@@ -9,6 +9,8 @@
 #include "widgets/ventana.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 #include <sys/fsuid.h>
 #include <unistd.h>
@@ -215,6 +217,17 @@ void Entorno::catalogoGrande(int alimentos, int marcas)
 
 namespace archivos
 {
+
+QByteArray poppler(const QString& nombre, const QStringList& argumentos)
+{
+    const QString programa = QStandardPaths::findExecutable(nombre);
+    if (programa.isEmpty())
+        return "<" + nombre.toUtf8() + " (poppler-utils) no está instalado>";
+    QProcess p;
+    p.start(programa, argumentos);
+    p.waitForFinished(60000);
+    return p.readAllStandardOutput();
+}
 
 QByteArray contenido(const QString& archivo)
 {

@@ -91,6 +91,10 @@ private:
 namespace archivos
 {
 
+// What one of poppler-utils' programs (pdftotext, pdfinfo...) writes, or a text saying it is
+// not installed, which no assertion on a PDF's contents will accept.
+QByteArray poppler(const QString& nombre, const QStringList& argumentos);
+
 // The file's bytes, or an empty array when it does not exist.
 QByteArray contenido(const QString& archivo);
 // Overwrites one page of a database file (pages counted from 1) with bytes that are no page.
