@@ -124,6 +124,7 @@ private slots:
 
     void esquemaComparadoConElDelPrograma_data();
     void esquemaComparadoConElDelPrograma();
+    void definicionesDelProgramaEnCadaVersion();
 
     void restauracionSoloDeBasesPropias_data();
     void restauracionSoloDeBasesPropias();
@@ -373,6 +374,30 @@ void TestBaseDatos::esquemaComparadoConElDelPrograma()
         QVERIFY2(hallado.startsWith(QStringLiteral("No es una Base de Datos de ORBEL: ") + motivo),
                  qPrintable(hallado));
     }
+}
+
+// The definitions compiled into the program are those its scripts write, at every version, made
+// new or upgraded; a file written in other words with the same schema is still the program's.
+void TestBaseDatos::definicionesDelProgramaEnCadaVersion()
+{
+    QTemporaryDir d;
+    for (int version = 1; version <= db::versionDelPrograma(); ++version) {
+        const QString ruta = rutaTemporal(d, qPrintable(QStringLiteral("v%1.sqlite").arg(version)));
+        db::crearBaseDeDatos(ruta, db::Contenido::SoloTablas, version);
+        Archivo a(ruta);
+        QVERIFY2(db::tieneLasDefinicionesDelPrograma(a.h()), qPrintable(ruta));
+    }
+    const QString actualizada = rutaTemporal(d, "actualizada.sqlite");
+    crearVersion1Poblada(actualizada);
+    Archivo a(actualizada);
+    QVERIFY(db::tieneLasDefinicionesDelPrograma(a.h()));
+    db::actualizar(a.h());
+    QVERIFY(db::tieneLasDefinicionesDelPrograma(a.h()));
+
+    a.ejecutar(QStringLiteral("DROP TABLE marcas; CREATE TABLE marcas ( id_mar  INTEGER PRIMARY "
+                              "KEY,  mnom TEXT NOT NULL DEFAULT '' )"));
+    QVERIFY(!db::tieneLasDefinicionesDelPrograma(a.h()));
+    QCOMPARE(db::motivoRechazoEsquema(a.h()), QString());
 }
 
 void TestBaseDatos::restauracionSoloDeBasesPropias_data()

@@ -316,7 +316,6 @@ QString compararEsquemas(const Esquema& esperado, const Esquema& hallado)
     return {};
 }
 
-// The schema the program creates at a version, built once in memory from its own scripts.
 // Every schema object's definition as SQLite keeps it, in a fixed order. Two databases with the
 // same definitions have the same tables, columns, keys and indexes.
 QList<QVariantList> definiciones(sqlite3* h)
@@ -326,7 +325,7 @@ QList<QVariantList> definiciones(sqlite3* h)
 }
 
 // Reads what `leer` takes from the program's schema at a version, built in memory from the
-// schema and its upgrades.
+// schema and its upgrades: only to describe a file that differs, so it can say how.
 template <class Leer> auto delPrograma(int version, Leer leer)
 {
     sqlite3* h = nullptr;
@@ -342,12 +341,34 @@ template <class Leer> auto delPrograma(int version, Leer leer)
     return leer(h);
 }
 
-const QList<QVariantList>& definicionesDelPrograma(int version)
+// One object's definition as the build wrote it from the program's scripts; sql is null for the
+// indexes SQLite makes for a table's own constraints.
+struct DefinicionCompilada {
+    int version;
+    const char* tipo;
+    const char* nombre;
+    const char* tabla;
+    const char* sql;
+};
+
+constexpr DefinicionCompilada kDefinicionesCompiladas[] = {
+#include "database/definiciones.inc"
+};
+
+QVariant textoCompilado(const char* texto)
 {
-    static QHash<int, QList<QVariantList>> hechas;
-    if (auto it = hechas.constFind(version); it != hechas.constEnd())
-        return *it;
-    return *hechas.insert(version, delPrograma(version, definiciones));
+    return texto ? QVariant(QString::fromUtf8(texto)) : QVariant();
+}
+
+// The definitions the program's scripts leave at a version, as the build recorded them.
+QList<QVariantList> definicionesCompiladas(int version)
+{
+    QList<QVariantList> filas;
+    for (const DefinicionCompilada& d : kDefinicionesCompiladas)
+        if (d.version == version)
+            filas.append({textoCompilado(d.tipo), textoCompilado(d.nombre), textoCompilado(d.tabla),
+                          textoCompilado(d.sql)});
+    return filas;
 }
 
 const Esquema& esquemaDelPrograma(int version)
@@ -433,15 +454,19 @@ QString motivoRechazoEsquema(sqlite3* h)
     const int version = versionDe(h);
     if (version > versionDelPrograma())
         return textoMasNueva(version);
-    // A database made or upgraded by the program holds the very definitions the program wrote:
-    // the usual case is settled by one statement; only a file that differs is described in full
+    // The usual case is settled by one statement; only a file that differs is described in full
     // to say how.
-    if (definiciones(h) == definicionesDelPrograma(version))
+    if (tieneLasDefinicionesDelPrograma(h))
         return {};
     const QString diferencia = compararEsquemas(esquemaDelPrograma(version), describir(h));
     if (diferencia.isEmpty())
         return {};
     return QStringLiteral("No es una Base de Datos de ORBEL: ") + diferencia + QLatin1Char('.');
+}
+
+bool tieneLasDefinicionesDelPrograma(sqlite3* h)
+{
+    return definiciones(h) == definicionesCompiladas(versionDe(h));
 }
 
 QByteArray sqlDeTabla(const QString& tabla)

@@ -44,6 +44,11 @@ void crearBaseDeDatos(const QString& path, Contenido contenido, int version = 0)
 // file cannot be read at all (locked, not a database, damaged).
 QString motivoRechazoEsquema(sqlite3* h);
 
+// True when the file holds, word for word, the definitions the program's own scripts leave at the
+// file's version, as every file the program made or upgraded does. One query settles it; a file
+// written otherwise may still hold the same schema, which motivoRechazoEsquema() tells.
+bool tieneLasDefinicionesDelPrograma(sqlite3* h);
+
 // The statement that creates one of the program's tables, at the program's version.
 QByteArray sqlDeTabla(const QString& tabla);
 
