@@ -125,6 +125,7 @@ private slots:
     void esquemaComparadoConElDelPrograma_data();
     void esquemaComparadoConElDelPrograma();
     void definicionesDelProgramaEnCadaVersion();
+    void aperturaEnSegundoPlano();
 
     void restauracionSoloDeBasesPropias_data();
     void restauracionSoloDeBasesPropias();
@@ -398,6 +399,45 @@ void TestBaseDatos::definicionesDelProgramaEnCadaVersion()
                               "KEY,  mnom TEXT NOT NULL DEFAULT '' )"));
     QVERIFY(!db::tieneLasDefinicionesDelPrograma(a.h()));
     QCOMPARE(db::motivoRechazoEsquema(a.h()), QString());
+}
+
+// Opening on another thread gives what opening at once gives; a connection pointed elsewhere
+// meanwhile opens the file it now names; one dropped before it is taken leaves the file free.
+void TestBaseDatos::aperturaEnSegundoPlano()
+{
+    QTemporaryDir d;
+    const QString antigua = rutaTemporal(d, "antigua.sqlite");
+    const QString nueva = rutaTemporal(d, "nueva.sqlite");
+    crearVersion1Poblada(antigua);
+    db::crearBaseDeDatos(nueva, db::Contenido::SoloTablas);
+    {
+        db::Conexion c;
+        c.setDatabase(antigua);
+        c.conectarEnSegundoPlano();
+        QVERIFY2(c.connect(), qPrintable(c.lastError()));
+        QCOMPARE(db::versionDe(c.handle()), db::versionDelPrograma());
+        QCOMPARE(db::directo::valor(c.handle(), "SELECT count(*) FROM alimentos").toInt(), 2);
+    }
+    {
+        db::Conexion c;
+        c.setDatabase(rutaTemporal(d, "falta.sqlite"));
+        c.conectarEnSegundoPlano();
+        QVERIFY(!c.connect());
+        QCOMPARE(c.fallo(), db::Fallo::Falta);
+        QVERIFY(c.lastError().startsWith(QStringLiteral("No se encuentra el archivo")));
+        c.setDatabase(nueva);
+        c.conectarEnSegundoPlano();
+        c.setDatabase(antigua);
+        QVERIFY(c.connect());
+        QCOMPARE(db::directo::valor(c.handle(), "SELECT count(*) FROM alimentos").toInt(), 2);
+    }
+    {
+        db::Conexion c;
+        c.setDatabase(nueva);
+        c.conectarEnSegundoPlano();
+    }
+    Archivo a(nueva);
+    QCOMPARE(sqlite3_exec(a.h(), "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
 }
 
 void TestBaseDatos::restauracionSoloDeBasesPropias_data()

@@ -321,6 +321,18 @@ void TestPrograma::iconoIgualEnTodosLosTamanos()
             QVERIFY2(diferencia(reducido, icono) < 12, qPrintable(QString::number(lado)));
         }
     }
+    // The windows' icon offers the sizes up to 128 and gives those very pictures.
+    const QIcon ventanas = app::iconoVentanas();
+    QList<QSize> ofrecidos;
+    for (int lado : app::tamanosIcono())
+        if (lado <= 128)
+            ofrecidos << QSize(lado, lado);
+    QCOMPARE(ventanas.availableSizes(), ofrecidos);
+    for (int lado : {16, 48, 128}) {
+        const QImage dada =
+            ventanas.pixmap(lado).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(dada, app::dibujarIcono(lado));
+    }
 }
 
 QTEST_MAIN(TestPrograma)

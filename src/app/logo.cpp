@@ -1,6 +1,7 @@
 #include "app/logo.h"
 
 #include <QFont>
+#include <QIconEngine>
 #include <QPainter>
 #include <algorithm>
 
@@ -80,14 +81,43 @@ QList<int> tamanosIcono()
     return {16, 22, 24, 32, 48, 64, 128, 256, 512};
 }
 
+namespace
+{
+
+// The window icon, drawn at a size only when the window system asks for it: most never are, and
+// drawing them all would hold up the program's start.
+class IconoDibujado : public QIconEngine
+{
+public:
+    void paint(QPainter* p, const QRect& caja, QIcon::Mode, QIcon::State) override
+    {
+        const int lado = std::min(caja.width(), caja.height());
+        QRect cuadrado(0, 0, lado, lado);
+        cuadrado.moveCenter(caja.center());
+        p->drawImage(cuadrado, dibujarIcono(lado));
+    }
+    QPixmap pixmap(const QSize& tamano, QIcon::Mode, QIcon::State) override
+    {
+        const int lado = std::min(tamano.width(), tamano.height());
+        return lado > 0 ? QPixmap::fromImage(dibujarIcono(lado)) : QPixmap();
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> tamanos;
+        for (int lado : tamanosIcono())
+            if (lado <= 128)
+                tamanos << QSize(lado, lado);
+        return tamanos;
+    }
+    QIconEngine* clone() const override { return new IconoDibujado; }
+    QString key() const override { return QStringLiteral("orbel"); }
+};
+
+} // namespace
+
 QIcon iconoVentanas()
 {
-    QIcon icono;
-    for (int lado : tamanosIcono()) {
-        if (lado <= 128)
-            icono.addPixmap(QPixmap::fromImage(dibujarIcono(lado)));
-    }
-    return icono;
+    return QIcon(new IconoDibujado);
 }
 
 } // namespace app

@@ -45,11 +45,13 @@ void registrarBusquedas()
 }
 } // namespace
 
-Tf_main::Tf_main(QWidget* parent) : QMainWindow(parent)
+Tf_main::Tf_main(QWidget* parent) : Tf_main(new db::Conexion, parent) {}
+
+Tf_main::Tf_main(db::Conexion* conexion, QWidget* parent) : QMainWindow(parent), conex(conexion)
 {
+    conex->setParent(this);
     setWindowTitle(QStringLiteral(
         "ORBEL - Guía referencial para planes dietarios de alimentos | build 150923"));
-    conex = new db::Conexion(this);
     ui::instalarSesion(this);
     registrarBusquedas();
 

@@ -18,6 +18,9 @@ class Tf_main : public QMainWindow, public ui::Sesion
     Q_OBJECT
 public:
     explicit Tf_main(QWidget* parent = nullptr);
+    // Over a connection already given its file (and perhaps already opening it): the window takes
+    // it as its own.
+    explicit Tf_main(db::Conexion* conexion, QWidget* parent = nullptr);
     ~Tf_main() override;
 
     db::Conexion* conex;

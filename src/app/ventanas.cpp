@@ -2,6 +2,7 @@
 
 #include "about/acerca_de.h"
 #include "app/main.h"
+#include "app/programa.h"
 #include "diets/dieta.h"
 #include "diets/lista_die.h"
 #include "diets/objetivos.h"
@@ -107,7 +108,12 @@ void crearVentanas()
 
 void crearVentanaPrincipal()
 {
-    f_main = new Tf_main();
+    // The database is opened and checked on another thread while the window is built: on a
+    // machine with more than one core, the program is ready sooner.
+    auto* conexion = new db::Conexion;
+    conexion->setDatabase(archivoBaseDatos());
+    conexion->conectarEnSegundoPlano();
+    f_main = new Tf_main(conexion);
 }
 
 void prepararTrasMostrar()

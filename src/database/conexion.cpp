@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <future>
 
 #include <sqlite3.h>
 
@@ -137,13 +138,6 @@ Error Error::deSqlite(sqlite3* h, int codigo)
 
 // ---- Conexion -----------------------------------------------------------------------------------
 
-Conexion::Conexion(QObject* parent) : QObject(parent) {}
-
-Conexion::~Conexion()
-{
-    disconnect();
-}
-
 Conexion::Sentencia::~Sentencia()
 {
     if (!m_st)
@@ -163,52 +157,27 @@ void Conexion::setEsperaMs(int ms)
         sqlite3_busy_timeout(m_db, ms);
 }
 
-bool Conexion::connect()
-{
-    if (m_db)
-        return true;
-    m_lastError.clear();
-    m_fallo = Fallo::Ninguno;
-    m_soloLectura = false;
-    try {
-        if (!QFileInfo(m_path).isFile())
-            throw Rechazo{Fallo::Falta,
-                          QStringLiteral("No se encuentra el archivo de la base de datos: ") +
-                              QDir::toNativeSeparators(m_path)};
-        abrir(false);
-        comprobarYActualizar();
-    } catch (const Rechazo& r) {
-        cerrar();
-        m_fallo = r.fallo;
-        m_lastError = r.motivo;
-    } catch (const Error& e) {
-        cerrar();
-        m_fallo = falloDe(e);
-        m_lastError = m_fallo == Fallo::Ajena
-                          ? QStringLiteral("No es una Base de Datos de ORBEL: el archivo no es "
-                                           "una base de datos SQLite.")
-                          : QString::fromUtf8(e.what());
-    }
-    return m_db != nullptr;
-}
+// ---- Opening a file ---------------------------------------------------------------------------
 
-void Conexion::abrir(bool soloLectura)
+namespace
+{
+
+sqlite3* abrirArchivo(const QString& path, bool soloLectura, int esperaMs)
 {
     const int flags = (soloLectura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                      // One thread uses the connection, so the engine need not lock it on every
-                      // call (reading a long list makes millions of them).
+                      // One thread at a time uses the connection, so the engine need not lock it
+                      // on every call (reading a long list makes millions of them).
                       SQLITE_OPEN_NOMUTEX;
     sqlite3* h = nullptr;
     // Never SQLITE_OPEN_CREATE: a missing file fails instead of leaving an empty database.
-    const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &h, flags, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, flags, nullptr);
     if (rc != SQLITE_OK) {
         const Error e = Error::deSqlite(h, rc);
         sqlite3_close(h);
         throw e;
     }
-    m_db = h;
     // Before any statement: a file another program holds is waited for, not failed at once.
-    sqlite3_busy_timeout(h, m_esperaMs);
+    sqlite3_busy_timeout(h, esperaMs);
     sqlite3_extended_result_codes(h, 1);
     // The file is not trusted until checked: no schema trick may run functions or rewrite the
     // schema behind the program's back.
@@ -219,59 +188,153 @@ void Conexion::abrir(bool soloLectura)
     // out of order: a page cache that can hold the whole catalogue (up to 64 MB, taken only as
     // used) keeps a list of 100,000 foods from rereading the file page by page.
     directo::ejecutar(h, "PRAGMA cache_size=-65536");
+    return h;
 }
 
-void Conexion::comprobarYActualizar()
+void pasarTablasDeTrabajoAMemoria(sqlite3* h)
 {
-    // The first read of the file: a locked, foreign or damaged file fails here.
-    const int version = versionDe(m_db);
-    if (version > versionDelPrograma())
-        throw Rechazo{Fallo::MasNueva, motivoRechazoEsquema(m_db)};
-    const QVariant revision = directo::valor(m_db, "PRAGMA quick_check");
-    if (revision.toString() != QLatin1String("ok"))
-        throw Rechazo{Fallo::Danada,
-                      QStringLiteral("La base de datos está dañada (%1). Restaure una copia de "
-                                     "seguridad.")
-                          .arg(revision.toString())};
-    if (const QString motivo = motivoRechazoEsquema(m_db); !motivo.isEmpty())
-        throw Rechazo{Fallo::Ajena, motivo};
-    try {
-        if (version < versionDelPrograma())
-            actualizar(m_db);
-        else
-            sondearEscritura(m_db);
-    } catch (const Error& e) {
-        if (!esNoEscribible(e))
-            throw;
-        // Everything can still be read: open it read-only, so every write fails plainly as
-        // read-only, and keep the work tables in memory.
-        cerrar();
-        abrir(true);
-        m_soloLectura = true;
-        pasarTablasDeTrabajoAMemoria();
-    }
-}
-
-void Conexion::pasarTablasDeTrabajoAMemoria()
-{
-    directo::ejecutar(m_db, "PRAGMA temp_store = MEMORY");
+    directo::ejecutar(h, "PRAGMA temp_store = MEMORY");
     for (const char* tabla : kTablasDeTrabajo) {
         // The program's own statement for the table, made temporary: a temporary table hides the
         // file's table of the same name from every statement of this connection.
         QByteArray sql = sqlDeTabla(QString::fromLatin1(tabla));
         sql.replace("CREATE TABLE", "CREATE TEMP TABLE");
-        directo::ejecutar(m_db, sql);
+        directo::ejecutar(h, sql);
         // A file of an older version has fewer columns than the program's table: its rows are
         // copied by the columns it has, the others take their defaults.
         QStringList columnas;
-        for (const QVariantList& c :
-             directo::filas(m_db, "SELECT name FROM pragma_table_info(?1, 'main')",
-                            {QString::fromLatin1(tabla)}))
+        for (const QVariantList& c : directo::filas(
+                 h, "SELECT name FROM pragma_table_info(?1, 'main')", {QString::fromLatin1(tabla)}))
             columnas << c[0].toString();
         const QByteArray lista = columnas.join(QLatin1Char(',')).toUtf8();
-        directo::ejecutar(m_db, QByteArray("INSERT INTO temp.") + tabla + "(" + lista +
-                                    ") SELECT " + lista + " FROM main." + tabla);
+        directo::ejecutar(h, QByteArray("INSERT INTO temp.") + tabla + "(" + lista + ") SELECT " +
+                                 lista + " FROM main." + tabla);
     }
+}
+
+// What opening a file gave: the checked handle, or why there is none.
+struct Apertura {
+    sqlite3* h = nullptr;
+    bool soloLectura = false;
+    Fallo fallo = Fallo::Ninguno;
+    QString motivo;
+};
+
+// The checks on a file just opened: readable, sound pages, the program's schema; then an older
+// schema is brought up to date, and a file that cannot be written is opened again read-only.
+void comprobarYActualizar(Apertura& a, const QString& path, int esperaMs)
+{
+    // The first read of the file: a locked, foreign or damaged file fails here.
+    const int version = versionDe(a.h);
+    if (version > versionDelPrograma())
+        throw Rechazo{Fallo::MasNueva, motivoRechazoEsquema(a.h)};
+    const QVariant revision = directo::valor(a.h, "PRAGMA quick_check");
+    if (revision.toString() != QLatin1String("ok"))
+        throw Rechazo{Fallo::Danada,
+                      QStringLiteral("La base de datos está dañada (%1). Restaure una copia de "
+                                     "seguridad.")
+                          .arg(revision.toString())};
+    if (const QString motivo = motivoRechazoEsquema(a.h); !motivo.isEmpty())
+        throw Rechazo{Fallo::Ajena, motivo};
+    try {
+        if (version < versionDelPrograma())
+            actualizar(a.h);
+        else
+            sondearEscritura(a.h);
+    } catch (const Error& e) {
+        if (!esNoEscribible(e))
+            throw;
+        // Everything can still be read: open it read-only, so every write fails plainly as
+        // read-only, and keep the work tables in memory.
+        sqlite3_close_v2(a.h);
+        a.h = nullptr;
+        a.h = abrirArchivo(path, true, esperaMs);
+        a.soloLectura = true;
+        pasarTablasDeTrabajoAMemoria(a.h);
+    }
+}
+
+// Opens and checks the file. Touches nothing but the file and its own handle, so it may run on
+// another thread while the caller goes on.
+Apertura abrirYComprobar(const QString& path, int esperaMs)
+{
+    Apertura a;
+    try {
+        if (!QFileInfo(path).isFile())
+            throw Rechazo{Fallo::Falta,
+                          QStringLiteral("No se encuentra el archivo de la base de datos: ") +
+                              QDir::toNativeSeparators(path)};
+        a.h = abrirArchivo(path, false, esperaMs);
+        comprobarYActualizar(a, path, esperaMs);
+        return a;
+    } catch (const Rechazo& r) {
+        a.fallo = r.fallo;
+        a.motivo = r.motivo;
+    } catch (const Error& e) {
+        a.fallo = falloDe(e);
+        a.motivo = a.fallo == Fallo::Ajena
+                       ? QStringLiteral("No es una Base de Datos de ORBEL: el archivo no es una "
+                                        "base de datos SQLite.")
+                       : QString::fromUtf8(e.what());
+    }
+    sqlite3_close_v2(a.h);
+    a.h = nullptr;
+    a.soloLectura = false;
+    return a;
+}
+
+} // namespace
+
+// An opening under way on another thread, and what it was asked.
+struct Conexion::AperturaPendiente {
+    QString path;
+    int esperaMs;
+    std::future<Apertura> resultado;
+
+    // Waits for it and closes what it opened: nobody wants the result any more, so neither what
+    // it opened nor a failure of it has anywhere to go.
+    ~AperturaPendiente()
+    {
+        try {
+            if (resultado.valid())
+                sqlite3_close_v2(resultado.get().h);
+        } catch (...) {
+        }
+    }
+};
+
+Conexion::Conexion(QObject* parent) : QObject(parent) {}
+
+Conexion::~Conexion()
+{
+    disconnect();
+}
+
+void Conexion::conectarEnSegundoPlano()
+{
+    if (m_db || m_pendiente)
+        return;
+    m_pendiente.reset(new AperturaPendiente{
+        m_path, m_esperaMs, std::async(std::launch::async, abrirYComprobar, m_path, m_esperaMs)});
+}
+
+bool Conexion::connect()
+{
+    if (m_db)
+        return true;
+    Apertura a;
+    if (m_pendiente && m_pendiente->path == m_path && m_pendiente->esperaMs == m_esperaMs) {
+        a = m_pendiente->resultado.get();
+        m_pendiente.reset();
+    } else {
+        m_pendiente.reset(); // asked for another file or another wait: opened again below
+        a = abrirYComprobar(m_path, m_esperaMs);
+    }
+    m_db = a.h;
+    m_soloLectura = a.soloLectura;
+    m_fallo = a.fallo;
+    m_lastError = a.motivo;
+    return m_db != nullptr;
 }
 
 void Conexion::disconnect()
@@ -281,6 +344,7 @@ void Conexion::disconnect()
 
 void Conexion::cerrar()
 {
+    m_pendiente.reset();
     olvidarSentencias();
     m_soloLectura = false;
     if (m_db) {

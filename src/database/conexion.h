@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <stdexcept>
 
 struct sqlite3;
@@ -69,6 +70,10 @@ public:
     // Opens the file; true when connected. An open connection stays as it is. On failure,
     // lastError() says why in Spanish and fallo() tells the kind.
     bool connect();
+    // Starts opening and checking the file on another thread, so that work overlaps whatever the
+    // caller does next; connect() then waits for it and takes it, unless the file or the wait
+    // were changed meanwhile (then it opens again).
+    void conectarEnSegundoPlano();
     void disconnect();
     // Closes and opens again, so every later statement reads the file as it now is.
     bool reconnect();
@@ -113,9 +118,7 @@ private:
     // Throws the error of a failed call, with the connection's text for it.
     [[noreturn]] void fallar(int codigo) const;
 
-    void abrir(bool soloLectura);
-    void comprobarYActualizar();
-    void pasarTablasDeTrabajoAMemoria();
+    struct AperturaPendiente;
     void cerrar();
     void olvidarSentencias();
     void deshacer() noexcept;
@@ -128,6 +131,7 @@ private:
     sqlite3* m_db = nullptr;
     QHash<QByteArray, sqlite3_stmt*> m_sentencias;
     QList<QByteArray> m_ordenSentencias; // oldest first, to drop one when there are too many
+    std::unique_ptr<AperturaPendiente> m_pendiente;
 };
 
 // All-or-nothing group of statements: begun on construction, rolled back on destruction unless
