@@ -54,6 +54,12 @@ public:
         }
     }
     ~MismaSentencia() { sqlite3_finalize(m_st); }
+    // Binds another text to a named parameter, as the window does for the next keystroke.
+    void enlazar(const QString& nombre, const QString& texto)
+    {
+        const int i = sqlite3_bind_parameter_index(m_st, (':' + nombre).toUtf8().constData());
+        sqlite3_bind_text(m_st, i, texto.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    }
     MismaSentencia(const MismaSentencia&) = delete;
     MismaSentencia& operator=(const MismaSentencia&) = delete;
     qint64 leer() const { return bench::leerTodo(m_st); }
@@ -119,25 +125,34 @@ void medirTamano(int alimentos)
                       [&] { g_sumidero = g_sumidero + misma.leer(); });
     }
 
-    // Two texts typed in turn, so every keystroke really changes the filter.
-    const auto filtrar = [&](const QString& uno, const QString& otro, const QString& medida) {
-        int n = 0;
+    // Texts typed one after another, each pair of runs with the next one, so every keystroke
+    // changes the filter and, where the texts say so, the rows in view.
+    const auto filtrar = [&](const QStringList& textos, const QString& medida) {
+        lista.xnom->setText(textos.last());
+        pintar();
+        MismaSentencia misma(raw, *lista.qlista);
+        int a = 0;
+        int b = 0;
         const auto tecla = [&] {
-            lista.xnom->setText(n++ % 2 ? uno : otro);
+            lista.xnom->setText(textos.at(a++ % textos.size()));
             pintar();
         };
-        tecla();
-        MismaSentencia misma(raw, *lista.qlista);
-        tecla();
-        MismaSentencia otra(raw, *lista.qlista);
-        int m = 0;
+        const auto yardstick = [&] {
+            misma.enlazar(QStringLiteral("PAL"), textos.at(b++ % textos.size()));
+            g_sumidero = g_sumidero + misma.leer();
+        };
         compararAmbos(
             QStringLiteral("%1 alimentos: %2 (%3)").arg(alimentos).arg(medida, lista.acan->text()),
-            tecla, [&] { g_sumidero = g_sumidero + (m++ % 2 ? otra.leer() : misma.leer()); });
+            tecla, yardstick);
     };
-    filtrar(QStringLiteral("ALIMENTO 12"), QStringLiteral("ALIMENTO 13"),
-            QStringLiteral("una tecla en el filtro, una parte"));
-    filtrar(QStringLiteral("limo"), QStringLiteral("limon"),
+    // Every food's name holds a number, so "ALIMENTO 10" to "ALIMENTO 99" each match a few
+    // thousand different foods of 100,000; the texts outlast the runs, so no keystroke repeats.
+    QStringList partes;
+    for (int n = 10; n < 100; ++n)
+        partes << QStringLiteral("ALIMENTO %1").arg(n);
+    filtrar(partes, QStringLiteral("una tecla en el filtro, una parte"));
+    filtrar({QStringLiteral("l"), QStringLiteral("li"), QStringLiteral("lim"),
+             QStringLiteral("limo"), QStringLiteral("limon")},
             QStringLiteral("una tecla en el filtro, todos coinciden"));
     lista.close();
     sqlite3_close(raw);

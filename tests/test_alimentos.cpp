@@ -10,6 +10,7 @@
 #include "photos/sin_foto.h"
 
 #include <QDir>
+#include <QStyledItemDelegate>
 #include <QtTest>
 
 class TestAlimentos : public QObject
@@ -51,6 +52,7 @@ private slots:
     void ordenPorNutriente_data();
     void ordenPorNutriente();
     void celdasConSuFormato();
+    void celdasDibujadasComoElEstilo();
     void eliminarNoDisponible();
 
 private:
@@ -883,6 +885,32 @@ void TestAlimentos::celdasConSuFormato()
     QCOMPARE(celdas, (QStringList{"1", "N", "p", "M", "1.234,50", "5166", "1.234,57", "1,00",
                                   "2,00", "3,00", "4,00", "5,00", "6,00", "7,00", "8,00", "10,00",
                                   "10,00", "1500", "25"}));
+}
+
+// The list draws its cells itself to repaint quickly; what it draws is what the style draws, pixel
+// for pixel: colours of their own, bold, numbers to the right, long names cut with "…", the
+// selected row with its focus, and again once the texts are known.
+void TestAlimentos::celdasDibujadasComoElEstilo()
+{
+    Entorno e;
+    const int marca = e.marca(QStringLiteral("MARCA DE NOMBRE MUY LARGO"));
+    e.alimento(QStringLiteral("PAN"), 100, 10, marca, QStringLiteral("1 rebanada"));
+    e.alimento(QStringLiteral("ALIMENTO DE NOMBRE DEMASIADO LARGO PARA SU COLUMNA"), 1234.5, 884,
+               marca, QStringLiteral("100 g"), 3699);
+    e.alimento(QStringLiteral("LIMON"), 58, 29, marca);
+    Tf_lst* l = listaAbierta();
+    l->resize(840, 300);
+    l->show();
+    l->lista->setFocus();
+    l->qlista->setRecNo(1);
+    const auto dibujo = [l] {
+        QApplication::processEvents();
+        return l->lista->viewport()->grab().toImage();
+    };
+    const QImage propio = dibujo();
+    QCOMPARE(dibujo(), propio);
+    l->lista->setItemDelegate(new QStyledItemDelegate(l->lista));
+    QCOMPARE(dibujo(), propio);
 }
 
 void TestAlimentos::eliminarNoDisponible()

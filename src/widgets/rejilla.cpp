@@ -2,9 +2,128 @@
 
 #include "widgets/formato.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStaticText>
+#include <QStyledItemDelegate>
+
+namespace
+{
+
+// Draws a cell as the style does (background, alternate row, selection, focus frame) but keeps each
+// text laid out: the style's own item drawing shapes every text several times over on every
+// paint, which made repainting a list after each keystroke cost more than the query behind it.
+// Lists repeat most of their texts (quantities, brands, portions), and a text seen once is drawn
+// again from its laid-out glyphs.
+class DelegadoCelda : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* p, const QStyleOptionViewItem& opcion,
+               const QModelIndex& indice) const override
+    {
+        QStyleOptionViewItem o = opcion;
+        initStyleOption(&o, indice);
+        const QWidget* vista = o.widget;
+        const QStyle* estilo = vista ? vista->style() : QApplication::style();
+        p->save();
+        p->setClipRect(o.rect);
+        if (llevaPanel(o))
+            estilo->drawPrimitive(QStyle::PE_PanelItemViewItem, &o, p, vista);
+        if (!o.text.isEmpty())
+            dibujarTexto(p, o, estilo);
+        if (o.state & QStyle::State_HasFocus)
+            dibujarFoco(p, o, estilo);
+        p->restore();
+    }
+
+private:
+    // Texts laid out in one font; emptied when the font changes or when it holds too many.
+    struct Textos {
+        QFont fuente;
+        QHash<QString, QStaticText> dispuestos;
+    };
+    static constexpr int kMaxTextos = 4096;
+
+    // A plain cell (no colour of its own, not selected, under no pointer, without focus) has no
+    // panel to draw: most cells of a list are so.
+    static bool llevaPanel(const QStyleOptionViewItem& o)
+    {
+        const auto marcado =
+            QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus;
+        return (o.state & marcado) || o.backgroundBrush.style() != Qt::NoBrush;
+    }
+
+    static QPalette::ColorGroup grupo(const QStyleOptionViewItem& o)
+    {
+        if (!(o.state & QStyle::State_Enabled))
+            return QPalette::Disabled;
+        return o.state & QStyle::State_Active ? QPalette::Normal : QPalette::Inactive;
+    }
+
+    const QStaticText& dispuesto(const QString& texto, const QFont& fuente) const
+    {
+        Textos& t = fuente.bold() ? m_negrita : m_normal;
+        if (t.fuente != fuente || t.dispuestos.size() >= kMaxTextos) {
+            t.fuente = fuente;
+            t.dispuestos.clear();
+        }
+        auto it = t.dispuestos.find(texto);
+        if (it == t.dispuestos.end()) {
+            QStaticText nuevo(texto);
+            nuevo.setTextFormat(Qt::PlainText);
+            nuevo.prepare(QTransform(), fuente);
+            it = t.dispuestos.insert(texto, nuevo);
+        }
+        return *it;
+    }
+
+    void dibujarTexto(QPainter* p, const QStyleOptionViewItem& o, const QStyle* estilo) const
+    {
+        const int margen = estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, o.widget) + 1;
+        const QRect caja = o.rect.adjusted(margen, 0, -margen, 0);
+        p->setPen(o.palette.color(grupo(o), o.state & QStyle::State_Selected
+                                                ? QPalette::HighlightedText
+                                                : QPalette::Text));
+        p->setFont(o.font);
+        const QStaticText* texto = &dispuesto(o.text, o.font);
+        if (texto->size().width() > caja.width())
+            texto =
+                &dispuesto(o.fontMetrics.elidedText(o.text, o.textElideMode, caja.width()), o.font);
+        const qreal ancho = texto->size().width();
+        const Qt::Alignment alineacion = QStyle::visualAlignment(o.direction, o.displayAlignment);
+        qreal x = caja.x();
+        if (alineacion & Qt::AlignRight)
+            x += caja.width() - ancho;
+        else if (alineacion & Qt::AlignHCenter)
+            x += (caja.width() - ancho) / 2;
+        const QRect lugar =
+            QStyle::alignedRect(o.direction, o.displayAlignment,
+                                QSize(caja.width(), o.fontMetrics.lineSpacing()), caja);
+        p->drawStaticText(QPointF(x, lugar.y()), *texto);
+    }
+
+    static void dibujarFoco(QPainter* p, const QStyleOptionViewItem& o, const QStyle* estilo)
+    {
+        QStyleOptionFocusRect foco;
+        foco.QStyleOption::operator=(o);
+        foco.rect = estilo->subElementRect(QStyle::SE_ItemViewItemFocusRect, &o, o.widget);
+        foco.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        foco.backgroundColor = o.palette.color(
+            o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
+            o.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+        estilo->drawPrimitive(QStyle::PE_FrameFocusRect, &foco, p, o.widget);
+    }
+
+    mutable Textos m_normal;
+    mutable Textos m_negrita;
+};
+
+} // namespace
 
 QString textoCelda(const QVariant& v, const QString& formato)
 {
@@ -105,6 +224,7 @@ Rejilla::Rejilla(db::Query* query, QVector<Columna> columnas, QWidget* parent)
 {
     m_modelo = new ModeloQuery(query, columnas, this);
     setModel(m_modelo);
+    setItemDelegate(new DelegadoCelda(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
