@@ -53,10 +53,22 @@ QImage lienzo(QSize pixeles)
 
 QImage dibujarLogo(qreal ratio)
 {
+    return rotularLogo(dibujarPlatoDelLogo(ratio));
+}
+
+QImage dibujarPlatoDelLogo(qreal ratio)
+{
     QImage img = lienzo((QSizeF(kCaja) * ratio).toSize());
     img.setDevicePixelRatio(ratio);
     QPainter p(&img);
     pintarPlato(p);
+    return img;
+}
+
+QImage rotularLogo(QImage img)
+{
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setBold(true);
     f.setPixelSize(30);
