@@ -6,8 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
+#include <map>
 
 #include <sqlite3.h>
 
@@ -371,12 +372,18 @@ QList<QVariantList> definicionesCompiladas(int version)
     return filas;
 }
 
+// Built once per version and kept. A database may be opened on another thread while the main
+// thread works (at start-up), so the kept schemas are guarded, and held in a map whose entries
+// never move: a schema handed out stays where it is while another version is added.
 const Esquema& esquemaDelPrograma(int version)
 {
-    static QHash<int, Esquema> hechos;
-    if (auto it = hechos.constFind(version); it != hechos.constEnd())
-        return *it;
-    return *hechos.insert(version, delPrograma(version, describir));
+    static QMutex guarda;
+    static std::map<int, Esquema> hechos;
+    const QMutexLocker bloqueo(&guarda);
+    auto it = hechos.find(version);
+    if (it == hechos.end())
+        it = hechos.emplace(version, delPrograma(version, describir)).first;
+    return it->second;
 }
 
 } // namespace
