@@ -745,6 +745,19 @@ void TestBaseDatos::cerrarDevuelveLaMemoria()
     QCOMPARE(q.recordCount(), 200000);
     const size_t abierta = memoriaEnUso();
     QVERIFY2(abierta > antes + 10'000'000, qPrintable(QString::number(abierta - antes)));
+    // Read again, the rows go into the memory the last ones held, and come back whole.
+    q.refresh();
+    QCOMPARE(q.recordCount(), 200000);
+    QCOMPARE(q.value(199999, 2).toString(), QStringLiteral("un nombre de alimento 200000"));
+    QCOMPARE(q.value(0, 1).toDouble(), 0.5);
+    QVERIFY2(memoriaEnUso() < abierta + 1'000'000,
+             qPrintable(QString::number(qint64(memoriaEnUso() - abierta))));
+    // A far shorter result keeps only the room it needs.
+    q.setSQL(QStringLiteral("SELECT 'uno', 2"));
+    q.open();
+    QCOMPARE(q.value(0, 0).toString(), QStringLiteral("uno"));
+    QVERIFY2(memoriaEnUso() < antes + 1'000'000,
+             qPrintable(QString::number(qint64(memoriaEnUso() - antes))));
     q.close();
     const size_t cerrada = memoriaEnUso();
     QVERIFY2(cerrada < antes + 1'000'000, qPrintable(QString::number(qint64(cerrada - antes))));

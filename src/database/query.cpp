@@ -77,23 +77,41 @@ void Query::close()
     const bool wasActive = m_active || m_rows > 0;
     if (wasActive)
         emit aboutToReset();
-    clearRows();
+    clearRows(Memoria::Liberar);
     if (wasActive)
         emit reset();
 }
 
-void Query::clearRows()
+void Query::closeForReuse()
 {
-    if (!m_active && m_names.isEmpty() && m_words.isEmpty())
+    const bool wasActive = m_active || m_rows > 0;
+    if (wasActive)
+        emit aboutToReset();
+    clearRows(Memoria::Conservar);
+    if (wasActive)
+        emit reset();
+}
+
+void Query::clearRows(Memoria memoria)
+{
+    if (!m_active && m_names.isEmpty() && m_words.vacio() && memoria == Memoria::Conservar)
         return; // nothing held: a statement without rows, executed in a loop
     m_active = false;
     m_names.clear();
     m_index.clear();
-    // Give the memory back, not just empty it: a closed list of 100,000 foods would otherwise
-    // keep tens of megabytes for as long as its window lives.
-    m_types = QByteArray();
-    m_words = QList<quint64>();
-    m_bytes = QByteArray();
+    if (memoria == Memoria::Liberar) {
+        // Give the memory back, not just empty it: a closed list of 100,000 foods would
+        // otherwise keep tens of megabytes for as long as its window lives.
+        m_types.liberar();
+        m_words.liberar();
+        m_bytes.liberar();
+    } else {
+        // Rows are read again at once (the next keystroke of a filter): the memory the last
+        // rows filled takes them without being asked for and faulted in anew.
+        m_types.vaciar();
+        m_words.vaciar();
+        m_bytes.vaciar();
+    }
     m_rows = 0;
     m_row = -1;
     m_eof = m_bof = true;
@@ -113,7 +131,7 @@ bool mismoTexto(const QString& a, const QString& b)
 
 void Query::setSQL(const QString& sql)
 {
-    close();
+    closeForReuse();
     if (mismoTexto(sql, m_sql)) {
         // The same statement again: its parameters keep their places, without values.
         for (Param& p : m_params)
@@ -236,7 +254,11 @@ void Query::bindParams(sqlite3_stmt* st)
 
 void Query::run(bool wantRows)
 {
-    close();
+    // A statement without rows keeps no memory for rows it will never read.
+    if (wantRows)
+        closeForReuse();
+    else
+        close();
     Conexion::Sentencia sentencia = m_con.preparar(m_sqlUtf8);
     sqlite3_stmt* st = sentencia.get();
     bindParams(st);
@@ -261,7 +283,7 @@ void Query::run(bool wantRows)
         }
         readRows(st, rc);
     } catch (...) {
-        clearRows();
+        clearRows(Memoria::Liberar);
         emit reset();
         throw;
     }
@@ -289,11 +311,11 @@ quint64 Query::appendBytes(const void* data, qsizetype size)
     quint64 sizeField = quint64(size);
     if (sizeField >= kSizeLarge) {
         const qint64 large = size;
-        m_bytes.append(reinterpret_cast<const char*>(&large), sizeof large);
+        m_bytes.anadir(reinterpret_cast<const char*>(&large), sizeof large);
         sizeField = kSizeLarge;
     }
-    const quint64 word = quint64(m_bytes.size()) | sizeField << kBitsOffset;
-    m_bytes.append(static_cast<const char*>(data), size);
+    const quint64 word = quint64(m_bytes.tam()) | sizeField << kBitsOffset;
+    m_bytes.anadir(static_cast<const char*>(data), size);
     return word;
 }
 
@@ -302,19 +324,16 @@ QByteArray Query::bytesAt(quint64 word) const
     const qsizetype offset = qsizetype(word & kOffsetMask);
     qint64 size = qint64(word >> kBitsOffset);
     if (quint64(size) == kSizeLarge)
-        std::memcpy(&size, m_bytes.constData() + offset - sizeof size, sizeof size);
-    return QByteArray::fromRawData(m_bytes.constData() + offset, size);
+        std::memcpy(&size, m_bytes.datos() + offset - sizeof size, sizeof size);
+    return QByteArray::fromRawData(m_bytes.datos() + offset, size);
 }
 
 void Query::readRows(sqlite3_stmt* st, int rc)
 {
     const int n = int(m_names.size());
     while (rc == SQLITE_ROW) {
-        const qsizetype base = m_words.size();
-        m_words.resize(base + n);
-        m_types.resize(base + n);
-        quint64* word = m_words.data() + base;
-        char* type = m_types.data() + base;
+        quint64* word = m_words.alargar(n);
+        char* type = m_types.alargar(n);
         for (int col = 0; col < n; ++col) {
             // One call into the statement per value, then the value's own accessors, which skip
             // the statement's bookkeeping; safe here because one thread uses the connection.
@@ -351,6 +370,9 @@ void Query::readRows(sqlite3_stmt* st, int rc)
         ++m_rows;
         rc = sqlite3_step(st);
     }
+    m_types.ajustar();
+    m_words.ajustar();
+    m_bytes.ajustar();
     if (rc != SQLITE_DONE)
         m_con.fallar(rc);
 }

@@ -8,6 +8,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
 
 struct sqlite3_stmt;
 
@@ -28,6 +33,76 @@ public:
 
 private:
     QVariant m_value;
+};
+
+// A run of plain values that grows at its end without initialising what it adds. Large runs
+// grow by realloc, which moves pages instead of copying them, and give their memory back when
+// released.
+template <typename T> class Tramo
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    Tramo() = default;
+    ~Tramo() { std::free(m_datos); }
+    Tramo(const Tramo&) = delete;
+    Tramo& operator=(const Tramo&) = delete;
+
+    // Room for n more values at the end, to be written by the caller.
+    T* alargar(qsizetype n)
+    {
+        if (m_tam + n > m_capacidad)
+            crecer(m_tam + n);
+        T* fin = m_datos + m_tam;
+        m_tam += n;
+        return fin;
+    }
+    void anadir(const T* desde, qsizetype n)
+    {
+        if (n > 0) // an empty blob comes as a null pointer
+            std::memcpy(alargar(n), desde, n * sizeof(T));
+    }
+    void liberar()
+    {
+        std::free(m_datos);
+        m_datos = nullptr;
+        m_tam = m_capacidad = 0;
+    }
+    // Empty, keeping the memory for the values that come next.
+    void vaciar() { m_tam = 0; }
+    // Gives back most of the room a much longer run left unused.
+    void ajustar()
+    {
+        constexpr qsizetype kHolgura = (64 << 10) / sizeof(T);
+        if (m_capacidad - m_tam > std::max(3 * m_tam, kHolgura))
+            redimensionar(std::max(m_tam, qsizetype(1)));
+    }
+    const T* datos() const { return m_datos; }
+    qsizetype tam() const { return m_tam; }
+    bool vacio() const { return m_tam == 0; }
+    T at(qsizetype i) const
+    {
+        Q_ASSERT(i >= 0 && i < m_tam);
+        return m_datos[i];
+    }
+
+private:
+    void crecer(qsizetype necesario)
+    {
+        redimensionar(std::max({necesario, 2 * m_capacidad, qsizetype(4096 / sizeof(T))}));
+    }
+    void redimensionar(qsizetype capacidad)
+    {
+        void* nuevos = std::realloc(m_datos, size_t(capacidad) * sizeof(T));
+        if (!nuevos)
+            throw std::bad_alloc();
+        m_datos = static_cast<T*>(nuevos);
+        m_capacidad = capacidad;
+    }
+
+    T* m_datos = nullptr;
+    qsizetype m_tam = 0;
+    qsizetype m_capacidad = 0;
 };
 
 // One statement at a time on the shared connection, used the same way everywhere: close, set
@@ -108,7 +183,10 @@ private:
     void run(bool wantRows);
     void bindParams(sqlite3_stmt* st);
     void readRows(sqlite3_stmt* st, int rc);
-    void clearRows();
+    // Closes without giving the rows' memory back, for the rows that are about to be read.
+    void closeForReuse();
+    enum class Memoria { Liberar, Conservar };
+    void clearRows(Memoria memoria);
 
     Conexion& m_con;
     QString m_sql;
@@ -126,9 +204,9 @@ private:
     quint64 appendBytes(const void* data, qsizetype size);
     QByteArray bytesAt(quint64 word) const;
 
-    QByteArray m_types;
-    QList<quint64> m_words;
-    QByteArray m_bytes;
+    Tramo<char> m_types;
+    Tramo<quint64> m_words;
+    Tramo<char> m_bytes;
     int m_rows = 0;
     int m_row = -1;
     bool m_active = false;
