@@ -142,6 +142,7 @@ private slots:
     void sentenciasReutilizadas();
     void cerrarDevuelveLaMemoria();
     void valoresMayoresQue16Mb();
+    void filasPorClave();
 
     void fallaLaSentenciaN_data();
     void fallaLaSentenciaN();
@@ -777,6 +778,58 @@ void TestBaseDatos::valoresMayoresQue16Mb()
     QVERIFY(texto.startsWith(QStringLiteral("xxx")) && texto.endsWith(QStringLiteral("xxx")));
     QCOMPARE(q.value(0, 2).toString(), QStringLiteral("fin"));
     QCOMPARE(q.value(0, 3).toDouble(), 2.5);
+}
+
+void TestBaseDatos::filasPorClave()
+{
+    Entorno e;
+    db::Conexion& con = *f_main->conex;
+    con.exec(QStringLiteral("CREATE TEMP TABLE t(id INTEGER PRIMARY KEY, nom TEXT, v REAL, b BLOB, "
+                            "n INTEGER)"));
+    con.exec(QStringLiteral(
+        "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM s WHERE i<3000) INSERT INTO t "
+        "SELECT i, 'ñandú ' || i, i*0.25, CASE WHEN i%7=0 THEN x'00ff' END, CASE WHEN i%3 THEN i "
+        "END FROM s"));
+    const QString sql = QStringLiteral("SELECT id, nom, v, b, n FROM t");
+    const QString orden = QStringLiteral(" ORDER BY nom DESC");
+    const QString fila = sql + QStringLiteral(" WHERE id=:K");
+    const auto abrirPorClave = [&](db::Query& q, const QString& sqlFila) {
+        q.setSQL(sql + orden);
+        q.leerPorClave(QStringLiteral("id"), sqlFila);
+        q.open();
+    };
+
+    // Read by key, every cell is what the same statement read whole gives, also well past the
+    // rows kept read at once.
+    db::Query entera(con);
+    entera.setSQL(sql + orden);
+    entera.open();
+    db::Query porClave(con);
+    abrirPorClave(porClave, fila);
+    QCOMPARE(porClave.recordCount(), 3000);
+    for (int r = 0; r < entera.recordCount(); ++r)
+        for (int c = 0; c < entera.fieldCount(); ++c)
+            if (porClave.value(r, c) != entera.value(r, c))
+                QFAIL(qPrintable(QStringLiteral("fila %1, columna %2").arg(r).arg(c)));
+    QVERIFY(porClave.locate(QStringLiteral("id"), 1500));
+    QCOMPARE(porClave.fieldByName(QStringLiteral("nom")).asString(), QStringLiteral("ñandú 1500"));
+
+    // A food deleted after the list was read keeps its row, with its key and nothing else.
+    db::Query antes(con);
+    abrirPorClave(antes, fila);
+    QVERIFY(antes.locate(QStringLiteral("id"), 2000));
+    con.exec(QStringLiteral("DELETE FROM t WHERE id=2000"));
+    QCOMPARE(antes.fieldByName(QStringLiteral("id")).asInteger(), 2000);
+    QVERIFY(antes.fieldByName(QStringLiteral("nom")).isNull());
+
+    // A row statement with other columns than the list's is refused, not shown shifted.
+    db::Query otra(con);
+    abrirPorClave(otra, QStringLiteral("SELECT id, nom FROM t WHERE id=:K"));
+    QVERIFY_THROWS_EXCEPTION(db::Error, otra.value(0, 1));
+    // setSQL goes back to reading every value.
+    otra.setSQL(sql + orden);
+    otra.open();
+    QCOMPARE(otra.value(0, 1), entera.value(0, 1));
 }
 
 void TestBaseDatos::camposReales_data()

@@ -112,6 +112,8 @@ void Query::clearRows(Memoria memoria)
         m_words.vaciar();
         m_bytes.vaciar();
     }
+    m_clave = -1;
+    m_filasLeidas.clear();
     m_rows = 0;
     m_row = -1;
     m_eof = m_bof = true;
@@ -132,6 +134,8 @@ bool mismoTexto(const QString& a, const QString& b)
 void Query::setSQL(const QString& sql)
 {
     closeForReuse();
+    m_columnaClave.clear();
+    m_sqlFila.clear();
     if (mismoTexto(sql, m_sql)) {
         // The same statement again: its parameters keep their places, without values.
         for (Param& p : m_params)
@@ -281,7 +285,10 @@ void Query::run(bool wantRows)
             m_names << name;
             m_index.insert(name.toLower(), m_index.value(name.toLower(), c));
         }
-        readRows(st, rc);
+        if (m_columnaClave.isEmpty())
+            readRows(st, rc);
+        else
+            readKeys(st, rc);
     } catch (...) {
         clearRows(Memoria::Liberar);
         emit reset();
@@ -377,8 +384,92 @@ void Query::readRows(sqlite3_stmt* st, int rc)
         m_con.fallar(rc);
 }
 
+void Query::leerPorClave(const QString& columnaClave, const QString& sqlFila)
+{
+    closeForReuse();
+    m_columnaClave = columnaClave;
+    m_sqlFila = sqlFila.toUtf8();
+}
+
+void Query::readKeys(sqlite3_stmt* st, int rc)
+{
+    m_clave = fieldIndex(m_columnaClave);
+    if (m_clave < 0)
+        throw Error(QStringLiteral("Campo desconocido: %1").arg(m_columnaClave).toStdString());
+    // Only the key is read: the other values stay in the file until a view asks for them.
+    while (rc == SQLITE_ROW) {
+        *m_words.alargar(1) = quint64(sqlite3_column_int64(st, m_clave));
+        ++m_rows;
+        rc = sqlite3_step(st);
+    }
+    m_words.ajustar();
+    if (rc != SQLITE_DONE)
+        m_con.fallar(rc);
+}
+
+namespace
+{
+
+QVariant valorDe(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(v));
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_BLOB: {
+        const char* datos = static_cast<const char*>(sqlite3_value_blob(v));
+        return QVariant(QByteArray(datos, sqlite3_value_bytes(v)));
+    }
+    default: {
+        const char* texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return QVariant(QString::fromUtf8(texto, sqlite3_value_bytes(v)));
+    }
+    }
+}
+
+// The rows a view shows at once, and a good many more around them, stay read; past that the
+// kept rows are dropped and read again when shown.
+constexpr qsizetype kFilasLeidas = 1024;
+
+} // namespace
+
+const QVector<QVariant>& Query::filaPorClave(int row) const
+{
+    if (const auto leida = m_filasLeidas.constFind(row); leida != m_filasLeidas.cend())
+        return *leida;
+    const qint64 clave = qint64(m_words.at(row));
+    Conexion::Sentencia sentencia = m_con.preparar(m_sqlFila);
+    sqlite3_stmt* st = sentencia.get();
+    if (sqlite3_column_count(st) != int(m_names.size()))
+        throw Error("La sentencia de una fila no da las columnas de la lista");
+    if (const int rc = sqlite3_bind_int64(st, sqlite3_bind_parameter_index(st, ":K"), clave);
+        rc != SQLITE_OK)
+        m_con.fallar(rc);
+    QVector<QVariant> valores(m_names.size());
+    const int rc = m_con.primerPaso(st);
+    if (rc == SQLITE_ROW) {
+        for (int col = 0; col < valores.size(); ++col)
+            valores[col] = valorDe(sqlite3_column_value(st, col));
+    } else if (rc == SQLITE_DONE) {
+        valores[m_clave] = QVariant(clave); // deleted since the list was read
+    } else {
+        m_con.fallar(rc);
+    }
+    if (m_filasLeidas.size() >= kFilasLeidas)
+        m_filasLeidas.clear();
+    return *m_filasLeidas.insert(row, std::move(valores));
+}
+
 QVariant Query::value(int row, int column) const
 {
+    if (m_clave >= 0) {
+        if (column == m_clave)
+            return QVariant(static_cast<qlonglong>(m_words.at(row)));
+        return filaPorClave(row).at(column);
+    }
     const qsizetype i = qsizetype(row) * m_names.size() + column;
     const quint64 word = m_words.at(i);
     switch (m_types.at(i)) {

@@ -128,6 +128,14 @@ public:
     // can be run elsewhere with the same values: benchmarks step it through SQLite's own API.
     QVariant parametro(const QString& name) const;
 
+    // Rows read by key, for long lists of which a view shows a few rows at a time. Opening
+    // steps the statement as usual but keeps only each row's key (an integer column); the other
+    // values of a row are read when first asked for, by the statement that reads one row from
+    // its key (the parameter :K), which must give the same columns. The last rows read are
+    // kept. A row whose key is gone since shows its key and nothing else. Set after setSQL,
+    // which goes back to keeping every value.
+    void leerPorClave(const QString& columnaClave, const QString& sqlFila);
+
     void open();
     void execSQL();
     // Runs the same statement with the same parameters again, staying on the same row number
@@ -187,6 +195,8 @@ private:
     void closeForReuse();
     enum class Memoria { Liberar, Conservar };
     void clearRows(Memoria memoria);
+    void readKeys(sqlite3_stmt* st, int rc);
+    const QVector<QVariant>& filaPorClave(int row) const;
 
     Conexion& m_con;
     QString m_sql;
@@ -207,6 +217,13 @@ private:
     Tramo<char> m_types;
     Tramo<quint64> m_words;
     Tramo<char> m_bytes;
+    // Reading by key: the key's column, its position once opened, the one-row statement, and
+    // the rows read so far by their row number.
+    QString m_columnaClave;
+    QByteArray m_sqlFila;
+    int m_clave = -1;
+    mutable QHash<int, QVector<QVariant>> m_filasLeidas;
+
     int m_rows = 0;
     int m_row = -1;
     bool m_active = false;

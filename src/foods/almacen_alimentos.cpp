@@ -276,6 +276,14 @@ void AlmacenAlimentos::escribirMedidas(db::Query& q, qint32 idAl, const QList<Me
 void AlmacenAlimentos::prepararLista(db::Query& q, const QString& condicion, const QString& orden)
 {
     q.setSQL(kSqlLista + condicion + QStringLiteral(" ORDER BY ") + orden);
+    leerPorClave(q);
+}
+
+// A list of the whole catalogue shows a screenful of its rows at a time: it keeps each food's
+// key, and a food's values are read when its row is shown.
+void AlmacenAlimentos::leerPorClave(db::Query& q)
+{
+    q.leerPorClave(QStringLiteral("id_al"), kSqlLista + QStringLiteral(" WHERE a.id_al=:K"));
 }
 
 void AlmacenAlimentos::listarTodos(db::Query& q) const
@@ -300,6 +308,7 @@ QString AlmacenAlimentos::sqlPorNombre(const QString& seleccion) const
 void AlmacenAlimentos::listarPorNombre(db::Query& q, const QString& texto) const
 {
     q.setSQL(sqlPorNombre(kSqlLista));
+    leerPorClave(q);
     q.paramString(QStringLiteral("PAL"), texto);
     q.open();
 }
