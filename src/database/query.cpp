@@ -74,20 +74,15 @@ Query::Query(Conexion& con, QObject* parent) : QObject(parent), m_con(con) {}
 
 void Query::close()
 {
-    const bool wasActive = m_active || m_rows > 0;
-    if (wasActive)
-        emit aboutToReset();
-    clearRows(Memoria::Liberar);
-    if (wasActive)
-        emit reset();
+    closeRows(Memoria::Liberar);
 }
 
-void Query::closeForReuse()
+void Query::closeRows(Memoria memoria)
 {
     const bool wasActive = m_active || m_rows > 0;
     if (wasActive)
         emit aboutToReset();
-    clearRows(Memoria::Conservar);
+    clearRows(memoria);
     if (wasActive)
         emit reset();
 }
@@ -133,7 +128,7 @@ bool mismoTexto(const QString& a, const QString& b)
 
 void Query::setSQL(const QString& sql)
 {
-    closeForReuse();
+    closeRows(Memoria::Conservar);
     m_columnaClave.clear();
     m_sqlFila.clear();
     if (mismoTexto(sql, m_sql)) {
@@ -260,7 +255,7 @@ void Query::run(bool wantRows)
 {
     // A statement without rows keeps no memory for rows it will never read.
     if (wantRows)
-        closeForReuse();
+        closeRows(Memoria::Conservar);
     else
         close();
     Conexion::Sentencia sentencia = m_con.preparar(m_sqlUtf8);
@@ -386,7 +381,7 @@ void Query::readRows(sqlite3_stmt* st, int rc)
 
 void Query::leerPorClave(const QString& columnaClave, const QString& sqlFila)
 {
-    closeForReuse();
+    closeRows(Memoria::Conservar);
     m_columnaClave = columnaClave;
     m_sqlFila = sqlFila.toUtf8();
 }

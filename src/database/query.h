@@ -191,9 +191,9 @@ private:
     void run(bool wantRows);
     void bindParams(sqlite3_stmt* st);
     void readRows(sqlite3_stmt* st, int rc);
-    // Closes without giving the rows' memory back, for the rows that are about to be read.
-    void closeForReuse();
+    // Conservar keeps the rows' memory for the rows about to be read in their place.
     enum class Memoria { Liberar, Conservar };
+    void closeRows(Memoria memoria);
     void clearRows(Memoria memoria);
     void readKeys(sqlite3_stmt* st, int rc);
     const QVector<QVariant>& filaPorClave(int row) const;
