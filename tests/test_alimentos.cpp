@@ -10,6 +10,7 @@
 #include "photos/sin_foto.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QtTest>
 
@@ -53,6 +54,7 @@ private slots:
     void ordenPorNutriente();
     void celdasConSuFormato();
     void celdasDibujadasComoElEstilo();
+    void cabeceraMedidaComoLaDelEstilo();
     void eliminarNoDisponible();
 
 private:
@@ -911,6 +913,32 @@ void TestAlimentos::celdasDibujadasComoElEstilo()
     QCOMPARE(dibujo(), propio);
     l->lista->setItemDelegate(new QStyledItemDelegate(l->lista));
     QCOMPARE(dibujo(), propio);
+}
+
+void TestAlimentos::cabeceraMedidaComoLaDelEstilo()
+{
+    // The grid keeps its titles' sizes; they stay those a plain header measures, also after the
+    // header's font changes.
+    Entorno e;
+    e.alimento(QStringLiteral("PAN"), 100, 10, e.marca(QStringLiteral("M")));
+    Tf_lst* l = listaAbierta();
+    QHeaderView* propia = l->lista->horizontalHeader();
+    QHeaderView plana(Qt::Horizontal);
+    plana.setModel(l->lista->model());
+    const auto igualesALaPlana = [&] {
+        for (int i = 0; i < plana.count(); ++i)
+            if (propia->sectionSizeHint(i) != plana.sectionSizeHint(i))
+                return false;
+        return propia->sizeHint().height() == plana.sizeHint().height();
+    };
+    QVERIFY(igualesALaPlana());
+    l->xnom->setText(QStringLiteral("pan")); // the rows replaced: the header measures again
+    QVERIFY(igualesALaPlana());
+    QFont grande = propia->font();
+    grande.setPointSize(grande.pointSize() * 2);
+    propia->setFont(grande);
+    plana.setFont(grande);
+    QVERIFY(igualesALaPlana());
 }
 
 void TestAlimentos::eliminarNoDisponible()

@@ -42,10 +42,12 @@ public:
     }
 
 private:
-    // Texts laid out in one font; emptied when the font changes or when it holds too many.
+    // Texts laid out in one font, and what a text too wide for a width becomes there; emptied
+    // when the font changes or when they hold too many.
     struct Textos {
         QFont fuente;
         QHash<QString, QStaticText> dispuestos;
+        QHash<std::pair<QString, int>, QString> recortados;
     };
     static constexpr int kMaxTextos = 4096;
 
@@ -65,13 +67,30 @@ private:
         return o.state & QStyle::State_Active ? QPalette::Normal : QPalette::Inactive;
     }
 
-    const QStaticText& dispuesto(const QString& texto, const QFont& fuente) const
+    Textos& textos(const QFont& fuente) const
     {
         Textos& t = fuente.bold() ? m_negrita : m_normal;
-        if (t.fuente != fuente || t.dispuestos.size() >= kMaxTextos) {
+        if (t.fuente != fuente || t.dispuestos.size() + t.recortados.size() >= kMaxTextos) {
             t.fuente = fuente;
             t.dispuestos.clear();
+            t.recortados.clear();
         }
+        return t;
+    }
+
+    const QString& recortado(const QStyleOptionViewItem& o, int ancho) const
+    {
+        Textos& t = textos(o.font);
+        auto it = t.recortados.find({o.text, ancho});
+        if (it == t.recortados.end())
+            it = t.recortados.insert({o.text, ancho},
+                                     o.fontMetrics.elidedText(o.text, o.textElideMode, ancho));
+        return *it;
+    }
+
+    const QStaticText& dispuesto(const QString& texto, const QFont& fuente) const
+    {
+        Textos& t = textos(fuente);
         auto it = t.dispuestos.find(texto);
         if (it == t.dispuestos.end()) {
             QStaticText nuevo(texto);
@@ -92,8 +111,7 @@ private:
         p->setFont(o.font);
         const QStaticText* texto = &dispuesto(o.text, o.font);
         if (texto->size().width() > caja.width())
-            texto =
-                &dispuesto(o.fontMetrics.elidedText(o.text, o.textElideMode, caja.width()), o.font);
+            texto = &dispuesto(recortado(o, caja.width()), o.font);
         const qreal ancho = texto->size().width();
         const Qt::Alignment alineacion = QStyle::visualAlignment(o.direction, o.displayAlignment);
         qreal x = caja.x();
@@ -121,6 +139,38 @@ private:
 
     mutable Textos m_normal;
     mutable Textos m_negrita;
+};
+
+// A grid's column titles never change, but the header measures every one of them again each
+// time the rows are replaced (every keystroke of a filter), laying out each title's text anew.
+// The size of each title is kept while the header's font and style stay the same.
+class Cabecera : public QHeaderView
+{
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    QSize sectionSizeFromContents(int seccion) const override
+    {
+        // Checked here rather than on the change's event: the header measures itself again
+        // while the change reaches its children, before its own event.
+        if (font() != m_fuente || style() != m_estilo) {
+            m_medidas.clear();
+            m_fuente = font();
+            m_estilo = style();
+        }
+        const QString titulo =
+            model() ? model()->headerData(seccion, orientation()).toString() : QString();
+        auto it = m_medidas.constFind(titulo);
+        if (it == m_medidas.cend())
+            it = m_medidas.insert(titulo, QHeaderView::sectionSizeFromContents(seccion));
+        return *it;
+    }
+
+private:
+    mutable QHash<QString, QSize> m_medidas;
+    mutable QFont m_fuente;
+    mutable const QStyle* m_estilo = nullptr;
 };
 
 } // namespace
@@ -222,6 +272,16 @@ QVariant ModeloQuery::headerData(int section, Qt::Orientation o, int role) const
 Rejilla::Rejilla(db::Query* query, QVector<Columna> columnas, QWidget* parent)
     : QTableView(parent), m_query(query)
 {
+    for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+        // As the view's own headers are made.
+        auto* cabecera = new Cabecera(o, this);
+        cabecera->setSectionsClickable(true);
+        cabecera->setHighlightSections(true);
+        if (o == Qt::Horizontal)
+            setHorizontalHeader(cabecera);
+        else
+            setVerticalHeader(cabecera);
+    }
     m_modelo = new ModeloQuery(query, columnas, this);
     setModel(m_modelo);
     setItemDelegate(new DelegadoCelda(this));
