@@ -1,13 +1,16 @@
 // The recipe store with 100,000 foods in the catalogue and a recipe of 255 ingredients (A), beside
 // the same statements run through SQLite's C API, each operation in one transaction (B): saving
 // the new recipe (row, ingredients from the work table, steps), updating it with its ingredients
-// rewritten, and loading it into the work table with its values scaled.
+// rewritten, and loading it into the work table with its values scaled. Then the editor itself, as
+// the recipe list opens it, beside the statements it needs.
 #include "comparar.h"
 #include "fixture.h"
+#include "sqlite_directo.h"
 
 #include "app/main.h"
 #include "database/query.h"
 #include "recipes/almacen_recetas.h"
+#include "recipes/receta.h"
 #include "widgets/formato.h"
 #include "widgets/sesion.h"
 
@@ -206,6 +209,34 @@ int main(int argc, char** argv)
                         bench::comparar([&] { almacen.cargar(idA); }, [&] { cargarCrudo(db, idB); },
                                         kPares, reloj));
     }
+
+    // The editor as the recipe list opens it: the recipe loaded into the work table, the window
+    // built and shown with its ingredients and its food lookup filled, and painted once. Beside
+    // it, the statements it needs, stepped and read through the C API: the recipe loaded, its
+    // ingredients and the whole catalogue the lookup offers.
+    ui::foto().dir_fotos = ui::sesion().carpetaFotos();
+    ui::foto().arch_foto = receta.foto;
+    volatile qint64 sumidero = 0;
+    const auto abrirEditor = [&] {
+        const RecetaCargada carga = almacen.cargar(idA);
+        auto* editor = new Tf_rec(f_main);
+        editor->mostrarGuardada(carga);
+        editor->show();
+        editor->activar();
+        QApplication::processEvents();
+        editor->close();
+        delete editor;
+    };
+    const auto abrirCrudo = [&] {
+        cargarCrudo(db, idB);
+        for (const char* sql : {"SELECT * FROM rtemp ORDER BY nro ASC",
+                                "SELECT * FROM alimentos ORDER BY anom ASC"}) {
+            Sentencia s(db, sql);
+            sumidero = sumidero + bench::leerTodo(*s);
+        }
+    };
+    bench::informar(QStringLiteral("abrir el editor con la receta, ventana pintada"),
+                    bench::comparar(abrirEditor, abrirCrudo, kPares));
 
     // Both sides wrote the same rows.
     const auto detalle = [&](qint32 id) {

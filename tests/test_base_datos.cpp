@@ -793,39 +793,53 @@ void TestBaseDatos::filasPorClave()
     const QString sql = QStringLiteral("SELECT id, nom, v, b, n FROM t");
     const QString orden = QStringLiteral(" ORDER BY nom DESC");
     const QString fila = sql + QStringLiteral(" WHERE id=:K");
-    const auto abrirPorClave = [&](db::Query& q, const QString& sqlFila) {
+    const auto abrirPorClave = [&](db::Query& q, const QString& sqlFila,
+                                   const QStringList& guardadas = {}) {
         q.setSQL(sql + orden);
-        q.leerPorClave(QStringLiteral("id"), sqlFila);
+        q.leerPorClave(QStringLiteral("id"), sqlFila, guardadas);
         q.open();
     };
 
-    // Read by key, every cell is what the same statement read whole gives, also well past the
-    // rows kept read at once.
+    // Read by key, with or without columns kept beside the key, every cell is what the same
+    // statement read whole gives, also well past the rows kept read at once.
     db::Query entera(con);
     entera.setSQL(sql + orden);
     entera.open();
-    db::Query porClave(con);
-    abrirPorClave(porClave, fila);
-    QCOMPARE(porClave.recordCount(), 3000);
-    for (int r = 0; r < entera.recordCount(); ++r)
-        for (int c = 0; c < entera.fieldCount(); ++c)
-            if (porClave.value(r, c) != entera.value(r, c))
-                QFAIL(qPrintable(QStringLiteral("fila %1, columna %2").arg(r).arg(c)));
-    QVERIFY(porClave.locate(QStringLiteral("id"), 1500));
-    QCOMPARE(porClave.fieldByName(QStringLiteral("nom")).asString(), QStringLiteral("ñandú 1500"));
+    for (const QStringList& guardadas :
+         {QStringList{}, QStringList{QStringLiteral("n"), QStringLiteral("nom")}}) {
+        db::Query porClave(con);
+        abrirPorClave(porClave, fila, guardadas);
+        QCOMPARE(porClave.recordCount(), 3000);
+        for (int r = 0; r < entera.recordCount(); ++r)
+            for (int c = 0; c < entera.fieldCount(); ++c)
+                if (porClave.value(r, c) != entera.value(r, c))
+                    QFAIL(qPrintable(QStringLiteral("%1: fila %2, columna %3")
+                                         .arg(guardadas.join(u','))
+                                         .arg(r)
+                                         .arg(c)));
+        QVERIFY(porClave.locate(QStringLiteral("id"), 1500));
+        QCOMPARE(porClave.fieldByName(QStringLiteral("nom")).asString(),
+                 QStringLiteral("ñandú 1500"));
+    }
 
-    // A food deleted after the list was read keeps its row, with its key and nothing else.
+    // A row deleted after the list was read keeps its row, with its key and kept values only.
     db::Query antes(con);
-    abrirPorClave(antes, fila);
+    abrirPorClave(antes, fila, {QStringLiteral("nom")});
     QVERIFY(antes.locate(QStringLiteral("id"), 2000));
     con.exec(QStringLiteral("DELETE FROM t WHERE id=2000"));
     QCOMPARE(antes.fieldByName(QStringLiteral("id")).asInteger(), 2000);
-    QVERIFY(antes.fieldByName(QStringLiteral("nom")).isNull());
+    QCOMPARE(antes.fieldByName(QStringLiteral("nom")).asString(), QStringLiteral("ñandú 2000"));
+    QVERIFY(antes.fieldByName(QStringLiteral("v")).isNull());
 
-    // A row statement with other columns than the list's is refused, not shown shifted.
+    // A row statement with other columns than the list's is refused, not shown shifted; so is a
+    // kept column the statement does not have.
     db::Query otra(con);
     abrirPorClave(otra, QStringLiteral("SELECT id, nom FROM t WHERE id=:K"));
     QVERIFY_THROWS_EXCEPTION(db::Error, otra.value(0, 1));
+    otra.setSQL(sql + orden);
+    otra.leerPorClave(QStringLiteral("id"), fila, {QStringLiteral("precio")});
+    QVERIFY_THROWS_EXCEPTION(db::Error, otra.open());
+    QCOMPARE(otra.recordCount(), 0);
     // setSQL goes back to reading every value.
     otra.setSQL(sql + orden);
     otra.open();

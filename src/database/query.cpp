@@ -108,6 +108,8 @@ void Query::clearRows(Memoria memoria)
         m_bytes.vaciar();
     }
     m_clave = -1;
+    m_guardadas.clear();
+    m_posicion.clear();
     m_filasLeidas.clear();
     m_rows = 0;
     m_row = -1;
@@ -130,6 +132,7 @@ void Query::setSQL(const QString& sql)
 {
     closeRows(Memoria::Conservar);
     m_columnaClave.clear();
+    m_columnasGuardadas.clear();
     m_sqlFila.clear();
     if (mismoTexto(sql, m_sql)) {
         // The same statement again: its parameters keep their places, without values.
@@ -280,10 +283,8 @@ void Query::run(bool wantRows)
             m_names << name;
             m_index.insert(name.toLower(), m_index.value(name.toLower(), c));
         }
-        if (m_columnaClave.isEmpty())
-            readRows(st, rc);
-        else
-            readKeys(st, rc);
+        elegirColumnas();
+        readRows(st, rc);
     } catch (...) {
         clearRows(Memoria::Liberar);
         emit reset();
@@ -330,16 +331,40 @@ QByteArray Query::bytesAt(quint64 word) const
     return QByteArray::fromRawData(m_bytes.datos() + offset, size);
 }
 
+void Query::elegirColumnas()
+{
+    const int columnas = int(m_names.size());
+    m_posicion.fill(-1, columnas);
+    const auto guardar = [this](int col) {
+        if (m_posicion[col] < 0) {
+            m_posicion[col] = int(m_guardadas.size());
+            m_guardadas << col;
+        }
+    };
+    if (m_columnaClave.isEmpty()) {
+        for (int col = 0; col < columnas; ++col)
+            guardar(col);
+        return;
+    }
+    for (const QString& nombre : QStringList{m_columnaClave} + m_columnasGuardadas) {
+        const int col = fieldIndex(nombre);
+        if (col < 0)
+            throw Error(QStringLiteral("Campo desconocido: %1").arg(nombre).toStdString());
+        guardar(col);
+    }
+    m_clave = m_guardadas.first();
+}
+
 void Query::readRows(sqlite3_stmt* st, int rc)
 {
-    const int n = int(m_names.size());
+    const int n = int(m_guardadas.size());
     while (rc == SQLITE_ROW) {
         quint64* word = m_words.alargar(n);
         char* type = m_types.alargar(n);
         for (int col = 0; col < n; ++col) {
             // One call into the statement per value, then the value's own accessors, which skip
             // the statement's bookkeeping; safe here because one thread uses the connection.
-            sqlite3_value* v = sqlite3_column_value(st, col);
+            sqlite3_value* v = sqlite3_column_value(st, m_guardadas[col]);
             switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER:
                 type[col] = Integer;
@@ -379,27 +404,13 @@ void Query::readRows(sqlite3_stmt* st, int rc)
         m_con.fallar(rc);
 }
 
-void Query::leerPorClave(const QString& columnaClave, const QString& sqlFila)
+void Query::leerPorClave(const QString& columnaClave, const QString& sqlFila,
+                         const QStringList& columnasGuardadas)
 {
     closeRows(Memoria::Conservar);
     m_columnaClave = columnaClave;
+    m_columnasGuardadas = columnasGuardadas;
     m_sqlFila = sqlFila.toUtf8();
-}
-
-void Query::readKeys(sqlite3_stmt* st, int rc)
-{
-    m_clave = fieldIndex(m_columnaClave);
-    if (m_clave < 0)
-        throw Error(QStringLiteral("Campo desconocido: %1").arg(m_columnaClave).toStdString());
-    // Only the key is read: the other values stay in the file until a view asks for them.
-    while (rc == SQLITE_ROW) {
-        *m_words.alargar(1) = quint64(sqlite3_column_int64(st, m_clave));
-        ++m_rows;
-        rc = sqlite3_step(st);
-    }
-    m_words.ajustar();
-    if (rc != SQLITE_DONE)
-        m_con.fallar(rc);
 }
 
 namespace
@@ -435,7 +446,7 @@ const QVector<QVariant>& Query::filaPorClave(int row) const
 {
     if (const auto leida = m_filasLeidas.constFind(row); leida != m_filasLeidas.cend())
         return *leida;
-    const qint64 clave = qint64(m_words.at(row));
+    const qint64 clave = guardado(row, m_posicion[m_clave]).toLongLong();
     Conexion::Sentencia sentencia = m_con.preparar(m_sqlFila);
     sqlite3_stmt* st = sentencia.get();
     if (sqlite3_column_count(st) != int(m_names.size()))
@@ -445,12 +456,11 @@ const QVector<QVariant>& Query::filaPorClave(int row) const
         m_con.fallar(rc);
     QVector<QVariant> valores(m_names.size());
     const int rc = m_con.primerPaso(st);
+    // No row: it was deleted since the list was read, and only its kept values remain.
     if (rc == SQLITE_ROW) {
         for (int col = 0; col < valores.size(); ++col)
             valores[col] = valorDe(sqlite3_column_value(st, col));
-    } else if (rc == SQLITE_DONE) {
-        valores[m_clave] = QVariant(clave); // deleted since the list was read
-    } else {
+    } else if (rc != SQLITE_DONE) {
         m_con.fallar(rc);
     }
     if (m_filasLeidas.size() >= kFilasLeidas)
@@ -460,12 +470,15 @@ const QVector<QVariant>& Query::filaPorClave(int row) const
 
 QVariant Query::value(int row, int column) const
 {
-    if (m_clave >= 0) {
-        if (column == m_clave)
-            return QVariant(static_cast<qlonglong>(m_words.at(row)));
+    const int posicion = m_posicion.value(column, -1);
+    if (posicion < 0 && m_clave >= 0)
         return filaPorClave(row).at(column);
-    }
-    const qsizetype i = qsizetype(row) * m_names.size() + column;
+    return guardado(row, posicion);
+}
+
+QVariant Query::guardado(int row, int posicion) const
+{
+    const qsizetype i = qsizetype(row) * m_guardadas.size() + posicion;
     const quint64 word = m_words.at(i);
     switch (m_types.at(i)) {
     case Integer:

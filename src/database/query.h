@@ -129,12 +129,14 @@ public:
     QVariant parametro(const QString& name) const;
 
     // Rows read by key, for long lists of which a view shows a few rows at a time. Opening
-    // steps the statement as usual but keeps only each row's key (an integer column); the other
-    // values of a row are read when first asked for, by the statement that reads one row from
-    // its key (the parameter :K), which must give the same columns. The last rows read are
-    // kept. A row whose key is gone since shows its key and nothing else. Set after setSQL,
-    // which goes back to keeping every value.
-    void leerPorClave(const QString& columnaClave, const QString& sqlFila);
+    // steps the statement as usual but keeps only each row's key (an integer column) and the
+    // columns named to be kept (those a lookup searches, say); the other values of a row are
+    // read when first asked for, by the statement that reads one row from its key (the
+    // parameter :K), which must give the same columns. The last rows read are kept. A row whose
+    // key is gone since shows its kept values and nothing else. Set after setSQL, which goes
+    // back to keeping every value.
+    void leerPorClave(const QString& columnaClave, const QString& sqlFila,
+                      const QStringList& columnasGuardadas = {});
 
     void open();
     void execSQL();
@@ -195,8 +197,10 @@ private:
     enum class Memoria { Liberar, Conservar };
     void closeRows(Memoria memoria);
     void clearRows(Memoria memoria);
-    void readKeys(sqlite3_stmt* st, int rc);
+    // Which columns each row keeps: all of them, or the key and the kept ones.
+    void elegirColumnas();
     const QVector<QVariant>& filaPorClave(int row) const;
+    QVariant guardado(int row, int posicion) const;
 
     Conexion& m_con;
     QString m_sql;
@@ -220,8 +224,13 @@ private:
     // Reading by key: the key's column, its position once opened, the one-row statement, and
     // the rows read so far by their row number.
     QString m_columnaClave;
+    QStringList m_columnasGuardadas;
     QByteArray m_sqlFila;
     int m_clave = -1;
+    // The columns each row keeps, in the order kept, and the place of each column among them
+    // (-1 for one read by key).
+    QVector<int> m_guardadas;
+    QVector<int> m_posicion;
     mutable QHash<int, QVector<QVariant>> m_filasLeidas;
 
     int m_rows = 0;

@@ -175,7 +175,13 @@ void AlmacenDietas::abrirRecetas(db::Query& q) const
 
 void AlmacenDietas::abrirAlimentos(db::Query& q) const
 {
-    abrir(q, QStringLiteral("SELECT id_al,anom,porc,grs,cal FROM alimentos ORDER BY anom ASC"));
+    // The lookup searches the names of the whole catalogue; the other values are read for the
+    // food chosen.
+    preparar(q, QStringLiteral("SELECT id_al,anom,porc,grs,cal FROM alimentos ORDER BY anom ASC"));
+    q.leerPorClave(QStringLiteral("id_al"),
+                   QStringLiteral("SELECT id_al,anom,porc,grs,cal FROM alimentos WHERE id_al=:K"),
+                   {QStringLiteral("anom")});
+    q.open();
 }
 
 std::optional<Dieta> AlmacenDietas::cargar(qint32 id) const

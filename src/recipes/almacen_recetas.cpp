@@ -205,7 +205,14 @@ void AlmacenRecetas::borrarDe(db::Query& q, const QString& sql, qint32 id)
 
 void AlmacenRecetas::listarAlimentos(db::Query& alimentos) const
 {
-    abrir(alimentos, QStringLiteral("SELECT * FROM alimentos ORDER BY anom ASC"));
+    // The lookup searches the names of the whole catalogue; the other values are read for the
+    // food chosen.
+    alimentos.close();
+    alimentos.setSQL(QStringLiteral("SELECT * FROM alimentos ORDER BY anom ASC"));
+    alimentos.leerPorClave(QStringLiteral("id_al"),
+                           QStringLiteral("SELECT * FROM alimentos WHERE id_al=:K"),
+                           {QStringLiteral("anom")});
+    alimentos.open();
 }
 
 // ---- Work table ----
