@@ -820,7 +820,10 @@ void TestBaseDatos::filasPorClave()
         QVERIFY(porClave.locate(QStringLiteral("id"), 1500));
         QCOMPARE(porClave.fieldByName(QStringLiteral("nom")).asString(),
                  QStringLiteral("ñandú 1500"));
+        // A column past the last gives nothing, not a value of the next row's.
+        QVERIFY(porClave.value(0, entera.fieldCount()).isNull());
     }
+    QVERIFY(entera.value(0, entera.fieldCount()).isNull());
 
     // A row deleted after the list was read keeps its row, with its key and kept values only.
     db::Query antes(con);

@@ -471,9 +471,11 @@ const QVector<QVariant>& Query::filaPorClave(int row) const
 QVariant Query::value(int row, int column) const
 {
     const int posicion = m_posicion.value(column, -1);
-    if (posicion < 0 && m_clave >= 0)
+    if (posicion >= 0)
+        return guardado(row, posicion);
+    if (m_clave >= 0 && column < m_names.size())
         return filaPorClave(row).at(column);
-    return guardado(row, posicion);
+    return QVariant(); // no such column
 }
 
 QVariant Query::guardado(int row, int posicion) const
