@@ -2,10 +2,29 @@
 
 #include <cfenv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace fmt
 {
+
+namespace
+{
+
+// Ten to a whole power. Numbers are formatted by the thousand when a list or report is drawn;
+// the powers a pattern uses are taken from a table (each exact in a double, as std::pow gives
+// them) instead of computing a power every time.
+double potenciaDeDiez(int n)
+{
+    static constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (n >= 0 && n < int(std::size(kPotencias)))
+        return kPotencias[n];
+    return std::pow(10.0, n);
+}
+
+} // namespace
 
 qint64 roundToInt(double v)
 {
@@ -27,7 +46,7 @@ qint64 roundToInt(double v)
 
 double roundHalfEven(double v, int decimals)
 {
-    const double scale = std::pow(10.0, decimals);
+    const double scale = potenciaDeDiez(decimals);
     // A double this large has no fraction left to round.
     if (std::abs(v * scale) >= 9007199254740992.0)
         return v;
@@ -71,7 +90,7 @@ QString groupThousands(const QString& digits)
 
 QString compose(double v, const Pattern& p)
 {
-    const double scale = std::pow(10.0, p.maxDec);
+    const double scale = potenciaDeDiez(p.maxDec);
     const qint64 scaled = roundToInt(v * scale);
     const bool negative = scaled < 0;
     const quint64 magnitude = negative ? quint64(-(scaled + 1)) + 1 : quint64(scaled);
