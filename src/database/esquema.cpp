@@ -463,7 +463,7 @@ QString motivoRechazoEsquema(sqlite3* h)
         return textoMasNueva(version);
     // The usual case is settled by one statement; only a file that differs is described in full
     // to say how.
-    if (tieneLasDefinicionesDelPrograma(h))
+    if (definiciones(h) == definicionesCompiladas(version))
         return {};
     const QString diferencia = compararEsquemas(esquemaDelPrograma(version), describir(h));
     if (diferencia.isEmpty())

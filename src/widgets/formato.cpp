@@ -1,5 +1,7 @@
 #include "widgets/formato.h"
 
+#include <QVarLengthArray>
+
 #include <cfenv>
 #include <cmath>
 #include <iterator>
@@ -76,18 +78,23 @@ Pattern parsePattern(const QString& pattern)
     return p;
 }
 
-QString groupThousands(const QString& digits)
+// Appends the decimal digits of n, at least `ancho` of them (zeros in front).
+template <class Buffer> void appendDigits(Buffer& out, quint64 n, int ancho)
 {
-    QString out;
-    const int n = digits.size();
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += '.';
-        out += digits.at(i);
-    }
-    return out;
+    char digits[20];
+    int len = 0;
+    do {
+        digits[len++] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    for (int i = len; i < ancho; ++i)
+        out.append('0');
+    while (len > 0)
+        out.append(digits[--len]);
 }
 
+// Written into one buffer and turned into a string once: lists and reports format numbers by the
+// thousand.
 QString compose(double v, const Pattern& p)
 {
     const double scale = potenciaDeDiez(p.maxDec);
@@ -95,22 +102,35 @@ QString compose(double v, const Pattern& p)
     const bool negative = scaled < 0;
     const quint64 magnitude = negative ? quint64(-(scaled + 1)) + 1 : quint64(scaled);
     const quint64 divisor = static_cast<quint64>(scale);
-    QString intDigits = QString::number(magnitude / divisor);
-    QString decDigits =
-        p.maxDec > 0 ? QString::number(magnitude % divisor).rightJustified(p.maxDec, '0') : "";
-    while (decDigits.size() > p.minDec && decDigits.endsWith('0'))
-        decDigits.chop(1);
-    if (intDigits == "0" && p.minInt == 0)
-        intDigits.clear();
-    intDigits = intDigits.rightJustified(p.minInt, '0');
-    QString out = p.grouping ? groupThousands(intDigits) : intDigits;
-    if (!decDigits.isEmpty())
-        out += ',' + decDigits;
-    if (out.isEmpty())
-        out = "0"; // "#,###.##" would print nothing for zero; a report cell shows 0 instead
+
+    QVarLengthArray<char, 64> decimales;
+    if (p.maxDec > 0)
+        appendDigits(decimales, magnitude % divisor, p.maxDec);
+    while (decimales.size() > p.minDec && decimales.back() == '0')
+        decimales.removeLast();
+
+    QVarLengthArray<char, 64> enteros;
+    const quint64 parteEntera = magnitude / divisor;
+    if (parteEntera != 0 || p.minInt > 0)
+        appendDigits(enteros, parteEntera, p.minInt);
+
+    QVarLengthArray<char, 96> out;
     if (negative)
-        out.prepend('-');
-    return out;
+        out.append('-');
+    const qsizetype n = enteros.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p.grouping && i > 0 && (n - i) % 3 == 0)
+            out.append('.');
+        out.append(enteros[i]);
+    }
+    if (!decimales.isEmpty()) {
+        out.append(',');
+        out.append(decimales.constData(), decimales.size());
+    }
+    // "#,###.##" would print nothing for zero; a report cell shows 0 instead.
+    if (out.size() == qsizetype(negative))
+        out.append('0');
+    return QString::fromLatin1(out.constData(), out.size());
 }
 
 } // namespace
