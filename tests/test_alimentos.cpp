@@ -54,6 +54,7 @@ private slots:
     void ordenPorNutriente();
     void celdasConSuFormato();
     void celdasDibujadasComoElEstilo();
+    void celdasRecortadasMasAllaDeLoGuardado();
     void cabeceraMedidaComoLaDelEstilo();
     void eliminarNoDisponible();
 
@@ -913,6 +914,29 @@ void TestAlimentos::celdasDibujadasComoElEstilo()
     QCOMPARE(dibujo(), propio);
     l->lista->setItemDelegate(new QStyledItemDelegate(l->lista));
     QCOMPARE(dibujo(), propio);
+}
+
+// The grid keeps the texts it has laid out and shortened, and starts afresh once it holds a few
+// thousand. Paging through thousands of names too wide for their column crosses that point many
+// times, mid-cell too; the drawing must stay the style's throughout.
+void TestAlimentos::celdasRecortadasMasAllaDeLoGuardado()
+{
+    Entorno e;
+    e.catalogoGrande(6000, 5);
+    Tf_lst* l = listaAbierta();
+    l->resize(840, 300);
+    l->show();
+    l->lista->setColumnWidth(1, 60);
+    QApplication::processEvents();
+    const int porPagina = l->lista->rowAt(l->lista->viewport()->height() - 1);
+    QVERIFY(porPagina > 3);
+    for (int fila = 0; fila < l->qlista->recordCount(); fila += porPagina) {
+        l->lista->scrollTo(l->lista->model()->index(fila, 1), QAbstractItemView::PositionAtTop);
+        l->lista->viewport()->repaint();
+    }
+    const QImage propio = l->lista->viewport()->grab().toImage();
+    l->lista->setItemDelegate(new QStyledItemDelegate(l->lista));
+    QCOMPARE(l->lista->viewport()->grab().toImage(), propio);
 }
 
 void TestAlimentos::cabeceraMedidaComoLaDelEstilo()

@@ -78,7 +78,8 @@ private:
         return t;
     }
 
-    const QString& recortado(const QStyleOptionViewItem& o, int ancho) const
+    // A copy, not a reference into the kept texts: laying the result out may start them afresh.
+    QString recortado(const QStyleOptionViewItem& o, int ancho) const
     {
         Textos& t = textos(o.font);
         auto it = t.recortados.find({o.text, ancho});
