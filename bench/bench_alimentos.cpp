@@ -1,6 +1,7 @@
 // The food list beside SQLite itself, at 10,000, 100,000 and 1,000,000 foods: opening the list
-// (grid painted, count written) and one keystroke in the name filter, against the very statement
-// the window ran, with the same parameters, stepped through the C API with every column read.
+// (grid painted, count written) and one keystroke in the name filter, against the list's
+// statement as the window ran it, with the same parameters, stepped through the C API with every
+// column read.
 // The ratio at each size shows whether the program adds a step of its own as the catalogue grows.
 //
 //   bench_alimentos [número de alimentos...]     (por omisión 10000 100000 1000000)
@@ -33,14 +34,20 @@ void compararAmbos(const QString& medida, const std::function<void()>& a,
                     bench::comparar(a, b, kPares, bench::Reloj::Cpu));
 }
 
-// The statement the query last ran, prepared on the yardstick's own connection with the query's
-// parameter values bound by name.
+// The list's statement as the query last ran it, with every column of every row: the query
+// itself steps only each food's key and name and reads the rows it shows by key, but what it
+// is measured against is SQLite reading the whole list. Prepared on the yardstick's own
+// connection, with the query's parameter values bound by name.
 class MismaSentencia
 {
 public:
     MismaSentencia(sqlite3* h, const db::Query& q)
     {
-        sqlite3_prepare_v3(h, q.sql().toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &m_st,
+        QString todas = q.sql();
+        if (todas.replace(QStringLiteral("SELECT a.id_al,a.anom FROM"),
+                          QStringLiteral("SELECT a.*,m.* FROM")) == q.sql())
+            qFatal("La lista ya no da sus claves como se esperaba: %s", qPrintable(q.sql()));
+        sqlite3_prepare_v3(h, todas.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &m_st,
                            nullptr);
         for (int i = 1; i <= sqlite3_bind_parameter_count(m_st); ++i) {
             const QString nombre = QString::fromUtf8(sqlite3_bind_parameter_name(m_st, i) + 1);
@@ -52,6 +59,12 @@ public:
             else
                 sqlite3_bind_text(m_st, i, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
         }
+        int filas = 0;
+        while (sqlite3_step(m_st) == SQLITE_ROW)
+            ++filas;
+        sqlite3_reset(m_st);
+        if (filas != q.recordCount())
+            qFatal("La medida y su vara no leen las mismas filas: %d y %d", q.recordCount(), filas);
     }
     ~MismaSentencia() { sqlite3_finalize(m_st); }
     // Binds another text to a named parameter, as the window does for the next keystroke.

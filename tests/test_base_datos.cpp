@@ -117,6 +117,7 @@ private slots:
     void cleanup() { db::pruebas::desarmar(); }
 
     void actualizaLaVersion1SinTocarSusFilas();
+    void actualizaLaVersion3SinTocarSusFilas();
     void versionMasNuevaRechazada();
     void actualizacionFallidaDejaElArchivoComoEstaba();
     void escrituraFallidaAlActualizarEsTodoONada();
@@ -189,6 +190,40 @@ void TestBaseDatos::actualizaLaVersion1SinTocarSusFilas()
                f.startsWith(QLatin1String("sinonimos: "));
     });
     QCOMPARE(despues, antes);
+    QCOMPARE(a.valor(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+// Version 4 gives the names' index the brand's key; a version-3 file keeps every row.
+void TestBaseDatos::actualizaLaVersion3SinTocarSusFilas()
+{
+    QTemporaryDir d;
+    const QString ruta = rutaTemporal(d);
+    db::crearBaseDeDatos(ruta, db::Contenido::SoloTablas, 3);
+    QStringList antes;
+    {
+        Archivo a(ruta);
+        a.ejecutar(QStringLiteral(
+            "INSERT INTO marcas(mnom) VALUES('GENERICO');"
+            "INSERT INTO alimentos(id_mar, anom, grs, cal) VALUES(1, 'PIñA', 100, 50), "
+            "(1, 'LIMON', 58, 29), (7, 'SIN MARCA', 100, 1);"
+            "INSERT INTO medidas(id_al, nom, grs) VALUES(1, 'taza', 165);"
+            "INSERT INTO die_detalle(id_die, fil, col, dia, comida, can, kcal, uni, id_al, ugrs) "
+            "VALUES(1, 1, 1, 'Lunes', 'LIMON', 2, 58, 3, 2, 58);"
+            "INSERT INTO objetivos(id_die, kcal) VALUES(0, 2000);"));
+        QCOMPARE(a.valor(QStringLiteral("PRAGMA user_version")).toInt(), 3);
+        antes = a.volcado();
+    }
+    db::Conexion c;
+    c.setDatabase(ruta);
+    QVERIFY2(c.connect(), qPrintable(c.lastError()));
+    QCOMPARE(db::versionDe(c.handle()), 4);
+    QCOMPARE(db::motivoRechazoEsquema(c.handle()), QString());
+    c.disconnect();
+    Archivo a(ruta);
+    QCOMPARE(a.volcado(), antes);
+    QCOMPARE(a.valor(QStringLiteral("SELECT sql FROM sqlite_schema WHERE name='alimentos_anom'"))
+                 .toString(),
+             QStringLiteral("CREATE INDEX alimentos_anom ON alimentos(anom, id_mar)"));
     QCOMPARE(a.valor(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
@@ -319,7 +354,7 @@ void TestBaseDatos::esquemaComparadoConElDelPrograma_data()
     fila("índice distinto", 0,
          "DROP INDEX alimentos_anom; CREATE UNIQUE INDEX alimentos_anom ON alimentos(anom)",
          "el índice alimentos_anom es «UNIQUE INDEX alimentos_anom ON alimentos(anom)» y debe ser "
-         "«INDEX alimentos_anom ON alimentos(anom)»");
+         "«INDEX alimentos_anom ON alimentos(anom, id_mar)»");
     fila("columna de otro tipo", 0,
          "DROP TABLE marcas; CREATE TABLE marcas(id_mar INTEGER PRIMARY KEY, mnom INTEGER)",
          "la columna marcas.mnom es «mnom INTEGER» y debe ser «mnom TEXT NOT NULL DEFAULT ''»");
@@ -356,6 +391,9 @@ void TestBaseDatos::esquemaComparadoConElDelPrograma_data()
          "contiene la tabla medidas, que no es del programa");
     fila("versión 2 sin sus tablas", 1, "PRAGMA user_version = 2",
          "le faltan las tablas: medidas, sinonimos");
+    fila("versión 3 con el índice de la 4", 4, "PRAGMA user_version = 3",
+         "el índice alimentos_anom es «INDEX alimentos_anom ON alimentos(anom, id_mar)» y debe "
+         "ser «INDEX alimentos_anom ON alimentos(anom)»");
 }
 
 void TestBaseDatos::esquemaComparadoConElDelPrograma()
@@ -793,30 +831,27 @@ void TestBaseDatos::filasPorClave()
     const QString sql = QStringLiteral("SELECT id, nom, v, b, n FROM t");
     const QString orden = QStringLiteral(" ORDER BY nom DESC");
     const QString fila = sql + QStringLiteral(" WHERE id=:K");
-    const auto abrirPorClave = [&](db::Query& q, const QString& sqlFila,
-                                   const QStringList& guardadas = {}) {
-        q.setSQL(sql + orden);
-        q.leerPorClave(QStringLiteral("id"), sqlFila, guardadas);
+    const auto abrirPorClave = [&](db::Query& q, const QString& claves, const QString& sqlFila) {
+        q.setSQL(QStringLiteral("SELECT %1 FROM t").arg(claves) + orden);
+        q.leerPorClave(sqlFila);
         q.open();
     };
 
-    // Read by key, with or without columns kept beside the key, every cell is what the same
+    // Stepping keys alone or with values kept beside them, every cell is what the whole
     // statement read whole gives, also well past the rows kept read at once.
     db::Query entera(con);
     entera.setSQL(sql + orden);
     entera.open();
-    for (const QStringList& guardadas :
-         {QStringList{}, QStringList{QStringLiteral("n"), QStringLiteral("nom")}}) {
+    for (const QString& claves : {QStringLiteral("id"), QStringLiteral("id, n, nom")}) {
         db::Query porClave(con);
-        abrirPorClave(porClave, fila, guardadas);
+        abrirPorClave(porClave, claves, fila);
         QCOMPARE(porClave.recordCount(), 3000);
+        QCOMPARE(porClave.fieldCount(), entera.fieldCount());
         for (int r = 0; r < entera.recordCount(); ++r)
             for (int c = 0; c < entera.fieldCount(); ++c)
                 if (porClave.value(r, c) != entera.value(r, c))
-                    QFAIL(qPrintable(QStringLiteral("%1: fila %2, columna %3")
-                                         .arg(guardadas.join(u','))
-                                         .arg(r)
-                                         .arg(c)));
+                    QFAIL(qPrintable(
+                        QStringLiteral("%1: fila %2, columna %3").arg(claves).arg(r).arg(c)));
         QVERIFY(porClave.locate(QStringLiteral("id"), 1500));
         QCOMPARE(porClave.fieldByName(QStringLiteral("nom")).asString(),
                  QStringLiteral("ñandú 1500"));
@@ -827,23 +862,28 @@ void TestBaseDatos::filasPorClave()
 
     // A row deleted after the list was read keeps its row, with its key and kept values only.
     db::Query antes(con);
-    abrirPorClave(antes, fila, {QStringLiteral("nom")});
+    abrirPorClave(antes, QStringLiteral("id, nom"), fila);
     QVERIFY(antes.locate(QStringLiteral("id"), 2000));
     con.exec(QStringLiteral("DELETE FROM t WHERE id=2000"));
     QCOMPARE(antes.fieldByName(QStringLiteral("id")).asInteger(), 2000);
     QCOMPARE(antes.fieldByName(QStringLiteral("nom")).asString(), QStringLiteral("ñandú 2000"));
     QVERIFY(antes.fieldByName(QStringLiteral("v")).isNull());
 
-    // A row statement with other columns than the list's is refused, not shown shifted; so is a
-    // kept column the statement does not have.
+    // A kept value the row statement does not name is refused at opening. An empty list still
+    // has the row statement's columns. A row statement that gives other columns since the list
+    // opened is refused, rather than shown shifted.
     db::Query otra(con);
-    abrirPorClave(otra, QStringLiteral("SELECT id, nom FROM t WHERE id=:K"));
-    QVERIFY_THROWS_EXCEPTION(db::Error, otra.value(0, 1));
-    otra.setSQL(sql + orden);
-    otra.leerPorClave(QStringLiteral("id"), fila, {QStringLiteral("precio")});
-    QVERIFY_THROWS_EXCEPTION(db::Error, otra.open());
+    QVERIFY_THROWS_EXCEPTION(db::Error,
+                             abrirPorClave(otra, QStringLiteral("id, v AS precio"), fila));
     QCOMPARE(otra.recordCount(), 0);
-    // setSQL goes back to reading every value.
+    otra.setSQL(QStringLiteral("SELECT id FROM t WHERE 0"));
+    otra.leerPorClave(QStringLiteral("SELECT * FROM t WHERE id=:K"));
+    otra.open();
+    QCOMPARE(otra.fieldCount(), 5);
+    abrirPorClave(otra, QStringLiteral("id"), QStringLiteral("SELECT * FROM t WHERE id=:K"));
+    con.exec(QStringLiteral("ALTER TABLE t ADD COLUMN otra TEXT"));
+    QVERIFY_THROWS_EXCEPTION(db::Error, otra.value(0, 1));
+    // setSQL goes back to reading every value of its own statement.
     otra.setSQL(sql + orden);
     otra.open();
     QCOMPARE(otra.value(0, 1), entera.value(0, 1));

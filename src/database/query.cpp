@@ -131,8 +131,6 @@ bool mismoTexto(const QString& a, const QString& b)
 void Query::setSQL(const QString& sql)
 {
     closeRows(Memoria::Conservar);
-    m_columnaClave.clear();
-    m_columnasGuardadas.clear();
     m_sqlFila.clear();
     if (mismoTexto(sql, m_sql)) {
         // The same statement again: its parameters keep their places, without values.
@@ -277,13 +275,8 @@ void Query::run(bool wantRows)
         // The columns are read after the first step: a kept statement is compiled again there
         // when the tables changed since, and "SELECT *" may then have other columns.
         const int rc = m_con.primerPaso(st);
-        const int n = sqlite3_column_count(st);
-        for (int c = 0; c < n; ++c) {
-            const QString name = QString::fromUtf8(sqlite3_column_name(st, c));
-            m_names << name;
-            m_index.insert(name.toLower(), m_index.value(name.toLower(), c));
-        }
-        elegirColumnas();
+        nombrarColumnas(m_sqlFila.isEmpty() ? st : m_con.preparar(m_sqlFila).get());
+        elegirColumnas(st);
         readRows(st, rc);
     } catch (...) {
         clearRows(Memoria::Liberar);
@@ -331,27 +324,39 @@ QByteArray Query::bytesAt(quint64 word) const
     return QByteArray::fromRawData(m_bytes.datos() + offset, size);
 }
 
-void Query::elegirColumnas()
+void Query::nombrarColumnas(sqlite3_stmt* st)
+{
+    const int n = sqlite3_column_count(st);
+    for (int c = 0; c < n; ++c) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(st, c));
+        m_names << name;
+        m_index.insert(name.toLower(), m_index.value(name.toLower(), c));
+    }
+}
+
+// The columns the rows keep: every one, or, read by key, those the stepped statement gives,
+// found among the row statement's by name.
+void Query::elegirColumnas(sqlite3_stmt* st)
 {
     const int columnas = int(m_names.size());
     m_posicion.fill(-1, columnas);
-    const auto guardar = [this](int col) {
-        if (m_posicion[col] < 0) {
-            m_posicion[col] = int(m_guardadas.size());
+    if (m_sqlFila.isEmpty()) {
+        for (int col = 0; col < columnas; ++col) {
+            m_posicion[col] = col;
             m_guardadas << col;
         }
-    };
-    if (m_columnaClave.isEmpty()) {
-        for (int col = 0; col < columnas; ++col)
-            guardar(col);
         return;
     }
-    for (const QString& nombre : QStringList{m_columnaClave} + m_columnasGuardadas) {
+    for (int c = 0; c < sqlite3_column_count(st); ++c) {
+        const QString nombre = QString::fromUtf8(sqlite3_column_name(st, c));
         const int col = fieldIndex(nombre);
-        if (col < 0)
+        if (col < 0 || m_posicion[col] >= 0)
             throw Error(QStringLiteral("Campo desconocido: %1").arg(nombre).toStdString());
-        guardar(col);
+        m_posicion[col] = int(m_guardadas.size());
+        m_guardadas << col;
     }
+    if (m_guardadas.isEmpty())
+        throw Error("La lista no da la clave de sus filas");
     m_clave = m_guardadas.first();
 }
 
@@ -364,7 +369,7 @@ void Query::readRows(sqlite3_stmt* st, int rc)
         for (int col = 0; col < n; ++col) {
             // One call into the statement per value, then the value's own accessors, which skip
             // the statement's bookkeeping; safe here because one thread uses the connection.
-            sqlite3_value* v = sqlite3_column_value(st, m_guardadas[col]);
+            sqlite3_value* v = sqlite3_column_value(st, col);
             switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER:
                 type[col] = Integer;
@@ -404,12 +409,9 @@ void Query::readRows(sqlite3_stmt* st, int rc)
         m_con.fallar(rc);
 }
 
-void Query::leerPorClave(const QString& columnaClave, const QString& sqlFila,
-                         const QStringList& columnasGuardadas)
+void Query::leerPorClave(const QString& sqlFila)
 {
     closeRows(Memoria::Conservar);
-    m_columnaClave = columnaClave;
-    m_columnasGuardadas = columnasGuardadas;
     m_sqlFila = sqlFila.toUtf8();
 }
 
@@ -449,8 +451,6 @@ const QVector<QVariant>& Query::filaPorClave(int row) const
     const qint64 clave = guardado(row, m_posicion[m_clave]).toLongLong();
     Conexion::Sentencia sentencia = m_con.preparar(m_sqlFila);
     sqlite3_stmt* st = sentencia.get();
-    if (sqlite3_column_count(st) != int(m_names.size()))
-        throw Error("La sentencia de una fila no da las columnas de la lista");
     if (const int rc = sqlite3_bind_int64(st, sqlite3_bind_parameter_index(st, ":K"), clave);
         rc != SQLITE_OK)
         m_con.fallar(rc);
@@ -458,6 +458,9 @@ const QVector<QVariant>& Query::filaPorClave(int row) const
     const int rc = m_con.primerPaso(st);
     // No row: it was deleted since the list was read, and only its kept values remain.
     if (rc == SQLITE_ROW) {
+        // Checked after the step, which compiles a kept statement again if the tables changed.
+        if (sqlite3_column_count(st) != int(m_names.size()))
+            throw Error("La sentencia de una fila no da las columnas de la lista");
         for (int col = 0; col < valores.size(); ++col)
             valores[col] = valorDe(sqlite3_column_value(st, col));
     } else if (rc != SQLITE_DONE) {

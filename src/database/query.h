@@ -128,15 +128,15 @@ public:
     // can be run elsewhere with the same values: benchmarks step it through SQLite's own API.
     QVariant parametro(const QString& name) const;
 
-    // Rows read by key, for long lists of which a view shows a few rows at a time. Opening
-    // steps the statement as usual but keeps only each row's key (an integer column) and the
-    // columns named to be kept (those a lookup searches, say); the other values of a row are
-    // read when first asked for, by the statement that reads one row from its key (the
-    // parameter :K), which must give the same columns. The last rows read are kept. A row whose
-    // key is gone since shows its kept values and nothing else. Set after setSQL, which goes
-    // back to keeping every value.
-    void leerPorClave(const QString& columnaClave, const QString& sqlFila,
-                      const QStringList& columnasGuardadas = {});
+    // Rows read by key, for long lists of which a view shows a few rows at a time. The
+    // statement set by setSQL then gives only each row's key (an integer, its first column) and
+    // the values kept beside it (those a lookup searches, say), under the names the row
+    // statement gives them; so opening steps no more than the list needs. The row statement
+    // reads one row's columns from its key (the parameter :K), and names the list's columns;
+    // the values not kept are read by it when first asked for, and the last rows read are kept.
+    // A row whose key is gone since shows its kept values and nothing else. Set after setSQL,
+    // which goes back to keeping every value of its own statement.
+    void leerPorClave(const QString& sqlFila);
 
     void open();
     void execSQL();
@@ -197,8 +197,10 @@ private:
     enum class Memoria { Liberar, Conservar };
     void closeRows(Memoria memoria);
     void clearRows(Memoria memoria);
+    // The list's column names, from its own statement or, read by key, from the row statement.
+    void nombrarColumnas(sqlite3_stmt* st);
     // Which columns each row keeps: all of them, or the key and the kept ones.
-    void elegirColumnas();
+    void elegirColumnas(sqlite3_stmt* st);
     const QVector<QVariant>& filaPorClave(int row) const;
     QVariant guardado(int row, int posicion) const;
 
@@ -221,10 +223,8 @@ private:
     Tramo<char> m_types;
     Tramo<quint64> m_words;
     Tramo<char> m_bytes;
-    // Reading by key: the key's column, its position once opened, the one-row statement, and
-    // the rows read so far by their row number.
-    QString m_columnaClave;
-    QStringList m_columnasGuardadas;
+    // Reading by key: the one-row statement, the key's column once opened, and the rows read so
+    // far by their row number.
     QByteArray m_sqlFila;
     int m_clave = -1;
     // The columns each row keeps, in the order kept, and the place of each column among them

@@ -177,10 +177,8 @@ void AlmacenDietas::abrirAlimentos(db::Query& q) const
 {
     // The lookup searches the names of the whole catalogue; the other values are read for the
     // food chosen.
-    preparar(q, QStringLiteral("SELECT id_al,anom,porc,grs,cal FROM alimentos ORDER BY anom ASC"));
-    q.leerPorClave(QStringLiteral("id_al"),
-                   QStringLiteral("SELECT id_al,anom,porc,grs,cal FROM alimentos WHERE id_al=:K"),
-                   {QStringLiteral("anom")});
+    preparar(q, QStringLiteral("SELECT id_al,anom FROM alimentos ORDER BY anom ASC"));
+    q.leerPorClave(QStringLiteral("SELECT id_al,anom,porc,grs,cal FROM alimentos WHERE id_al=:K"));
     q.open();
 }
 

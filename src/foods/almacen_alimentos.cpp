@@ -12,6 +12,9 @@ namespace
 const QString kSqlMarcas = QStringLiteral("SELECT * FROM marcas ORDER BY mnom ASC");
 const QString kSqlLista = QStringLiteral(
     "SELECT a.*,m.* FROM alimentos AS a INNER JOIN marcas AS m ON a.id_mar=m.id_mar");
+// What a list steps: each food's key and name (which orders a filter's two parts together).
+const QString kSqlClavesLista = QStringLiteral(
+    "SELECT a.id_al,a.anom FROM alimentos AS a INNER JOIN marcas AS m ON a.id_mar=m.id_mar");
 const QString kPorNombre = QStringLiteral("anom ASC");
 const QString kSqlLookup = QStringLiteral("SELECT a.id_al,a.anom FROM alimentos AS a");
 const QString kSqlInsertar = QStringLiteral(
@@ -275,15 +278,15 @@ void AlmacenAlimentos::escribirMedidas(db::Query& q, qint32 idAl, const QList<Me
 
 void AlmacenAlimentos::prepararLista(db::Query& q, const QString& condicion, const QString& orden)
 {
-    q.setSQL(kSqlLista + condicion + QStringLiteral(" ORDER BY ") + orden);
+    q.setSQL(kSqlClavesLista + condicion + QStringLiteral(" ORDER BY ") + orden);
     leerPorClave(q);
 }
 
-// A list of the whole catalogue shows a screenful of its rows at a time: it keeps each food's
-// key, and a food's values are read when its row is shown.
+// A list of the whole catalogue shows a screenful of its rows at a time: it steps each food's
+// key and name only, and a food's other values are read when its row is shown.
 void AlmacenAlimentos::leerPorClave(db::Query& q)
 {
-    q.leerPorClave(QStringLiteral("id_al"), kSqlLista + QStringLiteral(" WHERE a.id_al=:K"));
+    q.leerPorClave(kSqlLista + QStringLiteral(" WHERE a.id_al=:K"));
 }
 
 void AlmacenAlimentos::listarTodos(db::Query& q) const
@@ -307,7 +310,7 @@ QString AlmacenAlimentos::sqlPorNombre(const QString& seleccion) const
 
 void AlmacenAlimentos::listarPorNombre(db::Query& q, const QString& texto) const
 {
-    q.setSQL(sqlPorNombre(kSqlLista));
+    q.setSQL(sqlPorNombre(kSqlClavesLista));
     leerPorClave(q);
     q.paramString(QStringLiteral("PAL"), texto);
     q.open();

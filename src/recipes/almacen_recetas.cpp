@@ -208,10 +208,8 @@ void AlmacenRecetas::listarAlimentos(db::Query& alimentos) const
     // The lookup searches the names of the whole catalogue; the other values are read for the
     // food chosen.
     alimentos.close();
-    alimentos.setSQL(QStringLiteral("SELECT * FROM alimentos ORDER BY anom ASC"));
-    alimentos.leerPorClave(QStringLiteral("id_al"),
-                           QStringLiteral("SELECT * FROM alimentos WHERE id_al=:K"),
-                           {QStringLiteral("anom")});
+    alimentos.setSQL(QStringLiteral("SELECT id_al,anom FROM alimentos ORDER BY anom ASC"));
+    alimentos.leerPorClave(QStringLiteral("SELECT * FROM alimentos WHERE id_al=:K"));
     alimentos.open();
 }
 
