@@ -233,6 +233,15 @@ void TestAlmacenAlimentos::listas()
     // The grid and the report read the brand's name beside every food column.
     for (const char* campo : {"id_al", "foto", "pot", "mnom"})
         QVERIFY2(q.fieldIndex(QString::fromLatin1(campo)) >= 0, campo);
+    // In name order, the whole catalogue and a filter read the names' index alone, not every
+    // food's row.
+    if (lista <= 1) {
+        QStringList plan;
+        for (const QVariantList& paso : e.filas(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql()))
+            plan << paso.last().toString();
+        QVERIFY2(plan.contains(QStringLiteral("SCAN a USING COVERING INDEX alimentos_anom")),
+                 qPrintable(plan.join(u'\n')));
+    }
 }
 
 void TestAlmacenAlimentos::filtroPorOtrosNombres_data()
