@@ -14,6 +14,7 @@
 #include <QCompleter>
 #include <QFile>
 #include <QLayout>
+#include <QListView>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtEndian>
@@ -371,6 +372,9 @@ void TestRecetas::buscaPorOtroNombre()
     QAbstractItemView* popup = r->lst_ing->completer()->popup();
     QTRY_VERIFY(popup->isVisible());
     QCOMPARE(popup->model()->rowCount(), 1);
+    // A letter can suggest a whole catalogue: a list that measured every suggestion took a
+    // second per keystroke at 100,000 foods, and keys typed meanwhile were lost.
+    QVERIFY(qobject_cast<QListView*>(popup)->uniformItemSizes());
     QTest::keyClick(popup, Qt::Key_Down);
     QTest::keyClick(popup, Qt::Key_Return);
     QCOMPARE(r->lst_ing->currentText(), QStringLiteral("AGUACATE"));

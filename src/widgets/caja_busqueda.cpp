@@ -115,6 +115,10 @@ void CajaBusqueda::setOrigen(db::Query* query, const QString& campoClave, const 
 
 void CajaBusqueda::conectarCompleter(QCompleter* completer)
 {
+    // A letter may suggest most of the catalogue: rows of one height spare the list measuring
+    // every one of them each time the text changes.
+    if (auto* lista = qobject_cast<QListView*>(completer->popup()))
+        lista->setUniformItemSizes(true);
     setCompleter(completer);
     connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
             [this](const QString&) {
