@@ -379,6 +379,13 @@ void TestRecetas::buscaPorOtroNombre()
     QTest::keyClick(popup, Qt::Key_Return);
     QCOMPARE(r->lst_ing->currentText(), QStringLiteral("AGUACATE"));
     QCOMPARE(r->ida->asInteger(), aguacate);
+    // Deleted with the lookup in focus, the editor runs no handler of its own on its remains
+    // as it hides: the lookup losing its focus then must not finish an edit.
+    r->lst_ing->setFocus();
+    QVERIFY(r->lst_ing->hasFocus());
+    QSignalSpy terminada(r->lst_ing, &CajaBusqueda::edicionTerminada);
+    delete r;
+    QCOMPARE(terminada.count(), 0);
 }
 
 void TestRecetas::multiplicadorYCantidadCero()

@@ -16,6 +16,15 @@ Ventana::Ventana(QWidget* owner) : QDialog(owner)
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
+Ventana::~Ventana()
+{
+    // The window's own parts are gone by now, but hiding it (next, as a dialog) still takes the
+    // focus from its controls, and their signals would run its handlers on what is left.
+    blockSignals(true);
+    for (QObject* parte : findChildren<QObject*>())
+        parte->blockSignals(true);
+}
+
 void Ventana::activar()
 {
     m_cerrado = false;

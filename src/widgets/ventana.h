@@ -13,6 +13,7 @@ class Ventana : public QDialog
     Q_OBJECT
 public:
     explicit Ventana(QWidget* owner = nullptr);
+    ~Ventana() override;
 
     // Runs the activation handler through the general error report.
     void activar();
