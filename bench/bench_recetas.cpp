@@ -2,7 +2,8 @@
 // the same statements run through SQLite's C API, each operation in one transaction (B): saving
 // the new recipe (row, ingredients from the work table, steps), updating it with its ingredients
 // rewritten, and loading it into the work table with its values scaled. Then the editor itself, as
-// the recipe list opens it, beside the statements it needs.
+// the recipe list opens it, beside the statements it needs, and a letter typed in its ingredient
+// lookup, beside the search's statement.
 #include "comparar.h"
 #include "fixture.h"
 #include "sqlite_directo.h"
@@ -15,6 +16,8 @@
 #include "widgets/sesion.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <cstdio>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -237,6 +240,40 @@ int main(int argc, char** argv)
     };
     bench::informar(QStringLiteral("abrir el editor con la receta, ventana pintada"),
                     bench::comparar(abrirEditor, abrirCrudo, kPares));
+
+    // One letter typed in the ingredient lookup, suggesting the whole catalogue: the search run,
+    // its suggestions listed and the editor painted. Beside it, the search's statement with the
+    // same text, stepped and read.
+    {
+        auto* editor = new Tf_rec(f_main);
+        editor->show();
+        editor->activar();
+        editor->lst_ing->setFocus();
+        QApplication::processEvents();
+        QLineEdit* caja = editor->lst_ing->lineEdit();
+        const QString letras = QStringLiteral("alimento");
+        int a = 0;
+        const auto tecla = [&] {
+            caja->clear();
+            QTest::keyClick(caja, letras.at(a++ % letras.size()).toLatin1());
+            QApplication::processEvents();
+        };
+        tecla();
+        const db::Query& sugeridos = *editor->lst_ing->sugeridos();
+        std::printf("sugerencias de una letra: %d\n", sugeridos.recordCount());
+        Sentencia busqueda(db, sugeridos.sql().toUtf8().constData());
+        int b = 0;
+        const auto crudo = [&] {
+            const QByteArray letra(1, letras.at(b++ % letras.size()).toLatin1());
+            sqlite3_bind_text(*busqueda, sqlite3_bind_parameter_index(*busqueda, ":PAL"),
+                              letra.constData(), -1, SQLITE_TRANSIENT);
+            sumidero = sumidero + bench::leerTodo(*busqueda);
+        };
+        bench::informar(QStringLiteral("una letra en la búsqueda de ingredientes"),
+                        bench::comparar(tecla, crudo, kPares));
+        editor->close();
+        delete editor;
+    }
 
     // Both sides wrote the same rows.
     const auto detalle = [&](qint32 id) {
