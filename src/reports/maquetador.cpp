@@ -121,7 +121,11 @@ void Maquetador::colocar(const CeldaPlantilla& c, const QString& texto, double y
 
 void Maquetador::abrirPagina()
 {
+    // Pages of a list hold about as many cells as the one before: room for them at once.
+    const qsizetype anterior =
+        m_informe.paginas.isEmpty() ? 0 : m_informe.paginas.last().celdas.size();
     m_informe.paginas.append(Pagina());
+    m_informe.paginas.last().celdas.reserve(anterior);
     m_y = unidades(m_plantilla.margenesMm.top());
     colocarFija(m_plantilla.cabecera);
     m_arriba = m_y;
