@@ -883,6 +883,23 @@ void TestBaseDatos::filasPorClave()
     abrirPorClave(otra, QStringLiteral("id"), QStringLiteral("SELECT * FROM t WHERE id=:K"));
     con.exec(QStringLiteral("ALTER TABLE t ADD COLUMN otra TEXT"));
     QVERIFY_THROWS_EXCEPTION(db::Error, otra.value(0, 1));
+    // A reader of every row gets the same rows read whole, with the same parameters; without a
+    // whole statement, read by key again.
+    for (const bool conEntera : {true, false}) {
+        db::Query porClave(con);
+        porClave.setSQL(QStringLiteral("SELECT id FROM t WHERE id>:MIN") + orden);
+        porClave.leerPorClave(fila, conEntera ? sql + QStringLiteral(" WHERE id>:MIN") + orden
+                                              : QString());
+        porClave.paramInteger(QStringLiteral("MIN"), 2990);
+        porClave.open();
+        db::Query entera2(con);
+        porClave.abrirEntera(entera2);
+        QCOMPARE(entera2.recordCount(), 10);
+        QCOMPARE(entera2.fieldCount(), porClave.fieldCount());
+        for (int r = 0; r < entera2.recordCount(); ++r)
+            for (int c = 0; c < entera2.fieldCount(); ++c)
+                QCOMPARE(entera2.value(r, c), porClave.value(r, c));
+    }
     // setSQL goes back to reading every value of its own statement.
     otra.setSQL(sql + orden);
     otra.open();

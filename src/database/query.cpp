@@ -1,5 +1,7 @@
 #include "database/query.h"
 
+#include "database/directo.h"
+
 #include <QStringEncoder>
 #include <algorithm>
 #include <cfenv>
@@ -7,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <sqlite3.h>
+#include <utility>
 
 namespace db
 {
@@ -111,6 +114,7 @@ void Query::clearRows(Memoria memoria)
     m_guardadas.clear();
     m_posicion.clear();
     m_filasLeidas.clear();
+    m_ultimaLeida = {};
     m_rows = 0;
     m_row = -1;
     m_eof = m_bof = true;
@@ -132,6 +136,7 @@ void Query::setSQL(const QString& sql)
 {
     closeRows(Memoria::Conservar);
     m_sqlFila.clear();
+    m_sqlEntera.clear();
     if (mismoTexto(sql, m_sql)) {
         // The same statement again: its parameters keep their places, without values.
         for (Param& p : m_params)
@@ -409,10 +414,23 @@ void Query::readRows(sqlite3_stmt* st, int rc)
         m_con.fallar(rc);
 }
 
-void Query::leerPorClave(const QString& sqlFila)
+void Query::leerPorClave(const QString& sqlFila, const QString& sqlEntera)
 {
     closeRows(Memoria::Conservar);
     m_sqlFila = sqlFila.toUtf8();
+    m_sqlEntera = sqlEntera;
+}
+
+void Query::abrirEntera(Query& entera) const
+{
+    entera.close();
+    entera.setSQL(m_sqlEntera.isEmpty() ? m_sql : m_sqlEntera);
+    if (m_sqlEntera.isEmpty() && !m_sqlFila.isEmpty())
+        entera.leerPorClave(QString::fromUtf8(m_sqlFila));
+    entera.m_params = m_params;
+    for (Param& p : entera.m_params)
+        p.index = 0; // its place in the other statement is found again
+    entera.open();
 }
 
 namespace
@@ -441,22 +459,78 @@ QVariant valorDe(sqlite3_value* v)
 // The rows a view shows at once, and a good many more around them, stay read; past that the
 // kept rows are dropped and read again when shown.
 constexpr qsizetype kFilasLeidas = 1024;
+// Rows missing are read this many at a time, from the one asked for on: a view asks for the rows
+// below it next, and a report for every row in turn.
+constexpr int kFilasPorLectura = 64;
+
+// One read of the file for a batch of statements. Each statement on its own would take the
+// file's lock and give it back, a few system calls that cost more than reading the row itself.
+// Inside a transaction already open there is nothing to do.
+class LecturaUnica
+{
+public:
+    explicit LecturaUnica(sqlite3* h) : m_h(sqlite3_get_autocommit(h) ? h : nullptr)
+    {
+        if (m_h)
+            directo::ejecutar(m_h, "BEGIN");
+    }
+    ~LecturaUnica()
+    {
+        // Only reads happened: ending the transaction either way loses nothing, and an error
+        // thrown by them is on its way already.
+        if (m_h)
+            sqlite3_exec(m_h, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void terminar()
+    {
+        if (m_h)
+            directo::ejecutar(std::exchange(m_h, nullptr), "COMMIT");
+    }
+    LecturaUnica(const LecturaUnica&) = delete;
+    LecturaUnica& operator=(const LecturaUnica&) = delete;
+
+private:
+    sqlite3* m_h;
+};
 
 } // namespace
 
 const QVector<QVariant>& Query::filaPorClave(int row) const
 {
+    // A row is asked for cell by cell: the last one found is kept at hand.
+    if (row == m_ultimaLeida.fila)
+        return *m_ultimaLeida.valores;
     if (const auto leida = m_filasLeidas.constFind(row); leida != m_filasLeidas.cend())
-        return *leida;
-    const qint64 clave = guardado(row, m_posicion[m_clave]).toLongLong();
+        return recordar(row, *leida);
+    m_ultimaLeida = {};
+    if (m_filasLeidas.size() + kFilasPorLectura > kFilasLeidas)
+        m_filasLeidas.clear();
+    LecturaUnica lectura(m_con.handle());
     Conexion::Sentencia sentencia = m_con.preparar(m_sqlFila);
-    sqlite3_stmt* st = sentencia.get();
+    const int hasta = std::min(m_rows, row + kFilasPorLectura);
+    for (int r = row; r < hasta; ++r) {
+        if (!m_filasLeidas.contains(r))
+            m_filasLeidas.insert(r, leerFila(sentencia.get(), r));
+    }
+    lectura.terminar();
+    return recordar(row, *m_filasLeidas.constFind(row));
+}
+
+const QVector<QVariant>& Query::recordar(int row, const QVector<QVariant>& valores) const
+{
+    m_ultimaLeida = {row, &valores};
+    return valores;
+}
+
+// One row's values by its key; a row deleted since the list was read gives only nulls here.
+QVector<QVariant> Query::leerFila(sqlite3_stmt* st, int row) const
+{
+    const qint64 clave = guardado(row, m_posicion[m_clave]).toLongLong();
     if (const int rc = sqlite3_bind_int64(st, sqlite3_bind_parameter_index(st, ":K"), clave);
         rc != SQLITE_OK)
         m_con.fallar(rc);
     QVector<QVariant> valores(m_names.size());
     const int rc = m_con.primerPaso(st);
-    // No row: it was deleted since the list was read, and only its kept values remain.
     if (rc == SQLITE_ROW) {
         // Checked after the step, which compiles a kept statement again if the tables changed.
         if (sqlite3_column_count(st) != int(m_names.size()))
@@ -466,9 +540,8 @@ const QVector<QVariant>& Query::filaPorClave(int row) const
     } else if (rc != SQLITE_DONE) {
         m_con.fallar(rc);
     }
-    if (m_filasLeidas.size() >= kFilasLeidas)
-        m_filasLeidas.clear();
-    return *m_filasLeidas.insert(row, std::move(valores));
+    sqlite3_reset(st);
+    return valores;
 }
 
 QVariant Query::value(int row, int column) const

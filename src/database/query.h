@@ -135,8 +135,12 @@ public:
     // reads one row's columns from its key (the parameter :K), and names the list's columns;
     // the values not kept are read by it when first asked for, and the last rows read are kept.
     // A row whose key is gone since shows its kept values and nothing else. Set after setSQL,
-    // which goes back to keeping every value of its own statement.
-    void leerPorClave(const QString& sqlFila);
+    // which goes back to keeping every value of its own statement. `sqlEntera`, when given, is
+    // the list's own statement with all its columns (same parameters), for abrirEntera.
+    void leerPorClave(const QString& sqlFila, const QString& sqlEntera = {});
+    // Opens `entera` on the same rows with the same parameters, every value read at once: for a
+    // reader of every row (a report), which would otherwise read them one by one by key.
+    void abrirEntera(Query& entera) const;
 
     void open();
     void execSQL();
@@ -202,6 +206,8 @@ private:
     // Which columns each row keeps: all of them, or the key and the kept ones.
     void elegirColumnas(sqlite3_stmt* st);
     const QVector<QVariant>& filaPorClave(int row) const;
+    QVector<QVariant> leerFila(sqlite3_stmt* st, int row) const;
+    const QVector<QVariant>& recordar(int row, const QVector<QVariant>& valores) const;
     QVariant guardado(int row, int posicion) const;
 
     Conexion& m_con;
@@ -226,12 +232,19 @@ private:
     // Reading by key: the one-row statement, the key's column once opened, and the rows read so
     // far by their row number.
     QByteArray m_sqlFila;
+    QString m_sqlEntera;
     int m_clave = -1;
     // The columns each row keeps, in the order kept, and the place of each column among them
     // (-1 for one read by key).
     QVector<int> m_guardadas;
     QVector<int> m_posicion;
     mutable QHash<int, QVector<QVariant>> m_filasLeidas;
+    // The row read last, valid until rows are next read or dropped.
+    struct UltimaLeida {
+        int fila = -1;
+        const QVector<QVariant>* valores = nullptr;
+    };
+    mutable UltimaLeida m_ultimaLeida;
 
     int m_rows = 0;
     int m_row = -1;

@@ -278,15 +278,16 @@ void AlmacenAlimentos::escribirMedidas(db::Query& q, qint32 idAl, const QList<Me
 
 void AlmacenAlimentos::prepararLista(db::Query& q, const QString& condicion, const QString& orden)
 {
-    q.setSQL(kSqlClavesLista + condicion + QStringLiteral(" ORDER BY ") + orden);
-    leerPorClave(q);
+    const QString resto = condicion + QStringLiteral(" ORDER BY ") + orden;
+    q.setSQL(kSqlClavesLista + resto);
+    leerPorClave(q, kSqlLista + resto);
 }
 
 // A list of the whole catalogue shows a screenful of its rows at a time: it steps each food's
 // key and name only, and a food's other values are read when its row is shown.
-void AlmacenAlimentos::leerPorClave(db::Query& q)
+void AlmacenAlimentos::leerPorClave(db::Query& q, const QString& sqlEntera)
 {
-    q.leerPorClave(kSqlLista + QStringLiteral(" WHERE a.id_al=:K"));
+    q.leerPorClave(kSqlLista + QStringLiteral(" WHERE a.id_al=:K"), sqlEntera);
 }
 
 void AlmacenAlimentos::listarTodos(db::Query& q) const
@@ -311,7 +312,7 @@ QString AlmacenAlimentos::sqlPorNombre(const QString& seleccion) const
 void AlmacenAlimentos::listarPorNombre(db::Query& q, const QString& texto) const
 {
     q.setSQL(sqlPorNombre(kSqlClavesLista));
-    leerPorClave(q);
+    leerPorClave(q, sqlPorNombre(kSqlLista));
     q.paramString(QStringLiteral("PAL"), texto);
     q.open();
 }

@@ -93,7 +93,7 @@ public:
 private:
     // Sets the list statement with its condition and order; the caller binds and opens.
     static void prepararLista(db::Query& q, const QString& condicion, const QString& orden);
-    static void leerPorClave(db::Query& q);
+    static void leerPorClave(db::Query& q, const QString& sqlEntera);
     qint32 mayorClave(const QString& sql) const;
     bool tieneTabla(const char* tabla) const;
     // The name search over the rows a select gives (it names alimentos as a), by name.

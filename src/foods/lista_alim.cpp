@@ -247,6 +247,9 @@ void Tf_lst::b_impClick()
 {
     if (qlista->isEmpty())
         return;
+    // The report reads every row: the list's rows read whole, not one by one by key.
+    db::Query entera(ui::conex());
+    qlista->abrirEntera(entera);
     informes::imprimir(this, QStringLiteral("lalims"), QStringLiteral("Lista de Alimentos"),
-                       *qlista);
+                       entera);
 }
