@@ -1,11 +1,13 @@
-// The food list report of 10,000 foods saved as PDF (A: prepared from the list's query and
-// exported by the report engine) beside the yardstick (B: the same texts at the same places in
-// the same fonts, and the same frame lines, drawn with QPainter alone into QPdfWriter).
+// The food list report of 10,000 foods saved as PDF (A: the list's rows read, prepared and
+// exported by the report engine, as the list window prints) beside the yardstick (B: the same texts
+// at the same places in the same fonts, and the same frame lines, drawn with QPainter alone into
+// QPdfWriter).
 #include "comparar.h"
 #include "fixture.h"
 
 #include "app/main.h"
 #include "database/query.h"
+#include "foods/almacen_alimentos.h"
 #include "reports/informe.h"
 #include "reports/lineas.h"
 
@@ -23,9 +25,6 @@ namespace
 
 constexpr int kAlimentos = 10000;
 constexpr int kPares = 10;
-
-const QString kSql = QStringLiteral("SELECT a.*,m.* FROM alimentos AS a INNER JOIN marcas AS m "
-                                    "ON a.id_mar=m.id_mar ORDER BY anom ASC");
 
 // What the yardstick draws on one page, worked out before it is timed.
 struct PaginaPlana {
@@ -138,9 +137,9 @@ int main(int argc, char** argv)
     QApplication a(argc, argv);
     Entorno e;
     e.catalogoGrande(kAlimentos);
+    // The food list's own query, as the window holds it (read by key).
     db::Query q(*f_main->conex);
-    q.setSQL(kSql);
-    q.open();
+    AlmacenAlimentos(*f_main->conex).listarTodos(q);
     QTemporaryDir dir;
     const QString motor = dir.filePath(QStringLiteral("motor.pdf"));
     const QString solo = dir.filePath(QStringLiteral("solo.pdf"));
@@ -150,8 +149,11 @@ int main(int argc, char** argv)
     const std::vector<PaginaPlana> planas = aplanar(muestra, fuentes);
     const QPageLayout formato = informes::formatoPagina(muestra);
 
+    // As the list prints: its rows read whole, the report prepared from them and exported.
     const auto motorA = [&] {
-        informes::exportarPdf(informes::preparar(QStringLiteral("lalims"), q), motor);
+        db::Query entera(*f_main->conex);
+        q.abrirEntera(entera);
+        informes::exportarPdf(informes::preparar(QStringLiteral("lalims"), entera), motor);
     };
     const auto soloB = [&] { soloQPainter(planas, fuentes, formato, solo); };
     bench::informarCarga();
