@@ -1,5 +1,6 @@
 #include "diets/almacen_dietas.h"
 
+#include "foods/almacen_alimentos.h"
 #include "foods/unidades.h"
 
 #include "database/query.h"
@@ -175,11 +176,8 @@ void AlmacenDietas::abrirRecetas(db::Query& q) const
 
 void AlmacenDietas::abrirAlimentos(db::Query& q) const
 {
-    // The lookup searches the names of the whole catalogue; the other values are read for the
-    // food chosen.
-    preparar(q, QStringLiteral("SELECT id_al,anom FROM alimentos ORDER BY anom ASC"));
-    q.leerPorClave(QStringLiteral("SELECT id_al,anom,porc,grs,cal FROM alimentos WHERE id_al=:K"));
-    q.open();
+    AlmacenAlimentos::abrirCatalogo(
+        q, QStringLiteral("SELECT id_al,anom,porc,grs,cal FROM alimentos WHERE id_al=:K"));
 }
 
 std::optional<Dieta> AlmacenDietas::cargar(qint32 id) const

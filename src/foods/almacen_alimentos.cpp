@@ -325,6 +325,14 @@ void AlmacenAlimentos::buscarPorNombre(db::Query& q, const QString& texto) const
     q.open();
 }
 
+void AlmacenAlimentos::abrirCatalogo(db::Query& q, const QString& sqlFila)
+{
+    q.close();
+    q.setSQL(QStringLiteral("SELECT id_al,anom FROM alimentos ORDER BY anom ASC"));
+    q.leerPorClave(sqlFila);
+    q.open();
+}
+
 void AlmacenAlimentos::listarPorMarca(db::Query& q, qint32 idMarca) const
 {
     prepararLista(q, QStringLiteral(" WHERE a.id_mar=:IM"), kPorNombre);

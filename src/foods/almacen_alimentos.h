@@ -83,6 +83,9 @@ public:
     void listarPorNombre(db::Query& q, const QString& texto) const;
     // The same search for a lookup's list: id_al and anom only, by name.
     void buscarPorNombre(db::Query& q, const QString& texto) const;
+    // The whole catalogue for a food lookup, by name: each food's name is read at once, the
+    // columns `sqlFila` gives (from the key :K) when the food is shown or chosen.
+    static void abrirCatalogo(db::Query& q, const QString& sqlFila);
     void listarPorMarca(db::Query& q, qint32 idMarca) const;
     // The nutrient sort: the entries in list order. Those with a nutrient column order by it,
     // highest first; the others have no column yet and fall back to name order.

@@ -1,5 +1,6 @@
 #include "recipes/almacen_recetas.h"
 
+#include "foods/almacen_alimentos.h"
 #include "widgets/formato.h"
 #include "widgets/texto.h"
 
@@ -205,12 +206,8 @@ void AlmacenRecetas::borrarDe(db::Query& q, const QString& sql, qint32 id)
 
 void AlmacenRecetas::listarAlimentos(db::Query& alimentos) const
 {
-    // The lookup searches the names of the whole catalogue; the other values are read for the
-    // food chosen.
-    alimentos.close();
-    alimentos.setSQL(QStringLiteral("SELECT id_al,anom FROM alimentos ORDER BY anom ASC"));
-    alimentos.leerPorClave(QStringLiteral("SELECT * FROM alimentos WHERE id_al=:K"));
-    alimentos.open();
+    AlmacenAlimentos::abrirCatalogo(alimentos,
+                                    QStringLiteral("SELECT * FROM alimentos WHERE id_al=:K"));
 }
 
 // ---- Work table ----
