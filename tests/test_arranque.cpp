@@ -83,6 +83,11 @@ void TestArranque::formatos_data()
     QTest::newRow("entero de informe") << "#,###.##" << 5166.0 << "5.166";
     QTest::newRow("entero de informe cero") << "#,###.##" << 0.0 << "0";
     QTest::newRow("tres cifras") << "#,0.00" << 999.999 << "1.000,00";
+    QTest::newRow("decimales opcionales") << "0.0#" << 12.5 << "12,5";
+    QTest::newRow("decimales opcionales, ceros dentro") << "#,0.0##" << 1234.25 << "1.234,25";
+    QTest::newRow("ceros a la izquierda") << "000" << 7.0 << "007";
+    QTest::newRow("negativo menor que uno") << "#,0.00" << -0.5 << "-0,50";
+    QTest::newRow("millones sin decimales") << "#,0" << -9876543.0 << "-9.876.543";
 }
 
 void TestArranque::formatos()

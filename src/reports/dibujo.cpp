@@ -3,13 +3,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace informes
@@ -42,8 +45,17 @@ public:
 
     void dibujar(QPainter& p) const
     {
+        // In a fixed order (by colour, then direction and place), so that the same page always
+        // makes the same file.
+        std::vector<const std::pair<const Linea, Tramos>*> orden;
+        orden.reserve(m_lineas.size());
+        for (const auto& entrada : m_lineas)
+            orden.push_back(&entrada);
+        std::sort(orden.begin(), orden.end(),
+                  [](const auto* a, const auto* b) { return a->first < b->first; });
         std::map<QRgb, QList<QLineF>> porColor;
-        for (const auto& [linea, tramos] : m_lineas) {
+        for (const auto* entrada : orden) {
+            const auto& [linea, tramos] = *entrada;
             QList<QLineF>& lineas = porColor[linea.color];
             const double en = linea.fija / kPorPunto;
             for (const auto& [desde, hasta] : tramos)
@@ -70,13 +82,35 @@ private:
         {
             return std::tie(color, vertical, fija) < std::tie(o.color, o.vertical, o.fija);
         }
+        bool operator==(const Linea& o) const = default;
     };
 
     static qint64 clave(double coordenada) { return qRound64(coordenada * kPorPunto); }
 
+    using Tramos = std::vector<std::pair<double, double>>;
+    struct Hash {
+        size_t operator()(const Linea& l) const
+        {
+            return qHashMulti(0, l.color, l.vertical, l.fija);
+        }
+    };
+
+    // A row's cells share its top and bottom lines, and each cell's left side is the right side
+    // of the one before: the lines last used are found without a lookup.
+    Tramos& tramosDe(const Linea& linea)
+    {
+        for (auto* reciente : m_recientes)
+            if (reciente && reciente->first == linea)
+                return reciente->second;
+        auto& entrada = *m_lineas.try_emplace(linea).first;
+        m_recientes[m_siguiente] = &entrada;
+        m_siguiente = (m_siguiente + 1) % m_recientes.size();
+        return entrada.second;
+    }
+
     void sumar(const Linea& linea, double desde, double hasta)
     {
-        std::vector<std::pair<double, double>>& tramos = m_lineas[linea];
+        Tramos& tramos = tramosDe(linea);
         if (!tramos.empty() && desde <= tramos.back().second + kJunta &&
             hasta >= tramos.back().first - kJunta) {
             tramos.back().first = std::min(tramos.back().first, desde);
@@ -86,7 +120,10 @@ private:
         tramos.emplace_back(desde, hasta);
     }
 
-    std::map<Linea, std::vector<std::pair<double, double>>> m_lineas;
+    // Its entries stay where they are as it grows, so the recent ones can be pointed at.
+    std::unordered_map<Linea, Tramos, Hash> m_lineas;
+    std::array<std::pair<const Linea, Tramos>*, 4> m_recientes{};
+    size_t m_siguiente = 0;
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "widgets/producto.h"
 
 #include <QPageSize>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 
 namespace informes
@@ -85,18 +87,36 @@ QString Maquetador::valor(const Pieza& pieza, const QString& formato) const
     }
     if (v.isNull())
         return {};
+    // Only a formatted cell asks whether its value reads as a number: reading a text as one
+    // is dear, and a list prints thousands of names.
+    if (formato.isEmpty())
+        return v.toString();
     bool esNumero = false;
     const double n = v.toDouble(&esNumero);
-    if (formato.isEmpty() || !esNumero)
+    if (!esNumero)
         return v.toString();
     return fmt::formatFloat(formato, n);
 }
 
 QString Maquetador::texto(const CeldaPlantilla& celda) const
 {
+    // Most cells are one piece, taken as it is; the pieces of the others are joined into one
+    // string of their whole length, allocated once.
+    QVarLengthArray<QString, 4> piezas;
+    qsizetype largo = 0;
+    for (const Pieza& p : celda.piezas) {
+        piezas.append(valor(p, celda.formato));
+        largo += piezas.back().size();
+    }
     QString t;
-    for (const Pieza& p : celda.piezas)
-        t += valor(p, celda.formato);
+    if (piezas.size() == 1) {
+        t = std::move(piezas.front());
+    } else if (largo > 0) {
+        t = QString(largo, Qt::Uninitialized);
+        QChar* destino = t.data();
+        for (const QString& pieza : piezas)
+            destino = std::copy(pieza.cbegin(), pieza.cend(), destino);
+    }
     // Texts typed on Windows keep their carriage returns; a line break is one '\n' here.
     if (t.contains('\r')) {
         t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -2,6 +2,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <iterator>
@@ -65,36 +66,35 @@ struct Pattern {
     int maxDec = 0;
 };
 
-Pattern parsePattern(const QString& pattern)
+// One pass over the pattern, with nothing allocated: a list or report formats its numbers by
+// the thousand, and parses the pattern for each. The integer part ends at the first '.'.
+Pattern parsePattern(QStringView pattern)
 {
     Pattern p;
-    const int dot = pattern.indexOf('.');
-    const QString intPart = dot < 0 ? pattern : pattern.left(dot);
-    const QString decPart = dot < 0 ? QString() : pattern.mid(dot + 1);
-    p.grouping = intPart.contains(',');
-    p.minInt = intPart.count('0');
-    p.minDec = decPart.count('0');
-    p.maxDec = p.minDec + decPart.count('#');
+    bool decimales = false;
+    int opcionales = 0;
+    for (const QChar c : pattern) {
+        switch (c.unicode()) {
+        case u'.':
+            decimales = true;
+            break;
+        case u',':
+            p.grouping = p.grouping || !decimales;
+            break;
+        case u'0':
+            ++(decimales ? p.minDec : p.minInt);
+            break;
+        case u'#':
+            opcionales += decimales ? 1 : 0;
+            break;
+        }
+    }
+    p.maxDec = p.minDec + opcionales;
     return p;
 }
 
-// Appends the decimal digits of n, at least `ancho` of them (zeros in front).
-template <class Buffer> void appendDigits(Buffer& out, quint64 n, int ancho)
-{
-    char digits[20];
-    int len = 0;
-    do {
-        digits[len++] = char('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    for (int i = len; i < ancho; ++i)
-        out.append('0');
-    while (len > 0)
-        out.append(digits[--len]);
-}
-
-// Written into one buffer and turned into a string once: lists and reports format numbers by the
-// thousand.
+// Written from the last digit back into one buffer and turned into a string once: lists and
+// reports format numbers by the thousand.
 QString compose(double v, const Pattern& p)
 {
     const double scale = potenciaDeDiez(p.maxDec);
@@ -103,34 +103,35 @@ QString compose(double v, const Pattern& p)
     const quint64 magnitude = negative ? quint64(-(scaled + 1)) + 1 : quint64(scaled);
     const quint64 divisor = static_cast<quint64>(scale);
 
-    QVarLengthArray<char, 64> decimales;
-    if (p.maxDec > 0)
-        appendDigits(decimales, magnitude % divisor, p.maxDec);
-    while (decimales.size() > p.minDec && decimales.back() == '0')
-        decimales.removeLast();
+    // Room for every decimal, a 64-bit whole part or the zeros asked for, its points, sign and
+    // comma.
+    QVarLengthArray<char16_t, 64> buffer(p.maxDec + 2 * std::max(p.minInt, 20) + 4);
+    char16_t* const fin = buffer.data() + buffer.size();
+    char16_t* c = fin;
 
-    QVarLengthArray<char, 64> enteros;
-    const quint64 parteEntera = magnitude / divisor;
-    if (parteEntera != 0 || p.minInt > 0)
-        appendDigits(enteros, parteEntera, p.minInt);
-
-    QVarLengthArray<char, 96> out;
-    if (negative)
-        out.append('-');
-    const qsizetype n = enteros.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p.grouping && i > 0 && (n - i) % 3 == 0)
-            out.append('.');
-        out.append(enteros[i]);
+    quint64 decimales = p.maxDec > 0 ? magnitude % divisor : 0;
+    int cifras = p.maxDec;
+    while (cifras > p.minDec && decimales % 10 == 0) {
+        decimales /= 10;
+        --cifras;
     }
-    if (!decimales.isEmpty()) {
-        out.append(',');
-        out.append(decimales.constData(), decimales.size());
+    for (int i = 0; i < cifras; ++i, decimales /= 10)
+        *--c = char16_t(u'0' + decimales % 10);
+    if (cifras > 0)
+        *--c = u',';
+
+    quint64 entero = magnitude / divisor;
+    for (int escritas = 0; entero != 0 || escritas < p.minInt; ++escritas, entero /= 10) {
+        if (p.grouping && escritas > 0 && escritas % 3 == 0)
+            *--c = u'.';
+        *--c = char16_t(u'0' + entero % 10);
     }
     // "#,###.##" would print nothing for zero; a report cell shows 0 instead.
-    if (out.size() == qsizetype(negative))
-        out.append('0');
-    return QString::fromLatin1(out.constData(), out.size());
+    if (c == fin)
+        *--c = u'0';
+    if (negative)
+        *--c = u'-';
+    return QString(reinterpret_cast<const QChar*>(c), fin - c);
 }
 
 } // namespace
