@@ -1,7 +1,8 @@
 // Start-up: the program from its first instruction to the main window painted, connected and
 // with its status text written, beside a bare QMainWindow with a menu and a status text built
 // and painted by the same Qt. Each side is a whole new process (this executable started again
-// with "A" or "B"), so loading libraries and fonts counts on both sides alike.
+// with "A" or "B"), so loading libraries and fonts counts on both sides alike. The program opens
+// a catalogue of 100,000 foods.
 #include "about/acerca_de.h"
 #include "app/aplicacion.h"
 #include "app/main.h"
@@ -9,6 +10,8 @@
 #include "app/ventanas.h"
 #include "comparar.h"
 #include "database/esquema.h"
+#include "database/huella.h"
+#include "fixture.h"
 
 #include <QDir>
 #include <QMainWindow>
@@ -17,11 +20,15 @@
 #include <QProcess>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <cstdlib>
 
 namespace
 {
+
+// The catalogue the program is measured over, as the lists are.
+constexpr int kAlimentos = 100000;
 
 // Ends the process as soon as the window has been painted once, before anything else the event
 // loop holds and without tearing the windows down: both sides stop at the same point.
@@ -118,15 +125,50 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("db"));
     QDir(dir.path()).mkpath(QStringLiteral("pics"));
-    db::crearBaseDeDatos(dir.filePath(QStringLiteral("db/dbase.sqlite")),
-                         db::Contenido::ConCatalogo);
+    const QString base = dir.filePath(QStringLiteral("db/dbase.sqlite"));
+    db::crearBaseDeDatos(base, db::Contenido::ConCatalogo);
+    {
+        db::Conexion c;
+        c.setDatabase(base);
+        if (!c.connect()) {
+            std::fprintf(stderr, "%s\n", qPrintable(c.lastError()));
+            return 1;
+        }
+        llenarCatalogo(c, kAlimentos);
+    }
+    // The file as a user's program left it yesterday: checked, used and closed cleanly.
+    QThread::msleep(300);
+    {
+        db::Conexion c;
+        c.setDatabase(base);
+        c.connect();
+    }
+    if (!db::comoLoDejoElPrograma(base)) {
+        std::fprintf(stderr, "el archivo no quedó recordado como lo dejó el programa\n");
+        return 1;
+    }
     bench::informarCarga();
     const auto c = bench::comparar([&] { medirProceso(QStringLiteral("A"), dir.path()); },
                                    [&] { medirProceso(QStringLiteral("B"), dir.path()); }, 15);
     bench::informar(QStringLiteral("arranque hasta la ventana principal pintada"), c);
+    // Starting does not write the file: every run above found it as the program left it.
+    if (!db::comoLoDejoElPrograma(base)) {
+        std::fprintf(stderr, "el arranque cambió el archivo\n");
+        return 1;
+    }
     // What the program builds after that paint, before the user's first command, counted too.
     const auto d = bench::comparar([&] { medirProceso(QStringLiteral("A+"), dir.path()); },
                                    [&] { medirProceso(QStringLiteral("B"), dir.path()); }, 15);
     bench::informar(QStringLiteral("  y hasta las otras ventanas construidas"), d);
+    // A file the program has not closed itself (copied in, restored, written by another
+    // program) has every page checked before the window is connected.
+    const auto e = bench::comparar(
+        [&] {
+            QFile::remove(db::archivoDeHuella(base));
+            medirProceso(QStringLiteral("A"), dir.path());
+        },
+        [&] { medirProceso(QStringLiteral("B"), dir.path()); }, 15);
+    bench::informar(QStringLiteral("  con un archivo que el programa no cerró, revisado entero"),
+                    e);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "database/directo.h"
 #include "database/esquema.h"
 #include "database/fallos.h"
+#include "database/huella.h"
 #include "database/query.h"
 #include "maintenance/copia_seguridad.h"
 #include "widgets/errores.h"
@@ -127,6 +128,8 @@ private slots:
     void esquemaComparadoConElDelPrograma();
     void definicionesDelProgramaEnCadaVersion();
     void aperturaEnSegundoPlano();
+    void archivoDejadoPorElPrograma_data();
+    void archivoDejadoPorElPrograma();
 
     void restauracionSoloDeBasesPropias_data();
     void restauracionSoloDeBasesPropias();
@@ -477,6 +480,63 @@ void TestBaseDatos::aperturaEnSegundoPlano()
     }
     Archivo a(nueva);
     QCOMPARE(sqlite3_exec(a.h(), "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+}
+
+void TestBaseDatos::archivoDejadoPorElPrograma_data()
+{
+    QTest::addColumn<QString>("despues");
+    QTest::addColumn<bool>("conocido");
+    QTest::addColumn<int>("fallo");
+    const auto fila = [](const char* despues, bool conocido, db::Fallo fallo) {
+        QTest::newRow(despues) << QString::fromUtf8(despues) << conocido << int(fallo);
+    };
+    fila("nada", true, db::Fallo::Ninguno);
+    fila("página dañada", false, db::Fallo::Danada);
+    fila("escrito por otro programa", false, db::Fallo::Ninguno);
+    fila("reemplazado por una copia", false, db::Fallo::Ninguno);
+    fila("escrito por el programa justo antes de cerrar", false, db::Fallo::Ninguno);
+}
+
+// A file the program checked and closed cleanly is not checked page by page at its next
+// opening; whatever is done to it in between has it checked again, and a damaged page refused.
+void TestBaseDatos::archivoDejadoPorElPrograma()
+{
+    QFETCH(QString, despues);
+    QFETCH(bool, conocido);
+    QFETCH(int, fallo);
+    QTemporaryDir d;
+    const QString ruta = rutaTemporal(d);
+    db::crearBaseDeDatos(ruta, db::Contenido::ConCatalogo);
+    QVERIFY(!db::comoLoDejoElPrograma(ruta));
+    // Past the file system's clock ticks since the file was made, or it is not remembered.
+    QTest::qSleep(300);
+    {
+        db::Conexion c;
+        c.setDatabase(ruta);
+        QVERIFY2(c.connect(), qPrintable(c.lastError()));
+    }
+    QVERIFY(db::comoLoDejoElPrograma(ruta));
+
+    if (despues == QStringLiteral("página dañada")) {
+        archivos::danarPagina(ruta, int(QFileInfo(ruta).size() / 4096));
+    } else if (despues == QLatin1String("escrito por otro programa")) {
+        Archivo(ruta).ejecutar(QStringLiteral("INSERT INTO marcas(mnom) VALUES('OTRA')"));
+    } else if (despues == QLatin1String("reemplazado por una copia")) {
+        const QString copia = rutaTemporal(d, "copia.sqlite");
+        QVERIFY(QFile::copy(ruta, copia));
+        QVERIFY(QFile::remove(ruta));
+        QVERIFY(QFile::rename(copia, ruta));
+    } else if (despues.startsWith(QLatin1String("escrito por el programa"))) {
+        db::Conexion c;
+        c.setDatabase(ruta);
+        QVERIFY(c.connect());
+        c.exec(QStringLiteral("INSERT INTO marcas(mnom) VALUES('OTRA')"));
+    }
+    QCOMPARE(db::comoLoDejoElPrograma(ruta), conocido);
+    db::Conexion c;
+    c.setDatabase(ruta);
+    QCOMPARE(c.connect(), fallo == int(db::Fallo::Ninguno));
+    QCOMPARE(int(c.fallo()), fallo);
 }
 
 void TestBaseDatos::restauracionSoloDeBasesPropias_data()

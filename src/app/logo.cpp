@@ -53,22 +53,11 @@ QImage lienzo(QSize pixeles)
 
 QImage dibujarLogo(qreal ratio)
 {
-    return rotularLogo(dibujarPlatoDelLogo(ratio));
-}
-
-QImage dibujarPlatoDelLogo(qreal ratio)
-{
     QImage img = lienzo((QSizeF(kCaja) * ratio).toSize());
     img.setDevicePixelRatio(ratio);
     QPainter p(&img);
     pintarPlato(p);
-    return img;
-}
-
-QImage rotularLogo(QImage img)
-{
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
+    // The program's name under the plate.
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setBold(true);
     f.setPixelSize(30);

@@ -9,12 +9,9 @@
 namespace app
 {
 
-// The main window's logo: 272 × 224 logical pixels, drawn at the given device pixel ratio.
+// The main window's logo: 272 × 224 logical pixels, drawn at the given device pixel ratio. It
+// may be drawn on any thread.
 QImage dibujarLogo(qreal ratio);
-// The same in two steps: the plate, which uses no font and so may be drawn on another thread,
-// then the program's name written under it.
-QImage dibujarPlatoDelLogo(qreal ratio);
-QImage rotularLogo(QImage plato);
 
 // The program's icon: the plate alone on a transparent square of `lado` pixels.
 QImage dibujarIcono(int lado);

@@ -64,9 +64,9 @@ Tf_main::Tf_main(db::Conexion* conexion, QWidget* parent) : QMainWindow(parent),
     setCentralWidget(centro);
 
     icon_logo = new QLabel(centro);
-    // The plate is drawn on another thread while the rest of the window is built.
-    auto plato =
-        std::async(std::launch::async, app::dibujarPlatoDelLogo, icon_logo->devicePixelRatioF());
+    // The logo, its name included (Qt draws text into images on any thread), is drawn on
+    // another thread while the rest of the window is built.
+    auto logo = std::async(std::launch::async, app::dibujarLogo, icon_logo->devicePixelRatioF());
     icon_logo->setFixedSize(272, 224);
     icon_logo->setAccessibleName(QStringLiteral("ORBEL"));
     Label1 = new QLabel(QStringLiteral("ORBEL creado por ") + producto::kDominio, centro);
@@ -86,7 +86,7 @@ Tf_main::Tf_main(db::Conexion* conexion, QWidget* parent) : QMainWindow(parent),
     // Client area 1200 x 748 below the menu bar, not resizable.
     const int alto = 748 + topmenu->sizeHint().height();
     setFixedSize(1200, alto);
-    icon_logo->setPixmap(QPixmap::fromImage(app::rotularLogo(plato.get())));
+    icon_logo->setPixmap(QPixmap::fromImage(logo.get()));
 }
 
 Tf_main::~Tf_main()

@@ -4,6 +4,7 @@
 #include "database/directo.h"
 #include "database/esquema.h"
 #include "database/fallos.h"
+#include "database/huella.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -228,12 +229,17 @@ void comprobarYActualizar(Apertura& a, const QString& path, int esperaMs)
     const int version = versionDe(a.h);
     if (version > versionDelPrograma())
         throw Rechazo{Fallo::MasNueva, motivoRechazoEsquema(a.h)};
-    const QVariant revision = directo::valor(a.h, "PRAGMA quick_check");
-    if (revision.toString() != QLatin1String("ok"))
-        throw Rechazo{Fallo::Danada,
-                      QStringLiteral("La base de datos está dañada (%1). Restaure una copia de "
-                                     "seguridad.")
-                          .arg(revision.toString())};
+    // Every page is checked, unless the file is as the program left it after such a check. The
+    // header has been read by now, so a journal left by a crash has been rolled back into the
+    // file, which then no longer counts as left so.
+    if (!comoLoDejoElPrograma(path)) {
+        const QVariant revision = directo::valor(a.h, "PRAGMA quick_check");
+        if (revision.toString() != QLatin1String("ok"))
+            throw Rechazo{Fallo::Danada,
+                          QStringLiteral("La base de datos está dañada (%1). Restaure una copia "
+                                         "de seguridad.")
+                              .arg(revision.toString())};
+    }
     if (const QString motivo = motivoRechazoEsquema(a.h); !motivo.isEmpty())
         throw Rechazo{Fallo::Ajena, motivo};
     try {
@@ -346,11 +352,20 @@ void Conexion::cerrar()
 {
     m_pendiente.reset();
     olvidarSentencias();
+    bool recordar = m_db && !m_soloLectura;
     m_soloLectura = false;
     if (m_db) {
-        sqlite3_close_v2(m_db);
+        // A statement still held elsewhere keeps the file open: it is closed when that goes, and
+        // the file is not taken as closed cleanly.
+        if (sqlite3_close(m_db) != SQLITE_OK) {
+            sqlite3_close_v2(m_db);
+            recordar = false;
+        }
         m_db = nullptr;
     }
+    // A file checked (or known) when opened, now closed cleanly: the next opening may trust it.
+    if (recordar)
+        recordarComoLoDejo(m_path);
 }
 
 void Conexion::olvidarSentencias()

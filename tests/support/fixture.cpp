@@ -193,14 +193,20 @@ void Entorno::recetasYDieta()
 
 void Entorno::catalogoGrande(int alimentos, int marcas)
 {
-    db::Transaccion t(*f_main->conex);
-    db::Query q(*f_main->conex);
+    llenarCatalogo(*f_main->conex, alimentos, marcas);
+}
+
+void llenarCatalogo(db::Conexion& conexion, int alimentos, int marcas)
+{
+    db::Transaccion t(conexion);
+    db::Query q(conexion);
     q.setSQL(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE "
                             "i<:M) INSERT INTO marcas(mnom) SELECT 'MARCA ' || i FROM n"));
     q.paramInteger(QStringLiteral("M"), marcas);
     q.execSQL();
-    const qint32 primera =
-        valor(QStringLiteral("SELECT MAX(id_mar) FROM marcas")).toInt() - marcas + 1;
+    q.setSQL(QStringLiteral("SELECT MAX(id_mar) FROM marcas"));
+    q.open();
+    const qint32 primera = q.value(0, 0).toInt() - marcas + 1;
     q.setSQL(QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<:N-1), "
         "v(i, x) AS (SELECT i, ((i*7919) % 1000) / 10.0 FROM n) "

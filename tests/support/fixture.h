@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/conexion.h"
 #include "database/esquema.h"
 #include "widgets/dialogos.h"
 
@@ -86,6 +87,9 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// What Entorno::catalogoGrande() adds, on any connection.
+void llenarCatalogo(db::Conexion& conexion, int alimentos, int marcas = 1);
 
 // Files as a user meets them: damaged, unwritable.
 namespace archivos
