@@ -7,7 +7,7 @@ bash scripts/setup.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-bench --parallel "$(nproc)"
 for b in build-bench/bench_*; do
-    [ -x "$b" ] || continue
+    [ -f "$b" ] && [ -x "$b" ] || continue # not the build's own folders (bench_*_autogen)
     echo "== $(basename "$b")"
     QT_QPA_PLATFORM=offscreen "$b" "$@"
 done
