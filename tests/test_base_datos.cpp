@@ -495,10 +495,12 @@ void TestBaseDatos::archivoDejadoPorElPrograma_data()
     fila("escrito por otro programa", false, db::Fallo::Ninguno);
     fila("reemplazado por una copia", false, db::Fallo::Ninguno);
     fila("escrito por el programa justo antes de cerrar", false, db::Fallo::Ninguno);
+    fila("escrito por otro programa mientras estaba abierto", false, db::Fallo::Ninguno);
 }
 
 // A file the program checked and closed cleanly is not checked page by page at its next
-// opening; whatever is done to it in between has it checked again, and a damaged page refused.
+// opening; whatever is done to it in between, or by another program while it is open, has it
+// checked again, and a damaged page refused.
 void TestBaseDatos::archivoDejadoPorElPrograma()
 {
     QFETCH(QString, despues);
@@ -531,6 +533,13 @@ void TestBaseDatos::archivoDejadoPorElPrograma()
         c.setDatabase(ruta);
         QVERIFY(c.connect());
         c.exec(QStringLiteral("INSERT INTO marcas(mnom) VALUES('OTRA')"));
+    } else if (despues.endsWith(QLatin1String("mientras estaba abierto"))) {
+        db::Conexion c;
+        c.setDatabase(ruta);
+        QVERIFY(c.connect());
+        Archivo(ruta).ejecutar(QStringLiteral("INSERT INTO marcas(mnom) VALUES('OTRA')"));
+        // Long enough for the write to be remembered, were it this connection's own.
+        QTest::qSleep(300);
     }
     QCOMPARE(db::comoLoDejoElPrograma(ruta), conocido);
     db::Conexion c;

@@ -61,6 +61,19 @@ bool esNoEscribible(const Error& e)
     }
 }
 
+// SQLite's count of the commits other connections (of this or another program) made to the file
+// since this one opened it; -1 when it cannot be read.
+qint64 versionDeDatos(sqlite3* h)
+{
+    sqlite3_stmt* st = nullptr;
+    qint64 version = -1;
+    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return version;
+}
+
 // Proves the file can be written: a write to its header inside a transaction that is rolled
 // back. A read-only file refuses the transaction; a read-only folder refuses the journal.
 void sondearEscritura(sqlite3* h)
@@ -340,6 +353,7 @@ bool Conexion::connect()
     m_soloLectura = a.soloLectura;
     m_fallo = a.fallo;
     m_lastError = a.motivo;
+    m_versionDeDatos = m_db ? versionDeDatos(m_db) : -1;
     return m_db != nullptr;
 }
 
@@ -352,7 +366,10 @@ void Conexion::cerrar()
 {
     m_pendiente.reset();
     olvidarSentencias();
-    bool recordar = m_db && !m_soloLectura;
+    // Only a file no other connection wrote while this one had it open: this one checked (or
+    // knew) what it opened, not what another wrote.
+    bool recordar =
+        m_db && !m_soloLectura && m_versionDeDatos >= 0 && versionDeDatos(m_db) == m_versionDeDatos;
     m_soloLectura = false;
     if (m_db) {
         // A statement still held elsewhere keeps the file open: it is closed when that goes, and

@@ -128,6 +128,7 @@ private:
     Fallo m_fallo = Fallo::Ninguno;
     int m_esperaMs = 5000;
     bool m_soloLectura = false;
+    qint64 m_versionDeDatos = -1; // SQLite's data_version when the file was opened
     sqlite3* m_db = nullptr;
     QHash<QByteArray, sqlite3_stmt*> m_sentencias;
     QList<QByteArray> m_ordenSentencias; // oldest first, to drop one when there are too many
