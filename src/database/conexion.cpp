@@ -62,16 +62,15 @@ bool esNoEscribible(const Error& e)
 }
 
 // SQLite's count of the commits other connections (of this or another program) made to the file
-// since this one opened it; -1 when it cannot be read.
+// since this one opened it; -1 when it cannot be read. Closing calls it too, and must not throw:
+// a count that cannot be read only leaves the file to be checked whole at its next opening.
 qint64 versionDeDatos(sqlite3* h)
 {
-    sqlite3_stmt* st = nullptr;
-    qint64 version = -1;
-    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        version = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return version;
+    try {
+        return directo::valor(h, "PRAGMA data_version").toLongLong();
+    } catch (const Error&) {
+        return -1;
+    }
 }
 
 // Proves the file can be written: a write to its header inside a transaction that is rolled

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <optional>
 
 #include <sys/stat.h>
