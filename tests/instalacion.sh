@@ -66,11 +66,24 @@ diff <(dpkg-deb -c "$deb" | awk '$6 !~ /\/$/ {sub("^./usr/", "", $6); print $6}'
     <(cd "$prefijo" && find . -type f | sed 's|^\./||' | sort) ||
     fallo "el paquete no instala lo mismo que cmake --install"
 
-# Help and version answer in Spanish with no window system at all.
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$programa" --version | head -1 |
-    grep -qx "ORBEL $version" || fallo "--version"
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$programa" --help | grep -q "^Uso: orbel" ||
-    fallo "--help"
+# The command line is answered in Spanish with no window system at all: Qt's default platform
+# would end the program when it finds no display.
+while IFS='|' read -r opciones esperado texto; do
+    codigo=0
+    # shellcheck disable=SC2086 # the options are words
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$programa" $opciones \
+        >"$tmp/ordenes.txt" 2>&1 || codigo=$?
+    [ "$codigo" = "$esperado" ] ||
+        fallo "orbel $opciones terminó con $codigo, no $esperado: $(cat "$tmp/ordenes.txt")"
+    grep -qx -- "$texto" "$tmp/ordenes.txt" || fallo "orbel $opciones no dijo «$texto»: $(cat "$tmp/ordenes.txt")"
+done <<FIN
+--version|0|ORBEL $version
+--help|0|Uso: orbel \[--carpeta CARPETA\]
+--bogus|2|orbel: opción desconocida: --bogus
+-style Fusion --bogus|2|orbel: opción desconocida: --bogus
+--carpeta|2|orbel: falta la carpeta después de --carpeta
+--carpeta=|2|orbel: falta la carpeta después de --carpeta=
+FIN
 
 # The installed program, its prefix read-only, a user with an empty home.
 chmod -R a-w "$prefijo"

@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 namespace app
 {
@@ -97,12 +100,66 @@ CarpetaElegida elegirCarpeta(const QString& pedida, const QString& junto,
     const QFileInfo db(QDir(junto).filePath(QStringLiteral("db")));
     if (db.isDir() && db.isWritable())
         return {junto, CarpetaElegida::JuntoAlPrograma};
-    return {datosUsuario, CarpetaElegida::DatosDelUsuario};
+    // An installed program has neither beside it; a program folder has both, unless its db/ was
+    // lost or moved.
+    const bool carpetaDePrograma =
+        db.exists() || QFileInfo(QDir(junto).filePath(QStringLiteral("pics"))).isDir();
+    return {datosUsuario, CarpetaElegida::DatosDelUsuario, carpetaDePrograma ? junto : QString()};
 }
 
 CarpetaElegida elegirCarpeta(const QString& pedida)
 {
     return elegirCarpeta(pedida, QCoreApplication::applicationDirPath(), carpetaDatosUsuario());
+}
+
+void crearSoloParaElUsuario()
+{
+    ::umask(S_IRWXG | S_IRWXO);
+}
+
+QStringList avisosDeCarpeta(const CarpetaElegida& elegida)
+{
+    if (elegida.origen != CarpetaElegida::DatosDelUsuario)
+        return {};
+    QSettings avisados(QDir(elegida.ruta).filePath(QStringLiteral("avisos.ini")),
+                       QSettings::IniFormat);
+    const QString carpeta = QDir::toNativeSeparators(elegida.ruta);
+    QStringList avisos;
+    if (!elegida.juntoSinUsar.isEmpty()) {
+        QStringList avisadas = avisados.value(QStringLiteral("carpetas_sin_usar")).toStringList();
+        if (!avisadas.contains(elegida.juntoSinUsar)) {
+            const QString junto = QDir::toNativeSeparators(elegida.juntoSinUsar);
+            const bool hayDb = QFileInfo(QDir(junto).filePath(QStringLiteral("db"))).exists();
+            avisos << QStringLiteral("ORBEL trabaja con los datos de la carpeta del usuario:\r%1\r"
+                                     "no con los de la carpeta del programa %2, porque %3.\r"
+                                     "Para trabajar con esa carpeta, inicie «orbel --carpeta %2».")
+                          .arg(carpeta, junto,
+                               hayDb ? QStringLiteral("en su carpeta db/ no se puede escribir")
+                                     : QStringLiteral("no tiene la carpeta db/"));
+            avisadas << elegida.juntoSinUsar;
+            avisados.setValue(QStringLiteral("carpetas_sin_usar"), avisadas);
+        }
+    }
+    const QFile::Permissions ajenos = QFile::ReadGroup | QFile::ExeGroup | QFile::WriteGroup |
+                                      QFile::ReadOther | QFile::ExeOther | QFile::WriteOther;
+    if ((QFileInfo(elegida.ruta).permissions() & ajenos) &&
+        !avisados.value(QStringLiteral("permisos_avisados")).toBool()) {
+        avisos << QStringLiteral("Otros usuarios de este equipo pueden entrar en la carpeta de "
+                                 "datos:\r%1\rGuarda las dietas de sus pacientes, que son datos "
+                                 "de salud. Para que solo usted pueda leerla, quite los permisos "
+                                 "de los demás (chmod 700 %1).\rEste aviso no se repetirá.")
+                      .arg(carpeta);
+        avisados.setValue(QStringLiteral("permisos_avisados"), true);
+    }
+    avisados.sync();
+    return avisos;
+}
+
+QString textoCarpetaEnUso(const CarpetaElegida& elegida)
+{
+    if (elegida.origen == CarpetaElegida::JuntoAlPrograma)
+        return {};
+    return QStringLiteral("Datos en %1").arg(QDir::toNativeSeparators(elegida.ruta));
 }
 
 void prepararCarpeta(const QString& carpeta)
