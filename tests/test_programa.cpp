@@ -372,10 +372,11 @@ void TestPrograma::avisosDeCarpeta_data()
     QTest::newRow("programa instalado") << QString() << 0700 << QStringList();
     QTest::newRow("carpeta del programa sin db/")
         << "pics" << 0700
-        << QStringList{datos + QStringLiteral(" | JUNTO | no tiene la carpeta db/")};
+        << QStringList{datos + QStringLiteral(" | JUNTO | no tiene la carpeta db/ | --carpeta")};
     QTest::newRow("db/ de solo lectura")
         << "db solo lectura" << 0700
-        << QStringList{datos + QStringLiteral(" | JUNTO | en su carpeta db/ no se puede escribir")};
+        << QStringList{datos + QStringLiteral(" | JUNTO | en su carpeta db/ no se puede escribir | "
+                                              "permita escribir en JUNTO/db")};
     QTest::newRow("carpeta de datos abierta a otros")
         << QString() << 0755 << QStringList{QStringLiteral("DATOS | chmod 700 DATOS")};
     QTest::newRow("las dos cosas")

@@ -52,6 +52,46 @@ void crearFotoPorDefecto(const QString& ruta)
         fallar(QStringLiteral("No se pudo crear la imagen %1").arg(ruta));
 }
 
+// The program folder beside the program that was passed over, said once for each such folder.
+QString avisoDeCarpetaSinUsar(const CarpetaElegida& elegida, QSettings& avisados)
+{
+    if (elegida.juntoSinUsar.isEmpty())
+        return {};
+    QStringList avisadas = avisados.value(QStringLiteral("carpetas_sin_usar")).toStringList();
+    if (avisadas.contains(elegida.juntoSinUsar))
+        return {};
+    avisadas << elegida.juntoSinUsar;
+    avisados.setValue(QStringLiteral("carpetas_sin_usar"), avisadas);
+    const QString junto = QDir::toNativeSeparators(elegida.juntoSinUsar);
+    const bool hayDb = QFileInfo(QDir(junto).filePath(QStringLiteral("db"))).exists();
+    const QString porque =
+        hayDb ? QStringLiteral("en su carpeta db/ no se puede escribir.\rPara trabajar con esos "
+                               "datos, permita escribir en %1 o inicie «orbel --carpeta» con una "
+                               "copia de la carpeta.")
+                    .arg(QDir::toNativeSeparators(QDir(junto).filePath(QStringLiteral("db"))))
+              : QStringLiteral("no tiene la carpeta db/.\rSi sus datos están en otra carpeta, "
+                               "inicie «orbel --carpeta CARPETA».");
+    return QStringLiteral("ORBEL trabaja con los datos de la carpeta del usuario:\r%1\rno con "
+                          "los de la carpeta del programa %2, porque %3")
+        .arg(QDir::toNativeSeparators(elegida.ruta), junto, porque);
+}
+
+// A data folder others may enter, said once: the program leaves the folder's rights as they are.
+QString avisoDePermisos(const CarpetaElegida& elegida, QSettings& avisados)
+{
+    const QFile::Permissions ajenos = QFile::ReadGroup | QFile::ExeGroup | QFile::WriteGroup |
+                                      QFile::ReadOther | QFile::ExeOther | QFile::WriteOther;
+    if (!(QFileInfo(elegida.ruta).permissions() & ajenos) ||
+        avisados.value(QStringLiteral("permisos_avisados")).toBool())
+        return {};
+    avisados.setValue(QStringLiteral("permisos_avisados"), true);
+    return QStringLiteral("Otros usuarios de este equipo pueden entrar en la carpeta de datos:\r"
+                          "%1\rGuarda las dietas de sus pacientes, que son datos de salud. Para "
+                          "que solo usted pueda leerla, quite los permisos de los demás (chmod "
+                          "700 %1).\rEste aviso no se repetirá.")
+        .arg(QDir::toNativeSeparators(elegida.ruta));
+}
+
 } // namespace
 
 QString carpetaPrograma()
@@ -123,34 +163,11 @@ QStringList avisosDeCarpeta(const CarpetaElegida& elegida)
         return {};
     QSettings avisados(QDir(elegida.ruta).filePath(QStringLiteral("avisos.ini")),
                        QSettings::IniFormat);
-    const QString carpeta = QDir::toNativeSeparators(elegida.ruta);
     QStringList avisos;
-    if (!elegida.juntoSinUsar.isEmpty()) {
-        QStringList avisadas = avisados.value(QStringLiteral("carpetas_sin_usar")).toStringList();
-        if (!avisadas.contains(elegida.juntoSinUsar)) {
-            const QString junto = QDir::toNativeSeparators(elegida.juntoSinUsar);
-            const bool hayDb = QFileInfo(QDir(junto).filePath(QStringLiteral("db"))).exists();
-            avisos << QStringLiteral("ORBEL trabaja con los datos de la carpeta del usuario:\r%1\r"
-                                     "no con los de la carpeta del programa %2, porque %3.\r"
-                                     "Para trabajar con esa carpeta, inicie «orbel --carpeta %2».")
-                          .arg(carpeta, junto,
-                               hayDb ? QStringLiteral("en su carpeta db/ no se puede escribir")
-                                     : QStringLiteral("no tiene la carpeta db/"));
-            avisadas << elegida.juntoSinUsar;
-            avisados.setValue(QStringLiteral("carpetas_sin_usar"), avisadas);
-        }
-    }
-    const QFile::Permissions ajenos = QFile::ReadGroup | QFile::ExeGroup | QFile::WriteGroup |
-                                      QFile::ReadOther | QFile::ExeOther | QFile::WriteOther;
-    if ((QFileInfo(elegida.ruta).permissions() & ajenos) &&
-        !avisados.value(QStringLiteral("permisos_avisados")).toBool()) {
-        avisos << QStringLiteral("Otros usuarios de este equipo pueden entrar en la carpeta de "
-                                 "datos:\r%1\rGuarda las dietas de sus pacientes, que son datos "
-                                 "de salud. Para que solo usted pueda leerla, quite los permisos "
-                                 "de los demás (chmod 700 %1).\rEste aviso no se repetirá.")
-                      .arg(carpeta);
-        avisados.setValue(QStringLiteral("permisos_avisados"), true);
-    }
+    if (const QString aviso = avisoDeCarpetaSinUsar(elegida, avisados); !aviso.isEmpty())
+        avisos << aviso;
+    if (const QString aviso = avisoDePermisos(elegida, avisados); !aviso.isEmpty())
+        avisos << aviso;
     avisados.sync();
     return avisos;
 }
