@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the built program into a temporary prefix and checks it as a desktop sees it: the
-# files are in place, the menu entry and the metadata validate, and the installed program, with
-# its prefix read-only and an empty home, starts, creates the user's data folder, refuses a
-# second copy without touching the database, and starts again after a crash.
+# files are in place, the menu entry and the metadata validate, the Debian package passes
+# lintian, the command line is answered without a display, and the installed program, with its
+# prefix read-only and an empty home, starts, creates the user's private data folder, refuses a
+# second copy without touching the database, starts again after a crash and ends cleanly on
+# SIGTERM.
 # Usage: instalacion.sh BUILD_FOLDER VERSION DESKTOP_ID CMAKE CPACK
 set -euo pipefail
 
@@ -65,12 +67,40 @@ done
 diff <(dpkg-deb -c "$deb" | awk '$6 !~ /\/$/ {sub("^./usr/", "", $6); print $6}' | sort) \
     <(cd "$prefijo" && find . -type f | sed 's|^\./||' | sort) ||
     fallo "el paquete no instala lo mismo que cmake --install"
+# Debian's own check of a package: no error and no warning. Its notes (I:) and the complaint
+# about running as root are not faults of the package.
+if command -v lintian >/dev/null; then
+    lintian --info --display-info "$deb" >"$tmp/lintian.txt" 2>&1 || true
+    if grep -E '^[EW]: ' "$tmp/lintian.txt"; then
+        fallo "lintian encuentra errores o avisos en el paquete: $(cat "$tmp/lintian.txt")"
+    fi
+else
+    echo "lintian no está instalado: no se revisa el paquete (bash scripts/setup.sh lo instala)"
+fi
+# The manual page and the package's documents, as lintian cannot tell their contents.
+zcat "$prefijo/share/man/man1/orbel.1.gz" | grep -q '^\.SH OPCIONES' || fallo "la página de manual"
+zcat "$prefijo/share/doc/orbel/changelog.gz" | head -1 | grep -q "^orbel ($version)" ||
+    fallo "el changelog no empieza por la versión $version"
+grep -q "USDA" "$prefijo/share/doc/orbel/copyright" || fallo "el copyright no nombra el catálogo"
 
-# Help and version answer in Spanish with no window system at all.
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$programa" --version | head -1 |
-    grep -qx "ORBEL $version" || fallo "--version"
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$programa" --help | grep -q "^Uso: orbel" ||
-    fallo "--help"
+# The command line is answered in Spanish with no window system at all: Qt's default platform
+# would end the program when it finds no display.
+while IFS='|' read -r opciones esperado texto; do
+    codigo=0
+    # shellcheck disable=SC2086 # the options are words
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$programa" $opciones \
+        >"$tmp/ordenes.txt" 2>&1 || codigo=$?
+    [ "$codigo" = "$esperado" ] ||
+        fallo "orbel $opciones terminó con $codigo, no $esperado: $(cat "$tmp/ordenes.txt")"
+    grep -qx -- "$texto" "$tmp/ordenes.txt" || fallo "orbel $opciones no dijo «$texto»: $(cat "$tmp/ordenes.txt")"
+done <<FIN
+--version|0|ORBEL $version
+--help|0|Uso: orbel \[--carpeta CARPETA\]
+--bogus|2|orbel: opción desconocida: --bogus
+-style Fusion --bogus|2|orbel: opción desconocida: --bogus
+--carpeta|2|orbel: falta la carpeta después de --carpeta
+--carpeta=|2|orbel: falta la carpeta después de --carpeta=
+FIN
 
 # The installed program, its prefix read-only, a user with an empty home.
 chmod -R a-w "$prefijo"
@@ -121,6 +151,19 @@ kill -0 "$tercera" || fallo "no arrancó tras el cierre forzado: $(cat "$tmp/ter
 [ "$(sqlite3 "$base" "SELECT COUNT(*) FROM marcas WHERE mnom='MARCA DEL USUARIO'")" = 1 ] ||
     fallo "los datos del usuario no sobrevivieron"
 if grep -q 'ya está abierto' "$tmp/tercera.txt"; then fallo "rechazó un candado abandonado"; fi
+
+# Ended from outside (a logout, kill), it closes as Salir does: exit status 0, the lock gone and
+# the database remembered as closed cleanly, so the next start skips the check of every page.
+sleep 0.5
+kill -TERM "$tercera"
+codigo=0
+wait "$tercera" || codigo=$?
+[ "$codigo" = 0 ] || fallo "terminó con $codigo ante SIGTERM: $(cat "$tmp/tercera.txt")"
+[ ! -e "$candado" ] || fallo "SIGTERM dejó el candado"
+[ -f "$base-comprobada" ] || fallo "SIGTERM no cerró la base como la deja el programa"
+# The folder it made is for the user alone.
+[ "$(stat -c %a "$datos")" = 700 ] || fallo "la carpeta de datos es $(stat -c %a "$datos")"
+[ "$(stat -c %a "$base")" = 600 ] || fallo "la base es $(stat -c %a "$base")"
 
 [ "$(find "$prefijo" -printf '%p %s %T@\n' | sort | md5sum)" = "$antes" ] ||
     fallo "el programa escribió en su carpeta de instalación"

@@ -1,18 +1,26 @@
-// ORBEL as a desktop program: its command line, the folder it works in, the preparation of the
-// user's data folder, the one-copy lock and the drawn logo.
+// ORBEL as a desktop program: its command line, the folder it works in and what it says of it,
+// the preparation of the user's data folder and its privacy, the one-copy lock, ending from
+// outside (signals, the session's end) and the drawn logo.
 #include "fixture.h"
 
 #include "app/aplicacion.h"
 #include "app/logo.h"
 #include "app/main.h"
 #include "app/programa.h"
+#include "app/salida.h"
+#include "database/huella.h"
 #include "database/query.h"
 #include "widgets/producto.h"
+#include "widgets/ventana.h"
 
 #include <QCryptographicHash>
+#include <QLabel>
 #include <QLockFile>
+#include <QStatusBar>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -60,6 +68,24 @@ double diferencia(const QImage& a, const QImage& b)
     return suma / (4.0 * x.width() * x.height());
 }
 
+// A window holding work the user has not saved.
+class VentanaConCambios : public Ventana
+{
+public:
+    using Ventana::Ventana;
+    bool hayCambios() const override { return true; }
+};
+
+// The permission bits of a file or folder, as chmod writes them.
+int modo(const QString& ruta)
+{
+    struct stat s {
+    };
+    if (::stat(QFile::encodeName(ruta).constData(), &s) != 0)
+        return -1;
+    return int(s.st_mode & 07777);
+}
+
 } // namespace
 
 class TestPrograma : public QObject
@@ -76,6 +102,13 @@ private slots:
     void segundaCopiaNoTocaLaBase_data();
     void segundaCopiaNoTocaLaBase();
     void primeraCopiaTieneElCandadoMientrasCorre();
+    void carpetaDelUsuarioPrivada();
+    void avisosDeCarpeta_data();
+    void avisosDeCarpeta();
+    void senalTerminaComoSalir_data();
+    void senalTerminaComoSalir();
+    void finDeLaSesion_data();
+    void finDeLaSesion();
     void logoNitidoATodaEscala_data();
     void logoNitidoATodaEscala();
     void iconoIgualEnTodosLosTamanos();
@@ -102,6 +135,12 @@ void TestPrograma::ordenes_data()
     QTest::newRow("carpeta vacía") << QStringList{"--carpeta="} << error << QString();
     QTest::newRow("opción desconocida") << QStringList{"--nada"} << error << QString();
     QTest::newRow("argumento suelto") << QStringList{"copia.sql"} << error << QString();
+    QTest::newRow("opciones de Qt")
+        << QStringList{"-platform", "offscreen", "--carpeta", "/a",
+                       "--style",   "Fusion",    "-reverse",  "-stylesheet=a.qss"}
+        << abrir << "/a";
+    QTest::newRow("opción de Qt y error")
+        << QStringList{"-style", "Fusion", "--nada"} << error << QString();
 }
 
 void TestPrograma::ordenes()
@@ -281,6 +320,199 @@ void TestPrograma::primeraCopiaTieneElCandadoMientrasCorre()
     // Closing the program frees the folder for the next start.
     QVERIFY(!QFile::exists(carpeta + QStringLiteral("/db/orbel.lock")));
     QVERIFY(f_main.isNull());
+}
+
+void TestPrograma::carpetaDelUsuarioPrivada()
+{
+    QTemporaryDir raiz;
+    const QByteArray xdgPrevio = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(raiz.filePath(QStringLiteral("compartida"))));
+    // Where the user's data folder is made, everybody may usually look.
+    QVERIFY(QDir(raiz.path()).mkdir(QStringLiteral("compartida")));
+    QVERIFY(::chmod(QFile::encodeName(raiz.filePath(QStringLiteral("compartida"))).constData(),
+                    0755) == 0);
+    const QString datos = app::carpetaDatosUsuario();
+    QVERIFY(datos.startsWith(raiz.path()));
+    QCOMPARE(int(app::elegirCarpeta(QString()).origen), int(app::CarpetaElegida::DatosDelUsuario));
+
+    DialogosGuion dialogos;
+    ui::instalarDialogos(&dialogos);
+    int modoCandado = -1;
+    QString nota;
+    QObject mientrasCorre;
+    // Later than the program's own start-up work, which waits for the event loop.
+    QTimer::singleShot(300, &mientrasCorre, [&] {
+        modoCandado = modo(datos + QStringLiteral("/db/orbel.lock"));
+        if (auto* l = f_main->statusBar()->findChild<QLabel*>())
+            nota = l->text();
+        f_main->close();
+    });
+    const int salida = app::iniciar(QString());
+    ui::instalarDialogos(nullptr);
+    qputenv("XDG_DATA_HOME", xdgPrevio);
+
+    QCOMPARE(salida, 0);
+    QCOMPARE(modoCandado, 0600);
+    for (const char* carpeta : {"", "/db", "/pics"})
+        QCOMPARE(modo(datos + QLatin1String(carpeta)), 0700);
+    for (const char* archivo : {"/db/dbase.sqlite", "/pics/sin_foto.jpg", "/pics/sin_foto_rec.jpg"})
+        QCOMPARE(modo(datos + QLatin1String(archivo)), 0600);
+    QCOMPARE(nota, QStringLiteral("Datos en ") + datos);
+    // A folder the program made private needs no word about it.
+    QVERIFY(dialogos.mensajes.isEmpty());
+}
+
+void TestPrograma::avisosDeCarpeta_data()
+{
+    QTest::addColumn<QString>("junto");
+    QTest::addColumn<int>("permisos");
+    QTest::addColumn<QStringList>("dicen");
+    // junto: what stands beside the program; each expected notice is given by words it holds.
+    const QString datos = QStringLiteral("DATOS");
+    QTest::newRow("programa instalado") << QString() << 0700 << QStringList();
+    QTest::newRow("carpeta del programa sin db/")
+        << "pics" << 0700
+        << QStringList{datos + QStringLiteral(" | JUNTO | no tiene la carpeta db/ | --carpeta")};
+    QTest::newRow("db/ de solo lectura")
+        << "db solo lectura" << 0700
+        << QStringList{datos + QStringLiteral(" | JUNTO | en su carpeta db/ no se puede escribir | "
+                                              "permita escribir en JUNTO/db")};
+    QTest::newRow("carpeta de datos abierta a otros")
+        << QString() << 0755 << QStringList{QStringLiteral("DATOS | chmod 700 DATOS")};
+    QTest::newRow("las dos cosas")
+        << "pics" << 0750
+        << QStringList{datos + QStringLiteral(" | JUNTO | no tiene la carpeta db/"),
+                       QStringLiteral("DATOS | chmod 700 DATOS")};
+}
+
+void TestPrograma::avisosDeCarpeta()
+{
+    QFETCH(QString, junto);
+    QFETCH(int, permisos);
+    QFETCH(QStringList, dicen);
+    if (junto == QLatin1String("db solo lectura") && geteuid() == 0)
+        QSKIP("root writes into read-only folders");
+    QTemporaryDir raiz;
+    const QString bin = raiz.filePath(QStringLiteral("bin"));
+    const QString datos = raiz.filePath(QStringLiteral("datos"));
+    QVERIFY(QDir(bin).mkpath(QStringLiteral(".")));
+    QVERIFY(QDir(datos).mkpath(QStringLiteral(".")));
+    QVERIFY(::chmod(QFile::encodeName(datos).constData(), mode_t(permisos)) == 0);
+    if (junto == QLatin1String("pics"))
+        QVERIFY(QDir(bin).mkdir(QStringLiteral("pics")));
+    if (junto == QLatin1String("db solo lectura")) {
+        QVERIFY(QDir(bin).mkdir(QStringLiteral("db")));
+        QVERIFY(
+            QFile::setPermissions(bin + QStringLiteral("/db"), QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const app::CarpetaElegida elegida = app::elegirCarpeta(QString(), bin, datos);
+    QCOMPARE(int(elegida.origen), int(app::CarpetaElegida::DatosDelUsuario));
+
+    const QStringList avisos = app::avisosDeCarpeta(elegida);
+    QCOMPARE(avisos.size(), dicen.size());
+    for (int i = 0; i < avisos.size(); ++i) {
+        for (QString palabras : dicen.at(i).split(QStringLiteral(" | "))) {
+            palabras.replace(QStringLiteral("DATOS"), datos).replace(QStringLiteral("JUNTO"), bin);
+            QVERIFY2(avisos.at(i).contains(palabras), qPrintable(avisos.at(i)));
+        }
+    }
+    // Said once: not at the next start, nor at the one after, for as long as things stay so.
+    QCOMPARE(app::avisosDeCarpeta(elegida), QStringList());
+    QCOMPARE(app::avisosDeCarpeta(app::elegirCarpeta(QString(), bin, datos)), QStringList());
+    // The folder beside the program is only named while it is not the one in use.
+    QCOMPARE(app::textoCarpetaEnUso(elegida), QStringLiteral("Datos en ") + datos);
+    QVERIFY(app::textoCarpetaEnUso({bin, app::CarpetaElegida::JuntoAlPrograma}).isEmpty());
+}
+
+void TestPrograma::senalTerminaComoSalir_data()
+{
+    QTest::addColumn<int>("senal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestPrograma::senalTerminaComoSalir()
+{
+    QFETCH(int, senal);
+    QTemporaryDir raiz;
+    const QString carpeta = raiz.path();
+    app::prepararCarpeta(carpeta);
+    const QString base = carpeta + QStringLiteral("/db/dbase.sqlite");
+    DialogosGuion dialogos;
+    ui::instalarDialogos(&dialogos);
+    app::atenderSalidaDesdeFuera();
+    bool conCambios = false;
+    QObject mientrasCorre;
+    // Late enough that the database's last write is old enough to be remembered at the close.
+    QTimer::singleShot(300, &mientrasCorre, [&] {
+        (new VentanaConCambios(f_main))->show();
+        conCambios = !Ventana::conCambios(f_main).isEmpty();
+        ::raise(senal);
+    });
+    // A program that does not end on the signal fails the test instead of hanging it.
+    QTimer::singleShot(20000, &mientrasCorre, [] { QCoreApplication::exit(3); });
+    const int salida = app::iniciar(carpeta);
+    ui::instalarDialogos(nullptr);
+
+    QVERIFY(conCambios);
+    QCOMPARE(salida, 0);
+    // Nobody is there to answer: nothing is asked.
+    QCOMPARE(dialogos.preguntas.size(), 0);
+    QVERIFY(f_main.isNull());
+    QVERIFY(!QFile::exists(carpeta + QStringLiteral("/db/orbel.lock")));
+    // Closed as the program leaves it: the next start skips the check of every page.
+    QVERIFY(db::comoLoDejoElPrograma(base));
+}
+
+void TestPrograma::finDeLaSesion_data()
+{
+    QTest::addColumn<bool>("puedePreguntar");
+    QTest::addColumn<bool>("descarta");
+    QTest::addColumn<bool>("termina");
+    QTest::addColumn<int>("preguntas");
+    QTest::newRow("nadie puede responder") << false << false << true << 0;
+    QTest::newRow("descarta los cambios") << true << true << true << 1;
+    QTest::newRow("se queda con los cambios") << true << false << false << 1;
+}
+
+void TestPrograma::finDeLaSesion()
+{
+    QFETCH(bool, puedePreguntar);
+    QFETCH(bool, descarta);
+    QFETCH(bool, termina);
+    QFETCH(int, preguntas);
+    QTemporaryDir raiz;
+    const QString carpeta = raiz.path();
+    app::prepararCarpeta(carpeta);
+    DialogosGuion dialogos;
+    dialogos.respuestas = {descarta};
+    ui::instalarDialogos(&dialogos);
+    app::atenderSalidaDesdeFuera();
+    bool terminaLaSesion = !termina;
+    bool siguioAbierto = false;
+    QObject mientrasCorre;
+    QTimer::singleShot(0, &mientrasCorre, [&] {
+        (new VentanaConCambios(f_main))->show();
+        terminaLaSesion = app::terminaLaSesion(puedePreguntar);
+        // What the session does next: it ends the program, or, cancelled, leaves it open.
+        if (terminaLaSesion) {
+            QCoreApplication::quit();
+            return;
+        }
+        siguioAbierto = f_main->isVisible();
+        QCoreApplication::exit(0);
+    });
+    QTimer::singleShot(20000, &mientrasCorre, [] { QCoreApplication::exit(3); });
+    const int salida = app::iniciar(carpeta);
+    ui::instalarDialogos(nullptr);
+
+    QCOMPARE(salida, 0);
+    QCOMPARE(terminaLaSesion, termina);
+    QCOMPARE(siguioAbierto, !termina);
+    // Asked once at most, at the session's question; the quit that follows asks nothing more.
+    QCOMPARE(dialogos.preguntas.size(), preguntas);
+    QVERIFY(!QFile::exists(carpeta + QStringLiteral("/db/orbel.lock")));
 }
 
 void TestPrograma::logoNitidoATodaEscala_data()

@@ -11,10 +11,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLockFile>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
@@ -85,6 +87,24 @@ int abrirVentanaPrincipal()
     return r;
 }
 
+// Tells, once the main window is up, which folder the data are in when it is not the one beside
+// the program: in the status bar at every start, in a message the first time.
+void anunciarCarpeta(const CarpetaElegida& elegida)
+{
+    QTimer::singleShot(0, qApp, [elegida] {
+        if (!f_main)
+            return;
+        const QString enUso = textoCarpetaEnUso(elegida);
+        if (!enUso.isEmpty()) {
+            auto* nota = new QLabel(enUso, f_main->statusBar());
+            nota->setAccessibleName(QStringLiteral("Carpeta de datos"));
+            f_main->statusBar()->addPermanentWidget(nota);
+        }
+        for (const QString& aviso : avisosDeCarpeta(elegida))
+            ui::aviso(f_main, aviso);
+    });
+}
+
 } // namespace
 
 bool mostrarVentanaPrincipal()
@@ -130,11 +150,51 @@ void instalarTraducciones(QCoreApplication& a)
     }
 }
 
+namespace
+{
+
+// Qt's own options, which the application object takes out of the arguments when it starts: the
+// command line is read before that, so that a wrong option is answered without a window system.
+// Qt takes each of them with one dash or two.
+enum class OpcionDeQt { No, Sola, ConValor };
+
+OpcionDeQt opcionDeQt(const QString& argumento)
+{
+    static const QStringList conValor = {
+        "platform", "platformpluginpath", "platformtheme", "plugin",      "qwindowgeometry",
+        "geometry", "qwindowtitle",       "title",         "qwindowicon", "icon",
+        "style",    "stylesheet",         "session",       "display",     "name",
+        "visual"};
+    static const QStringList solas = {"reverse", "widgetcount", "testability",
+                                      "nograb",  "dograb",      "sync"};
+    static const QStringList conIgual = {"style=", "stylesheet=", "qmljsdebugger="};
+    if (!argumento.startsWith('-'))
+        return OpcionDeQt::No;
+    const QString nombre = argumento.mid(argumento.startsWith(QLatin1String("--")) ? 2 : 1);
+    if (conValor.contains(nombre))
+        return OpcionDeQt::ConValor;
+    if (solas.contains(nombre))
+        return OpcionDeQt::Sola;
+    for (const QString& prefijo : conIgual) {
+        if (nombre.startsWith(prefijo))
+            return OpcionDeQt::Sola;
+    }
+    return OpcionDeQt::No;
+}
+
+} // namespace
+
 Orden leerOrdenes(const QStringList& argumentos)
 {
     Orden orden;
     for (int i = 0; i < argumentos.size(); ++i) {
         const QString& a = argumentos.at(i);
+        const OpcionDeQt deQt = opcionDeQt(a);
+        if (deQt != OpcionDeQt::No) {
+            if (deQt == OpcionDeQt::ConValor)
+                ++i;
+            continue;
+        }
         if (a == QLatin1String("-h") || a == QLatin1String("--help") ||
             a == QLatin1String("--ayuda"))
             return {Orden::Ayuda, {}, {}};
@@ -192,6 +252,7 @@ QString textoVersion()
 
 int iniciar(const QString& carpetaPedida)
 {
+    crearSoloParaElUsuario();
     const CarpetaElegida elegida = elegirCarpeta(carpetaPedida);
     if (elegida.origen == CarpetaElegida::Pedida && !QFileInfo(elegida.ruta).isDir()) {
         avisarAlIniciar(ui::Icono::Error, QStringLiteral("Error! No existe la carpeta %1")
@@ -229,6 +290,7 @@ int iniciar(const QString& carpetaPedida)
         }
     }
     setCarpetaPrograma(elegida.ruta);
+    anunciarCarpeta(elegida);
     return abrirVentanaPrincipal();
 }
 

@@ -36,7 +36,8 @@ struct Orden {
     QString error;   // why the command line is wrong
 };
 
-// Reads the arguments after the program's name. Help and version win wherever they stand.
+// Reads the arguments after the program's name, passing over Qt's own options (-platform,
+// -style, ...). Help and version win wherever they stand.
 Orden leerOrdenes(const QStringList& argumentos);
 QString textoAyuda();
 QString textoVersion();

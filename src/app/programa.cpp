@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 namespace app
 {
@@ -47,6 +50,46 @@ void crearFotoPorDefecto(const QString& ruta)
     if (!archivo.open(QIODevice::WriteOnly) ||
         !fotos::imagenSinFoto(QSize(100, 100), 4).save(&archivo, "JPG", 90) || !archivo.commit())
         fallar(QStringLiteral("No se pudo crear la imagen %1").arg(ruta));
+}
+
+// The program folder beside the program that was passed over, said once for each such folder.
+QString avisoDeCarpetaSinUsar(const CarpetaElegida& elegida, QSettings& avisados)
+{
+    if (elegida.juntoSinUsar.isEmpty())
+        return {};
+    QStringList avisadas = avisados.value(QStringLiteral("carpetas_sin_usar")).toStringList();
+    if (avisadas.contains(elegida.juntoSinUsar))
+        return {};
+    avisadas << elegida.juntoSinUsar;
+    avisados.setValue(QStringLiteral("carpetas_sin_usar"), avisadas);
+    const QString junto = QDir::toNativeSeparators(elegida.juntoSinUsar);
+    const bool hayDb = QFileInfo(QDir(junto).filePath(QStringLiteral("db"))).exists();
+    const QString porque =
+        hayDb ? QStringLiteral("en su carpeta db/ no se puede escribir.\rPara trabajar con esos "
+                               "datos, permita escribir en %1 o inicie «orbel --carpeta» con una "
+                               "copia de la carpeta.")
+                    .arg(QDir::toNativeSeparators(QDir(junto).filePath(QStringLiteral("db"))))
+              : QStringLiteral("no tiene la carpeta db/.\rSi sus datos están en otra carpeta, "
+                               "inicie «orbel --carpeta CARPETA».");
+    return QStringLiteral("ORBEL trabaja con los datos de la carpeta del usuario:\r%1\rno con "
+                          "los de la carpeta del programa %2, porque %3")
+        .arg(QDir::toNativeSeparators(elegida.ruta), junto, porque);
+}
+
+// A data folder others may enter, said once: the program leaves the folder's rights as they are.
+QString avisoDePermisos(const CarpetaElegida& elegida, QSettings& avisados)
+{
+    const QFile::Permissions ajenos = QFile::ReadGroup | QFile::ExeGroup | QFile::WriteGroup |
+                                      QFile::ReadOther | QFile::ExeOther | QFile::WriteOther;
+    if (!(QFileInfo(elegida.ruta).permissions() & ajenos) ||
+        avisados.value(QStringLiteral("permisos_avisados")).toBool())
+        return {};
+    avisados.setValue(QStringLiteral("permisos_avisados"), true);
+    return QStringLiteral("Otros usuarios de este equipo pueden entrar en la carpeta de datos:\r"
+                          "%1\rGuarda las dietas de sus pacientes, que son datos de salud. Para "
+                          "que solo usted pueda leerla, quite los permisos de los demás (chmod "
+                          "700 %1).\rEste aviso no se repetirá.")
+        .arg(QDir::toNativeSeparators(elegida.ruta));
 }
 
 } // namespace
@@ -97,12 +140,43 @@ CarpetaElegida elegirCarpeta(const QString& pedida, const QString& junto,
     const QFileInfo db(QDir(junto).filePath(QStringLiteral("db")));
     if (db.isDir() && db.isWritable())
         return {junto, CarpetaElegida::JuntoAlPrograma};
-    return {datosUsuario, CarpetaElegida::DatosDelUsuario};
+    // An installed program has neither beside it; a program folder has both, unless its db/ was
+    // lost or moved.
+    const bool carpetaDePrograma =
+        db.exists() || QFileInfo(QDir(junto).filePath(QStringLiteral("pics"))).isDir();
+    return {datosUsuario, CarpetaElegida::DatosDelUsuario, carpetaDePrograma ? junto : QString()};
 }
 
 CarpetaElegida elegirCarpeta(const QString& pedida)
 {
     return elegirCarpeta(pedida, QCoreApplication::applicationDirPath(), carpetaDatosUsuario());
+}
+
+void crearSoloParaElUsuario()
+{
+    ::umask(S_IRWXG | S_IRWXO);
+}
+
+QStringList avisosDeCarpeta(const CarpetaElegida& elegida)
+{
+    if (elegida.origen != CarpetaElegida::DatosDelUsuario)
+        return {};
+    QSettings avisados(QDir(elegida.ruta).filePath(QStringLiteral("avisos.ini")),
+                       QSettings::IniFormat);
+    QStringList avisos;
+    if (const QString aviso = avisoDeCarpetaSinUsar(elegida, avisados); !aviso.isEmpty())
+        avisos << aviso;
+    if (const QString aviso = avisoDePermisos(elegida, avisados); !aviso.isEmpty())
+        avisos << aviso;
+    avisados.sync();
+    return avisos;
+}
+
+QString textoCarpetaEnUso(const CarpetaElegida& elegida)
+{
+    if (elegida.origen == CarpetaElegida::JuntoAlPrograma)
+        return {};
+    return QStringLiteral("Datos en %1").arg(QDir::toNativeSeparators(elegida.ruta));
 }
 
 void prepararCarpeta(const QString& carpeta)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where the program's folder is, with db/ and pics/ in it: the folder beside the executable when
 // the program runs from a folder of its own (the build folder, a copied folder), the user's data
@@ -25,6 +26,9 @@ struct CarpetaElegida {
     enum Origen { Pedida, JuntoAlPrograma, DatosDelUsuario };
     QString ruta;
     Origen origen;
+    // The folder beside the program when it is a program folder (it holds db/ or pics/) that was
+    // passed over for the user's data folder: its data, if any, are not the ones shown.
+    QString juntoSinUsar = {};
 };
 
 // The folder to work in: the one asked for when there is one; else `junto` (the executable's
@@ -32,6 +36,17 @@ struct CarpetaElegida {
 CarpetaElegida elegirCarpeta(const QString& pedida, const QString& junto,
                              const QString& datosUsuario);
 CarpetaElegida elegirCarpeta(const QString& pedida);
+
+// Diets of patients are health data: every folder and file the program creates from now on
+// (data folder, database and its journal, backups, lock, photos, reports) is for the user alone.
+void crearSoloParaElUsuario();
+
+// What to tell the user about the folder chosen, each notice once for that folder (remembered
+// in its avisos.ini): that the data are not the ones beside the program although a program
+// folder stands there, and that others may read the user's data folder.
+QStringList avisosDeCarpeta(const CarpetaElegida& elegida);
+// The status bar's note of the folder in use; empty for the one beside the program.
+QString textoCarpetaEnUso(const CarpetaElegida& elegida);
 
 // Creates whatever a program folder lacks: db/dbase.sqlite with the tables and the delivered
 // catalogue, pics/ with the two default pictures. What exists is never overwritten, and a
