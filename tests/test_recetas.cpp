@@ -1070,8 +1070,8 @@ void TestRecetas::columnasALaVista()
     // More rows than the grid shows, so its vertical scroll bar takes its width.
     e.ejecutar("INSERT INTO rtemp(nro,id_al,anom,grs,ene,cal,ch,azu,pro,col,gto,gsa,gmo,gpo,fib,"
                "sod,pot,cant) WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE "
-               "n<20) SELECT n, n, 'ALIMENTO ' || n, 312.5, 1, 9999.99, 9999.99, 9999.99, 9999.99, "
-               "9999.99, 9999.99, 1, 1, 1, 9999.99, 999999, 1, '2,5 tazas (312,5 g)' FROM c");
+               "n<20) SELECT n, n, 'ALIMENTO ' || n, 14.1, 1, 9999.99, 9999.99, 9999.99, 9999.99, "
+               "9999.99, 9999.99, 1, 1, 1, 9999.99, 999999, 1, '3 cucharaditas (14,1 g)' FROM c");
     r->refrescarTabla();
     QApplication::processEvents();
     Rejilla* g = r->ilista;

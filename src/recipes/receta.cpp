@@ -285,7 +285,7 @@ QLayout* Tf_rec::crearLista()
     // The amount in the unit it was entered in: a household measure in a word or two beside its
     // weight shows whole.
     ilista->setColumnWidth(
-        2, ilista->fontMetrics().horizontalAdvance(QStringLiteral("2,5 tazas (312,5 g)")) + 8);
+        2, ilista->fontMetrics().horizontalAdvance(QStringLiteral("3 cucharaditas (14,1 g)")) + 8);
     ilista->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     ilista->installEventFilter(this);
     nombrar(ilista, QStringLiteral("Lista de Ingredientes"));
