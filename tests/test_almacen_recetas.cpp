@@ -2,10 +2,12 @@
 // that a write failing half way leaves nothing.
 #include "fixture.h"
 
+#include "database/directo.h"
 #include "recipes/almacen_recetas.h"
 #include "widgets/sesion.h"
 
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace
 {
@@ -55,7 +57,10 @@ private slots:
     void actualizar();
     void eliminarSoloLaReceta();
     void cargarSinIngredientesOBorrada();
+    void cargarDeBaseViejaDeSoloLectura();
     void tablaDeTrabajo();
+    void cantidadComoSeEntro_data();
+    void cantidadComoSeEntro();
     void escrituraQueFallaNoDejaNada_data();
     void escrituraQueFallaNoDejaNada();
 };
@@ -67,7 +72,12 @@ void TestAlmacenRecetas::guardarNuevaYCargar()
     const int arroz = e.alimento("ARROZ", 100, 130);
     AlmacenRecetas a(ui::conex());
     QCOMPARE(a.siguienteId(), 1);
-    a.agregar(fila(1, pollo, "POLLO", 150, 300));
+    ingredientes::Fila porMedida = fila(1, pollo, "POLLO", 150, 300);
+    porMedida.unidad = unidades::Tipo::Medida;
+    porMedida.idMedida = 7;
+    porMedida.nombreUnidad = QStringLiteral("pechuga entera");
+    porMedida.grsUnidad = 75;
+    a.agregar(porMedida);
     a.agregar(fila(2, arroz, "ARROZ", 33, 42.9));
 
     const qint32 id = a.guardarNueva({0, "pollo al limón ", "con arroz", 342.9, "pollo.jpg"},
@@ -78,6 +88,8 @@ void TestAlmacenRecetas::guardarNuevaYCargar()
              QList<QVariantList>({{1, "POLLO AL LIMON", "con arroz", 342.9, "pollo.jpg"}}));
     QCOMPARE(e.filas("SELECT id_al, ord, can FROM rec_detalle WHERE id_rec=1 ORDER BY ord"),
              QList<QVariantList>({{pollo, 1, 150.0}, {arroz, 2, 33.0}}));
+    QCOMPARE(e.filas("SELECT uni, id_med, unom, ugrs FROM rec_detalle WHERE id_rec=1 ORDER BY ord"),
+             QList<QVariantList>({{3, 7, "pechuga entera", 75.0}, {0, 0, "", 0.0}}));
     QCOMPARE(e.filas("SELECT id_rec, pasos FROM rec_pasos"), QList<QVariantList>({{1, "Hervir"}}));
     QCOMPARE(a.pasos(id), std::optional<QString>("Hervir"));
 
@@ -96,6 +108,9 @@ void TestAlmacenRecetas::guardarNuevaYCargar()
     QCOMPARE(e.filas("SELECT nro, id_al, anom, grs, ene, cal FROM rtemp ORDER BY nro"),
              QList<QVariantList>(
                  {{1, pollo, "POLLO", 150.0, 1256, 600.0}, {2, arroz, "ARROZ", 33.0, 0, 85.8}}));
+    QCOMPARE(e.filas("SELECT uni, id_med, unom, ugrs, cant FROM rtemp ORDER BY nro"),
+             QList<QVariantList>({{3, 7, "pechuga entera", 75.0, "2 pechugas enteras (150 g)"},
+                                  {0, 0, "", 0.0, "33 g"}}));
     QCOMPARE(a.sumar().cal, 685.8);
 }
 
@@ -171,6 +186,37 @@ void TestAlmacenRecetas::cargarSinIngredientesOBorrada()
     QCOMPARE(tabla(e), QStringList({"1 SOBRA"}));
 }
 
+// A file of a version that kept no units, opened read-only so it is not upgraded: its recipes
+// still open, their amounts in grams.
+void TestAlmacenRecetas::cargarDeBaseViejaDeSoloLectura()
+{
+    QTemporaryDir d;
+    const QString ruta = d.filePath(QStringLiteral("vieja.sqlite"));
+    db::crearBaseDeDatos(ruta, db::Contenido::SoloTablas, 4);
+    {
+        sqlite3* h = nullptr;
+        sqlite3_open(ruta.toUtf8().constData(), &h);
+        db::directo::ejecutar(h, "INSERT INTO alimentos(id_al,anom,porc,grs,cal) VALUES"
+                                 " (1,'LECHE','100 ml',100,60);"
+                                 "INSERT INTO recetas(id_rec,rnom,tcals) VALUES(1,'BATIDO',150);"
+                                 "INSERT INTO rec_detalle VALUES(1,1,1,250);");
+        sqlite3_close(h);
+    }
+    const auto lectura = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const auto paso = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(d.path(), lectura | paso | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(ruta, lectura));
+    archivos::ComoOtroUsuario otro;
+    db::Conexion c;
+    c.setDatabase(ruta);
+    QVERIFY2(c.connect(), qPrintable(c.lastError()));
+    QVERIFY(c.soloLectura());
+    AlmacenRecetas a(c);
+    QCOMPARE(a.cargar(1).ingredientes, 1);
+    QCOMPARE(db::directo::filas(c.handle(), "SELECT anom, grs, cal, uni, cant FROM rtemp"),
+             QList<QVariantList>({{"LECHE", 250.0, 150.0, 0, "250 ml"}}));
+}
+
 void TestAlmacenRecetas::tablaDeTrabajo()
 {
     Entorno e;
@@ -201,6 +247,56 @@ void TestAlmacenRecetas::tablaDeTrabajo()
 
     a.vaciarTabla();
     QCOMPARE(e.contar("rtemp"), 0);
+}
+
+void TestAlmacenRecetas::cantidadComoSeEntro_data()
+{
+    QTest::addColumn<int>("unidad");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<double>("grsUnidad");
+    QTest::addColumn<double>("grs");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("texto");
+    const auto medida = [](const char* fila, const char* nombre, double grsUnidad, double grs,
+                           const char* texto) {
+        QTest::newRow(fila) << 3 << QString::fromUtf8(nombre) << grsUnidad << grs << "g"
+                            << QString::fromUtf8(texto);
+    };
+    medida("una", "taza", 125, 125, "1 taza (125 g)");
+    medida("vocal", "taza", 125, 250, "2 tazas (250 g)");
+    medida("con adjetivos", "unidad mediana", 118, 354, "3 unidades medianas (354 g)");
+    medida("complemento", "porción de dos cucharadas", 32, 64,
+           "2 porciones de dos cucharadas (64 g)");
+    medida("adverbio", "unidad muy pequeña", 10, 20, "2 unidades muy pequeñas (20 g)");
+    medida("en z", "nuez", 5, 15, "3 nueces (15 g)");
+    medida("aguda en n", "terrón", 4, 8, "2 terrones (8 g)");
+    medida("en consonante", "brik individual", 200, 400, "2 briks individuales (400 g)");
+    medida("invariable", "tomate cherry", 17, 34, "2 tomates cherry (34 g)");
+    medida("fracción", "taza en rodajas", 100, 50, "0,5 tazas en rodajas (50 g)");
+    medida("tres decimales", "cucharadita", 4.7, 0.333 * 4.7, "0,333 cucharaditas (1,57 g)");
+    QTest::newRow("referencia") << 2 << "100 ml" << 100.0 << 250.0 << "ml"
+                                << "2,5 x 100 ml (250 ml)";
+    QTest::newRow("gramos") << 4 << "g" << 1.0 << 33.3 << "g"
+                            << "33,3 g";
+    QTest::newRow("guardado sin unidad") << 0 << "" << 0.0 << 158.0 << "g"
+                                         << "158 g";
+}
+
+// The amount as the grid and the recipe sheet show it, in the unit it was entered in.
+void TestAlmacenRecetas::cantidadComoSeEntro()
+{
+    QFETCH(int, unidad);
+    QFETCH(QString, nombre);
+    QFETCH(double, grsUnidad);
+    QFETCH(double, grs);
+    QFETCH(QString, base);
+    QFETCH(QString, texto);
+    ingredientes::Fila f = fila(1, 1, "A", grs);
+    f.unidad = static_cast<unidades::Tipo>(unidad);
+    f.nombreUnidad = nombre;
+    f.grsUnidad = grsUnidad;
+    f.base = base;
+    QCOMPARE(ingredientes::textoCantidad(f), texto);
 }
 
 void TestAlmacenRecetas::escrituraQueFallaNoDejaNada_data()

@@ -93,7 +93,10 @@ void crearVersion1Poblada(const QString& ruta)
 QHash<QString, QString> columnasDeLaVersion1()
 {
     return {{QStringLiteral("die_detalle"), QStringLiteral("id_die,fil,col,dia,comida,can,kcal")},
-            {QStringLiteral("dtemp"), QStringLiteral("fil,col,dia,comida,can,kcal")}};
+            {QStringLiteral("dtemp"), QStringLiteral("fil,col,dia,comida,can,kcal")},
+            {QStringLiteral("rec_detalle"), QStringLiteral("id_rec,id_al,ord,can")},
+            {QStringLiteral("rtemp"), QStringLiteral("nro,id_al,anom,grs,ene,cal,ch,azu,pro,col,"
+                                                     "gto,gsa,gmo,gpo,fib,sod,pot")}};
 }
 
 QString rutaTemporal(const QTemporaryDir& d, const char* nombre = "base.sqlite")
@@ -119,6 +122,7 @@ private slots:
 
     void actualizaLaVersion1SinTocarSusFilas();
     void actualizaLaVersion3SinTocarSusFilas();
+    void actualizaLaVersion4SinTocarSusFilas();
     void versionMasNuevaRechazada();
     void actualizacionFallidaDejaElArchivoComoEstaba();
     void escrituraFallidaAlActualizarEsTodoONada();
@@ -219,7 +223,7 @@ void TestBaseDatos::actualizaLaVersion3SinTocarSusFilas()
     db::Conexion c;
     c.setDatabase(ruta);
     QVERIFY2(c.connect(), qPrintable(c.lastError()));
-    QCOMPARE(db::versionDe(c.handle()), 4);
+    QCOMPARE(db::versionDe(c.handle()), db::versionDelPrograma());
     QCOMPARE(db::motivoRechazoEsquema(c.handle()), QString());
     c.disconnect();
     Archivo a(ruta);
@@ -227,6 +231,42 @@ void TestBaseDatos::actualizaLaVersion3SinTocarSusFilas()
     QCOMPARE(a.valor(QStringLiteral("SELECT sql FROM sqlite_schema WHERE name='alimentos_anom'"))
                  .toString(),
              QStringLiteral("CREATE INDEX alimentos_anom ON alimentos(anom, id_mar)"));
+    QCOMPARE(a.valor(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+// Version 5 keeps the unit each ingredient was entered in. A version-4 file keeps every row as
+// it was, and its ingredients count as what they were: amounts in grams (or ml).
+void TestBaseDatos::actualizaLaVersion4SinTocarSusFilas()
+{
+    QTemporaryDir d;
+    const QString ruta = rutaTemporal(d);
+    db::crearBaseDeDatos(ruta, db::Contenido::SoloTablas, 4);
+    QStringList antes;
+    {
+        Archivo a(ruta);
+        a.ejecutar(QStringLiteral(
+            "INSERT INTO alimentos(id_al, id_mar, anom, porc, grs, cal) VALUES"
+            " (916, 1, 'HARINA DE TRIGO', '100 g', 100, 364);"
+            "INSERT INTO medidas(id_med, id_al, nom, grs) VALUES(1596, 916, 'taza', 125);"
+            "INSERT INTO recetas(rnom, tcals) VALUES('PAN', 910);"
+            "INSERT INTO rec_detalle VALUES(1, 916, 1, 250);"
+            "INSERT INTO rtemp(nro, id_al, anom, grs, cal) VALUES(1, 916, 'HARINA DE TRIGO', 250, "
+            "910);"));
+        QCOMPARE(a.valor(QStringLiteral("PRAGMA user_version")).toInt(), 4);
+        antes = a.volcado();
+    }
+    db::Conexion c;
+    c.setDatabase(ruta);
+    QVERIFY2(c.connect(), qPrintable(c.lastError()));
+    QCOMPARE(db::versionDe(c.handle()), db::versionDelPrograma());
+    QCOMPARE(db::motivoRechazoEsquema(c.handle()), QString());
+    c.disconnect();
+    Archivo a(ruta);
+    QCOMPARE(a.volcado(columnasDeLaVersion1()), antes);
+    QCOMPARE(db::directo::filas(a.h(), "SELECT uni, id_med, unom, ugrs FROM rec_detalle"),
+             QList<QVariantList>({{0, 0, "", 0.0}}));
+    QCOMPARE(db::directo::filas(a.h(), "SELECT uni, id_med, unom, ugrs, cant FROM rtemp"),
+             QList<QVariantList>({{0, 0, "", 0.0, ""}}));
     QCOMPARE(a.valor(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
@@ -397,6 +437,8 @@ void TestBaseDatos::esquemaComparadoConElDelPrograma_data()
     fila("versión 3 con el índice de la 4", 4, "PRAGMA user_version = 3",
          "el índice alimentos_anom es «INDEX alimentos_anom ON alimentos(anom, id_mar)» y debe "
          "ser «INDEX alimentos_anom ON alimentos(anom)»");
+    fila("versión 4 con las columnas de la 5", 5, "PRAGMA user_version = 4",
+         "la tabla rec_detalle tiene la columna uni, que no es del programa");
 }
 
 void TestBaseDatos::esquemaComparadoConElDelPrograma()

@@ -87,15 +87,18 @@ QStringList textos(const Pagina& p)
     return out;
 }
 
-void ingrediente(Entorno& e, int nro, const QString& nombre, double grs, double cal, double sod)
+// A row of the work table; `cantidad` is the amount as the editor shows it.
+void ingrediente(Entorno& e, int nro, const QString& nombre, double grs, double cal, double sod,
+                 const QString& cantidad = {})
 {
-    e.ejecutar(QStringLiteral("INSERT INTO rtemp(nro,id_al,anom,grs,cal,ch,pro,col,gto,sod) "
-                              "VALUES(%1,%1,'%2',%3,%4,1.5,2,0.25,3,%5)")
+    e.ejecutar(QStringLiteral("INSERT INTO rtemp(nro,id_al,anom,grs,cal,ch,pro,col,gto,sod,cant) "
+                              "VALUES(%1,%1,'%2',%3,%4,1.5,2,0.25,3,%5,'%6')")
                    .arg(nro)
                    .arg(nombre)
                    .arg(grs)
                    .arg(cal)
-                   .arg(sod));
+                   .arg(sod)
+                   .arg(cantidad));
 }
 
 // The text of a PDF as a reader copies it: with -layout, laid out as the pages show it; without,
@@ -262,8 +265,9 @@ void TestInformes::listaDeRecetas()
 void TestInformes::hojaDeReceta()
 {
     Entorno e;
-    ingrediente(e, 1, QStringLiteral("POLLO"), 150, 300.5, 12.25);
-    ingrediente(e, 2, QStringLiteral("SAL"), 2, 0, 100.5);
+    ingrediente(e, 1, QStringLiteral("POLLO"), 150, 300.5, 12.25,
+                QStringLiteral("2 pechugas enteras (150 g)"));
+    ingrediente(e, 2, QStringLiteral("SAL"), 2, 0, 100.5, QStringLiteral("2 g"));
     db::Query q(*f_main->conex);
     abrir(q, kSqlIngredientes);
 
@@ -279,7 +283,14 @@ void TestInformes::hojaDeReceta()
     // Each column lists the ingredients and then, on the totals row, its sum.
     QCOMPARE(columna(inf, QStringLiteral("Nro.")), QStringList({"1 ", "2 "}));
     QCOMPARE(columna(inf, QStringLiteral("Ingredientes")), QStringList({" POLLO ", " SAL "}));
-    QCOMPARE(columna(inf, QStringLiteral("Cant.")), QStringList({"150,00", "2,00", "Totales: "}));
+    // The amount as it was entered, whole.
+    QCOMPARE(columna(inf, QStringLiteral("Cant.")),
+             QStringList({"2 pechugas enteras (150 g)", "2 g", "Totales: "}));
+    const Celda* cantidad = celdaCon(inf.paginas[0], QStringLiteral("2 pechugas enteras (150 g)"));
+    QVERIFY(cantidad);
+    const QStringList lineas = informes::Lineas(*cantidad, cantidad->texto)
+                                   .visibles(cantidad->rect.height() - 2 * informes::kRelleno);
+    QCOMPARE(lineas, QStringList({cantidad->texto}));
     QCOMPARE(columna(inf, QStringLiteral("Kcal")), QStringList({"300,50", "0,00", "300,50"}));
     QCOMPARE(columna(inf, QStringLiteral("Sodio")), QStringList({"12,25", "100,50", "112,75"}));
     QCOMPARE(columna(inf, QStringLiteral("Colest.")), QStringList({"0,25", "0,25", "0,50"}));
@@ -819,7 +830,7 @@ void TestInformes::imprimir_data()
     QTest::newRow("campo que falta")
         << "irece"
         << "SELECT nro, anom FROM rtemp" << false
-        << "El informe \"irece\" imprime el campo \"grs\", que sus datos no tienen.";
+        << "El informe \"irece\" imprime el campo \"cant\", que sus datos no tienen.";
 }
 
 void TestInformes::imprimir()

@@ -32,7 +32,8 @@ void cargarAlimentos(Entorno& e)
     e.ejecutar(QStringLiteral("INSERT INTO medidas(id_med,id_al,nom,grs) VALUES(7,2,'taza',240)"));
     e.ejecutar(
         QStringLiteral("INSERT INTO recetas(id_rec,rnom,tcals) VALUES(1,'TOSTADA CON LECHE',380)"));
-    e.ejecutar(QStringLiteral("INSERT INTO rec_detalle VALUES(1,1,1,100),(1,2,2,200)"));
+    e.ejecutar(QStringLiteral(
+        "INSERT INTO rec_detalle(id_rec,id_al,ord,can) VALUES(1,1,1,100),(1,2,2,200)"));
 }
 
 ItemDieta item(int dia, const QString& texto, Unidad unidad, double cantidad, double kcal,

@@ -134,6 +134,9 @@ private slots:
     void kcalPorMedida_data();
     void kcalPorMedida();
     void porMedidaGuardadaYRecargada();
+    void cantidadTecleadaTeclaATecla_data();
+    void cantidadTecleadaTeclaATecla();
+    void cambioDeUnidadConservaElPeso();
     void buscaPorOtroNombre();
     void rangos_data();
     void rangos();
@@ -329,19 +332,131 @@ void TestRecetas::porMedidaGuardadaYRecargada()
                                     "ORDER BY ord")
                          .arg(id)),
              QList<QVariantList>({{margarina, 4.7 * 3}, {leche, 122.0}}));
-    const QList<QVariantList> filas = e.filas("SELECT nro, anom, grs, cal FROM rtemp ORDER BY nro");
+    // The measure each was entered in is kept beside the amount, and shown.
+    const QStringList comoSeEntraron = {"3 cucharaditas (14,1 g)", "0,5 tazas (122 ml)"};
+    QCOMPARE(e.filas(QStringLiteral("SELECT uni, unom, ugrs FROM rec_detalle WHERE id_rec=%1 "
+                                    "ORDER BY ord")
+                         .arg(id)),
+             QList<QVariantList>({{3, "cucharadita", 4.7}, {3, "taza", 244.0}}));
+    const QList<QVariantList> filas =
+        e.filas("SELECT nro, anom, grs, cal, cant FROM rtemp ORDER BY nro");
     r->close();
 
+    // A measure renamed and reweighed since leaves the recipe as it was entered.
+    e.ejecutar(
+        QStringLiteral("UPDATE medidas SET nom='cucharada', grs=15 WHERE id_al=%1").arg(margarina));
     Tf_rec* abierta = abrir(e, lista(), id);
     QVERIFY(abierta);
     QCOMPARE(abierta->tca->text(), total);
     const QList<QVariantList> recargadas =
-        e.filas("SELECT nro, anom, grs, cal FROM rtemp ORDER BY nro");
+        e.filas("SELECT nro, anom, grs, cal, cant FROM rtemp ORDER BY nro");
     QCOMPARE(recargadas.size(), filas.size());
     for (int i = 0; i < filas.size(); ++i) {
         QCOMPARE(recargadas[i].mid(0, 3), filas[i].mid(0, 3));
         QCOMPARE(fmt::roundHalfEven(recargadas[i][3].toDouble(), 2), filas[i][3].toDouble());
+        QCOMPARE(recargadas[i][4].toString(), comoSeEntraron[i]);
+        QCOMPARE(abierta->ilista->modelo()->texto(i, 2), comoSeEntraron[i]);
     }
+}
+
+// HARINA DE TRIGO of the delivered catalogue: 364 kcal per 100 g, and its cup of 125 g.
+Tf_rec* editorConHarina()
+{
+    Tf_rec* r = editorNuevo();
+    r->activateWindow();
+    if (!QTest::qWaitForWindowActive(r))
+        return nullptr;
+    elegir(r, "HARINA DE TRIGO");
+    return r;
+}
+
+void elegirUnidad(Tf_rec* r, const QString& unidad)
+{
+    const int indice = r->uni->findText(unidad);
+    QVERIFY2(indice >= 0, qPrintable(unidad));
+    r->uni->setCurrentIndex(indice);
+    emit r->uni->activated(indice);
+}
+
+void TestRecetas::cantidadTecleadaTeclaATecla_data()
+{
+    QTest::addColumn<QString>("unidad");
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<QString>("kcal");
+    QTest::addColumn<double>("gramos");
+    QTest::addColumn<QString>("cantidad");
+    QTest::newRow("media taza") << "taza (125 g)"
+                                << "0,5"
+                                << "227,50" << 62.5 << "0,5 tazas (62,5 g)";
+    QTest::newRow("dos tazas") << "taza (125 g)"
+                               << "2"
+                               << "910,00" << 250.0 << "2 tazas (250 g)";
+    QTest::newRow("tres decimales de 100 g") << "100 g"
+                                             << ",333"
+                                             << "121,21" << 33.3 << "0,333 x 100 g (33,3 g)";
+    QTest::newRow("gramos con cero delante") << "g"
+                                             << "0,5"
+                                             << "1,82" << 0.5 << "0,5 g";
+}
+
+// Typed key by key, as the user does: the panel follows every key and never rewrites the box,
+// and the amount the panel shows is the one the row stores and the totals sum.
+void TestRecetas::cantidadTecleadaTeclaATecla()
+{
+    QFETCH(QString, unidad);
+    QFETCH(QString, tecleado);
+    QFETCH(QString, kcal);
+    QFETCH(double, gramos);
+    QFETCH(QString, cantidad);
+    Entorno e(db::Contenido::ConCatalogo);
+    Tf_rec* r = editorConHarina();
+    QVERIFY(r);
+    const int harina = r->ida->asInteger();
+    QCOMPARE(harina, 916);
+    elegirUnidad(r, unidad);
+    r->can->setFocus();
+    QTRY_VERIFY(r->can->hasSelectedText());
+    for (int i = 1; i <= tecleado.size(); ++i) {
+        QTest::keyClick(r->can, tecleado.at(i - 1).toLatin1());
+        QCOMPARE(r->can->text(), tecleado.left(i));
+        QCOMPARE(r->ida->asInteger(), harina);
+        QCOMPARE(r->uni->count(), 3);
+        QCOMPARE(r->uni->currentText(), unidad);
+    }
+    QCOMPARE(r->ca->text(), kcal);
+    QTest::keyClick(r->can, Qt::Key_Return);
+    QCOMPARE(r->ca->text(), kcal);
+    r->b_addClick();
+    const QList<QVariantList> filas = e.filas("SELECT id_al, grs, cal, cant FROM rtemp");
+    QCOMPARE(filas.size(), 1);
+    QCOMPARE(filas[0][0].toInt(), harina);
+    QCOMPARE(filas[0][1].toDouble(), gramos);
+    QCOMPARE(filas[0][2].toDouble(), fmt::parseNumber(kcal).value());
+    QCOMPARE(filas[0][3].toString(), cantidad);
+    QCOMPARE(r->tca->text(), kcal);
+    QCOMPARE(r->ilista->modelo()->texto(0, 2), cantidad);
+}
+
+// Another unit counts the same amount, whichever way the unit changes.
+void TestRecetas::cambioDeUnidadConservaElPeso()
+{
+    Entorno e(db::Contenido::ConCatalogo);
+    Tf_rec* r = editorConHarina();
+    QVERIFY(r);
+    elegirUnidad(r, "taza (125 g)");
+    r->can->setText("2");
+    QVERIFY(r->can->leave());
+    QCOMPARE(r->ca->text(), QStringLiteral("910,00"));
+    for (const auto& [unidad, cantidad] :
+         {std::pair{"g", 250.0}, std::pair{"100 g", 2.5}, std::pair{"taza (125 g)", 2.0}}) {
+        elegirUnidad(r, unidad);
+        QCOMPARE(r->can->value(), cantidad);
+        QCOMPARE(r->ca->text(), QStringLiteral("910,00"));
+    }
+    elegirUnidad(r, "g");
+    r->b_addClick();
+    QCOMPARE(e.filas("SELECT grs, cal, cant FROM rtemp"),
+             QList<QVariantList>({{250.0, 910.0, "250 g"}}));
 }
 
 // The ingredient lookup suggests foods by their other names and by words in any order.
@@ -407,11 +522,13 @@ void TestRecetas::multiplicadorYCantidadCero()
     r->mu->setValue(1);
     r->muEditingDone();
     QCOMPARE(r->can->value(), 30.0);
-    // A quantity of 0 clears the whole panel; the lookup keeps the food's name.
+    // A quantity of 0 has no values; the food stays chosen and the box keeps what was typed.
     r->can->setText("0");
-    QCOMPARE(r->ida->asInteger(), 0);
-    QCOMPARE(r->tap->text(), QString());
     QCOMPARE(r->ca->text(), QStringLiteral("0,00"));
+    QCOMPARE(r->en->text(), QStringLiteral("0"));
+    QCOMPARE(r->ida->asInteger(), id);
+    QCOMPARE(r->tap->text(), QStringLiteral("una taza"));
+    QCOMPARE(r->can->text(), QStringLiteral("0"));
     QCOMPARE(r->lst_ing->currentText(), QStringLiteral("AVENA"));
 }
 
@@ -952,9 +1069,9 @@ void TestRecetas::columnasALaVista()
     QVERIFY(QTest::qWaitForWindowExposed(r));
     // More rows than the grid shows, so its vertical scroll bar takes its width.
     e.ejecutar("INSERT INTO rtemp(nro,id_al,anom,grs,ene,cal,ch,azu,pro,col,gto,gsa,gmo,gpo,fib,"
-               "sod,pot) WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<20) "
-               "SELECT n, n, 'ALIMENTO ' || n, 9999.99, 1, 9999.99, 9999.99, 9999.99, 9999.99, "
-               "9999.99, 9999.99, 1, 1, 1, 9999.99, 999999, 1 FROM c");
+               "sod,pot,cant) WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE "
+               "n<20) SELECT n, n, 'ALIMENTO ' || n, 14.1, 1, 9999.99, 9999.99, 9999.99, 9999.99, "
+               "9999.99, 9999.99, 1, 1, 1, 9999.99, 999999, 1, '3 cucharaditas (14,1 g)' FROM c");
     r->refrescarTabla();
     QApplication::processEvents();
     Rejilla* g = r->ilista;

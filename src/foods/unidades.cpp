@@ -40,14 +40,15 @@ QList<Unidad> unidadesDe(double grs, const QString& porcion, const QList<Medida>
         const QString cantidad = peso(grs, base);
         const QString texto = porcion.trimmed();
         if (texto.isEmpty() || texto.compare(cantidad, Qt::CaseInsensitive) == 0)
-            lista.append({cantidad, grs});
+            lista.append({cantidad, grs, Tipo::Referencia, 0, cantidad});
         else
-            lista.append({texto + QStringLiteral(" (") + cantidad + QLatin1Char(')'), grs});
+            lista.append({texto + QStringLiteral(" (") + cantidad + QLatin1Char(')'), grs,
+                          Tipo::Referencia, 0, texto});
     }
     for (const Medida& m : medidas)
         if (m.grs > 0)
-            lista.append({textoMedida(m, base), m.grs});
-    lista.append({base, 1});
+            lista.append({textoMedida(m, base), m.grs, Tipo::Medida, m.id, m.nombre});
+    lista.append({base, 1, Tipo::Base, 0, base});
     return lista;
 }
 

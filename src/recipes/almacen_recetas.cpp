@@ -17,15 +17,19 @@ const std::array<QString, kNutrientes> kParametros = {"EN", "CA", "CH", "AZ", "P
                                                       "GS", "GM", "GP", "FI", "SO", "PO"};
 
 // The ingredients of a saved recipe with their values scaled to their quantities, computed by
-// the database from the foods' current values. A food whose reference quantity is 0 gives NULL,
-// which reads as 0. Ordered by position, so they come back in the order they were saved in.
+// the database from the foods' current values, and the unit each was entered in (%1: the unit
+// columns). A food whose reference quantity is 0 gives NULL, which reads as 0. Ordered by
+// position, so they come back in the order they were saved in.
 const QString kSqlCarga = QStringLiteral(
     "SELECT d.id_al,a.anom,d.can,(d.can*a.ene/a.grs) AS tene,(d.can*a.cal/a.grs) AS tcal,"
     "(d.can*a.ch/a.grs) AS tch,(d.can*a.azu/a.grs) AS tazu,(d.can*a.pro/a.grs) AS tpro,"
     "(d.can*a.col/a.grs) AS tcol,(d.can*a.gto/a.grs) AS tgto,(d.can*a.gsa/a.grs) AS tgsa,"
     "(d.can*a.gmo/a.grs) AS tgmo,(d.can*a.gpo/a.grs) AS tgpo,(d.can*a.fib/a.grs) AS tfib,"
-    "(d.can*a.sod/a.grs) AS tsod,(d.can*a.pot/a.grs) AS tpot FROM rec_detalle AS d "
+    "(d.can*a.sod/a.grs) AS tsod,(d.can*a.pot/a.grs) AS tpot,a.porc,%1 FROM rec_detalle AS d "
     "INNER JOIN alimentos AS a ON a.id_al=d.id_al WHERE d.id_rec=:IR ORDER BY d.ord");
+const QString kUnidadesGuardadas = QStringLiteral("d.uni,d.id_med,d.unom,d.ugrs");
+// A read-only file of an older version keeps no unit: its amounts are in grams (or ml).
+const QString kSinUnidades = QStringLiteral("0 AS uni,0 AS id_med,'' AS unom,0 AS ugrs");
 
 void abrir(db::Query& q, const QString& sql)
 {
@@ -87,7 +91,7 @@ RecetaCargada AlmacenRecetas::cargar(qint32 idRec)
     carga.pasos = leerUno(q).toString();
 
     db::Query leidos(m_con);
-    leidos.setSQL(kSqlCarga);
+    leidos.setSQL(kSqlCarga.arg(detalleConUnidades() ? kUnidadesGuardadas : kSinUnidades));
     leidos.paramInteger(QStringLiteral("IR"), idRec);
     leidos.open();
     vaciarTabla();
@@ -103,6 +107,14 @@ RecetaCargada AlmacenRecetas::cargar(qint32 idRec)
         for (int i = 0; i < kNutrientes; ++i)
             fila.valores[i] = leidos.value(r, escalados[i]).toDouble();
         fila.sodPotEnteros = false;
+        const auto campo = [&](const char* nombre) {
+            return leidos.value(r, leidos.fieldIndex(QString::fromLatin1(nombre)));
+        };
+        fila.base = unidades::unidadBase(campo("porc").toString());
+        fila.unidad = static_cast<unidades::Tipo>(campo("uni").toInt());
+        fila.idMedida = campo("id_med").toInt();
+        fila.nombreUnidad = campo("unom").toString();
+        fila.grsUnidad = campo("ugrs").toDouble();
         insertarFila(q, fila);
     }
     carga.ingredientes = leidos.recordCount();
@@ -180,8 +192,13 @@ void AlmacenRecetas::guardarPasos(qint32 idRec, const QString& texto)
 
 void AlmacenRecetas::escribirIngredientes(db::Query& q, qint32 idRec)
 {
-    q.setSQL(QStringLiteral("INSERT INTO rec_detalle(id_rec,id_al,ord,can) "
-                            "SELECT :IR, id_al, nro, grs FROM rtemp ORDER BY nro"));
+    // A file too old to keep units cannot be written to (it was opened read-only): the statement
+    // only has to get as far as saying so.
+    const QString unidades =
+        detalleConUnidades() ? QStringLiteral(",uni,id_med,unom,ugrs") : QString();
+    q.setSQL(QStringLiteral("INSERT INTO rec_detalle(id_rec,id_al,ord,can%1) "
+                            "SELECT :IR, id_al, nro, grs%1 FROM rtemp ORDER BY nro")
+                 .arg(unidades));
     q.paramInteger(QStringLiteral("IR"), idRec);
     q.execSQL();
 }
@@ -200,6 +217,14 @@ void AlmacenRecetas::borrarDe(db::Query& q, const QString& sql, qint32 id)
     q.setSQL(sql);
     q.paramInteger(QStringLiteral("ID"), id);
     q.execSQL();
+}
+
+bool AlmacenRecetas::detalleConUnidades() const
+{
+    db::Query q(m_con);
+    q.setSQL(QStringLiteral("SELECT 1 FROM pragma_table_info('rec_detalle') WHERE name='uni'"));
+    q.open();
+    return !q.isEmpty();
 }
 
 // ---- Foods ----
@@ -254,12 +279,18 @@ void AlmacenRecetas::insertarFila(db::Query& q, const ingredientes::Fila& fila)
 {
     using namespace ingredientes;
     q.setSQL(QStringLiteral(
-        "INSERT INTO rtemp(nro,id_al,anom,grs,ene,cal,ch,azu,pro,col,gto,gsa,gmo,gpo,fib,sod,pot) "
-        "VALUES(:NR,:ID,:NO,:GR,:EN,:CA,:CH,:AZ,:PR,:CO,:GT,:GS,:GM,:GP,:FI,:SO,:PO)"));
+        "INSERT INTO rtemp(nro,id_al,anom,grs,ene,cal,ch,azu,pro,col,gto,gsa,gmo,gpo,fib,sod,pot,"
+        "uni,id_med,unom,ugrs,cant) VALUES(:NR,:ID,:NO,:GR,:EN,:CA,:CH,:AZ,:PR,:CO,:GT,:GS,:GM,:GP,"
+        ":FI,:SO,:PO,:UN,:MD,:UM,:UG,:TX)"));
     q.paramSmallInt(QStringLiteral("NR"), static_cast<qint16>(fila.nro));
     q.paramInteger(QStringLiteral("ID"), fila.idAl);
     q.paramString(QStringLiteral("NO"), fila.anom);
     q.paramFloat(QStringLiteral("GR"), fila.grs);
+    q.paramInteger(QStringLiteral("UN"), static_cast<qint32>(fila.unidad));
+    q.paramInteger(QStringLiteral("MD"), fila.idMedida);
+    q.paramString(QStringLiteral("UM"), fila.nombreUnidad);
+    q.paramFloat(QStringLiteral("UG"), fila.grsUnidad);
+    q.paramString(QStringLiteral("TX"), ingredientes::textoCantidad(fila));
     for (int i = 0; i < kNutrientes; ++i) {
         const bool entera = i == Ene || ((i == Sod || i == Pot) && fila.sodPotEnteros);
         if (entera)

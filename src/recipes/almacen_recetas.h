@@ -82,6 +82,8 @@ public:
     ingredientes::Totales sumar() const;
 
 private:
+    // False on a file opened read-only at a version older than ingredients kept their unit.
+    bool detalleConUnidades() const;
     void insertarFila(db::Query& q, const ingredientes::Fila& fila);
     void escribirIngredientes(db::Query& q, qint32 idRec);
     void escribirPasos(db::Query& q, qint32 idRec, const QString& texto);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/query.h"
+#include "foods/unidades.h"
 
 #include <QString>
 #include <array>
@@ -30,11 +31,27 @@ struct Fila {
     int nro = 0;
     qint32 idAl = 0;
     QString anom;
-    double grs = 0;
+    double grs = 0; // the amount, in the food's reference unit: what every value is scaled to
     Valores valores{};
     // Rows added in the editor hold whole sodium and potassium; loaded rows keep the quotient.
     bool sodPotEnteros = true;
+    // The unit the amount was entered in, as it was then: a measure renamed, reweighed or
+    // removed later leaves the ingredient as the user entered it.
+    unidades::Tipo unidad = unidades::Tipo::SinIndicar;
+    qint32 idMedida = 0;
+    QString nombreUnidad;               // "taza"; the portion ("100 g") for the reference quantity
+    double grsUnidad = 0;               // one unit in the food's reference unit
+    QString base = QStringLiteral("g"); // the food's reference unit: "g" or "ml"
 };
+
+// The amount as the recipe shows and prints it, in the unit it was entered in: "2 tazas (250 g)",
+// "2 x 100 g (200 g)", "33,3 g".
+QString textoCantidad(const Fila& fila);
+
+// The plural of a household measure's name: its noun and the adjectives after it, up to the
+// first word that starts a complement ("taza picada" → "tazas picadas", "porción de dos
+// cucharadas" → "porciones de dos cucharadas").
+QString plural(const QString& medida);
 
 // The sums shown under the grid; fibre, sodium and potassium as whole numbers.
 struct Totales {

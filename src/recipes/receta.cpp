@@ -182,7 +182,9 @@ QWidget* Tf_rec::crearPanel()
     ida->setFixedWidth(anchoPara(ida, QStringLiteral("000000")));
     lst_ing = new CajaBusqueda(CajaBusqueda::Editable, panel);
     lst_ing->setOrigen(qings, QStringLiteral("id_al"), QStringLiteral("anom"));
-    can = CajaNumero::decimal(3, QStringLiteral("#,0.00"), panel);
+    // The box shows every decimal it keeps: the amount the panel scales to, the one the row
+    // stores and the one the user reads are the same.
+    can = CajaNumero::decimal(3, QStringLiteral("#,0.00#"), panel);
     can->setMaxLength(10);
     can->setRango(0, ingredientes::kMaxCantidad);
     can->setFixedWidth(anchoPara(can, QStringLiteral("10.000,00")));
@@ -262,7 +264,7 @@ QLayout* Tf_rec::crearLista()
     ilista = new Rejilla(qlista,
                          {{"Nro.", "nro", 35, der, {}},
                           {"Ingrediente", "anom", 285, Qt::AlignLeft, {}},
-                          {"Grs", "grs", 50, der, d2},
+                          {"Cantidad", "cant", 110, der, {}},
                           {"KCal", "cal", 50, der, d2, QColor(255, 255, 196)},
                           {"Azucar", "azu", 50, der, d2},
                           {" Carbos.", "ch", 50, der, d2},
@@ -278,8 +280,12 @@ QLayout* Tf_rec::crearLista()
     // column stays in sight without a horizontal scroll bar.
     const int anchoNumero =
         std::max(50, ilista->fontMetrics().horizontalAdvance(QStringLiteral("9.999,99")) + 8);
-    for (int c = 2; c < ilista->modelo()->columnCount(); ++c)
+    for (int c = 3; c < ilista->modelo()->columnCount(); ++c)
         ilista->setColumnWidth(c, anchoNumero);
+    // The amount in the unit it was entered in: a household measure in a word or two beside its
+    // weight shows whole.
+    ilista->setColumnWidth(
+        2, ilista->fontMetrics().horizontalAdvance(QStringLiteral("3 cucharaditas (14,1 g)")) + 8);
     ilista->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     ilista->installEventFilter(this);
     nombrar(ilista, QStringLiteral("Lista de Ingredientes"));
@@ -578,6 +584,7 @@ void Tf_rec::resetPanel()
     tap->clear();
     mu->setValue(0);
     m_unidades.clear();
+    m_unidad = -1;
     uni->clear();
     can->setRango(0, ingredientes::kMaxCantidad);
     m_reseteando = false;
@@ -595,34 +602,35 @@ void Tf_rec::lst_ingEditingDone()
         return;
     }
     const double g = qings->fieldByName(QStringLiteral("grs")).asFloat();
-    // The quantity goes first: for a food whose reference quantity is 0 it clears the panel,
-    // and the food's number and portion must still show which food was chosen. It starts as
-    // the reference quantity counted in grams (or ml), the last unit.
-    can->setValue(g);
+    // The quantity starts as the reference quantity counted in grams (or ml), the last unit.
     ponerUnidades();
+    can->setValue(g);
     ida->setValue(qings->fieldByName(QStringLiteral("id_al")).asInteger());
     tap->setText(qings->fieldByName(QStringLiteral("porc")).asString());
     mostrarValores(g == 0 ? Valores{} : ingredientes::valoresDe(*qings));
 }
 
+// Runs on every keystroke in the quantity box: it shows the values for what the box reads and
+// touches nothing else, so a quantity that starts with 0 ("0,5") can be typed whole.
 void Tf_rec::canChange()
 {
     if (m_reseteando)
         return;
-    const double q = can->currentValue();
-    if (q == 0) {
-        resetPanel();
-        return;
-    }
     if (!alimentoElegido()) {
         mostrarValores(Valores{});
         return;
     }
-    // A quantity of 0 cleared the panel with its units; a new one counts in grams again.
+    // Adding an ingredient cleared the panel with its units; the food still named in the lookup
+    // counts in grams again.
     if (m_unidades.isEmpty())
         ponerUnidades();
+    mostrarValores(valoresPara(can->currentValue() * pesoUnidad()));
+}
+
+Valores Tf_rec::valoresPara(double cantidad) const
+{
     const double g = qings->fieldByName(QStringLiteral("grs")).asFloat();
-    mostrarValores(ingredientes::escalar(ingredientes::valoresDe(*qings), q * pesoUnidad(), g));
+    return ingredientes::escalar(ingredientes::valoresDe(*qings), cantidad, g);
 }
 
 void Tf_rec::ponerUnidades()
@@ -643,13 +651,15 @@ void Tf_rec::elegirUnidad(int indice)
 {
     const QSignalBlocker bloqueo(uni);
     uni->setCurrentIndex(indice);
+    m_unidad = indice;
     can->setRango(0, ingredientes::kMaxCantidad / pesoUnidad());
 }
 
+// The unit the quantity box counts in: until the new choice of the unit box is taken in, the one
+// chosen before.
 double Tf_rec::pesoUnidad() const
 {
-    const int i = uni->currentIndex();
-    return i >= 0 && i < m_unidades.size() ? m_unidades[i].grs : 1.0;
+    return m_unidad >= 0 && m_unidad < m_unidades.size() ? m_unidades[m_unidad].grs : 1.0;
 }
 
 double Tf_rec::gramos() const
@@ -657,15 +667,14 @@ double Tf_rec::gramos() const
     return can->value() * pesoUnidad();
 }
 
-// A household measure or the reference quantity is counted from 1; going back to grams keeps
-// the weight already chosen.
+// Another unit counts the same amount: 2 tazas of 125 g become 250 g, and 250 g become 2 tazas.
 void Tf_rec::uniChange()
 {
     if (m_unidades.isEmpty())
         return;
     const double peso = gramos();
     elegirUnidad(uni->currentIndex());
-    can->setValue(uni->currentIndex() == uni->count() - 1 ? peso : 1.0);
+    can->setValue(peso / pesoUnidad());
     canChange();
 }
 
@@ -735,6 +744,17 @@ void Tf_rec::b_addClick()
     fila.idAl = qings->fieldByName(QStringLiteral("id_al")).asInteger();
     fila.anom = lst_ing->currentText();
     fila.grs = gramos();
+    if (m_unidad >= 0 && m_unidad < m_unidades.size()) {
+        const unidades::Unidad& u = m_unidades[m_unidad];
+        fila.unidad = u.tipo;
+        fila.idMedida = u.idMedida;
+        fila.nombreUnidad = u.nombre;
+        fila.grsUnidad = u.grs;
+        // The last unit is the food's reference unit itself.
+        fila.base = m_unidades.last().nombre;
+    }
+    // The row holds the values of the amount it stores, as the panel shows them.
+    mostrarValores(valoresPara(fila.grs));
     const auto cajas = cajasPanel();
     for (int i = 0; i < ingredientes::kNutrientes; ++i)
         fila.valores[i] = cajas[i]->value();

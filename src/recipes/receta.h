@@ -135,6 +135,7 @@ private:
 
     std::array<CajaNumero*, ingredientes::kNutrientes> cajasPanel() const;
     void mostrarValores(const ingredientes::Valores& v);
+    ingredientes::Valores valoresPara(double cantidad) const;
     void ponerUnidades();
     void elegirUnidad(int indice);
     double pesoUnidad() const;
@@ -156,8 +157,10 @@ private:
     bool m_abierta = false;
     bool m_reseteando = false;
     std::optional<QString> m_pasosPendientes;
-    // The units of the food the panel shows, in the unit box's order.
+    // The units of the food the panel shows, in the unit box's order, and the one the quantity
+    // counts in (-1 with none).
     QList<unidades::Unidad> m_unidades;
+    int m_unidad = -1;
     // The recipe as last opened or saved, to tell what the user changed since.
     Receta m_guardada;
 };
