@@ -125,6 +125,8 @@ protected:
 
 private:
     informes::Informe hojaSemana();
+    // The targets the week is checked against.
+    Objetivos objetivos() const;
     void construirControles();
     void disponer();
     void conectarEventos();
@@ -157,4 +159,8 @@ private:
     bool m_semanaLista = false;
     // The name as it was opened or last saved.
     QString m_nombreGuardado;
+    // The saved items' kilocalories were brought up to date at the opening: saving writes them.
+    bool m_puestaAlDia = false;
+    // A new diet's own targets, chosen before it is saved; none: it follows the defaults.
+    std::optional<Objetivos> m_objetivosNueva;
 };
