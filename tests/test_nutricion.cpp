@@ -441,6 +441,11 @@ void TestNutricion::panelSigueALaSemana()
     d->b_addClick();
     QCOMPARE(celda(0, Nutriente::Kcal), QStringLiteral("190,0"));
     QCOMPARE(celda(0, Nutriente::Carbohidratos), QStringLiteral("30,0"));
+    // A day with nothing planned is not judged.
+    QCOMPARE(d->nutrientes->item(1, static_cast<int>(Nutriente::Fibra))->text(),
+             QStringLiteral("0,0"));
+    QCOMPARE(d->nutrientes->item(1, static_cast<int>(Nutriente::Fibra))->background().style(),
+             Qt::NoBrush);
     // One planned day: the average is that day's, and says so.
     QCOMPARE(celda(PanelNutrientes::kFilaPromedio, Nutriente::Kcal), QStringLiteral("190,0"));
     QCOMPARE(d->nutrientes->verticalHeaderItem(PanelNutrientes::kFilaPromedio)->text(),
@@ -745,7 +750,7 @@ void TestNutricion::palabrasEnterasEnElPanel()
     int alto = 0;
     for (int f = 0; f < p->rowCount(); ++f)
         alto += p->rowHeight(f);
-    QVERIFY(alto <= p->viewport()->height() || p->verticalScrollBar()->isVisible());
+    QTRY_VERIFY(alto <= p->viewport()->height() || p->verticalScrollBar()->isVisible());
     QVERIFY(p->columnWidth(kNutrientes - 1) > 0);
     QVERIFY(p->horizontalHeader()->length() <= p->viewport()->width());
 }

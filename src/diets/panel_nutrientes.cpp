@@ -121,7 +121,10 @@ void PanelNutrientes::mostrarFila(int fila, const QString& rotulo, const QString
         if (parte)
             accesible += QStringLiteral(" (valores no disponibles de algunos ítems)");
         QColor fondo;
-        if (const std::optional<double> p = porcentajeDe(total.valores[i], objetivos[i])) {
+        // A day with nothing planned yet is not judged, as the average leaves it out.
+        const std::optional<double> p =
+            total.items > 0 ? porcentajeDe(total.valores[i], objetivos[i]) : std::nullopt;
+        if (p) {
             const Banda b = bandaDe(*p, n.tipo);
             const QString linea = textoBanda(*p, n.tipo);
             texto += QLatin1Char('\n') + (parte ? QStringLiteral("≥ ") + linea : linea);
