@@ -941,9 +941,12 @@ void TestAlimentos::celdasConSuFormato()
     QStringList celdas;
     for (int c = 0; c < l->lista->modelo()->columnCount(); ++c)
         celdas << l->lista->modelo()->texto(0, c);
+    // Cholesterol, stored as 4 g, reads 4.000 mg.
     QCOMPARE(celdas, (QStringList{"1", "N", "p", "M", "1.234,50", "5166", "1.234,57", "1,00",
-                                  "2,00", "3,00", "4,00", "5,00", "6,00", "7,00", "8,00", "10,00",
-                                  "10,00", "1500", "25"}));
+                                  "2,00", "3,00", "4.000,00", "5,00", "6,00", "7,00", "8,00",
+                                  "10,00", "10,00", "1500", "25"}));
+    QCOMPARE(l->lista->modelo()->headerData(10, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("COL mg"));
 }
 
 // The list draws its cells itself to repaint quickly; what it draws is what the style draws, pixel
