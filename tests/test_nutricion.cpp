@@ -678,6 +678,7 @@ void TestNutricion::objetivosDeUnaDietaNueva()
     d->b_objClick();
     QCOMPARE(e.dialogos.ultimo(), QStringLiteral("Objetivos elegidos: se guardarán con la Dieta."));
     QCOMPARE(e.contar(QStringLiteral("objetivos")), 0);
+    QVERIFY(d->hayCambios());
     QCOMPARE(d->nutrientes->item(PanelNutrientes::kFilaObjetivo, kcal)->text(),
              QStringLiteral("1.500,0"));
     QCOMPARE(d->nutrientes->item(PanelNutrientes::kFilaObjetivo, kj)->text(),

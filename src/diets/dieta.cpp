@@ -323,7 +323,8 @@ void Tf_diet::FormClose()
 
 bool Tf_diet::hayCambios() const
 {
-    return m_cambiado || dnom->text() != m_nombreGuardado;
+    // A new diet's own targets live only in the window until the diet is saved.
+    return m_cambiado || dnom->text() != m_nombreGuardado || m_objetivosNueva.has_value();
 }
 
 void Tf_diet::changeEvent(QEvent* e)
@@ -696,6 +697,7 @@ void Tf_diet::guardado()
 {
     m_cambiado = false;
     m_puestaAlDia = false;
+    m_objetivosNueva.reset();
     m_nombreGuardado = dnom->text();
 }
 

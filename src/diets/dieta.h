@@ -89,7 +89,8 @@ public:
     double baseKcal() const { return m_baseKcal; }
     // True once an item was added or removed since the window opened.
     bool cambiado() const { return m_cambiado; }
-    // An item added or removed, or the name edited, and not saved yet.
+    // An item added or removed, the name edited, or a new diet given its own targets, and not
+    // saved yet.
     bool hayCambios() const override;
     // The total box of a day, 1 (Monday) to 7 (Sunday).
     CajaNumero* totalDia(int dia) const { return m_totales.at(dia - 1); }
