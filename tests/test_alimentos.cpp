@@ -8,8 +8,11 @@
 #include "foods/marcas.h"
 #include "photos/fpreview.h"
 #include "photos/sin_foto.h"
+#include "widgets/formato.h"
 
 #include <QDir>
+#include <QGridLayout>
+#include <QLabel>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QtTest>
@@ -42,6 +45,8 @@ private slots:
     void medidasAgregarCambiarQuitar();
     void medidaRechazada_data();
     void medidaRechazada();
+    void colesterolEnMiligramos_data();
+    void colesterolEnMiligramos();
     void abrirLeeElAlimentoGuardado();
     void listaCerradaSeVa();
     void fotoFaltanteNoImpideAbrirNiGuardar();
@@ -222,7 +227,7 @@ void TestAlimentos::guardarNuevoConFormasGuardadas()
                                    6.25,
                                    7.25,
                                    8.25,
-                                   9.25,
+                                   0.00925, // 9,25 mg of cholesterol, stored in grams
                                    10.25,
                                    15,
                                    230,
@@ -397,8 +402,6 @@ void TestAlimentos::rangos_data()
                                      << "100000000" << true << 1e8;
     QTest::newRow("cantidad al límite") << "grs"
                                         << "100000" << true << 1e5;
-    QTest::newRow("colesterol casi al límite") << "col"
-                                               << "99999,99" << true << 99999.99;
     QTest::newRow("energía al límite") << "ene"
                                        << "4184000" << true << 4184000.0;
 }
@@ -660,9 +663,10 @@ void TestAlimentos::abrirAlimentoLlenaCadaCaja()
     QCOMPARE(cabecera, QStringLiteral("Viendo Alimento Seleccionado"));
     QCOMPARE(boton, QStringLiteral("Editar"));
     QCOMPARE(textos, (QStringList{"MANZANA", "ANDINA", "1 unidad", "1.234,50", "1,11"}));
-    // The stored energy (1) gives way to the one derived from the kcal; 2.225 shows as 2,22.
+    // The stored energy (1) gives way to the one derived from the kcal; 2.225 shows as 2,22; the
+    // cholesterol's 9 g show as 9.000 mg.
     const QList<double> esperados = {
-        7, double(marca), 1234.5, 418, 100, 1.11, 2.22, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+        7, double(marca), 1234.5, 418, 100, 1.11, 2.22, 3, 4, 5, 6, 7, 8, 9000, 10, 11, 12};
     QCOMPARE(valores, esperados);
     QCOMPARE(f_main->fotoCompartida.dir_fotos, e.carpeta() + QStringLiteral("pics/"));
     QCOMPARE(f_main->fotoCompartida.arch_foto, QStringLiteral("manzana.jpg"));
@@ -671,6 +675,58 @@ void TestAlimentos::abrirAlimentoLlenaCadaCaja()
 }
 
 // The editor reads the food as stored when it opens, not the copy the list read earlier.
+void TestAlimentos::colesterolEnMiligramos_data()
+{
+    QTest::addColumn<QString>("alimento");
+    QTest::addColumn<QString>("tecleado"); // empty: the food saved as it was opened
+    QTest::addColumn<double>("gramos");
+    // LECHE 1% GRASA holds 5 mg: two decimals of a gram showed it as 0,00 and saved it so.
+    QTest::newRow("leche sin cambios") << "LECHE 1% GRASA" << QString() << -1.0;
+    QTest::newRow("huevo sin cambios") << "HUEVO" << QString() << -1.0;
+    QTest::newRow("5 mg") << "LECHE 1% GRASA"
+                          << "5" << 0.005;
+    QTest::newRow("medio mg") << "HUEVO"
+                              << "372,5" << 0.3725;
+    QTest::newRow("al límite") << "HUEVO"
+                               << "100000000" << 100000.0;
+}
+
+// The cholesterol a food keeps in grams is read and typed in mg, as the planner's totals show it:
+// a value left alone goes back exactly as stored, a typed one is its mg over a thousand.
+void TestAlimentos::colesterolEnMiligramos()
+{
+    QFETCH(QString, alimento);
+    QFETCH(QString, tecleado);
+    QFETCH(double, gramos);
+    Entorno e(db::Contenido::ConCatalogo);
+    const auto leido = e.filas(
+        QStringLiteral("SELECT id_al, col FROM alimentos WHERE anom = '%1'").arg(alimento));
+    QCOMPARE(leido.size(), 1);
+    const int id = leido[0][0].toInt();
+    const double guardado = leido[0][1].toDouble();
+    QVERIFY(guardado > 0);
+    Tf_alim* ed = editorDe(id);
+    QCOMPARE(ed->co->value(), guardado * 1000);
+    QCOMPARE(ed->co->text(), fmt::formatFloat(QStringLiteral("#,0.00"), guardado * 1000));
+    // The unit written right of the box.
+    auto* tabla = qobject_cast<QGridLayout*>(ed->co->parentWidget()->layout());
+    QVERIFY(tabla);
+    int fila = 0, columna = 0, alto = 0, ancho = 0;
+    tabla->getItemPosition(tabla->indexOf(ed->co), &fila, &columna, &alto, &ancho);
+    auto* unidad = qobject_cast<QLabel*>(tabla->itemAtPosition(fila, columna + 1)->widget());
+    QVERIFY(unidad);
+    QCOMPARE(unidad->text(), QStringLiteral("mg"));
+    if (!tecleado.isEmpty()) {
+        ed->co->setText(tecleado);
+        QVERIFY(ed->co->leave());
+    }
+    ed->b_saveClick();
+    QCOMPARE(e.dialogos.ultimo(), QStringLiteral("El Alimento fue Modificado correctamente!"));
+    QCOMPARE(e.valor(QStringLiteral("SELECT col FROM alimentos WHERE id_al = %1").arg(id))
+                 .toDouble(),
+             tecleado.isEmpty() ? guardado : gramos);
+}
+
 void TestAlimentos::abrirLeeElAlimentoGuardado()
 {
     Entorno e;
@@ -885,9 +941,12 @@ void TestAlimentos::celdasConSuFormato()
     QStringList celdas;
     for (int c = 0; c < l->lista->modelo()->columnCount(); ++c)
         celdas << l->lista->modelo()->texto(0, c);
+    // Cholesterol, stored as 4 g, reads 4.000 mg.
     QCOMPARE(celdas, (QStringList{"1", "N", "p", "M", "1.234,50", "5166", "1.234,57", "1,00",
-                                  "2,00", "3,00", "4,00", "5,00", "6,00", "7,00", "8,00", "10,00",
-                                  "10,00", "1500", "25"}));
+                                  "2,00", "3,00", "4.000,00", "5,00", "6,00", "7,00", "8,00",
+                                  "10,00", "10,00", "1500", "25"}));
+    QCOMPARE(l->lista->modelo()->headerData(10, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("COL mg"));
 }
 
 // The list draws its cells itself to repaint quickly; what it draws is what the style draws, pixel

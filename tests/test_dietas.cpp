@@ -10,6 +10,7 @@
 #include "widgets/formato.h"
 #include "widgets/texto.h"
 
+#include <QAccessible>
 #include <QCompleter>
 #include <QHeaderView>
 #include <QWindowStateChangeEvent>
@@ -218,6 +219,10 @@ private slots:
     void titulosFijosAlPulsarCeldaBaja_data();
     void titulosFijosAlPulsarCeldaBaja();
     void ventanaDeTamanoFijo();
+    void nadaDeUnAlimentoORecetaRechazado_data();
+    void nadaDeUnAlimentoORecetaRechazado();
+    void celdaLlenaDiceTodosSusItems();
+    void dietaNuevaImpresaSinNombre();
 };
 
 void TestDietas::itemYTotalDelDia_data()
@@ -1224,6 +1229,100 @@ void TestDietas::ventanaDeTamanoFijo()
     for (int f = 0; f <= 5; ++f)
         alto += g->altoFila(f);
     QCOMPARE(QSize(ancho, alto), g->size());
+}
+
+void TestDietas::nadaDeUnAlimentoORecetaRechazado_data()
+{
+    QTest::addColumn<bool>("deReceta");
+    QTest::addColumn<QString>("mensaje");
+    QTest::newRow("alimento") << false << "Indique la Cantidad del Alimento a Agregar.";
+    QTest::newRow("receta") << true << "Indique la Cantidad de Porciones de la Receta a Agregar.";
+}
+
+// 0 of a food or recipe is nothing to plan: the planner says so and adds nothing.
+void TestDietas::nadaDeUnAlimentoORecetaRechazado()
+{
+    QFETCH(bool, deReceta);
+    QFETCH(QString, mensaje);
+    Entorno e;
+    e.alimento(QStringLiteral("MANZANA"), 100, 52);
+    receta(e, QStringLiteral("SOPA"), 80);
+    Tf_diet* d = abrir();
+    if (deReceta)
+        elegirReceta(d, QStringLiteral("SOPA"));
+    else
+        elegirAlimento(d, QStringLiteral("MANZANA"));
+    ponerPorciones(d, QStringLiteral("0"));
+    d->b_add->click();
+    QCOMPARE(e.dialogos.textos(), QStringList{mensaje});
+    QCOMPARE(e.dialogos.mensajes.last().icono, ui::Icono::Aviso);
+    QCOMPARE(e.contar(QStringLiteral("dtemp")), 0);
+    QVERIFY(!d->cambiado());
+    QCOMPARE(d->dieta->celda(1, 1), QString());
+}
+
+namespace
+{
+// Every name and text the accessibility bus offers below an object.
+QStringList textosAccesibles(QAccessibleInterface* a)
+{
+    QStringList textos;
+    if (!a)
+        return textos;
+    textos << a->text(QAccessible::Name);
+    for (int i = 0; i < a->childCount(); ++i)
+        textos << textosAccesibles(a->child(i));
+    return textos;
+}
+} // namespace
+
+// A cell holds more items than its height shows: its tooltip and accessible text name them all.
+// The grid's corner title is on the accessibility bus, as it is on the screen.
+void TestDietas::celdaLlenaDiceTodosSusItems()
+{
+    Entorno e;
+    const QStringList nombres = {QStringLiteral("SOPA DE VERDURAS DE ESTACION"),
+                                 QStringLiteral("GUISO DE LENTEJAS CON CHORIZO"),
+                                 QStringLiteral("ENSALADA DE FRUTAS CON CREMA")};
+    for (const QString& n : nombres)
+        receta(e, n, 100);
+    Tf_diet* d = abrir();
+    for (const QString& n : nombres)
+        agregarEn(d, 1, 1, n);
+    const QModelIndex celda = d->dieta->indice(1, 1);
+    const QString tooltip = celda.data(Qt::ToolTipRole).toString();
+    const QString accesible = celda.data(Qt::AccessibleTextRole).toString();
+    for (const QString& n : nombres) {
+        const QString texto = n + QStringLiteral(" 1 porción (100,0)");
+        QVERIFY2(tooltip.split('\n').contains(texto), qPrintable(tooltip));
+        QVERIFY2(accesible.contains(texto), qPrintable(accesible));
+    }
+    QVERIFY(!tooltip.startsWith('\n'));
+    QCOMPARE(d->dieta->indice(2, 1).data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("vacía"));
+
+    const QStringList enElBus = textosAccesibles(QAccessible::queryAccessibleInterface(d));
+    QVERIFY2(enElBus.contains(QStringLiteral("  Comidas")) ||
+                 enElBus.contains(QStringLiteral("Comidas")),
+             qPrintable(enElBus.join('|')));
+}
+
+// A new diet printed before it has a name says what it is, never an empty pair of quotes.
+void TestDietas::dietaNuevaImpresaSinNombre()
+{
+    Entorno e;
+    Tf_diet* d = abrir();
+    QStringList textos;
+    e.dialogos.alMostrar = [&](QDialog* v) {
+        if (auto* vista = qobject_cast<Tf_preview*>(v)) {
+            for (const informes::Celda& c : vista->informe().paginas.value(0).celdas)
+                textos << c.texto;
+        }
+    };
+    d->b_imp->click();
+    QVERIFY(!textos.isEmpty());
+    QVERIFY(!textos.contains(QStringLiteral("\"\"")));
+    QVERIFY2(textos.contains(QStringLiteral("Nueva dieta, sin nombre")), qPrintable(textos.join('|')));
 }
 
 QTEST_MAIN(TestDietas)

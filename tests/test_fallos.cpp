@@ -317,7 +317,8 @@ Vista cambiarSemana(Entorno& e, const Disparo& f, bool agregar)
     const double martes = d->totalDia(2)->value();
     Vista v;
     if (agregar) {
-        v.guardado = semanaCoherente(e, d, 3) && lunes == 450 && martes == 1350;
+        // GUISO adds what its ingredients give now, 50 g of rice and 100 g of chicken: 375.
+        v.guardado = semanaCoherente(e, d, 3) && lunes == 450 && martes == 900 + 375;
         v.conservaTrabajo = semanaCoherente(e, d, 2) && lunes == 450 && martes == 900 &&
                             d->lst_rec->currentText() == QStringLiteral("GUISO");
     } else {

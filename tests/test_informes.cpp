@@ -229,6 +229,8 @@ void TestInformes::formatosDeLaLista_data()
                                     << "0,25 ";
     QTest::newRow("porción como texto") << "Cantidad - Porción"
                                         << " 1 taza";
+    QTest::newRow("colesterol en mg") << "Col. mg"
+                                      << "5,00 ";
 }
 
 void TestInformes::formatosDeLaLista()
@@ -238,7 +240,7 @@ void TestInformes::formatosDeLaLista()
     Entorno e;
     e.marca(QStringLiteral("GENERICA"));
     e.alimento(QStringLiteral("DULCE"), 100, 1234.5, 1, QStringLiteral("1 taza"), 5166);
-    e.ejecutar(QStringLiteral("UPDATE alimentos SET sod=1234, pot=0, gsa=0.25"));
+    e.ejecutar(QStringLiteral("UPDATE alimentos SET sod=1234, pot=0, gsa=0.25, col=0.005"));
     db::Query q(*f_main->conex);
     abrir(q, kSqlAlimentos);
 

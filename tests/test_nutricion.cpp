@@ -12,8 +12,13 @@
 #include "diets/dieta.h"
 #include "diets/objetivos.h"
 #include "diets/panel_nutrientes.h"
+#include "reports/informe.h"
+#include "reports/vista_previa.h"
+#include "widgets/formato.h"
 #include "widgets/sesion.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -21,14 +26,15 @@ namespace
 {
 
 // A slice of bread whose values are for 50 g (a user's own food), milk for 100 ml with a cup of
-// 240 ml, and a recipe of 100 g of bread and 200 ml of milk.
+// 240 ml, and a recipe of 100 g of bread and 200 ml of milk. Cholesterol is stored in grams, as
+// the food editor keeps it: milk's 10 mg are 0,01 g.
 void cargarAlimentos(Entorno& e)
 {
     e.ejecutar(QStringLiteral(
         "INSERT INTO alimentos(id_al,anom,porc,grs,ene,cal,ch,azu,pro,gto,gsa,gmo,gpo,gtr,col,"
         "fib,sod,pot) VALUES"
         " (1,'PAN','1 rebanada (50 g)',50,550,130,25,2,4,1.5,0.3,0.4,0.6,0,0,1.5,250,60),"
-        " (2,'LECHE','100 ml',100,250,60,5,5,3,3,2,0.8,0.1,0.1,10,0,40,150)"));
+        " (2,'LECHE','100 ml',100,250,60,5,5,3,3,2,0.8,0.1,0.1,0.01,0,40,150)"));
     e.ejecutar(QStringLiteral("INSERT INTO medidas(id_med,id_al,nom,grs) VALUES(7,2,'taza',240)"));
     e.ejecutar(
         QStringLiteral("INSERT INTO recetas(id_rec,rnom,tcals) VALUES(1,'TOSTADA CON LECHE',380)"));
@@ -79,7 +85,7 @@ const QList<Esperado> kEsperados = {
     {1, Nutriente::Monoinsaturadas, 3.92},
     {1, Nutriente::Poliinsaturadas, 2.14},
     {1, Nutriente::Trans, 0.34},
-    {1, Nutriente::Colesterol, 34},
+    {1, Nutriente::Colesterol, 34}, // mg
     {1, Nutriente::Fibra, 4.5},
     {1, Nutriente::Sodio, 886},
     {1, Nutriente::Potasio, 690},
@@ -97,7 +103,7 @@ void compararTotales(const TotalesSemana& t)
 {
     for (const Esperado& x : kEsperados) {
         const double v = t[x.dia - 1][x.n];
-        QVERIFY2(qAbs(v - x.valor) < 1e-9,
+        QVERIFY2(qAbs(v - x.valor) < 1e-9 * std::max(1.0, x.valor),
                  qPrintable(QStringLiteral("%1, %2: %3 y debía ser %4")
                                 .arg(diasDeLaSemana().at(x.dia - 1), datosDe(x.n).nombre)
                                 .arg(v)
@@ -106,7 +112,9 @@ void compararTotales(const TotalesSemana& t)
     QCOMPARE(t[0].sinValores, 0);
     QCOMPARE(t[1].sinValores, 1);
     QCOMPARE(t[2].sinValores, 2);
-    QCOMPARE(promedioDiario(t)[Nutriente::Kcal], (594.0 + 177 + 60) / 7);
+    // Only Monday to Wednesday hold items: the average is theirs.
+    QCOMPARE(diasPlanificados(t), 3);
+    QCOMPARE(promedioDiario(t)[Nutriente::Kcal], (594.0 + 177 + 60) / 3);
 }
 
 // A database file of an older version holding old-format items: names that match one food,
@@ -162,6 +170,10 @@ private slots:
     void bandasEnLosBordes();
     void panelSigueALaSemana();
     void ventanaDeObjetivos();
+    void colesterolDelCatalogoEnMg();
+    void kcalDeLosAlimentosDeHoy();
+    void objetivosDeUnaDietaNueva();
+    void palabrasEnterasEnElPanel();
 };
 
 void TestNutricion::totalesPorDia()
@@ -312,13 +324,20 @@ void TestNutricion::objetivosGeneralesYDeUnaDieta()
     const qint32 otra = almacen.insertar(QStringLiteral("OTRA"), QDateTime(), {});
     QCOMPARE(almacen.objetivos(propia), objetivosDeReferencia());
 
+    // One energy target: the kJ given beside 1.800 kcal are not kept, those of the kcal are.
     Objetivos generales = objetivosDeReferencia();
     generales[static_cast<int>(Nutriente::Kcal)] = 1800;
     almacen.guardarObjetivos(0, generales);
+    generales[static_cast<int>(Nutriente::KJ)] = 1800 * 4.184;
+    QCOMPARE(e.valor(QStringLiteral("SELECT kj FROM objetivos WHERE id_die = 0")).toDouble(),
+             1800 * 4.184);
     Objetivos paciente{};
     paciente[static_cast<int>(Nutriente::Sodio)] = 1500;
     almacen.guardarObjetivos(propia, paciente);
     QCOMPARE(almacen.objetivos(propia), paciente);
+    QCOMPARE(almacen.objetivos(otra), generales);
+    // Targets stored with kJ of their own, as earlier versions did, read as those of their kcal.
+    e.ejecutar(QStringLiteral("UPDATE objetivos SET kj = 8400 WHERE id_die = 0"));
     QCOMPARE(almacen.objetivos(otra), generales);
     QVERIFY(almacen.tieneObjetivosPropios(propia));
     QVERIFY(!almacen.tieneObjetivosPropios(otra));
@@ -334,32 +353,69 @@ void TestNutricion::objetivosGeneralesYDeUnaDieta()
 
 void TestNutricion::bandasEnLosBordes_data()
 {
-    QTest::addColumn<double>("kcal");
+    QTest::addColumn<int>("nutriente");
+    QTest::addColumn<double>("valor");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<int>("banda");
-    // Against 2.000 kcal; the band is that of the percentage as shown, a whole number.
-    QTest::newRow("nada") << 0.0 << "0,0\n0 % bajo" << int(Banda::Bajo);
-    QTest::newRow("89,4 %") << 1788.0 << "1.788,0\n89 % bajo" << int(Banda::Bajo);
-    QTest::newRow("89,6 %") << 1792.0 << "1.792,0\n90 % dentro" << int(Banda::Dentro);
-    QTest::newRow("110,4 %") << 2208.0 << "2.208,0\n110 % dentro" << int(Banda::Dentro);
-    QTest::newRow("110,6 %") << 2212.0 << "2.212,0\n111 % sobre" << int(Banda::Sobre);
+    QTest::addColumn<QString>("palabra");
+    const auto fila = [](const char* nombre, Nutriente n, double valor, const char* texto,
+                         Banda b, const char* palabra) {
+        QTest::newRow(nombre) << int(n) << valor << QString::fromUtf8(texto) << int(b)
+                              << QString::fromUtf8(palabra);
+    };
+    // The band is that of the percentage as shown, a whole number. Energy is a range (2.000
+    // kcal): too little and too much are both warnings.
+    fila("energía nada", Nutriente::Kcal, 0, "0,0\n0 % bajo", Banda::Bajo, "bajo");
+    fila("energía 89,4 %", Nutriente::Kcal, 1788, "1.788,0\n89 % bajo", Banda::Bajo, "bajo");
+    fila("energía 89,6 %", Nutriente::Kcal, 1792, "1.792,0\n90 % dentro", Banda::Dentro,
+         "dentro");
+    fila("energía 110,4 %", Nutriente::Kcal, 2208, "2.208,0\n110 % dentro", Banda::Dentro,
+         "dentro");
+    fila("energía 110,6 %", Nutriente::Kcal, 2212, "2.212,0\n111 % sobre", Banda::Sobre,
+         "sobre");
+    // Fibre is a goal (25 g): past it is fine, short of it the warning.
+    fila("fibra 206 %", Nutriente::Fibra, 51.5, "51,5\n206 % alcanzado", Banda::Dentro,
+         "alcanzado");
+    fila("fibra 99,6 %", Nutriente::Fibra, 24.9, "24,9\n100 % alcanzado", Banda::Dentro,
+         "alcanzado");
+    fila("fibra 99,2 %", Nutriente::Fibra, 24.8, "24,8\n99 % falta", Banda::Bajo, "falta");
+    fila("proteínas 173 %", Nutriente::Proteinas, 86.5, "86,5\n173 % alcanzado", Banda::Dentro,
+         "alcanzado");
+    fila("potasio 211 %", Nutriente::Potasio, 4220, "4.220,0\n211 % alcanzado", Banda::Dentro,
+         "alcanzado");
+    // Sodium is a limit (2.400 mg): short of it is fine, past it the warning.
+    fila("sodio 49 %", Nutriente::Sodio, 1176, "1.176,0\n49 % dentro del límite", Banda::Dentro,
+         "dentro del límite");
+    fila("sodio 100,4 %", Nutriente::Sodio, 2410, "2.410,0\n100 % dentro del límite",
+         Banda::Dentro, "dentro del límite");
+    fila("sodio 101 %", Nutriente::Sodio, 2424, "2.424,0\n101 % excede", Banda::Sobre, "excede");
+    fila("colesterol 157 %", Nutriente::Colesterol, 471, "471,0\n157 % excede", Banda::Sobre,
+         "excede");
+    fila("saturadas nada", Nutriente::Saturadas, 0, "0,0\n0 % dentro del límite", Banda::Dentro,
+         "dentro del límite");
 }
 
 void TestNutricion::bandasEnLosBordes()
 {
-    QFETCH(double, kcal);
+    QFETCH(int, nutriente);
+    QFETCH(double, valor);
     QFETCH(QString, texto);
     QFETCH(int, banda);
+    QFETCH(QString, palabra);
     PanelNutrientes panel;
     TotalesSemana semana{};
-    semana[0].valores[static_cast<int>(Nutriente::Kcal)] = kcal;
+    semana[0].valores[nutriente] = valor;
+    semana[0].items = 1;
     panel.mostrar(semana, objetivosDeReferencia());
-    const QTableWidgetItem* celda = panel.item(0, static_cast<int>(Nutriente::Kcal));
-    QCOMPARE(celda->text(), texto);
-    QCOMPARE(celda->background().color(), PanelNutrientes::colorDe(Banda(banda)));
-    QVERIFY(celda->data(Qt::AccessibleTextRole)
-                .toString()
-                .endsWith(QStringLiteral(" del objetivo, ") + palabraDe(Banda(banda))));
+    for (int fila : {0, PanelNutrientes::kFilaPromedio}) {
+        const QTableWidgetItem* celda = panel.item(fila, nutriente);
+        QCOMPARE(celda->text(), texto);
+        QCOMPARE(celda->background().color(), PanelNutrientes::colorDe(Banda(banda)));
+        QVERIFY2(celda->data(Qt::AccessibleTextRole)
+                     .toString()
+                     .endsWith(QStringLiteral(" del objetivo, ") + palabra),
+                 qPrintable(celda->data(Qt::AccessibleTextRole).toString()));
+    }
     // No target, no percentage and no colour.
     const QTableWidgetItem* trans = panel.item(0, static_cast<int>(Nutriente::Trans));
     QCOMPARE(trans->text(), QStringLiteral("0,0"));
@@ -386,7 +442,15 @@ void TestNutricion::panelSigueALaSemana()
     d->b_addClick();
     QCOMPARE(celda(0, Nutriente::Kcal), QStringLiteral("190,0"));
     QCOMPARE(celda(0, Nutriente::Carbohidratos), QStringLiteral("30,0"));
-    QCOMPARE(celda(PanelNutrientes::kFilaPromedio, Nutriente::Kcal), QStringLiteral("27,1"));
+    // A day with nothing planned is not judged.
+    QCOMPARE(d->nutrientes->item(1, static_cast<int>(Nutriente::Fibra))->text(),
+             QStringLiteral("0,0"));
+    QCOMPARE(d->nutrientes->item(1, static_cast<int>(Nutriente::Fibra))->background().style(),
+             Qt::NoBrush);
+    // One planned day: the average is that day's, and says so.
+    QCOMPARE(celda(PanelNutrientes::kFilaPromedio, Nutriente::Kcal), QStringLiteral("190,0"));
+    QCOMPARE(d->nutrientes->verticalHeaderItem(PanelNutrientes::kFilaPromedio)->text(),
+             QStringLiteral("Promedio\n1 día"));
 
     // An item without known values marks its day and leaves the known part.
     e.ejecutar(QStringLiteral("INSERT INTO dtemp(fil,col,dia,comida,can,kcal) "
@@ -417,7 +481,12 @@ void TestNutricion::ventanaDeObjetivos()
     QVERIFY(general.fuente->text().contains(QStringLiteral("1169/2011")));
     QVERIFY(general.bandas->text().contains(QStringLiteral("del 90 % al 110 %")));
     QVERIFY(!general.propios->isVisible());
+    // One energy target: the kJ follow the kcal as they are typed, and cannot be typed apart.
+    QCOMPARE(general.caja(Nutriente::KJ)->text(), QStringLiteral("8.368,0"));
+    QVERIFY(general.caja(Nutriente::KJ)->isReadOnly() ||
+            !general.caja(Nutriente::KJ)->isEnabled());
     general.caja(Nutriente::Kcal)->setText(QStringLiteral("1800"));
+    QCOMPARE(general.caja(Nutriente::KJ)->text(), QStringLiteral("7.531,2"));
     QVERIFY(general.caja(Nutriente::Kcal)->leave());
     QVERIFY(general.hayCambios());
     general.b_saveClick();
@@ -453,6 +522,239 @@ void TestNutricion::ventanaDeObjetivos()
              (QList<QVariantList>{{0, 1800.0}, {id, 2500.0}}));
     QCOMPARE(d->nutrientes->item(PanelNutrientes::kFilaObjetivo, kcal)->text(),
              QStringLiteral("2.500,0"));
+}
+
+// The catalogue keeps cholesterol as SR21's mg over a thousand; the planner counts it in mg and
+// judges it against the 300 mg limit.
+void TestNutricion::colesterolDelCatalogoEnMg()
+{
+    Entorno e(db::Contenido::ConCatalogo);
+    const auto leer = [&e](const char* nombre) {
+        const auto f = e.filas(QStringLiteral("SELECT id_al, grs, col FROM alimentos "
+                                              "WHERE anom = '%1'")
+                                   .arg(QString::fromUtf8(nombre)));
+        return f.value(0);
+    };
+    const QVariantList huevo = leer("HUEVO");
+    const QVariantList leche = leer("LECHE 1% GRASA");
+    QCOMPARE(huevo.size(), 3);
+    QCOMPARE(leche.size(), 3);
+    // Two eggs of 60 g and a cup of milk, in mg as the catalogue's grams say.
+    const double mg = (huevo[2].toDouble() * 120 / huevo[1].toDouble() +
+                       leche[2].toDouble() * 240 / leche[1].toDouble()) *
+                      1000;
+    QVERIFY2(mg > 300 && mg < 1000, qPrintable(QString::number(mg)));
+
+    f_diet = new Tf_diet(f_main);
+    Tf_diet* d = f_diet;
+    d->setWindowTitle(Tf_diet::kTituloNueva);
+    d->show();
+    d->activar();
+    const auto agregar = [d](const QString& nombre, const QString& unidad, const QString& cantidad) {
+        d->lst_ali->setTexto(nombre);
+        d->lst_aliEditingDone();
+        d->uni->setCurrentIndex(d->uni->findText(unidad));
+        QVERIFY(d->uni->currentIndex() >= 0);
+        d->can->setText(cantidad);
+        QVERIFY(d->can->leave());
+        d->semana->setCurrentIndex(0);
+        d->b_addClick();
+    };
+    agregar(QStringLiteral("HUEVO"), QStringLiteral("g"), QStringLiteral("120"));
+    agregar(QStringLiteral("LECHE 1% GRASA"), QStringLiteral("ml"), QStringLiteral("240"));
+    QVERIFY2(e.dialogos.mensajes.isEmpty(), qPrintable(e.dialogos.textos().join('\n')));
+
+    const QTableWidgetItem* celda =
+        d->nutrientes->item(0, static_cast<int>(Nutriente::Colesterol));
+    const QString porcentaje = fmt::formatFloat(QStringLiteral("#,0"), mg * 100 / 300);
+    QCOMPARE(celda->text(), fmt::formatFloat(QStringLiteral("#,0.0"), mg) + QStringLiteral("\n") +
+                                porcentaje + QStringLiteral(" % excede"));
+    QCOMPARE(celda->background().color(), PanelNutrientes::colorDe(Banda::Sobre));
+    QVERIFY(celda->data(Qt::AccessibleTextRole).toString().contains(QStringLiteral(" mg, ")));
+    QCOMPARE(d->nutrientes->horizontalHeaderItem(static_cast<int>(Nutriente::Colesterol))
+                 ->toolTip(),
+             QStringLiteral("Colesterol (mg)"));
+}
+
+// A food changed after a week was planned: the day's box, the item's text, the panel and both
+// printed pages count it as it is now, and saving writes what they showed.
+void TestNutricion::kcalDeLosAlimentosDeHoy()
+{
+    Entorno e;
+    cargarAlimentos(e);
+    AlmacenDietas almacen(ui::conex());
+    const qint32 id = almacen.insertar(QStringLiteral("SEMANA"), QDateTime(),
+                                       {kSemana[1], kSemana[2], kSemana[4]});
+    // Bread from 130 to 140 kcal a slice: 2 slices 280; half the recipe (100 g of bread and
+    // 200 ml of milk) 200. The item that knows no food keeps its 99.
+    e.ejecutar(QStringLiteral("UPDATE alimentos SET cal = 140 WHERE id_al = 1"));
+    const std::optional<Dieta> leida = almacen.cargar(id);
+    QVERIFY(leida);
+    QVERIFY(leida->puestaAlDia);
+    QStringList textos;
+    for (const ItemDieta& i : leida->items)
+        textos << i.texto;
+    QCOMPARE(textos, (QStringList{"PAN 2 x 1 rebanada (50 g) (280,0)",
+                                  "TOSTADA CON LECHE 0,5 porciones (200,0)", "ALGO (99,0)"}));
+
+    f_diet = new Tf_diet(f_main);
+    Tf_diet* d = f_diet;
+    d->setWindowTitle(Tf_diet::kTituloGuardada);
+    d->id->setValue(id);
+    d->dnom->setText(QStringLiteral("SEMANA"));
+    d->show();
+    d->activar();
+    QCOMPARE(d->totalDia(1)->text(), QStringLiteral("480,0"));
+    QCOMPARE(d->totalDia(2)->text(), QStringLiteral("99,0"));
+    QCOMPARE(d->nutrientes->item(0, static_cast<int>(Nutriente::Kcal))->text().section('\n', 0, 0),
+             QStringLiteral("480,0"));
+    QVERIFY(d->dieta->celda(1, 1).contains(QStringLiteral("PAN 2 x 1 rebanada (50 g) (280,0)")));
+    // The recipe is offered with its kilocalories of today too.
+    d->lst_rec->setTexto(QStringLiteral("TOSTADA CON LECHE"));
+    d->lst_recEditingDone();
+    QCOMPARE(d->baseKcal(), 400.0);
+    d->lst_rec->setTexto(QString());
+
+    // Both printed pages, from the planner and from the list.
+    QList<informes::Informe> hojas;
+    e.dialogos.alMostrar = [&](QDialog* v) {
+        if (auto* vista = qobject_cast<Tf_preview*>(v))
+            hojas << vista->informe();
+    };
+    d->b_imp->click();
+    QCOMPARE(hojas.size(), 1);
+    const auto textosDe = [](const informes::Pagina& p) {
+        QStringList t;
+        for (const informes::Celda& c : p.celdas)
+            t << c.texto;
+        return t;
+    };
+    const QStringList pagina1 = textosDe(hojas[0].paginas.value(0));
+    QVERIFY2(pagina1.join('\n').contains(QStringLiteral("• PAN 2 x 1 rebanada (50 g) (280,0)\n")),
+             qPrintable(pagina1.join('|')));
+    const int kcalDia = pagina1.indexOf(QStringLiteral("Kcal del día"));
+    QVERIFY(kcalDia >= 0);
+    QCOMPARE(pagina1.value(kcalDia + 1), QStringLiteral("480,0"));
+    const QStringList pagina2 = textosDe(hojas[0].paginas.value(1));
+    const int energia = pagina2.indexOf(QStringLiteral("Energía (kcal)"));
+    QVERIFY(energia >= 0);
+    QCOMPARE(pagina2.value(energia + 1), QStringLiteral("480,0"));
+
+    // Saved with only its name touched, the diet keeps what it showed.
+    d->b_saveClick();
+    QCOMPARE(e.dialogos.ultimo(), QStringLiteral("Dieta Modificada Correctamente!"));
+    QVERIFY(!e.dialogos.textos().contains(
+        QStringLiteral("No se modificó el contenido/detalle de la dieta.")));
+    QCOMPARE(e.filas(QStringLiteral("SELECT comida, kcal FROM die_detalle ORDER BY rowid")),
+             (QList<QVariantList>{{"PAN 2 x 1 rebanada (50 g) (280,0)", 280.0},
+                                  {"TOSTADA CON LECHE 0,5 porciones (200,0)", 200.0},
+                                  {"ALGO (99,0)", 99.0}}));
+    QVERIFY(!almacen.cargar(id)->puestaAlDia);
+}
+
+// A diet not saved yet can be given targets of its own: the planner checks it against them, and
+// they are saved with it.
+void TestNutricion::objetivosDeUnaDietaNueva()
+{
+    Entorno e;
+    f_diet = new Tf_diet(f_main);
+    Tf_diet* d = f_diet;
+    d->setWindowTitle(Tf_diet::kTituloNueva);
+    d->show();
+    d->activar();
+    const int kcal = static_cast<int>(Nutriente::Kcal);
+    const int kj = static_cast<int>(Nutriente::KJ);
+    e.dialogos.alMostrar = [](QDialog* v) {
+        auto* o = qobject_cast<Tf_obj*>(v);
+        QVERIFY(o);
+        QVERIFY(o->propios->isVisibleTo(o));
+        QVERIFY(!o->propios->isChecked());
+        QVERIFY(!o->caja(Nutriente::Kcal)->isEnabled());
+        o->propios->click();
+        QVERIFY(o->caja(Nutriente::Kcal)->isEnabled());
+        o->caja(Nutriente::Kcal)->setText(QStringLiteral("1500"));
+        QVERIFY(o->caja(Nutriente::Kcal)->leave());
+        o->b_saveClick();
+    };
+    d->b_objClick();
+    QCOMPARE(e.dialogos.ultimo(), QStringLiteral("Objetivos elegidos: se guardarán con la Dieta."));
+    QCOMPARE(e.contar(QStringLiteral("objetivos")), 0);
+    QVERIFY(d->hayCambios());
+    QCOMPARE(d->nutrientes->item(PanelNutrientes::kFilaObjetivo, kcal)->text(),
+             QStringLiteral("1.500,0"));
+    QCOMPARE(d->nutrientes->item(PanelNutrientes::kFilaObjetivo, kj)->text(),
+             QStringLiteral("6.276,0"));
+
+    // Opened again, the window shows the diet's own targets.
+    bool marcada = false;
+    QString mostrada;
+    e.dialogos.alMostrar = [&](QDialog* v) {
+        auto* o = qobject_cast<Tf_obj*>(v);
+        marcada = o->propios->isChecked();
+        mostrada = o->caja(Nutriente::Kcal)->text();
+    };
+    d->b_objClick();
+    QVERIFY(marcada);
+    QCOMPARE(mostrada, QStringLiteral("1.500,0"));
+
+    d->dnom->setText(QStringLiteral("PACIENTE NUEVO"));
+    d->b_saveClick();
+    QCOMPARE(e.filas(QStringLiteral("SELECT o.kcal, o.kj FROM objetivos o JOIN dietas d "
+                                    "ON d.id_die = o.id_die WHERE d.dnom = 'PACIENTE NUEVO'")),
+             (QList<QVariantList>{{1500.0, 1500 * 4.184}}));
+    QCOMPARE(e.contar(QStringLiteral("objetivos")), 1);
+}
+
+// In the planner's panel every cell shows its whole text: the value, the percentage and the word
+// of its band, however long, never cut.
+void TestNutricion::palabrasEnterasEnElPanel()
+{
+    Entorno e;
+    f_diet = new Tf_diet(f_main);
+    Tf_diet* d = f_diet;
+    d->setWindowTitle(Tf_diet::kTituloNueva);
+    d->show();
+    d->activar();
+    d->vistas->setCurrentIndex(1);
+    // Every day some nutrients far past, some far short of their targets, and a few unknown
+    // items, so that rows say "≥" and their captions say what is missing.
+    TotalesSemana semana{};
+    for (int dia = 0; dia < 7; ++dia) {
+        for (int i = 0; i < kNutrientes; ++i)
+            semana[dia].valores[i] = objetivosDeReferencia()[i] * (i % 2 ? 0.4 : 2.12) + 1234.5;
+        semana[dia].items = 3;
+        semana[dia].sinValores = dia % 2;
+    }
+    d->nutrientes->mostrar(semana, objetivosDeReferencia());
+    PanelNutrientes* p = d->nutrientes;
+    QVERIFY(p->isVisible());
+    const QFontMetrics fm(p->font());
+    const int margen = 2 * (p->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, p) + 1);
+    for (int f = 0; f < p->rowCount(); ++f) {
+        for (int c = 0; c < p->columnCount(); ++c) {
+            const QString texto = p->item(f, c)->text();
+            const int ancho = p->columnWidth(c) - margen;
+            for (const QString& palabra : texto.split(QRegularExpression(QStringLiteral("\\s"))))
+                QVERIFY2(fm.horizontalAdvance(palabra) <= ancho,
+                         qPrintable(QStringLiteral("%1, %2: %3").arg(f).arg(c).arg(palabra)));
+            const QRect necesario =
+                fm.boundingRect(QRect(0, 0, ancho, 10000), Qt::AlignCenter | Qt::TextWordWrap, texto);
+            QVERIFY2(necesario.height() <= p->rowHeight(f),
+                     qPrintable(QStringLiteral("%1, %2: %3 (%4 > %5)")
+                                    .arg(f)
+                                    .arg(c)
+                                    .arg(texto)
+                                    .arg(necesario.height())
+                                    .arg(p->rowHeight(f))));
+        }
+    }
+    // What is left below the visible rows is reached by scrolling.
+    int alto = 0;
+    for (int f = 0; f < p->rowCount(); ++f)
+        alto += p->rowHeight(f);
+    QTRY_VERIFY(alto <= p->viewport()->height() || p->verticalScrollBar()->isVisible());
+    QVERIFY(p->columnWidth(kNutrientes - 1) > 0);
+    QVERIFY(p->horizontalHeader()->length() <= p->viewport()->width());
 }
 
 QTEST_MAIN(TestNutricion)

@@ -285,7 +285,9 @@ void TestSemana::semanaImpresaEnPdf()
     for (const QString& esperado :
          {QStringLiteral("ORBEL - Dieta Nº %1").arg(id), QStringLiteral("\"SEMANA DE INVIERNO\""),
           QStringLiteral("Fecha: 05/03/2024"), kManzanaLarga + " 2 unidad mediana (122,7)",
-          QStringLiteral("BATIDO 2 porciones (361,4)"), kPanViejo})
+          QStringLiteral("BATIDO 2 porciones (361,4)"), kPanViejo,
+          // A limit: no sodium at all is within it, said whole in its narrow cell.
+          QStringLiteral("dentro del límite")})
         QVERIFY2(palabras.contains(esperado),
                  qPrintable(esperado + QStringLiteral("\n\n") + palabras));
     const QStringList lineas = lineasDelPdf(archivo);
@@ -293,8 +295,10 @@ void TestSemana::semanaImpresaEnPdf()
          {// Kcal per day, Monday to Sunday.
           QStringLiteral("Kcal del día 122,7 361,4 90,0 120,0 0,0 120,0 0,0"),
           // Protein: 2 x 250 ml of milk on Tuesday, 150 ml on Wednesday, 3 g each 100 ml; the
-          // average 19,5 / 7 = 2,8 against 4 is 70 %, under the band.
-          QStringLiteral("Proteínas (g) 0,0 15,0 4,5 0,0 0,0 0,0 0,0 2,8 4,0 70 % bajo"),
+          // average over the five days that hold items, 19,5 / 5 = 3,9, against a goal of 4 is
+          // 98 %: short of it.
+          QStringLiteral("Proteínas (g) 0,0 15,0 4,5 0,0 0,0 0,0 0,0 3,9 4,0 98 % falta"),
+          QStringLiteral("Promedio diario de los 5 días planificados."),
           QStringLiteral("Elementos sin valores 0 0 0 1 0 1 0")})
         QVERIFY2(lineas.contains(esperada),
                  qPrintable(esperada + QStringLiteral("\n\n") + lineas.join('\n')));

@@ -6,6 +6,8 @@
 #include "database/query.h"
 #include "widgets/formato.h"
 
+#include <QRegularExpression>
+
 namespace
 {
 // Items of a file older than units have only the first six columns: they read as not known.
@@ -108,25 +110,30 @@ QString sqlNutrientesPorItem(const QString& items, const QString& filtro)
     QString valores;
     for (int i = 0; i < kNutrientes; ++i) {
         const QString columna = datosDe(nutriente(i)).columnaAlimento;
+        // A recipe without ingredients has only its stored kilocalories.
+        const QString deReceta = nutriente(i) == Nutriente::Kcal
+                                     ? QStringLiteral("COALESCE(s.n%1, r.tcals)").arg(i)
+                                     : QStringLiteral("s.n%1").arg(i);
         sumasReceta += QStringLiteral(", SUM(a.%1 * rd.can / a.grs) AS n%2").arg(columna).arg(i);
-        valores += QStringLiteral(", CASE WHEN d.uni = 1 THEN s.n%2 * d.can "
+        valores += QStringLiteral(", CASE WHEN d.uni = 1 THEN %3 * d.can "
                                   "ELSE a.%1 * d.can * d.ugrs / a.grs END AS n%2")
                        .arg(columna)
-                       .arg(i);
+                       .arg(i)
+                       .arg(deReceta);
     }
     return QStringLiteral(
                "WITH s AS (SELECT rd.id_rec, COUNT(*) AS partes, COUNT(a.id_al) AS halladas%1"
                " FROM rec_detalle rd LEFT JOIN alimentos a ON a.id_al = rd.id_al AND a.grs > 0"
                " WHERE rd.id_rec IN (SELECT d.id_rec FROM %3 d WHERE %4 AND d.uni = 1)"
                " GROUP BY rd.id_rec) "
-               "SELECT d.dia, d.kcal, CASE"
+               "SELECT d.rowid AS rid, d.dia, d.kcal, CASE"
                " WHEN d.uni = 1 THEN r.id_rec IS NOT NULL AND COALESCE(s.partes = s.halladas, 1)"
                " WHEN d.uni BETWEEN 2 AND 4 THEN a.id_al IS NOT NULL ELSE 0 END AS conocido%2"
                " FROM %3 d"
                " LEFT JOIN recetas r ON d.uni = 1 AND r.id_rec = d.id_rec"
                " LEFT JOIN s ON d.uni = 1 AND s.id_rec = d.id_rec"
                " LEFT JOIN alimentos a ON d.uni BETWEEN 2 AND 4 AND a.id_al = d.id_al AND a.grs > 0"
-               " WHERE %4")
+               " WHERE %4 ORDER BY d.fil, d.col, d.rowid")
         .arg(sumasReceta, valores, items, filtro);
 }
 
@@ -160,7 +167,45 @@ QList<ItemDieta> leerSemana(db::Query& q)
     return leerItems(q);
 }
 
+// The present kilocalories of each item of a week, in week order: none for an item whose values
+// are not known.
+QList<std::pair<qint32, std::optional<double>>> kcalActuales(db::Query& q)
+{
+    QList<std::pair<qint32, std::optional<double>>> kcal;
+    const int columna = q.fieldIndex(QStringLiteral("n%1").arg(static_cast<int>(Nutriente::Kcal)));
+    for (q.first(); !q.eof(); q.next()) {
+        std::optional<double> k;
+        if (q.fieldByName(QStringLiteral("conocido")).asInteger() == 1)
+            k = q.value(q.recNo(), columna).toDouble();
+        kcal.append({q.fieldByName(QStringLiteral("rid")).asInteger(), k});
+    }
+    return kcal;
+}
+
+// An item whose food or recipe is known counts its kilocalories as that food or recipe gives
+// them now, and its text says so: a food edited since the week was planned changes its day's
+// total, its panel and its cell alike.
+bool ponerAlDia(ItemDieta& item, const std::optional<double>& kcal)
+{
+    if (!kcal || (*kcal == item.kcal && textoConKcal(item.texto, *kcal) == item.texto))
+        return false;
+    item.kcal = *kcal;
+    item.texto = textoConKcal(item.texto, *kcal);
+    return true;
+}
+
 } // namespace
+
+QString textoConKcal(const QString& texto, double kcal)
+{
+    // The text ends in the item's kilocalories in brackets: "NAME 1 taza (144,0)".
+    static const QRegularExpression kcalFinal(QStringLiteral(" \\((-?[0-9.]+,[0-9])\\)$"));
+    const QRegularExpressionMatch m = kcalFinal.match(texto);
+    if (!m.hasMatch())
+        return texto;
+    return texto.left(m.capturedStart(1)) + fmt::formatFloat(QStringLiteral("#,0.0"), kcal) +
+           QLatin1Char(')');
+}
 
 AlmacenDietas::AlmacenDietas(db::Conexion& conexion) : m_con(conexion) {}
 
@@ -169,9 +214,17 @@ void AlmacenDietas::abrirLista(db::Query& q) const
     abrir(q, QStringLiteral("SELECT * FROM dietas ORDER BY dnom ASC"));
 }
 
+// A recipe's kilocalories are those of its foods as they are now, as the week's totals count
+// them; its stored total stands for a recipe without ingredients or with a food not known.
 void AlmacenDietas::abrirRecetas(db::Query& q) const
 {
-    abrir(q, QStringLiteral("SELECT id_rec,rnom,tcals FROM recetas ORDER BY rnom ASC"));
+    abrir(q, QStringLiteral(
+                 "SELECT r.id_rec, r.rnom,"
+                 " CASE WHEN c.partes = c.halladas THEN c.kcal ELSE r.tcals END AS tcals"
+                 " FROM recetas r LEFT JOIN (SELECT rd.id_rec, COUNT(*) AS partes,"
+                 " COUNT(a.id_al) AS halladas, SUM(a.cal * rd.can / a.grs) AS kcal"
+                 " FROM rec_detalle rd LEFT JOIN alimentos a ON a.id_al = rd.id_al AND a.grs > 0"
+                 " GROUP BY rd.id_rec) c ON c.id_rec = r.id_rec ORDER BY r.rnom ASC"));
 }
 
 void AlmacenDietas::abrirAlimentos(db::Query& q) const
@@ -200,11 +253,21 @@ std::optional<Dieta> AlmacenDietas::cargar(qint32 id) const
     q.paramInteger(QStringLiteral("ID"), id);
     q.open();
     dieta.items = leerItems(q);
+    if (columnas == kColumnasItem) {
+        preparar(q, sqlNutrientesPorItem(QStringLiteral("die_detalle"),
+                                         QStringLiteral("d.id_die = :ID")));
+        q.paramInteger(QStringLiteral("ID"), id);
+        q.open();
+        const auto kcal = kcalActuales(q);
+        for (int i = 0; i < dieta.items.size() && i < kcal.size(); ++i)
+            dieta.puestaAlDia |= ponerAlDia(dieta.items[i], kcal[i].second);
+    }
     return dieta;
 }
 
 qint32 AlmacenDietas::insertar(const QString& nombre, const QDateTime& fecha,
-                               const QList<ItemDieta>& items)
+                               const QList<ItemDieta>& items,
+                               const std::optional<Objetivos>& objetivos)
 {
     db::Transaccion t(m_con);
     db::Query q(m_con);
@@ -216,6 +279,8 @@ qint32 AlmacenDietas::insertar(const QString& nombre, const QDateTime& fecha,
     const db::Field ultimo = q.fieldByName(QStringLiteral("ULT"));
     const qint32 id = ultimo.isNull() ? 1 : ultimo.asInteger();
     insertarDetalle(q, id, items);
+    if (objetivos)
+        escribirObjetivos(q, id, *objetivos);
     t.commit();
     return id;
 }
@@ -248,9 +313,23 @@ void AlmacenDietas::eliminar(qint32 id)
     t.commit();
 }
 
-EstadoSemana AlmacenDietas::estadoEnCurso(db::Query& q, qint32 idDieta) const
+// The work table's items are brought up to date before the week is read.
+EstadoSemana AlmacenDietas::estadoEnCurso(db::Query& q, qint32 idDieta)
 {
-    return {leerSemana(q), totalesSemana(), objetivos(idDieta)};
+    preparar(q, sqlNutrientesPorItem(QStringLiteral("dtemp"), QStringLiteral("1")));
+    q.open();
+    const auto kcal = kcalActuales(q);
+    QList<ItemDieta> items = leerSemana(q);
+    for (int i = 0; i < items.size() && i < kcal.size(); ++i) {
+        if (!ponerAlDia(items[i], kcal[i].second))
+            continue;
+        preparar(q, QStringLiteral("UPDATE dtemp SET kcal=:KC, comida=:COM WHERE rowid=:R"));
+        q.paramFloat(QStringLiteral("KC"), items[i].kcal);
+        q.paramString(QStringLiteral("COM"), items[i].texto);
+        q.paramInteger(QStringLiteral("R"), static_cast<qint32>(kcal[i].first));
+        q.execSQL();
+    }
+    return {items, totalesSemana(), objetivos(idDieta)};
 }
 
 EstadoSemana AlmacenDietas::iniciarSemana(const QList<ItemDieta>& items, qint32 idDieta)
@@ -372,6 +451,7 @@ TotalesSemana AlmacenDietas::kcalGuardadas(qint32 id) const
         semana[d].valores[static_cast<int>(Nutriente::Kcal)] +=
             q.fieldByName(QStringLiteral("kcal")).asFloat();
         ++semana[d].sinValores;
+        ++semana[d].items;
     }
     return semana;
 }
@@ -392,6 +472,7 @@ TotalesSemana AlmacenDietas::totales(const QString& items, const QString& filtro
         if (d < 0)
             continue;
         TotalDia& dia = semana[d];
+        ++dia.items;
         if (q.fieldByName(QStringLiteral("conocido")).asInteger() != 1) {
             dia.valores[static_cast<int>(Nutriente::Kcal)] +=
                 q.fieldByName(QStringLiteral("kcal")).asFloat();
@@ -399,7 +480,8 @@ TotalesSemana AlmacenDietas::totales(const QString& items, const QString& filtro
             continue;
         }
         for (int i = 0; i < kNutrientes; ++i)
-            dia.valores[i] += q.value(q.recNo(), primera + i).toDouble();
+            dia.valores[i] +=
+                q.value(q.recNo(), primera + i).toDouble() * datosDe(nutriente(i)).porUnidad;
     }
     return semana;
 }
@@ -478,7 +560,8 @@ Objetivos AlmacenDietas::objetivos(qint32 idDieta) const
     Objetivos o{};
     for (int i = 0; i < kNutrientes; ++i)
         o[i] = q.fieldByName(datosDe(nutriente(i)).columnaObjetivo).asFloat();
-    return o;
+    // Targets stored with kJ of their own are read as the one energy target of their kcal.
+    return conUnaEnergia(o);
 }
 
 bool AlmacenDietas::tieneObjetivosPropios(qint32 idDieta) const
@@ -494,18 +577,24 @@ bool AlmacenDietas::tieneObjetivosPropios(qint32 idDieta) const
 
 void AlmacenDietas::guardarObjetivos(qint32 idDieta, const Objetivos& objetivos)
 {
+    db::Query q(m_con);
+    escribirObjetivos(q, idDieta, objetivos);
+}
+
+void AlmacenDietas::escribirObjetivos(db::Query& q, qint32 idDieta, const Objetivos& objetivos)
+{
+    const Objetivos escritos = conUnaEnergia(objetivos);
     QString columnas;
     QString valores;
     for (int i = 0; i < kNutrientes; ++i) {
         columnas += QLatin1Char(',') + datosDe(nutriente(i)).columnaObjetivo;
         valores += QStringLiteral(",:V%1").arg(i);
     }
-    db::Query q(m_con);
     preparar(q, QStringLiteral("INSERT OR REPLACE INTO objetivos(id_die%1) VALUES(:ID%2)")
                     .arg(columnas, valores));
     q.paramInteger(QStringLiteral("ID"), idDieta);
     for (int i = 0; i < kNutrientes; ++i)
-        q.paramFloat(QStringLiteral("V%1").arg(i), objetivos[i]);
+        q.paramFloat(QStringLiteral("V%1").arg(i), escritos[i]);
     q.execSQL();
 }
 

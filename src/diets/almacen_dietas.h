@@ -65,6 +65,9 @@ struct Dieta {
     QString nombre;
     QDateTime fecha; // invalid when the stored text is not a date
     QList<ItemDieta> items;
+    // Some item's kilocalories were not those its food or recipe gives now: the items carry the
+    // present ones, the saved rows still the old.
+    bool puestaAlDia = false;
 };
 
 // One food to buy for a week: everything of it planned, directly or inside a planned recipe,
@@ -93,6 +96,10 @@ struct ListaCompras {
     QList<CompraDesconocida> desconocidas;
 };
 
+// An item's text with the kilocalories it ends in ("NAME 1 taza (144,0)") replaced; a text that
+// ends in none is kept.
+QString textoConKcal(const QString& texto, double kcal);
+
 // Every statement of the diets: the saved diets (dietas and their items in die_detalle), the
 // planner's work table dtemp, and the recipes and foods the planner offers. A write of several
 // statements is one transaction: it is done whole or it throws db::Error having changed nothing.
@@ -117,10 +124,13 @@ public:
     void abrirRecetas(db::Query& q) const;
     void abrirAlimentos(db::Query& q) const;
 
-    // The diet with its items; none when no diet has that identifier.
+    // The diet with its items; none when no diet has that identifier. Items whose food or recipe
+    // is known carry its present kilocalories, in their value and their text.
     std::optional<Dieta> cargar(qint32 id) const;
-    // Writes a new diet with its items; returns the identifier the database gave it.
-    qint32 insertar(const QString& nombre, const QDateTime& fecha, const QList<ItemDieta>& items);
+    // Writes a new diet with its items, and its own targets when it has them; returns the
+    // identifier the database gave it.
+    qint32 insertar(const QString& nombre, const QDateTime& fecha, const QList<ItemDieta>& items,
+                    const std::optional<Objetivos>& objetivos = std::nullopt);
     // Rewrites the name and date of a saved diet, and its items too when they are given.
     void actualizar(qint32 id, const QString& nombre, const QDateTime& fecha,
                     const std::optional<QList<ItemDieta>>& items = std::nullopt);
@@ -161,7 +171,8 @@ public:
     void quitarObjetivos(qint32 idDieta);
 
 private:
-    EstadoSemana estadoEnCurso(db::Query& q, qint32 idDieta) const;
+    EstadoSemana estadoEnCurso(db::Query& q, qint32 idDieta);
+    void escribirObjetivos(db::Query& q, qint32 idDieta, const Objetivos& objetivos);
     bool tieneTabla(const QString& tabla) const;
     bool itemsConUnidad(const QString& tabla) const;
     TotalesSemana totales(const QString& items, const QString& filtro, qint32 id) const;

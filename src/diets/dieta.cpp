@@ -156,7 +156,12 @@ void Tf_diet::construirControles()
     // The week, its nutrients and its energy split share the grid's area, one at a time: the
     // window keeps the size that fits small screens, and the tabs sit below, by the buttons.
     paginas = new QStackedWidget(this);
-    dieta = new RejillaSemana(paginas);
+    // The week has a page of its own, which holds the grid's corner title beside it.
+    auto* paginaSemana = new QWidget(paginas);
+    auto* enPagina = new QVBoxLayout(paginaSemana);
+    enPagina->setContentsMargins(0, 0, 0, 0);
+    dieta = new RejillaSemana(paginaSemana);
+    enPagina->addWidget(dieta);
     nombrar(dieta, QStringLiteral("Semana"));
     nutrientes = new PanelNutrientes(paginas);
     energia = new GraficoEnergia(paginas);
@@ -164,7 +169,8 @@ void Tf_diet::construirControles()
     vistas->setShape(QTabBar::RoundedSouth);
     vistas->setDrawBase(false);
     nombrar(vistas, QStringLiteral("Vista"));
-    for (auto [pagina, titulo] : {std::pair<QWidget*, QString>{dieta, QStringLiteral("&Semana")},
+    for (auto [pagina, titulo] :
+         {std::pair<QWidget*, QString>{paginaSemana, QStringLiteral("&Semana")},
                                   {nutrientes, QStringLiteral("&Nutrientes")},
                                   {energia, QStringLiteral("&Reparto de la energía")}}) {
         paginas->addWidget(pagina);
@@ -317,7 +323,8 @@ void Tf_diet::FormClose()
 
 bool Tf_diet::hayCambios() const
 {
-    return m_cambiado || dnom->text() != m_nombreGuardado;
+    // A new diet's own targets live only in the window until the diet is saved.
+    return m_cambiado || dnom->text() != m_nombreGuardado || m_objetivosNueva.has_value();
 }
 
 void Tf_diet::changeEvent(QEvent* e)
@@ -346,13 +353,17 @@ void Tf_diet::escribirTitulos()
 void Tf_diet::prepararSemana()
 {
     QList<ItemDieta> items;
+    bool puestaAlDia = false;
     if (id->value() != 0) {
-        if (const std::optional<Dieta> guardada = m_almacen.cargar(id->asInteger()))
+        if (const std::optional<Dieta> guardada = m_almacen.cargar(id->asInteger())) {
             items = guardada->items;
+            puestaAlDia = guardada->puestaAlDia;
+        }
     }
     mostrarSemana(m_almacen.iniciarSemana(items, id->asInteger()));
     m_semanaLista = true;
     m_cambiado = false;
+    m_puestaAlDia = puestaAlDia;
 }
 
 // A week that could not be prepared at the opening is prepared before the first change or save.
@@ -503,6 +514,11 @@ std::optional<QString> Tf_diet::motivoParaNoAgregar() const
         return QStringLiteral("El Alimento \"%1\" no existe.\r"
                               "Seleccione un Alimento de la lista para Agregar.")
             .arg(alimento);
+    // Nothing of a food or recipe is nothing to plan.
+    if (can->value() <= 0)
+        return receta.isEmpty()
+                   ? QStringLiteral("Indique la Cantidad del Alimento a Agregar.")
+                   : QStringLiteral("Indique la Cantidad de Porciones de la Receta a Agregar.");
     return std::nullopt;
 }
 
@@ -614,27 +630,26 @@ void Tf_diet::mostrarSemana(const EstadoSemana& estado)
 }
 
 // The day totals of kilocalories, summed at full precision and rounded once, and every nutrient
-// of the week against the diet's targets.
+// of the week against the diet's targets. A day's box is its kilocalories in the panel: the day
+// name, not the column, decides the day, and a name of no day adds to none.
 void Tf_diet::mostrarTotales(const EstadoSemana& estado)
 {
-    std::array<double, 7> kcalDia{};
-    for (const ItemDieta& item : estado.items) {
-        // The day name, not the column, decides the total; a name of no day adds to none.
-        const int dia = kDias.indexOf(item.nombreDia);
-        if (dia >= 0)
-            kcalDia[dia] += item.kcal;
-    }
     for (int d = 0; d < 7; ++d)
-        m_totales[d]->setValue(kcalDia[d]);
-    nutrientes->mostrar(estado.totales, estado.objetivos);
+        m_totales[d]->setValue(estado.totales[d][Nutriente::Kcal]);
+    nutrientes->mostrar(estado.totales, m_objetivosNueva.value_or(estado.objetivos));
     energia->mostrar(estado.totales);
 }
 
 void Tf_diet::mostrarNutrientes()
 {
     const TotalesSemana totales = m_almacen.totalesSemana();
-    nutrientes->mostrar(totales, m_almacen.objetivos(id->asInteger()));
+    nutrientes->mostrar(totales, objetivos());
     energia->mostrar(totales);
+}
+
+Objetivos Tf_diet::objetivos() const
+{
+    return m_objetivosNueva.value_or(m_almacen.objetivos(id->asInteger()));
 }
 
 void Tf_diet::b_saveClick()
@@ -657,7 +672,7 @@ void Tf_diet::b_saveClick()
 // the window open with the week unchanged.
 void Tf_diet::guardarNueva(const QString& nombre, const QDateTime& fecha)
 {
-    m_almacen.insertar(nombre, fecha, m_almacen.semana());
+    m_almacen.insertar(nombre, fecha, m_almacen.semana(), m_objetivosNueva);
     guardado();
     ui::info(this, QStringLiteral("Dieta Guardada Correctamente!"));
     close();
@@ -665,7 +680,8 @@ void Tf_diet::guardarNueva(const QString& nombre, const QDateTime& fecha)
 
 void Tf_diet::guardarExistente(const QString& nombre, const QDateTime& fecha)
 {
-    const bool conItems = m_cambiado;
+    // Items brought up to date at the opening are written too: the saved diet says what it showed.
+    const bool conItems = m_cambiado || m_puestaAlDia;
     m_almacen.actualizar(id->asInteger(), nombre, fecha,
                          conItems ? std::optional(m_almacen.semana()) : std::nullopt);
     guardado();
@@ -680,14 +696,26 @@ void Tf_diet::guardarExistente(const QString& nombre, const QDateTime& fecha)
 void Tf_diet::guardado()
 {
     m_cambiado = false;
+    m_puestaAlDia = false;
+    m_objetivosNueva.reset();
     m_nombreGuardado = dnom->text();
 }
 
-// A saved diet may carry its own targets; a new one is checked against the defaults.
+// A saved diet may carry its own targets; a new one may be given its own, saved with it.
 void Tf_diet::b_objClick()
 {
     auto* ventana = new Tf_obj(this);
-    ventana->cargar(id->asInteger(), dnom->text());
+    if (id->asInteger() == 0) {
+        ventana->cargarNueva(m_objetivosNueva, dnom->text());
+        connect(ventana, &Tf_obj::objetivosElegidos, this, [this, ventana] {
+            ui::protegido(this, [&] {
+                m_objetivosNueva = ventana->elegidos();
+                mostrarNutrientes();
+            });
+        });
+    } else {
+        ventana->cargar(id->asInteger(), dnom->text());
+    }
     ui::conectar(ventana, &Tf_obj::objetivosGuardados, this, &Tf_diet::mostrarNutrientes);
     mostrarModal(ventana);
     ventana->deleteLater();
@@ -707,7 +735,7 @@ informes::Informe Tf_diet::hojaSemana()
         hoja.fecha = ui::dialogos().ahora();
     hoja.nombre = dnom->text();
     hoja.items = m_almacen.semana();
-    return semana_impresa::preparar(hoja, m_almacen.totalesSemana(), m_almacen.objetivos(hoja.id));
+    return semana_impresa::preparar(hoja, m_almacen.totalesSemana(), objetivos());
 }
 
 void Tf_diet::b_impClick()

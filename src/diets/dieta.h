@@ -89,7 +89,8 @@ public:
     double baseKcal() const { return m_baseKcal; }
     // True once an item was added or removed since the window opened.
     bool cambiado() const { return m_cambiado; }
-    // An item added or removed, or the name edited, and not saved yet.
+    // An item added or removed, the name edited, or a new diet given its own targets, and not
+    // saved yet.
     bool hayCambios() const override;
     // The total box of a day, 1 (Monday) to 7 (Sunday).
     CajaNumero* totalDia(int dia) const { return m_totales.at(dia - 1); }
@@ -125,6 +126,8 @@ protected:
 
 private:
     informes::Informe hojaSemana();
+    // The targets the week is checked against.
+    Objetivos objetivos() const;
     void construirControles();
     void disponer();
     void conectarEventos();
@@ -157,4 +160,8 @@ private:
     bool m_semanaLista = false;
     // The name as it was opened or last saved.
     QString m_nombreGuardado;
+    // The saved items' kilocalories were brought up to date at the opening: saving writes them.
+    bool m_puestaAlDia = false;
+    // A new diet's own targets, chosen before it is saved; none: it follows the defaults.
+    std::optional<Objetivos> m_objetivosNueva;
 };

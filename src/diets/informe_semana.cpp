@@ -18,10 +18,18 @@ constexpr auto kNumero = Qt::AlignRight | Qt::AlignVCenter;
 constexpr int kSinMarco = 0;
 // Opens each item of a cell, so that an item wrapped over two lines is not read as two.
 const QString kVineta = QStringLiteral("• ");
+const QString kSinNombre = QStringLiteral("Nueva dieta, sin nombre");
 
 QString numero(double v)
 {
     return fmt::formatFloat(QStringLiteral("#,0.0"), v);
+}
+
+// The name in quotes, or, for a diet not named yet, what it is.
+QString nombreImpreso(const QString& nombre)
+{
+    const QString impreso = texto::mayusculas(nombre).simplified();
+    return impreso.isEmpty() ? kSinNombre : QStringLiteral("\"%1\"").arg(impreso);
 }
 
 void encabezado(Hoja& hoja, const Dieta& dieta)
@@ -30,8 +38,8 @@ void encabezado(Hoja& hoja, const Dieta& dieta)
     const QString numeroDieta = dieta.id > 0 ? QStringLiteral("ORBEL - Dieta Nº %1").arg(dieta.id)
                                              : QStringLiteral("ORBEL - Dieta sin guardar");
     hoja.fila({{x, hoja.ancho(), numeroDieta, true, Qt::AlignLeft, kSinMarco, 11}});
-    hoja.fila({{x, hoja.ancho(), QStringLiteral("\"%1\"").arg(texto::mayusculas(dieta.nombre)),
-                true, Qt::AlignLeft, informes::Abajo, 14}});
+    hoja.fila({{x, hoja.ancho(), nombreImpreso(dieta.nombre), true, Qt::AlignLeft,
+                informes::Abajo, 14}});
     const QString fecha = dieta.fecha.isValid() ? dieta.fecha.toString(QStringLiteral("dd/MM/yyyy"))
                                                 : QStringLiteral("sin fecha");
     hoja.fila(
@@ -40,7 +48,7 @@ void encabezado(Hoja& hoja, const Dieta& dieta)
 }
 
 // The week grid: meals down, days across, each cell its items one under another.
-void rejilla(Hoja& hoja, const Dieta& dieta)
+void rejilla(Hoja& hoja, const Dieta& dieta, const TotalesSemana& totalesSemana)
 {
     constexpr double kAnchoComida = 90;
     const double anchoDia = (hoja.ancho() - kAnchoComida) / 7;
@@ -52,7 +60,6 @@ void rejilla(Hoja& hoja, const Dieta& dieta)
     hoja.fila(titulos, 18);
     hoja.repetir(titulos);
 
-    std::array<double, 7> kcal{};
     for (int comida = 1; comida <= Tf_diet::kComidas.size(); ++comida) {
         QList<Columna> fila{{hoja.izquierda(), kAnchoComida, Tf_diet::kComidas[comida - 1], true,
                              Qt::AlignLeft | Qt::AlignVCenter}};
@@ -65,18 +72,24 @@ void rejilla(Hoja& hoja, const Dieta& dieta)
         }
         hoja.fila(fila, 30);
     }
-    // The day totals count each item's kilocalories as the planner's total boxes do.
-    for (const ItemDieta& item : dieta.items) {
-        const int d = diasDeLaSemana().indexOf(item.nombreDia);
-        if (d >= 0)
-            kcal[d] += item.kcal;
-    }
+    // The day totals are those of the nutrients' page, as the planner's total boxes are.
     QList<Columna> totales{{hoja.izquierda(), kAnchoComida, QStringLiteral("Kcal del día"), true,
                             Qt::AlignLeft | Qt::AlignVCenter}};
     for (int d = 0; d < 7; ++d)
-        totales.append({xDia(d), anchoDia, numero(kcal[d]), true, kNumero});
+        totales.append(
+            {xDia(d), anchoDia, numero(totalesSemana[d][Nutriente::Kcal]), true, kNumero});
     hoja.fila(totales, 18);
     hoja.quitarRepetida();
+}
+
+// Over how many days the average is taken: the days that hold items.
+QString promedioDe(int dias)
+{
+    if (dias == 0)
+        return QStringLiteral("Ningún día de la semana tiene elementos.");
+    if (dias == 1)
+        return QStringLiteral("Promedio diario de 1 día planificado.");
+    return QStringLiteral("Promedio diario de los %1 días planificados.").arg(dias);
 }
 
 QString textoPorcentaje(const std::optional<double>& porcentaje)
@@ -109,6 +122,7 @@ void nutrientes(Hoja& hoja, const TotalesSemana& totales, const Objetivos& objet
     hoja.repetir(titulos);
 
     const TotalDia promedio = promedioDiario(totales);
+    const int dias = diasPlanificados(totales);
     for (int n = 0; n < kNutrientes; ++n) {
         const DatosNutriente& datos = datosDe(nutriente(n));
         QList<Columna> fila{{x0, kAnchoNombre,
@@ -123,11 +137,16 @@ void nutrientes(Hoja& hoja, const TotalesSemana& totales, const Objetivos& objet
                      kNumero});
         fila.append({x(9), kAnchoValor, textoPorcentaje(porcentaje), false, kNumero});
         fila.append({x(10), kAnchoValor,
-                     porcentaje ? palabraDe(bandaDe(*porcentaje)) : QStringLiteral("-"), false,
-                     kCentro});
+                     porcentaje ? palabraDe(bandaDe(*porcentaje, datos.tipo), datos.tipo)
+                                : QStringLiteral("-"),
+                     false, kCentro});
         hoja.fila(fila, 16);
     }
     hoja.quitarRepetida();
+    hoja.espacio(4);
+    hoja.fila({{x0, hoja.ancho(),
+                promedioDe(dias),
+                false, Qt::AlignLeft, kSinMarco}});
 
     int sinValores = 0;
     for (const TotalDia& dia : totales)
@@ -161,7 +180,7 @@ informes::Informe preparar(const Dieta& dieta, const TotalesSemana& totales,
 {
     Hoja hoja(titulo(dieta.id, dieta.nombre), QPageLayout::Landscape);
     encabezado(hoja, dieta);
-    rejilla(hoja, dieta);
+    rejilla(hoja, dieta, totales);
     hoja.saltarPagina();
     encabezado(hoja, dieta);
     nutrientes(hoja, totales, objetivos);

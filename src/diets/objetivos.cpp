@@ -10,11 +10,14 @@
 
 const QString Tf_obj::kTextoBandas =
     QStringLiteral(
-        "Cada total se muestra en porcentaje de su objetivo: bajo, menos del %1 % (azul); "
-        "dentro, del %1 % al %2 % (verde); sobre, más del %2 % (rojo). Un objetivo "
-        "0 es ninguno.")
+        "Cada total se muestra en porcentaje de su objetivo. Energía, grasas e hidratos: bajo, "
+        "menos del %1 % (azul); dentro, del %1 % al %2 % (verde); sobre, más del %2 % (rojo). "
+        "Proteínas, fibra y potasio, metas: falta, menos del %3 % (azul); alcanzado, desde el "
+        "%3 % (verde). Saturadas, azúcares, trans, colesterol y sodio, límites: dentro del "
+        "límite, hasta el %3 % (verde); excede, más del %3 % (rojo). Un objetivo 0 es ninguno.")
         .arg(kLimiteBajo)
-        .arg(kLimiteAlto);
+        .arg(kLimiteAlto)
+        .arg(kLimiteMeta);
 
 namespace
 {
@@ -41,6 +44,13 @@ Tf_obj::Tf_obj(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
             columna);
         rejilla->addWidget(valores[i], fila + 1, columna);
     }
+    // One energy target: the kJ are those of the kcal.
+    caja(Nutriente::KJ)->setReadOnly(true);
+    caja(Nutriente::KJ)->setFocusPolicy(Qt::NoFocus);
+    caja(Nutriente::KJ)->setToolTip(QStringLiteral("Se calcula de las kcal (1 kcal = 4,184 kJ)."));
+    connect(caja(Nutriente::Kcal), &QLineEdit::textChanged, this, [this] {
+        caja(Nutriente::KJ)->setValue(caja(Nutriente::Kcal)->currentValue() * kKjPorKcal);
+    });
     fuente = new QLabel(QStringLiteral("Valores de referencia: ") + kFuenteObjetivos, this);
     fuente->setWordWrap(true);
     nombrar(fuente, fuente->text());
@@ -77,11 +87,32 @@ Tf_obj::Tf_obj(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
 void Tf_obj::cargar(qint32 idDieta, const QString& nombreDieta)
 {
     m_idDieta = idDieta;
+    m_nueva = false;
     m_propiosCargados = idDieta != 0 && m_almacen.tieneObjetivosPropios(idDieta);
     m_cargados = m_almacen.objetivos(idDieta);
     dieta->setText(idDieta == 0 ? QStringLiteral("Objetivos generales de todas las dietas")
                                 : QStringLiteral("%1 - %2").arg(idDieta).arg(nombreDieta));
     propios->setVisible(idDieta != 0);
+    mostrarCargados();
+}
+
+void Tf_obj::cargarNueva(const std::optional<Objetivos>& propiosDeLaDieta,
+                         const QString& nombreDieta)
+{
+    m_idDieta = 0;
+    m_nueva = true;
+    m_propiosCargados = propiosDeLaDieta.has_value();
+    m_cargados = propiosDeLaDieta.value_or(m_almacen.objetivos(0));
+    m_elegidos = propiosDeLaDieta;
+    const QString nombre = nombreDieta.trimmed();
+    dieta->setText(nombre.isEmpty() ? QStringLiteral("Nueva dieta, sin guardar")
+                                    : QStringLiteral("Nueva dieta, sin guardar - %1").arg(nombre));
+    propios->setVisible(true);
+    mostrarCargados();
+}
+
+void Tf_obj::mostrarCargados()
+{
     propios->setChecked(m_propiosCargados);
     mostrar(m_cargados);
     habilitar();
@@ -104,15 +135,15 @@ void Tf_obj::mostrar(const Objetivos& o)
 // A diet that follows the defaults shows them, not to be edited here.
 void Tf_obj::habilitar()
 {
-    const bool editables = m_idDieta == 0 || propios->isChecked();
+    const bool editables = (m_idDieta == 0 && !m_nueva) || propios->isChecked();
     for (CajaNumero* c : valores)
-        c->setEnabled(editables);
+        c->setEnabled(editables && c != caja(Nutriente::KJ));
     b_ref->setEnabled(editables);
 }
 
 bool Tf_obj::hayCambios() const
 {
-    if (m_idDieta != 0 && propios->isChecked() != m_propiosCargados)
+    if ((m_idDieta != 0 || m_nueva) && propios->isChecked() != m_propiosCargados)
         return true;
     return mostrados() != m_cargados;
 }
@@ -132,6 +163,16 @@ void Tf_obj::b_refClick()
 
 void Tf_obj::b_saveClick()
 {
+    if (m_nueva) {
+        // A diet not saved yet keeps its targets until it is saved with them.
+        m_elegidos = propios->isChecked() ? std::optional(mostrados()) : std::nullopt;
+        m_cargados = mostrados();
+        m_propiosCargados = propios->isChecked();
+        emit objetivosElegidos();
+        ui::info(this, QStringLiteral("Objetivos elegidos: se guardarán con la Dieta."));
+        close();
+        return;
+    }
     if (m_idDieta != 0 && !propios->isChecked())
         m_almacen.quitarObjetivos(m_idDieta);
     else

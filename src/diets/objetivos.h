@@ -9,11 +9,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <array>
+#include <optional>
 
 // The daily targets a diet is checked against. Opened for no diet it edits the defaults every
 // diet follows; opened for a saved diet it edits that diet's own targets (a patient's), or lets
-// it follow the defaults again. The reference intakes, and where they come from, are one button
-// away.
+// it follow the defaults again; opened for a new diet it chooses the targets the diet will be
+// saved with. The reference intakes, and where they come from, are one button away. The kJ
+// follow the kcal: energy is one target.
 class Tf_obj : public Ventana
 {
     Q_OBJECT
@@ -22,6 +24,11 @@ public:
 
     // The targets of a saved diet, or with 0 the defaults; shown until the window closes.
     void cargar(qint32 idDieta, const QString& nombreDieta = QString());
+    // The targets of a new diet: its own when it was given some, else the defaults.
+    void cargarNueva(const std::optional<Objetivos>& propiosDeLaDieta,
+                     const QString& nombreDieta = QString());
+    // For a new diet, what was chosen: its own targets, or none to follow the defaults.
+    std::optional<Objetivos> elegidos() const { return m_elegidos; }
 
     static const QString kTextoBandas;
 
@@ -45,14 +52,19 @@ public:
 signals:
     // The targets were written: whoever shows percentages reads them again.
     void objetivosGuardados();
+    // A new diet's targets were chosen (elegidos()): they are saved with the diet.
+    void objetivosElegidos();
 
 private:
     Objetivos mostrados() const;
     void mostrar(const Objetivos& o);
     void habilitar();
+    void mostrarCargados();
 
     AlmacenDietas m_almacen;
     qint32 m_idDieta = 0;
     Objetivos m_cargados{};
     bool m_propiosCargados = false;
+    bool m_nueva = false;
+    std::optional<Objetivos> m_elegidos;
 };

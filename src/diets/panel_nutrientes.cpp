@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 
 namespace
 {
@@ -29,8 +30,12 @@ PanelNutrientes::PanelNutrientes(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(true);
+    // A word of a band is never elided: a row grows to hold its cells' lines, and when the rows
+    // grow past the panel's height it scrolls.
+    setTextElideMode(Qt::ElideNone);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     QStringList columnas;
     for (int i = 0; i < kNutrientes; ++i)
         columnas << encabezado(nutriente(i));
@@ -76,8 +81,12 @@ QString PanelNutrientes::textoValor(double valor, bool parcial)
 void PanelNutrientes::mostrar(const TotalesSemana& semana, const Objetivos& objetivos)
 {
     for (int d = 0; d < 7; ++d)
-        mostrarFila(d, diasDeLaSemana().at(d), semana[d], objetivos);
-    mostrarFila(kFilaPromedio, QStringLiteral("Promedio"), promedioDiario(semana), objetivos);
+        mostrarFila(d, diasDeLaSemana().at(d), diasDeLaSemana().at(d), semana[d], objetivos);
+    // The average says over how many days it is taken: only the days that hold items count.
+    const int dias = diasPlanificados(semana);
+    const QString deDias = dias == 1 ? QStringLiteral("1 día") : QStringLiteral("%1 días").arg(dias);
+    mostrarFila(kFilaPromedio, QStringLiteral("Promedio\n") + deDias,
+                QStringLiteral("Promedio de ") + deDias, promedioDiario(semana), objetivos);
     for (int i = 0; i < kNutrientes; ++i) {
         const DatosNutriente& n = datosDe(nutriente(i));
         const QString texto =
@@ -87,10 +96,11 @@ void PanelNutrientes::mostrar(const TotalesSemana& semana, const Objetivos& obje
                        .arg(n.nombre, n.unidad,
                             objetivos[i] > 0 ? texto : QStringLiteral("sin objetivo")));
     }
+    repartir();
 }
 
-void PanelNutrientes::mostrarFila(int fila, const QString& rotulo, const TotalDia& total,
-                                  const Objetivos& objetivos)
+void PanelNutrientes::mostrarFila(int fila, const QString& rotulo, const QString& nombreFila,
+                                  const TotalDia& total, const Objetivos& objetivos)
 {
     const bool parcial = total.sinValores > 0;
     // Only the kilocalories of unknown items are known (they were stored with the item).
@@ -98,24 +108,28 @@ void PanelNutrientes::mostrarFila(int fila, const QString& rotulo, const TotalDi
         parcial ? QStringLiteral("%1\n%2 sin valores").arg(rotulo).arg(total.sinValores) : rotulo);
     cabecera->setData(Qt::AccessibleTextRole,
                       parcial ? QStringLiteral("%1: valores no disponibles de %2 ítems")
-                                    .arg(rotulo)
+                                    .arg(nombreFila)
                                     .arg(total.sinValores)
-                              : rotulo);
+                              : nombreFila);
     setVerticalHeaderItem(fila, cabecera);
     for (int i = 0; i < kNutrientes; ++i) {
         const DatosNutriente& n = datosDe(nutriente(i));
         const bool parte = parcial && nutriente(i) != Nutriente::Kcal;
         QString texto = textoValor(total.valores[i], parte);
-        QString accesible = QStringLiteral("%1, %2: %3 %4").arg(rotulo, n.nombre, texto, n.unidad);
+        QString accesible =
+            QStringLiteral("%1, %2: %3 %4").arg(nombreFila, n.nombre, texto, n.unidad);
         if (parte)
             accesible += QStringLiteral(" (valores no disponibles de algunos ítems)");
         QColor fondo;
-        if (const std::optional<double> p = porcentajeDe(total.valores[i], objetivos[i])) {
-            const Banda b = bandaDe(*p);
-            const QString linea = formatoPorcentaje(*p) + QLatin1Char(' ') + palabraDe(b);
+        // A day with nothing planned yet is not judged, as the average leaves it out.
+        const std::optional<double> p =
+            total.items > 0 ? porcentajeDe(total.valores[i], objetivos[i]) : std::nullopt;
+        if (p) {
+            const Banda b = bandaDe(*p, n.tipo);
+            const QString linea = textoBanda(*p, n.tipo);
             texto += QLatin1Char('\n') + (parte ? QStringLiteral("≥ ") + linea : linea);
-            accesible +=
-                QStringLiteral(", %1 del objetivo, %2").arg(formatoPorcentaje(*p), palabraDe(b));
+            accesible += QStringLiteral(", %1 del objetivo, %2")
+                             .arg(formatoPorcentaje(*p), palabraDe(b, n.tipo));
             fondo = colorDe(b);
         }
         ponerCelda(fila, i, texto, accesible, fondo);
@@ -140,15 +154,36 @@ void PanelNutrientes::ponerCelda(int fila, int columna, const QString& texto,
 void PanelNutrientes::resizeEvent(QResizeEvent* e)
 {
     QTableWidget::resizeEvent(e);
-    // Every day and nutrient share the panel's area: nothing scrolls out of sight.
-    const int ancho = viewport()->width() / kNutrientes;
-    for (int c = 0; c < kNutrientes; ++c)
-        setColumnWidth(c, ancho);
-    // The last column takes what the division leaves, so no band is left blank at the right.
-    setColumnWidth(kNutrientes - 1, viewport()->width() - ancho * (kNutrientes - 1));
-    const int alto = viewport()->height() / rowCount();
-    for (int f = 0; f < rowCount(); ++f)
-        setRowHeight(f, alto);
+    repartir();
+}
+
+// Every nutrient shares the panel's width, and every row its height, unless its cells need more
+// lines: then the rows take what their text needs and the panel scrolls.
+void PanelNutrientes::repartir()
+{
+    const auto columnas = [this](int ancho) {
+        const int parte = ancho / kNutrientes;
+        for (int c = 0; c < kNutrientes; ++c)
+            setColumnWidth(c, parte);
+        // The last column takes what the division leaves, so no band is left blank at the right.
+        setColumnWidth(kNutrientes - 1, ancho - parte * (kNutrientes - 1));
+    };
+    const auto filas = [this](int alto) {
+        int total = 0;
+        for (int f = 0; f < rowCount(); ++f) {
+            setRowHeight(f, std::max(alto / rowCount(), sizeHintForRow(f)));
+            total += rowHeight(f);
+        }
+        return total;
+    };
+    // The room the rows have, with no scroll bar.
+    const int ancho = width() - 2 * frameWidth() - verticalHeader()->width();
+    const int alto = height() - 2 * frameWidth() - horizontalHeader()->height();
+    columnas(ancho);
+    if (filas(alto) > alto) {
+        columnas(ancho - verticalScrollBar()->sizeHint().width());
+        filas(alto);
+    }
 }
 
 GraficoEnergia::GraficoEnergia(QWidget* parent) : QWidget(parent)

@@ -6,9 +6,9 @@
 #include <QTableWidget>
 #include <QWidget>
 
-// The week's nutrients: one row per day and one for the daily average, one column per nutrient,
-// each value with its percentage of the daily target and the word of its band, on the band's
-// colour. A day with items whose values are not known says so in its row caption, and its
+// The week's nutrients: one row per day and one for the daily average of the planned days, one
+// column per nutrient, each value with its percentage of the daily target and the word its band
+// has for the nutrient's kind of target, on the band's colour. A day with items whose values are not known says so in its row caption, and its
 // values are marked as a part ("≥"): they count only the known items.
 class PanelNutrientes : public QTableWidget
 {
@@ -18,7 +18,7 @@ public:
 
     void mostrar(const TotalesSemana& semana, const Objetivos& objetivos);
 
-    // The background of a band: blue below, green within, red above the target.
+    // The background of a band: blue short of what it should be, green fine, red past it.
     static QColor colorDe(Banda b);
     // "1.234,5" or, for a day with unknown items, "≥ 1.234,5"; then the percentage line.
     static QString textoValor(double valor, bool parcial);
@@ -29,8 +29,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void mostrarFila(int fila, const QString& rotulo, const TotalDia& total,
-                     const Objetivos& objetivos);
+    void mostrarFila(int fila, const QString& rotulo, const QString& nombreFila,
+                     const TotalDia& total, const Objetivos& objetivos);
+    void repartir();
     void ponerCelda(int fila, int columna, const QString& texto, const QString& accesible,
                     const QColor& fondo = QColor());
 };

@@ -55,8 +55,10 @@ MedidasSemana medidasSemana(QSize rejilla)
 
 RejillaSemana::RejillaSemana(QWidget* parent) : QTableWidget(kComidas, kDias, parent)
 {
-    // The corner above the meal labels carries its own title.
-    m_esquina = new QLabel(this);
+    // The corner above the meal labels carries its own title. A table tells the accessibility bus
+    // of its cells and headers only, so the title is a label of the grid's parent, laid over the
+    // grid's corner, where readers find it beside the grid.
+    m_esquina = new QLabel(parent ? parent : this);
     m_esquina->setStyleSheet(QStringLiteral("background-color: %1; color: black;"
                                             " border-right: 1px solid #A0A0A0;"
                                             " border-bottom: 1px solid #A0A0A0;")
@@ -120,8 +122,19 @@ void RejillaSemana::setCelda(int columna, int fila, const QString& texto)
     QTableWidgetItem* i = columna == 0 ? verticalHeaderItem(fila - 1)
                           : fila == 0  ? horizontalHeaderItem(columna - 1)
                                        : item(fila - 1, columna - 1);
-    if (i)
-        i->setText(texto);
+    if (!i)
+        return;
+    i->setText(texto);
+    if (columna == 0 || fila == 0)
+        return;
+    // A cell may hold more items than its height shows: its tooltip and its accessible text
+    // name every one.
+    const QStringList items =
+        QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    i->setToolTip(items.join(QLatin1Char('\n')));
+    i->setData(Qt::AccessibleTextRole,
+               items.isEmpty() ? QStringLiteral("vacía") : items.join(QStringLiteral("; ")));
 }
 
 int RejillaSemana::diaActual() const
@@ -175,6 +188,19 @@ void RejillaSemana::updateGeometries()
     QTableWidget::updateGeometries();
     if (!m_esquina)
         return;
-    m_esquina->setGeometry(0, 0, verticalHeader()->width(), horizontalHeader()->height());
+    colocarEsquina();
+}
+
+void RejillaSemana::moveEvent(QMoveEvent* e)
+{
+    QTableWidget::moveEvent(e);
+    colocarEsquina();
+}
+
+void RejillaSemana::colocarEsquina()
+{
+    const QPoint origen = m_esquina->parentWidget() == this ? QPoint() : pos();
+    m_esquina->setGeometry(
+        QRect(origen, QSize(verticalHeader()->width(), horizontalHeader()->height())));
     m_esquina->raise();
 }

@@ -22,6 +22,10 @@ MedidasSemana medidasSemana(QSize rejilla);
 // dragging its divider in the title row, a row by dragging its divider in the title column, and a
 // double click on a divider fits that column or row to its content.
 //
+// The corner title is a label of the grid's parent (the grid's own when it has none), so that the
+// accessibility bus shows it: give the grid a parent of its own, such as a page, not a stack of
+// pages. A day cell's tooltip and accessible text name every item it holds.
+//
 // Cells are addressed as (column, row), the titles at column 0 and row 0: (day, meal) for the day
 // cells, (0, meal) for a meal label, (day, 0) for a day title.
 class RejillaSemana : public QTableWidget
@@ -48,7 +52,10 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void updateGeometries() override;
+    void moveEvent(QMoveEvent* e) override;
 
 private:
+    void colocarEsquina();
+
     QLabel* m_esquina = nullptr;
 };

@@ -36,6 +36,8 @@ constexpr double kMaxKj = 4'184'000;
 // what a 32-bit integer holds.
 constexpr double kMaxMg = kMaxCantidad * 1000;
 
+constexpr double kMgPorGramo = 1000;
+
 const QString kNoDisponible = QStringLiteral("NO Disponible en esta Versión");
 
 CajaNumero* cajaDecimal(QWidget* parent)
@@ -201,7 +203,7 @@ QWidget* Tf_alim::crearTablaNutricional()
         {gm, true, kMaxGramos, QStringLiteral("Monosaturadas"), grs, true},
         {gp, true, kMaxGramos, QStringLiteral("Polisaturadas"), grs, true},
         {gr, true, kMaxGramos, QStringLiteral("Grasas Trans"), grs, false},
-        {co, true, kMaxGramos, QStringLiteral("Colesterol"), grs, false},
+        {co, true, kMaxMg, QStringLiteral("Colesterol"), QStringLiteral("mg"), false},
         {po, false, kMaxMg, QStringLiteral("Potasio"), QStringLiteral("mg"), false},
     };
     auto poner = [&](const Fila& f, int fila, int columna) {
@@ -424,7 +426,7 @@ QList<std::pair<double Alimento::*, CajaNumero*>> Tf_alim::cajasReales() const
     return {{&Alimento::grs, can}, {&Alimento::cal, cal}, {&Alimento::ch, ch},
             {&Alimento::azu, az},  {&Alimento::pro, pro}, {&Alimento::gto, gt},
             {&Alimento::gsa, gs},  {&Alimento::gpo, gp},  {&Alimento::gmo, gm},
-            {&Alimento::gtr, gr},  {&Alimento::col, co},  {&Alimento::fib, fi}};
+            {&Alimento::gtr, gr},  {&Alimento::fib, fi}};
 }
 
 QList<std::pair<qint32 Alimento::*, CajaNumero*>> Tf_alim::cajasEnteras() const
@@ -444,6 +446,9 @@ Alimento Tf_alim::formulario() const
         a.*valor = caja->value();
     for (const auto& [valor, caja] : cajasEnteras())
         a.*valor = caja->asInteger();
+    // Cholesterol is kept in grams, as every value of a food, and shown and typed in mg: a value
+    // left as it was shown goes back as it was stored.
+    a.col = co->value() == m_colesterol.mg ? m_colesterol.gramos : co->value() / kMgPorGramo;
     a.foto = ui::foto().arch_foto;
     return a;
 }
@@ -460,6 +465,8 @@ void Tf_alim::mostrar(const Alimento& a)
         caja->setValue(a.*valor);
     for (const auto& [valor, caja] : cajasReales())
         caja->setValue(a.*valor);
+    co->setValue(a.col * kMgPorGramo);
+    m_colesterol = {a.col, co->value()};
 }
 
 void Tf_alim::cargarAlimento(qint32 idAl)

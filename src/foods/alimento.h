@@ -132,6 +132,11 @@ private:
     AlmacenAlimentos m_almacen;
     // What the boxes held when the food was opened or last saved; unset until then.
     std::optional<Alimento> m_inicial;
+    // The cholesterol last shown, in the grams stored and the mg its box shows.
+    struct {
+        double gramos = 0;
+        double mg = 0;
+    } m_colesterol;
     QList<Medida> m_medidas;
     QList<Medida> m_medidasIniciales;
     QWidget* m_cajaMedidas = nullptr;

@@ -29,6 +29,13 @@ Columna columna(const char* titulo, const char* campo, int ancho, Qt::Alignment 
                    Qt::AlignHCenter};
 }
 
+// Cholesterol is kept in grams and read in mg, as the food editor shows it.
+Columna miligramos(Columna c)
+{
+    c.escala = 1000;
+    return c;
+}
+
 QVector<Columna> columnasLista()
 {
     const QString d2 = QStringLiteral("#,0.00");
@@ -45,7 +52,7 @@ QVector<Columna> columnasLista()
         columna("CH", "ch", 55, der, d2, QColor(0xFF, 0xFF, 0xAA)),
         columna("AZU", "azu", 55, der, d2),
         columna("PRO", "pro", 55, der, d2),
-        columna("COL", "col", 55, der, d2),
+        miligramos(columna("COL mg", "col", 55, der, d2)),
         columna("GTO", "gto", 55, der, d2, QColor(0xCA, 0xE4, 0xFF)),
         columna("GSA", "gsa", 55, der, d2),
         columna("GPO", "gpo", 55, der, d2),

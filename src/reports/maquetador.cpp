@@ -63,7 +63,7 @@ void Maquetador::comprobarCampos(const Banda& banda)
     }
 }
 
-QString Maquetador::valor(const Pieza& pieza, const QString& formato) const
+QString Maquetador::valor(const Pieza& pieza, const QString& formato, double escala) const
 {
     QVariant v;
     switch (pieza.tipo) {
@@ -95,7 +95,7 @@ QString Maquetador::valor(const Pieza& pieza, const QString& formato) const
     const double n = v.toDouble(&esNumero);
     if (!esNumero)
         return v.toString();
-    return fmt::formatFloat(formato, n);
+    return fmt::formatFloat(formato, n * escala);
 }
 
 QString Maquetador::texto(const CeldaPlantilla& celda) const
@@ -105,7 +105,7 @@ QString Maquetador::texto(const CeldaPlantilla& celda) const
     QVarLengthArray<QString, 4> piezas;
     qsizetype largo = 0;
     for (const Pieza& p : celda.piezas) {
-        piezas.append(valor(p, celda.formato));
+        piezas.append(valor(p, celda.formato, celda.escala));
         largo += piezas.back().size();
     }
     QString t;

@@ -43,7 +43,7 @@ private:
     };
 
     void comprobarCampos(const Banda& banda);
-    QString valor(const Pieza& pieza, const QString& formato) const;
+    QString valor(const Pieza& pieza, const QString& formato, double escala = 1) const;
     QString texto(const CeldaPlantilla& celda) const;
     void sumarFila();
 

@@ -143,6 +143,7 @@ CeldaPlantilla celda(QJsonObject o, const QJsonObject& defecto, const QString& n
         malFormada(nombre, QStringLiteral("color de marco"));
     c.piezas = piezas(o.value(QLatin1String("texto")).toString(), nombre);
     c.formato = o.value(QLatin1String("formato")).toString();
+    c.escala = o.value(QLatin1String("escala")).toDouble(1);
     c.crece = o.value(QLatin1String("crece")).toBool(false);
     return c;
 }

@@ -22,6 +22,7 @@ struct CeldaPlantilla {
     Celda modelo; // rect relative to the band's top-left corner; no text
     QList<Pieza> piezas;
     QString formato;    // number pattern for the values, empty for text as it is
+    double escala = 1;  // a formatted number is printed times this: grams stored, mg printed
     bool crece = false; // grows downwards (and on over the next pages) to hold all its text
 };
 

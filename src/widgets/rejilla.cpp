@@ -225,7 +225,11 @@ QString ModeloQuery::texto(int fila, int columna) const
     const int qc = m_indices.value(columna, -1);
     if (qc < 0 || !m_query || fila < 0 || fila >= m_query->recordCount())
         return {};
-    return textoCelda(m_query->value(fila, qc), m_columnas.at(columna).formato);
+    const Columna& c = m_columnas.at(columna);
+    const QVariant v = m_query->value(fila, qc);
+    if (c.escala != 1 && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong))
+        return textoCelda(v.toDouble() * c.escala, c.formato);
+    return textoCelda(v, c.formato);
 }
 
 QVariant ModeloQuery::data(const QModelIndex& index, int role) const

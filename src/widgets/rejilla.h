@@ -17,6 +17,7 @@ struct Columna {
     QColor fondo = {};
     bool negrita = false;
     Qt::Alignment alineacionTitulo = Qt::AlignHCenter;
+    double escala = 1; // a number is shown times this: grams stored, mg shown
 };
 
 // The rows of an opened query as a table. Rows are read from the query only when the view asks
