@@ -387,8 +387,12 @@ void Tf_alim::b_mquitarClick()
 void Tf_alim::FormActivate()
 {
     if (modoNuevo()) {
-        ui::foto().dir_fotos = ui::sesion().carpetaFotos();
-        ui::foto().arch_foto = QStringLiteral("sin_foto.jpg");
+        // A new food starts without a photo; a return from the brands window keeps the one
+        // chosen meanwhile.
+        if (!m_inicial) {
+            ui::foto().dir_fotos = ui::sesion().carpetaFotos();
+            ui::foto().arch_foto = QStringLiteral("sin_foto.jpg");
+        }
         predecirId();
         b_save->setText(QStringLiteral("Guardar"));
     } else {
