@@ -256,7 +256,12 @@ void TestAlimentos::agregarMarcaRepiteActivacion()
     e.alimento(QStringLiteral("A"), 100, 1);
     Tf_alim* ed = editorNuevo();
     QCOMPARE(ed->id->asInteger(), 2);
-    f_main->fotoCompartida.arch_foto = QStringLiteral("elegida.jpg");
+    QTemporaryDir origen;
+    e.dialogos.archivos << foto(origen.path() + '/', QStringLiteral("x.jpg"), {20, 10});
+    ed->nom->setText(QStringLiteral("Pera"));
+    ed->cfotoClick();
+    const QString elegida = f_main->fotoCompartida.arch_foto;
+    QVERIFY(elegida != QStringLiteral("sin_foto.jpg"));
     e.alimento(QStringLiteral("B"), 100, 1); // another food saved meanwhile
     e.dialogos.alMostrar = [](QDialog*) {
         f_marc->mnom->setText(QStringLiteral("Nueva Marca"));
@@ -268,8 +273,12 @@ void TestAlimentos::agregarMarcaRepiteActivacion()
     QCOMPARE(f_marc->parentWidget(), ed);
     QVERIFY(ed->qmarcas->locate(QStringLiteral("mnom"), QStringLiteral("NUEVA MARCA")));
     QCOMPARE(ed->id->asInteger(), 3);
-    QCOMPARE(f_main->fotoCompartida.arch_foto, QStringLiteral("sin_foto.jpg"));
+    // The photo chosen before the brands window opened is still the food's.
+    QCOMPARE(f_main->fotoCompartida.arch_foto, elegida);
     QCOMPARE(f_main->textoEstado(), QStringLiteral("Nuevo Alimento"));
+    ed->b_saveClick();
+    QCOMPARE(e.valor(QStringLiteral("SELECT foto FROM alimentos WHERE anom='PERA'")).toString(),
+             elegida);
 }
 
 void TestAlimentos::cajaMarca_data()
@@ -473,8 +482,8 @@ void TestAlimentos::cambiosSinGuardar_data()
     QTest::newRow("guardado, foto") << true << "foto";
 }
 
-// Esc never closes an editor holding changes; the close box asks first (No keeps the work) and
-// a save leaves nothing to ask about. Without changes both close it at once.
+// Esc and the close box never close an editor holding changes without asking (No keeps the
+// work), and a save leaves nothing to ask about. Without changes both close it at once.
 void TestAlimentos::cambiosSinGuardar()
 {
     QFETCH(bool, guardado);
@@ -508,11 +517,13 @@ void TestAlimentos::cambiosSinGuardar()
         ed->cfotoClick();
     }
     const bool hayCambios = !cambio.isEmpty() && cambio != "mismo nombre";
+    // Esc asks as the close box does; the unscripted answer, No, keeps the work.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCOMPARE(ed->isVisible(), hayCambios);
-    QVERIFY(e.dialogos.preguntas.isEmpty());
+    QCOMPARE(e.dialogos.preguntas.size(), hayCambios ? 1 : 0);
     if (!hayCambios)
         return;
+    e.dialogos.preguntas.clear();
 
     ed->close();
     QVERIFY(ed->isVisible());

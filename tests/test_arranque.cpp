@@ -677,8 +677,8 @@ void TestArranque::cajaFueraDeRango()
     }
 }
 
-// A window holding unsaved changes: Esc leaves it open, its close box asks first (No by
-// default), and without changes both close it at once.
+// A window holding unsaved changes: Esc and its close box both ask first (No by default keeps
+// it open), and without changes both close it at once.
 void TestArranque::ventanaConCambiosNoSePierde()
 {
     struct ConCambios : Ventana {
@@ -688,24 +688,28 @@ void TestArranque::ventanaConCambiosNoSePierde()
     Entorno e;
     ConCambios v;
     v.show();
+    const QString pregunta = QStringLiteral("Hay cambios sin guardar.\r¿Descartar los cambios?");
     QTest::keyClick(&v, Qt::Key_Escape);
     QVERIFY(v.isVisible());
-    QVERIFY(e.dialogos.preguntas.isEmpty());
+    QCOMPARE(e.dialogos.preguntas.size(), 1);
+    QCOMPARE(e.dialogos.preguntas.last().texto, pregunta);
 
     v.close();
     QVERIFY(v.isVisible());
-    QCOMPARE(e.dialogos.preguntas.size(), 1);
-    QCOMPARE(e.dialogos.preguntas.last().texto,
-             QStringLiteral("Hay cambios sin guardar.\r¿Descartar los cambios?"));
+    QCOMPARE(e.dialogos.preguntas.size(), 2);
+    QCOMPARE(e.dialogos.preguntas.last().texto, pregunta);
     e.dialogos.respuestas << true;
-    v.close();
+    QTest::keyClick(&v, Qt::Key_Escape);
     QVERIFY(!v.isVisible());
 
     v.cambios = false;
     v.show();
     QTest::keyClick(&v, Qt::Key_Escape);
     QVERIFY(!v.isVisible());
-    QCOMPARE(e.dialogos.preguntas.size(), 2);
+    v.show();
+    v.close();
+    QVERIFY(!v.isVisible());
+    QCOMPARE(e.dialogos.preguntas.size(), 3);
 }
 
 // The menu's function keys belong to the main window: F9 in an editor does not end the program,

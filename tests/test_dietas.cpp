@@ -1060,9 +1060,10 @@ void TestDietas::cambiosSinGuardar()
     e.dialogos.limpiar();
     QTest::keyClick(d->lst_rec, Qt::Key_Escape);
     QCOMPARE(d->isVisible(), cambios);
-    QVERIFY(e.dialogos.preguntas.isEmpty());
+    QCOMPARE(e.dialogos.preguntas.size(), cambios ? 1 : 0);
     if (!cambios)
         return;
+    e.dialogos.preguntas.clear();
 
     // The close box asks before the week is lost; No keeps it.
     e.dialogos.respuestas = {false};

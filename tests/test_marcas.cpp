@@ -179,7 +179,7 @@ void TestMarcas::eliminarSoloPregunta()
     QCOMPARE(e.contar(QStringLiteral("marcas")), 1);
 }
 
-// A name typed and not added is not lost to Esc; the close box asks first. Once added, or with
+// A name typed and not added is not lost: Esc and the close box ask first. Once added, or with
 // nothing but blanks typed, the window closes at once.
 void TestMarcas::nombreSinAgregarNoSePierde()
 {
@@ -190,10 +190,10 @@ void TestMarcas::nombreSinAgregarNoSePierde()
     QTest::keyClick(w->mnom, Qt::Key_Escape);
     QVERIFY(w->isVisible());
     QCOMPARE(w->mnom->text(), QStringLiteral("La Serenisima"));
-    QVERIFY(e.dialogos.preguntas.isEmpty());
+    QCOMPARE(e.dialogos.preguntas.size(), 1);
     w->close();
     QVERIFY(w->isVisible());
-    QCOMPARE(e.dialogos.preguntas.size(), 1);
+    QCOMPARE(e.dialogos.preguntas.size(), 2);
 
     w->b_newClick();
     QTest::keyClick(w->mnom, Qt::Key_Escape);
@@ -203,7 +203,7 @@ void TestMarcas::nombreSinAgregarNoSePierde()
     QTest::keyClicks(w->mnom, QStringLiteral("  "));
     w->close();
     QVERIFY(!w->isVisible());
-    QCOMPARE(e.dialogos.preguntas.size(), 1);
+    QCOMPARE(e.dialogos.preguntas.size(), 2);
     QCOMPARE(e.contar(QStringLiteral("marcas")), 1);
 }
 

@@ -1102,7 +1102,7 @@ void TestRecetas::escapeNoCierraConCambios()
     QVERIFY(r->isVisible());
     QTest::keyClick(r->lst_ing, Qt::Key_Escape);
     QCOMPARE(r->isVisible(), conCambios);
-    QVERIFY(e.dialogos.preguntas.isEmpty());
+    QCOMPARE(e.dialogos.preguntas.size(), conCambios ? 1 : 0);
     QCOMPARE(e.contar("rtemp"), conCambios ? 1 : 0);
 }
 
@@ -1129,7 +1129,8 @@ void TestRecetas::pasosSinGuardar()
             visto << "Volver no cerró";
     });
     QCOMPARE(visto, QStringList());
-    QCOMPARE(e.dialogos.preguntas.size(), 1);
+    // Esc and the close box each asked, and No kept the text both times.
+    QCOMPARE(e.dialogos.preguntas.size(), 2);
     QCOMPARE(r->pasos, QStringLiteral("Hervir y colar"));
 
     // "Guardar" stores it and closes without a question as well.
