@@ -58,13 +58,13 @@ void TestAlmacenAlimentos::marcas()
     const qint32 id = almacen.agregarMarca(QStringLiteral("  Lácteos sur  "));
     QCOMPARE(id, e.valor(QStringLiteral("SELECT MAX(id_mar) FROM marcas")).toInt());
     QCOMPARE(e.valor(QStringLiteral("SELECT mnom FROM marcas WHERE id_mar=%1").arg(id)).toString(),
-             QStringLiteral("LáCTEOS SUR"));
+             QStringLiteral("LÁCTEOS SUR"));
 
     db::Query lista(ui::conex());
     almacen.listarMarcas(lista);
     QCOMPARE(lista.recordCount(), 2);
     QCOMPARE(lista.value(0, lista.fieldIndex(QStringLiteral("mnom"))).toString(),
-             QStringLiteral("LáCTEOS SUR"));
+             QStringLiteral("LÁCTEOS SUR"));
     QCOMPARE(lista.value(0, lista.fieldIndex(QStringLiteral("id_mar"))).toInt(), id);
 
     // A rename takes the stored form too and touches no other brand; it checks no duplicate.

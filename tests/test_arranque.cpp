@@ -170,7 +170,17 @@ void TestArranque::quitarAcentos()
 
 void TestArranque::reglasDeNombres()
 {
-    // Food names: fold, trim, capitals of a to z only.
+    // Every letter takes its capital, accented and foreign ones too.
+    const std::pair<const char*, const char*> capitales[] = {
+        {"limón", "LIMÓN"},
+        {"pingüinos", "PINGÜINOS"},
+        {"crème brûlée", "CRÈME BRÛLÉE"},
+        {"hipocalórica ñandú", "HIPOCALÓRICA ÑANDÚ"},
+        {"Straße 1", "STRASSE 1"},
+    };
+    for (const auto& [entrada, salida] : capitales)
+        QCOMPARE(texto::mayusculas(QString::fromUtf8(entrada)), QString::fromUtf8(salida));
+    // Food names: fold the acute accents, trim, capitals.
     auto alimento = [](const QString& s) {
         return texto::mayusculas(texto::recortar(texto::quitarAcentos(s)));
     };

@@ -690,7 +690,7 @@ void TestDietas::nombreLargoConComillasYAcentos()
     const QString guardado = e.valor(QStringLiteral("SELECT dnom FROM dietas")).toString();
     QCOMPARE(guardado, texto::mayusculas(texto::recortar(nombre)));
     QVERIFY(guardado.startsWith(QStringLiteral("DIETA 'DE' \"ANA\" 100% _SIN_ SAL; DROP TABLE "
-                                               "DIETAS; -- PIÑA, Té Y CAFé ")));
+                                               "DIETAS; -- PIÑA, TÉ Y CAFÉ ")));
     QCOMPARE(e.contar(QStringLiteral("dietas")), 1);
 }
 

@@ -55,7 +55,7 @@ void TestMarcas::agregar_data()
     QTest::addColumn<QString>("guardado"); // empty: refused as a duplicate
     QTest::newRow("recorta y mayúsculas a-z") << ""
                                               << "  Lácteos sur  "
-                                              << "LáCTEOS SUR";
+                                              << "LÁCTEOS SUR";
     QTest::newRow("duplicado en minúsculas") << "LECHE"
                                              << "leche"
                                              << "";

@@ -631,7 +631,7 @@ void TestRecetas::guardarNuevaDesdeLaLista()
     QVERIFY(!cargarVisible);
     QCOMPARE(e.dialogos.ventanas.size(), 1); // the picture click opened no viewer
     QCOMPARE(e.dialogos.ultimo(),
-             QStringLiteral("Receta:\r\"POLLO AL LIMóN \"\r\rGuardada correctamente!"));
+             QStringLiteral("Receta:\r\"POLLO AL LIMÓN \"\r\rGuardada correctamente!"));
     QCOMPARE(e.filas("SELECT id_rec, rnom, nota, tcals, foto FROM recetas WHERE id_rec=2"),
              QList<QVariantList>({{2, "POLLO AL LIMON", "con arroz", 342.9, "sin_foto_rec.jpg"}}));
     QCOMPARE(e.filas("SELECT id_al, ord, can FROM rec_detalle WHERE id_rec=2 ORDER BY ord"),
@@ -672,9 +672,9 @@ void TestRecetas::guardarEditada()
     }
     r->b_saveClick();
     QCOMPARE(e.dialogos.ultimo(),
-             QStringLiteral("Receta:\r\"POLLO AL LIMóN\"\r\rModificada correctamente!"));
+             QStringLiteral("Receta:\r\"POLLO AL LIMÓN\"\r\rModificada correctamente!"));
     QCOMPARE(e.filas("SELECT rnom, nota, tcals FROM recetas"),
-             QList<QVariantList>({{"POLLO AL LIMóN", "nota guardada", 20.0}}));
+             QList<QVariantList>({{"POLLO AL LIMÓN", "nota guardada", 20.0}}));
     QCOMPARE(e.filas("SELECT id_al, ord, can FROM rec_detalle ORDER BY ord"), detalle);
     QVERIFY(!r->isVisible());
 }
@@ -869,7 +869,7 @@ void TestRecetas::repoGetValue_data()
     QTest::addColumn<QString>("nombre");
     QTest::addColumn<QVariant>("valor");
     QTest::newRow("ID") << "ID" << QVariant(1);
-    QTest::newRow("RN") << "RN" << QVariant("POLLO AL LIMóN ");
+    QTest::newRow("RN") << "RN" << QVariant("POLLO AL LIMÓN ");
     QTest::newRow("TC") << "TC" << QVariant(375.0);
     QTest::newRow("PAS") << "PAS" << QVariant("Hervir");
     QTest::newRow("otra") << "FECHA" << QVariant();
