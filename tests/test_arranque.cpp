@@ -197,7 +197,7 @@ void TestArranque::camposSinDistinguirMayusculas()
     Entorno e;
     e.marca(QStringLiteral("UNA"));
     db::Query q(*f_main->conex);
-    q.setSQL(QStringLiteral("SELECT * FROM marcas"));
+    q.setSQL(QStringLiteral("SELECT * FROM marcas WHERE id_mar>0"));
     q.open();
     QCOMPARE(q.fieldByName(QStringLiteral("ID_MAR")).asInteger(), 1);
     QCOMPARE(q.fieldByName(QStringLiteral("MnOm")).asString(), QStringLiteral("UNA"));
@@ -225,8 +225,8 @@ void TestArranque::parametrosNoCambianLaSentencia()
     q.setSQL(QStringLiteral("INSERT INTO marcas(mnom) VALUES(:NO)"));
     q.paramString(QStringLiteral("NO"), malicioso);
     q.execSQL();
-    QCOMPARE(e.valor(QStringLiteral("SELECT mnom FROM marcas")).toString(), malicioso);
-    QCOMPARE(e.contar(QStringLiteral("marcas")), 1);
+    QCOMPARE(e.filas(QStringLiteral("SELECT mnom FROM marcas WHERE id_mar>0")),
+             QList<QVariantList>{{malicioso}});
     // A parameter the statement does not name is a mistake, not silently ignored.
     q.setSQL(QStringLiteral("SELECT * FROM marcas WHERE id_mar=:ID"));
     q.paramInteger(QStringLiteral("XX"), 1);
@@ -239,7 +239,7 @@ void TestArranque::navegacionYLocalizacion()
     for (const char* n : {"A", "B", "C"})
         e.marca(QString::fromLatin1(n));
     db::Query q(*f_main->conex);
-    q.setSQL(QStringLiteral("SELECT * FROM marcas ORDER BY mnom"));
+    q.setSQL(QStringLiteral("SELECT * FROM marcas WHERE id_mar>0 ORDER BY mnom"));
     q.open();
     QCOMPARE(q.recordCount(), 3);
     QCOMPARE(q.recNo(), 0);
@@ -302,7 +302,7 @@ void TestArranque::transaccionDeshaceTodoAnteUnError()
         QFAIL("the failing statement must throw");
     } catch (const db::Error&) {
     }
-    QCOMPARE(e.contar(QStringLiteral("marcas")), 0);
+    QCOMPARE(e.contar(QStringLiteral("marcas")), 1); // SIN MARCA alone
 }
 
 void TestArranque::errorDeSentenciaLanzaConSuMensaje()
@@ -325,10 +325,12 @@ void TestArranque::arranqueCorrecto()
     QCOMPARE(f_main->textoEstado(), QStringLiteral("Check: Sistema correcto"));
     QVERIFY(e.dialogos.mensajes.isEmpty());
     QCOMPARE(f_main->Label1->text().left(17), QStringLiteral("ORBEL creado por "));
-    // Every table the program uses is there, empty.
-    for (const char* t : {"marcas", "alimentos", "recetas", "rec_detalle", "rec_pasos", "dietas",
+    // Every table the program uses is there, empty but for the brand SIN MARCA.
+    for (const char* t : {"alimentos", "recetas", "rec_detalle", "rec_pasos", "dietas",
                           "die_detalle", "rtemp", "dtemp"})
         QCOMPARE(e.contar(QString::fromLatin1(t)), 0);
+    QCOMPARE(e.filas(QStringLiteral("SELECT id_mar, mnom FROM marcas")),
+             (QList<QVariantList>{{0, QStringLiteral("SIN MARCA")}}));
 }
 
 namespace
