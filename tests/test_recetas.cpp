@@ -6,6 +6,7 @@
 #include "app/programa.h"
 #include "photos/caja_foto.h"
 #include "photos/sin_foto.h"
+#include "recipes/almacen_recetas.h"
 #include "recipes/lista_rec.h"
 #include "recipes/pasos.h"
 #include "recipes/receta.h"
@@ -1309,21 +1310,36 @@ void TestRecetas::eliminar_data()
 {
     QTest::addColumn<bool>("respuesta");
     QTest::addColumn<bool>("falla");
+    QTest::addColumn<bool>("enDietas"); // two saved diets plan the recipe
     QTest::addColumn<bool>("borrada");
-    QTest::newRow("sí") << true << false << true;
-    QTest::newRow("no") << false << false << false;
-    QTest::newRow("falla a mitad") << true << true << false;
+    QTest::newRow("sí") << true << false << false << true;
+    QTest::newRow("no") << false << false << false << false;
+    QTest::newRow("falla a mitad") << true << true << false << false;
+    QTest::newRow("la usan dietas") << true << false << true << false;
 }
 
+// A recipe goes with its ingredients and steps, all or nothing; one that saved diets plan stays,
+// and the user is told which diets, before any question.
 void TestRecetas::eliminar()
 {
     QFETCH(bool, respuesta);
     QFETCH(bool, falla);
+    QFETCH(bool, enDietas);
     QFETCH(bool, borrada);
     Entorno e;
     e.alimento("A", 100, 100);
     const int queda = receta("ARROZ", {{1, 10}}, "Cocer");
     const int id = receta("POLLO", {{1, 20}}, "Asar");
+    e.ejecutar(QStringLiteral("INSERT INTO dietas(dnom) VALUES('VERANO'),('INVIERNO'),('OTRA')"));
+    e.ejecutar(QStringLiteral("INSERT INTO die_detalle(id_die,fil,col,dia,comida,can,kcal,uni,"
+                              "id_rec) VALUES(3,1,1,'Lunes','ARROZ (10,0)',1,10,1,%1)")
+                   .arg(queda));
+    if (enDietas)
+        e.ejecutar(QStringLiteral("INSERT INTO die_detalle(id_die,fil,col,dia,comida,can,kcal,uni,"
+                                  "id_rec) VALUES(1,1,1,'Lunes','POLLO (20,0)',1,20,1,%1),"
+                                  "(2,1,1,'Lunes','POLLO (20,0)',1,20,1,%1),"
+                                  "(2,2,1,'Lunes','POLLO (20,0)',1,20,1,%1)")
+                       .arg(id));
     Tf_rlst* l = lista();
     l->qlista->locate("id_rec", id);
     if (falla)
@@ -1331,9 +1347,17 @@ void TestRecetas::eliminar()
                    "BEGIN SELECT RAISE(ABORT, 'fallo simulado'); END");
     e.dialogos.respuestas << respuesta;
     l->b_del->click();
-    QCOMPARE(e.dialogos.preguntas.last().titulo, QStringLiteral("ATENCION!!"));
-    QCOMPARE(e.dialogos.preguntas.last().texto,
-             QStringLiteral("Está seguro que desea ELIMINAR esta RECETA?\r- POLLO"));
+    if (enDietas) {
+        QVERIFY(e.dialogos.preguntas.isEmpty());
+        QCOMPARE(e.dialogos.textos(),
+                 QStringList{"No se puede ELIMINAR la RECETA \"POLLO\": la usan estas Dietas:\r"
+                             "- INVIERNO\r- VERANO\rQuítela de esas Dietas para poder "
+                             "eliminarla."});
+    } else {
+        QCOMPARE(e.dialogos.preguntas.last().titulo, QStringLiteral("ATENCION!!"));
+        QCOMPARE(e.dialogos.preguntas.last().texto,
+                 QStringLiteral("Está seguro que desea ELIMINAR esta RECETA?\r- POLLO"));
+    }
     QCOMPARE(e.dialogos.errores.size(), falla ? 1 : 0);
     const QString donde = " WHERE id_rec=" + QString::number(id);
     for (const char* t : {"recetas", "rec_detalle", "rec_pasos"}) {
@@ -1341,6 +1365,11 @@ void TestRecetas::eliminar()
         QCOMPARE(e.contar(t + QStringLiteral(" WHERE id_rec=%1").arg(queda)), 1);
     }
     QCOMPARE(l->rcan->text(), borrada ? QStringLiteral("1") : QStringLiteral("2"));
+    // The store itself keeps a planned recipe, whoever asks.
+    if (enDietas) {
+        QCOMPARE(AlmacenRecetas(ui::conex()).eliminar(id), (QStringList{"INVIERNO", "VERANO"}));
+        QCOMPARE(e.contar("recetas" + donde), 1);
+    }
 }
 
 void TestRecetas::listaVaciaNoHaceNada()
