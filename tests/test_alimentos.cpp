@@ -50,6 +50,7 @@ private slots:
     void filtroPorNombreYCuenta_data();
     void filtroPorNombreYCuenta();
     void filtroPorMarcaYMarcaInexistente();
+    void nombresGuardadosSeMuestranEnMayusculas();
     void ordenPorNutriente_data();
     void ordenPorNutriente();
     void celdasConSuFormato();
@@ -884,6 +885,24 @@ void TestAlimentos::filtroPorMarcaYMarcaInexistente()
     // The next activation brings the whole list back.
     l->activar();
     QCOMPARE(l->acan->text(), QStringLiteral("4"));
+}
+
+// Names stored before accented letters took capitals ("PINGüINOS") show in capitals in the lists
+// and the editor, and opening such a food is no change of the user's.
+void TestAlimentos::nombresGuardadosSeMuestranEnMayusculas()
+{
+    Entorno e;
+    const int marca = e.marca(QStringLiteral("LáCTEOS"));
+    const int id = e.alimento(QStringLiteral("PINGüINOS"), 100, 10, marca);
+    Tf_lst* l = listaAbierta();
+    QCOMPARE(nombresListados(), QStringList{"PINGÜINOS"});
+    QCOMPARE(l->lista->modelo()->texto(0, 3), QStringLiteral("LÁCTEOS"));
+    Tf_alim* ed = editorDe(id);
+    QCOMPARE(ed->nom->text(), QStringLiteral("PINGÜINOS"));
+    QVERIFY(!ed->hayCambios());
+    auto* marcas = new Tf_marc(f_main);
+    marcas->activar();
+    QCOMPARE(marcas->mlista->modelo()->texto(0, 1), QStringLiteral("LÁCTEOS"));
 }
 
 void TestAlimentos::ordenPorNutriente_data()

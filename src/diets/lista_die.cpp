@@ -31,7 +31,7 @@ Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
 
     lista = new Rejilla(qlista,
                         {{QStringLiteral("ID"), QStringLiteral("id_die"), 55, Qt::AlignRight},
-                         {QStringLiteral("NOMBRE"), QStringLiteral("dnom"), 410, Qt::AlignLeft}},
+                         {QStringLiteral("NOMBRE"), QStringLiteral("dnom"), 410, Qt::AlignLeft, kFormatoNombre}},
                         this);
     lista->setFilaAlterna(QColor(0xE9, 0xE9, 0xF3));
     lista->horizontalHeader()->setFont(negrita);

@@ -459,7 +459,8 @@ Alimento Tf_alim::formulario() const
 void Tf_alim::mostrar(const Alimento& a)
 {
     id->setValue(a.id);
-    nom->setText(a.nombre);
+    // A name stored before accented letters took capitals shows, and is saved again, in capitals.
+    nom->setText(texto::mayusculas(a.nombre));
     idm->setValue(a.idMarca);
     lst_marcas->setTexto(a.marca);
     porc->setText(a.porcion);

@@ -29,7 +29,8 @@ Tf_marc::Tf_marc(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
 
     mlista = new Rejilla(qlista,
                          {{QStringLiteral("ID"), QStringLiteral("ID_MAR"), 55, Qt::AlignRight},
-                          {QStringLiteral("NOMBRE"), QStringLiteral("MNOM"), 320, Qt::AlignLeft}},
+                          {QStringLiteral("NOMBRE"), QStringLiteral("MNOM"), 320, Qt::AlignLeft,
+                           kFormatoNombre}},
                          this);
     mlista->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mlista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -38,7 +38,7 @@ Tf_rlst::Tf_rlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
         std::max(64, fontMetrics().horizontalAdvance(QStringLiteral("99.999.999,99")) + 8);
     lista = new Rejilla(qlista,
                         {{"ID", "id_rec", 40, Qt::AlignRight, {}},
-                         {"NOMBRE", "rnom", 480 - (anchoKcal - 64), Qt::AlignLeft, {}},
+                         {"NOMBRE", "rnom", 480 - (anchoKcal - 64), Qt::AlignLeft, kFormatoNombre},
                          {"T. Kcal.", "tcals", anchoKcal, Qt::AlignRight, "#,0.00"}},
                         this);
     lista->setFilaAlterna(QColor(239, 239, 239));
