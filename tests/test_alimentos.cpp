@@ -291,20 +291,26 @@ void TestAlimentos::cajaMarca_data()
     QTest::addColumn<QString>("textoFinal");
     QTest::addColumn<QString>("mensaje"); // how the message starts; empty for none
     const QString ninguna = QStringLiteral("No hay ninguna Marca que contenga \"");
-    QTest::newRow("marca escrita") << -1 << "LECHERA" << false << 1 << "LECHERA" << "";
-    QTest::newRow("cambia de marca") << 0 << "LECHERA" << false << 1 << "LECHERA" << "";
-    QTest::newRow("parte de una sola, acentos aparte")
-        << -1 << "léch" << false << 1 << "LECHERA" << "";
-    QTest::newRow("parte de una sola, al guardar") << -1 << "sur" << true << 2 << "SUR" << "";
-    QTest::newRow("sin coincidencia, sin marca") << -1 << "NADA" << false << -1 << "SIN MARCA"
-                                                 << ninguna + "NADA\".";
+    QTest::newRow("marca escrita") << -1 << "LECHERA" << false << 1 << "LECHERA"
+                                   << "";
+    QTest::newRow("cambia de marca") << 0 << "LECHERA" << false << 1 << "LECHERA"
+                                     << "";
+    QTest::newRow("parte de una sola, acentos aparte") << -1 << "léch" << false << 1 << "LECHERA"
+                                                       << "";
+    QTest::newRow("parte de una sola, al guardar") << -1 << "sur" << true << 2 << "SUR"
+                                                   << "";
+    QTest::newRow("sin coincidencia, sin marca")
+        << -1 << "NADA" << false << -1 << "SIN MARCA" << ninguna + "NADA\".";
     QTest::newRow("sin coincidencia no guarda")
         << 0 << "NADA" << true << 0 << "ANDINA" << ninguna + "NADA\".";
     QTest::newRow("parte de varias") << -1 << "r" << false << -1 << "SIN MARCA"
                                      << "Hay 3 Marcas que contienen \"r\": elija una de la lista.";
-    QTest::newRow("vacía vuelve a la suya") << 0 << "" << false << 0 << "ANDINA" << "";
-    QTest::newRow("vacía guarda sin marca") << -1 << "" << true << -1 << "SIN MARCA" << "";
-    QTest::newRow("homónima conserva la elegida") << 3 << "ANDINA" << false << 3 << "ANDINA" << "";
+    QTest::newRow("vacía vuelve a la suya") << 0 << "" << false << 0 << "ANDINA"
+                                            << "";
+    QTest::newRow("vacía guarda sin marca") << -1 << "" << true << -1 << "SIN MARCA"
+                                            << "";
+    QTest::newRow("homónima conserva la elegida") << 3 << "ANDINA" << false << 3 << "ANDINA"
+                                                  << "";
 }
 
 // The brand box always ends naming a brand the food list shows: a whole name, the only brand
