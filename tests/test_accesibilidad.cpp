@@ -24,6 +24,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextDocumentFragment>
 #include <QtTest>
@@ -37,6 +38,7 @@ private slots:
     void controlesConNombre();
     void etiquetasDicenSuValor_data() { controlesConNombre_data(); }
     void etiquetasDicenSuValor();
+    void menuRespondeAntesDeAbrir();
 };
 
 void TestAccesibilidad::controlesConNombre_data()
@@ -149,6 +151,30 @@ void TestAccesibilidad::etiquetasDicenSuValor()
         valor->setText(QStringLiteral("1.234"));
     revisar();
     QVERIFY2(ocultan.isEmpty(), qPrintable(ocultan.join(", ")));
+}
+
+// A main-menu command run through the accessibility bus (what a screen reader or voice control
+// does) answers the caller at once, and its window opens afterwards: the caller never waits on
+// the window's own loop.
+void TestAccesibilidad::menuRespondeAntesDeAbrir()
+{
+    Entorno e;
+    QAccessibleInterface* objetivos = nullptr;
+    for (QMenu* menu : f_main->findChildren<QMenu*>()) {
+        QAccessibleInterface* m = QAccessible::queryAccessibleInterface(menu);
+        for (int i = 0; m && i < m->childCount(); ++i) {
+            if (m->child(i)->text(QAccessible::Name) == QStringLiteral("Objetivos Diarios"))
+                objetivos = m->child(i);
+        }
+    }
+    QVERIFY(objetivos && objetivos->actionInterface());
+    QStringList abiertas;
+    e.dialogos.alMostrar = [&](QDialog* d) {
+        abiertas << QString::fromLatin1(d->metaObject()->className());
+    };
+    objetivos->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(abiertas.isEmpty());
+    QTRY_COMPARE(abiertas, QStringList{QStringLiteral("Tf_obj")});
 }
 
 QTEST_MAIN(TestAccesibilidad)

@@ -55,6 +55,7 @@ private slots:
     void filtroPorNombreYCuenta_data();
     void filtroPorNombreYCuenta();
     void filtroPorMarcaYMarcaInexistente();
+    void nombresGuardadosSeMuestranEnMayusculas();
     void ordenPorNutriente_data();
     void ordenPorNutriente();
     void celdasConSuFormato();
@@ -249,7 +250,7 @@ void TestAlimentos::nombreVacioNoGuarda()
              QStringLiteral("Debe indicar, al menos, el Nombre del Alimento!"));
     QCOMPARE(e.contar(QStringLiteral("alimentos")), 0);
     QCOMPARE(ed->result(), int(QDialog::Rejected));
-    // Without a brand the food is stored with id_mar 0 and never listed.
+    // Without a brand chosen the food is stored as SIN MARCA (id_mar 0).
     ed->nom->setText(QStringLiteral("Sin marca"));
     ed->b_saveClick();
     QCOMPARE(e.valor(QStringLiteral("SELECT id_mar FROM alimentos")).toInt(), 0);
@@ -261,7 +262,12 @@ void TestAlimentos::agregarMarcaRepiteActivacion()
     e.alimento(QStringLiteral("A"), 100, 1);
     Tf_alim* ed = editorNuevo();
     QCOMPARE(ed->id->asInteger(), 2);
-    f_main->fotoCompartida.arch_foto = QStringLiteral("elegida.jpg");
+    QTemporaryDir origen;
+    e.dialogos.archivos << foto(origen.path() + '/', QStringLiteral("x.jpg"), {20, 10});
+    ed->nom->setText(QStringLiteral("Pera"));
+    ed->cfotoClick();
+    const QString elegida = f_main->fotoCompartida.arch_foto;
+    QVERIFY(elegida != QStringLiteral("sin_foto.jpg"));
     e.alimento(QStringLiteral("B"), 100, 1); // another food saved meanwhile
     e.dialogos.alMostrar = [](QDialog*) {
         f_marc->mnom->setText(QStringLiteral("Nueva Marca"));
@@ -273,41 +279,89 @@ void TestAlimentos::agregarMarcaRepiteActivacion()
     QCOMPARE(f_marc->parentWidget(), ed);
     QVERIFY(ed->qmarcas->locate(QStringLiteral("mnom"), QStringLiteral("NUEVA MARCA")));
     QCOMPARE(ed->id->asInteger(), 3);
-    QCOMPARE(f_main->fotoCompartida.arch_foto, QStringLiteral("sin_foto.jpg"));
+    // The photo chosen before the brands window opened is still the food's.
+    QCOMPARE(f_main->fotoCompartida.arch_foto, elegida);
     QCOMPARE(f_main->textoEstado(), QStringLiteral("Nuevo Alimento"));
+    ed->b_saveClick();
+    QCOMPARE(e.valor(QStringLiteral("SELECT foto FROM alimentos WHERE anom='PERA'")).toString(),
+             elegida);
 }
 
 void TestAlimentos::cajaMarca_data()
 {
     QTest::addColumn<int>("idmInicial"); // index into the brands made by the test, -1 for none
     QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("guardar"); // Save pressed with the text still in the box
     QTest::addColumn<int>("idmFinal");
     QTest::addColumn<QString>("textoFinal");
-    QTest::newRow("marca escrita") << -1 << "LECHERA" << 1 << "LECHERA";
-    QTest::newRow("cambia de marca") << 0 << "LECHERA" << 1 << "LECHERA";
-    QTest::newRow("sin coincidencia, sin marca") << -1 << "NADA" << -1 << "";
-    QTest::newRow("sin coincidencia vuelve a la suya") << 0 << "NADA" << 0 << "ANDINA";
-    QTest::newRow("vacía vuelve a la suya") << 0 << "" << 0 << "ANDINA";
-    QTest::newRow("homónima conserva la elegida") << 3 << "ANDINA" << 3 << "ANDINA";
+    QTest::addColumn<QString>("mensaje"); // how the message starts; empty for none
+    const QString ninguna = QStringLiteral("No hay ninguna Marca que contenga \"");
+    QTest::newRow("marca escrita") << -1 << "LECHERA" << false << 1 << "LECHERA"
+                                   << "";
+    QTest::newRow("cambia de marca") << 0 << "LECHERA" << false << 1 << "LECHERA"
+                                     << "";
+    QTest::newRow("parte de una sola, acentos aparte") << -1 << "léch" << false << 1 << "LECHERA"
+                                                       << "";
+    QTest::newRow("parte de una sola, al guardar") << -1 << "sur" << true << 2 << "SUR"
+                                                   << "";
+    QTest::newRow("sin coincidencia, sin marca")
+        << -1 << "NADA" << false << -1 << "SIN MARCA" << ninguna + "NADA\".";
+    QTest::newRow("sin coincidencia no guarda")
+        << 0 << "NADA" << true << 0 << "ANDINA" << ninguna + "NADA\".";
+    QTest::newRow("parte de varias") << -1 << "r" << false << -1 << "SIN MARCA"
+                                     << "Hay 3 Marcas que contienen \"r\": elija una de la lista.";
+    QTest::newRow("vacía vuelve a la suya") << 0 << "" << false << 0 << "ANDINA"
+                                            << "";
+    QTest::newRow("vacía guarda sin marca") << -1 << "" << true << -1 << "SIN MARCA"
+                                            << "";
+    QTest::newRow("homónima conserva la elegida") << 3 << "ANDINA" << false << 3 << "ANDINA"
+                                                  << "";
 }
 
+// The brand box always ends naming a brand the food list shows: a whole name, the only brand
+// holding what is typed, or the brand chosen before (SIN MARCA, key 0, for a new food); what
+// names no single brand is refused with a message, never silently dropped.
 void TestAlimentos::cajaMarca()
 {
     QFETCH(int, idmInicial);
     QFETCH(QString, texto);
+    QFETCH(bool, guardar);
     QFETCH(int, idmFinal);
     QFETCH(QString, textoFinal);
+    QFETCH(QString, mensaje);
     Entorno e;
     const QList<int> marcas = {e.marca(QStringLiteral("ANDINA")),
                                e.marca(QStringLiteral("LECHERA")), e.marca(QStringLiteral("SUR")),
                                e.marca(QStringLiteral("ANDINA"))};
     auto clave = [&](int i) { return i < 0 ? 0 : marcas.at(i); };
     Tf_alim* ed = editorNuevo();
+    QCOMPARE(ed->lst_marcas->currentText(), QStringLiteral("SIN MARCA"));
     ed->idm->setValue(clave(idmInicial));
+    ed->nom->setText(QStringLiteral("Pera"));
     ed->lst_marcas->setEditText(texto);
-    ed->lst_marcasEditingDone();
+    if (guardar)
+        ed->b_saveClick();
+    else
+        ed->lst_marcasEditingDone();
     QCOMPARE(ed->idm->asInteger(), clave(idmFinal));
     QCOMPARE(ed->lst_marcas->currentText(), textoFinal);
+    if (mensaje.isEmpty()) {
+        QCOMPARE(e.dialogos.textos(), guardar ? QStringList{"Nuevo Alimento guardado "
+                                                            "correctamente!"}
+                                              : QStringList{});
+    } else {
+        QCOMPARE(e.dialogos.mensajes.size(), 1);
+        QVERIFY2(e.dialogos.ultimo().startsWith(mensaje), qPrintable(e.dialogos.ultimo()));
+    }
+    const bool guardado = guardar && mensaje.isEmpty();
+    QCOMPARE(e.filas(QStringLiteral("SELECT id_mar FROM alimentos")),
+             guardado ? QList<QVariantList>{{clave(idmFinal)}} : QList<QVariantList>{});
+    // What is saved is listed, under the brand the box showed.
+    if (guardado) {
+        Tf_lst* l = listaAbierta();
+        QCOMPARE(nombresListados(), QStringList{"PERA"});
+        QCOMPARE(l->lista->modelo()->texto(0, 3), textoFinal);
+    }
 }
 
 void TestAlimentos::nombresRarosSeGuardanYNombranFotos_data()
@@ -476,8 +530,8 @@ void TestAlimentos::cambiosSinGuardar_data()
     QTest::newRow("guardado, foto") << true << "foto";
 }
 
-// Esc never closes an editor holding changes; the close box asks first (No keeps the work) and
-// a save leaves nothing to ask about. Without changes both close it at once.
+// Esc and the close box never close an editor holding changes without asking (No keeps the
+// work), and a save leaves nothing to ask about. Without changes both close it at once.
 void TestAlimentos::cambiosSinGuardar()
 {
     QFETCH(bool, guardado);
@@ -511,11 +565,13 @@ void TestAlimentos::cambiosSinGuardar()
         ed->cfotoClick();
     }
     const bool hayCambios = !cambio.isEmpty() && cambio != "mismo nombre";
+    // Esc asks as the close box does; the unscripted answer, No, keeps the work.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCOMPARE(ed->isVisible(), hayCambios);
-    QVERIFY(e.dialogos.preguntas.isEmpty());
+    QCOMPARE(e.dialogos.preguntas.size(), hayCambios ? 1 : 0);
     if (!hayCambios)
         return;
+    e.dialogos.preguntas.clear();
 
     ed->close();
     QVERIFY(ed->isVisible());
@@ -879,16 +935,36 @@ void TestAlimentos::filtroPorMarcaYMarcaInexistente()
     e.alimento(QStringLiteral("HUERFANO"), 100, 10, 99);
     e.alimento(QStringLiteral("SIN MARCA"), 100, 10, 0);
     Tf_lst* l = listaAbierta();
-    QCOMPARE(nombresListados(), (QStringList{"CREMA", "LECHE", "QUESO"}));
+    // Saved without a brand, a food is listed under SIN MARCA; a missing brand hides a food.
+    QCOMPARE(nombresListados(), (QStringList{"CREMA", "LECHE", "QUESO", "SIN MARCA"}));
     QCOMPARE(l->lista->modelo()->texto(0, 3), QStringLiteral("SUR"));
-    QCOMPARE(l->lst_marcas->count(), 2);
-    l->lst_marcas->setCurrentIndex(1); // SUR: the box lists brands by name
+    QCOMPARE(l->lista->modelo()->texto(3, 3), QStringLiteral("SIN MARCA"));
+    QCOMPARE(l->lst_marcas->count(), 3);
+    l->lst_marcas->setCurrentIndex(2); // SUR: the box lists brands by name
     l->lst_marcasSelect();
     QCOMPARE(nombresListados(), (QStringList{"CREMA", "QUESO"}));
     QCOMPARE(l->acan->text(), QStringLiteral("2"));
     // The next activation brings the whole list back.
     l->activar();
-    QCOMPARE(l->acan->text(), QStringLiteral("3"));
+    QCOMPARE(l->acan->text(), QStringLiteral("4"));
+}
+
+// Names stored before accented letters took capitals ("PINGüINOS") show in capitals in the lists
+// and the editor, and opening such a food is no change of the user's.
+void TestAlimentos::nombresGuardadosSeMuestranEnMayusculas()
+{
+    Entorno e;
+    const int marca = e.marca(QStringLiteral("LáCTEOS"));
+    const int id = e.alimento(QStringLiteral("PINGüINOS"), 100, 10, marca);
+    Tf_lst* l = listaAbierta();
+    QCOMPARE(nombresListados(), QStringList{"PINGÜINOS"});
+    QCOMPARE(l->lista->modelo()->texto(0, 3), QStringLiteral("LÁCTEOS"));
+    Tf_alim* ed = editorDe(id);
+    QCOMPARE(ed->nom->text(), QStringLiteral("PINGÜINOS"));
+    QVERIFY(!ed->hayCambios());
+    auto* marcas = new Tf_marc(f_main);
+    marcas->activar();
+    QCOMPARE(marcas->mlista->modelo()->texto(0, 1), QStringLiteral("LÁCTEOS"));
 }
 
 void TestAlimentos::ordenPorNutriente_data()

@@ -58,19 +58,21 @@ void TestAlmacenAlimentos::marcas()
     const qint32 id = almacen.agregarMarca(QStringLiteral("  Lácteos sur  "));
     QCOMPARE(id, e.valor(QStringLiteral("SELECT MAX(id_mar) FROM marcas")).toInt());
     QCOMPARE(e.valor(QStringLiteral("SELECT mnom FROM marcas WHERE id_mar=%1").arg(id)).toString(),
-             QStringLiteral("LáCTEOS SUR"));
+             QStringLiteral("LÁCTEOS SUR"));
 
     db::Query lista(ui::conex());
     almacen.listarMarcas(lista);
-    QCOMPARE(lista.recordCount(), 2);
+    QCOMPARE(lista.recordCount(), 3); // with SIN MARCA
     QCOMPARE(lista.value(0, lista.fieldIndex(QStringLiteral("mnom"))).toString(),
-             QStringLiteral("LáCTEOS SUR"));
+             QStringLiteral("LÁCTEOS SUR"));
     QCOMPARE(lista.value(0, lista.fieldIndex(QStringLiteral("id_mar"))).toInt(), id);
 
     // A rename takes the stored form too and touches no other brand; it checks no duplicate.
     almacen.renombrarMarca(id, QStringLiteral(" zeta"));
     QCOMPARE(e.filas(QStringLiteral("SELECT mnom FROM marcas ORDER BY id_mar")),
-             (QList<QVariantList>{{QStringLiteral("ZETA")}, {QStringLiteral("ZETA")}}));
+             (QList<QVariantList>{{QStringLiteral("SIN MARCA")},
+                                  {QStringLiteral("ZETA")},
+                                  {QStringLiteral("ZETA")}}));
 }
 
 void TestAlmacenAlimentos::marcaExisteSegunSuFormaGuardada_data()
@@ -186,15 +188,18 @@ void TestAlmacenAlimentos::listas_data()
     QTest::addColumn<QString>("texto");
     QTest::addColumn<int>("valor"); // brand index or sort position
     QTest::addColumn<QStringList>("nombres");
-    QTest::newRow("todos por nombre") << 0 << "" << 0 << QStringList{"CREMA", "LECHE", "QUESO"};
+    // A food saved without a brand is listed under SIN MARCA; one whose brand row is gone is not.
+    QTest::newRow("todos por nombre")
+        << 0 << "" << 0 << QStringList{"CREMA", "LECHE", "QUESO", "SIN MARCA"};
     QTest::newRow("trozo del nombre") << 1 << " ues " << 0 << QStringList{"QUESO"};
     QTest::newRow("de una marca") << 2 << "" << 0 << QStringList{"CREMA", "QUESO"};
     QTest::newRow("marca sin alimentos") << 2 << "" << 2 << QStringList{};
     QTest::newRow("proteinas, mayor primero")
-        << 3 << "" << 11 << QStringList{"LECHE", "CREMA", "QUESO"};
+        << 3 << "" << 11 << QStringList{"SIN MARCA", "LECHE", "CREMA", "QUESO"};
     QTest::newRow("sodio, la última con columna")
-        << 3 << "" << 12 << QStringList{"QUESO", "CREMA", "LECHE"};
-    QTest::newRow("calcio: por nombre") << 3 << "" << 13 << QStringList{"CREMA", "LECHE", "QUESO"};
+        << 3 << "" << 12 << QStringList{"QUESO", "SIN MARCA", "CREMA", "LECHE"};
+    QTest::newRow("calcio: por nombre")
+        << 3 << "" << 13 << QStringList{"CREMA", "LECHE", "QUESO", "SIN MARCA"};
 }
 
 void TestAlmacenAlimentos::listas()

@@ -140,7 +140,7 @@ void TestAlmacenRecetas::actualizar()
     // A renamed recipe keeps its accents.
     QCOMPARE(
         e.filas("SELECT rnom, nota, tcals, foto FROM recetas WHERE id_rec=" + QString::number(id)),
-        QList<QVariantList>({{"POLLO AL LIMóN", "nota nueva", 10.0, "pollo.jpg"}}));
+        QList<QVariantList>({{"POLLO AL LIMÓN", "nota nueva", 10.0, "pollo.jpg"}}));
     QCOMPARE(e.filas("SELECT id_al, ord, can FROM rec_detalle WHERE id_rec=" + QString::number(id) +
                      " ORDER BY ord"),
              detalle);

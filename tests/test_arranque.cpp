@@ -170,7 +170,17 @@ void TestArranque::quitarAcentos()
 
 void TestArranque::reglasDeNombres()
 {
-    // Food names: fold, trim, capitals of a to z only.
+    // Every letter takes its capital, accented and foreign ones too.
+    const std::pair<const char*, const char*> capitales[] = {
+        {"limón", "LIMÓN"},
+        {"pingüinos", "PINGÜINOS"},
+        {"crème brûlée", "CRÈME BRÛLÉE"},
+        {"hipocalórica ñandú", "HIPOCALÓRICA ÑANDÚ"},
+        {"Straße 1", "STRASSE 1"},
+    };
+    for (const auto& [entrada, salida] : capitales)
+        QCOMPARE(texto::mayusculas(QString::fromUtf8(entrada)), QString::fromUtf8(salida));
+    // Food names: fold the acute accents, trim, capitals.
     auto alimento = [](const QString& s) {
         return texto::mayusculas(texto::recortar(texto::quitarAcentos(s)));
     };
@@ -187,7 +197,7 @@ void TestArranque::camposSinDistinguirMayusculas()
     Entorno e;
     e.marca(QStringLiteral("UNA"));
     db::Query q(*f_main->conex);
-    q.setSQL(QStringLiteral("SELECT * FROM marcas"));
+    q.setSQL(QStringLiteral("SELECT * FROM marcas WHERE id_mar>0"));
     q.open();
     QCOMPARE(q.fieldByName(QStringLiteral("ID_MAR")).asInteger(), 1);
     QCOMPARE(q.fieldByName(QStringLiteral("MnOm")).asString(), QStringLiteral("UNA"));
@@ -215,8 +225,8 @@ void TestArranque::parametrosNoCambianLaSentencia()
     q.setSQL(QStringLiteral("INSERT INTO marcas(mnom) VALUES(:NO)"));
     q.paramString(QStringLiteral("NO"), malicioso);
     q.execSQL();
-    QCOMPARE(e.valor(QStringLiteral("SELECT mnom FROM marcas")).toString(), malicioso);
-    QCOMPARE(e.contar(QStringLiteral("marcas")), 1);
+    QCOMPARE(e.filas(QStringLiteral("SELECT mnom FROM marcas WHERE id_mar>0")),
+             QList<QVariantList>{{malicioso}});
     // A parameter the statement does not name is a mistake, not silently ignored.
     q.setSQL(QStringLiteral("SELECT * FROM marcas WHERE id_mar=:ID"));
     q.paramInteger(QStringLiteral("XX"), 1);
@@ -229,7 +239,7 @@ void TestArranque::navegacionYLocalizacion()
     for (const char* n : {"A", "B", "C"})
         e.marca(QString::fromLatin1(n));
     db::Query q(*f_main->conex);
-    q.setSQL(QStringLiteral("SELECT * FROM marcas ORDER BY mnom"));
+    q.setSQL(QStringLiteral("SELECT * FROM marcas WHERE id_mar>0 ORDER BY mnom"));
     q.open();
     QCOMPARE(q.recordCount(), 3);
     QCOMPARE(q.recNo(), 0);
@@ -292,7 +302,7 @@ void TestArranque::transaccionDeshaceTodoAnteUnError()
         QFAIL("the failing statement must throw");
     } catch (const db::Error&) {
     }
-    QCOMPARE(e.contar(QStringLiteral("marcas")), 0);
+    QCOMPARE(e.contar(QStringLiteral("marcas")), 1); // SIN MARCA alone
 }
 
 void TestArranque::errorDeSentenciaLanzaConSuMensaje()
@@ -315,10 +325,12 @@ void TestArranque::arranqueCorrecto()
     QCOMPARE(f_main->textoEstado(), QStringLiteral("Check: Sistema correcto"));
     QVERIFY(e.dialogos.mensajes.isEmpty());
     QCOMPARE(f_main->Label1->text().left(17), QStringLiteral("ORBEL creado por "));
-    // Every table the program uses is there, empty.
-    for (const char* t : {"marcas", "alimentos", "recetas", "rec_detalle", "rec_pasos", "dietas",
+    // Every table the program uses is there, empty but for the brand SIN MARCA.
+    for (const char* t : {"alimentos", "recetas", "rec_detalle", "rec_pasos", "dietas",
                           "die_detalle", "rtemp", "dtemp"})
         QCOMPARE(e.contar(QString::fromLatin1(t)), 0);
+    QCOMPARE(e.filas(QStringLiteral("SELECT id_mar, mnom FROM marcas")),
+             (QList<QVariantList>{{0, QStringLiteral("SIN MARCA")}}));
 }
 
 namespace
@@ -677,8 +689,8 @@ void TestArranque::cajaFueraDeRango()
     }
 }
 
-// A window holding unsaved changes: Esc leaves it open, its close box asks first (No by
-// default), and without changes both close it at once.
+// A window holding unsaved changes: Esc and its close box both ask first (No by default keeps
+// it open), and without changes both close it at once.
 void TestArranque::ventanaConCambiosNoSePierde()
 {
     struct ConCambios : Ventana {
@@ -688,24 +700,28 @@ void TestArranque::ventanaConCambiosNoSePierde()
     Entorno e;
     ConCambios v;
     v.show();
+    const QString pregunta = QStringLiteral("Hay cambios sin guardar.\r¿Descartar los cambios?");
     QTest::keyClick(&v, Qt::Key_Escape);
     QVERIFY(v.isVisible());
-    QVERIFY(e.dialogos.preguntas.isEmpty());
+    QCOMPARE(e.dialogos.preguntas.size(), 1);
+    QCOMPARE(e.dialogos.preguntas.last().texto, pregunta);
 
     v.close();
     QVERIFY(v.isVisible());
-    QCOMPARE(e.dialogos.preguntas.size(), 1);
-    QCOMPARE(e.dialogos.preguntas.last().texto,
-             QStringLiteral("Hay cambios sin guardar.\r¿Descartar los cambios?"));
+    QCOMPARE(e.dialogos.preguntas.size(), 2);
+    QCOMPARE(e.dialogos.preguntas.last().texto, pregunta);
     e.dialogos.respuestas << true;
-    v.close();
+    QTest::keyClick(&v, Qt::Key_Escape);
     QVERIFY(!v.isVisible());
 
     v.cambios = false;
     v.show();
     QTest::keyClick(&v, Qt::Key_Escape);
     QVERIFY(!v.isVisible());
-    QCOMPARE(e.dialogos.preguntas.size(), 2);
+    v.show();
+    v.close();
+    QVERIFY(!v.isVisible());
+    QCOMPARE(e.dialogos.preguntas.size(), 3);
 }
 
 // The menu's function keys belong to the main window: F9 in an editor does not end the program,

@@ -12,6 +12,7 @@
 #include "database/fallos.h"
 #include "database/huella.h"
 #include "database/query.h"
+#include "foods/almacen_alimentos.h"
 #include "maintenance/copia_seguridad.h"
 #include "widgets/errores.h"
 
@@ -69,6 +70,20 @@ private:
     sqlite3* m_h = nullptr;
 };
 
+// An upgraded file's rows without the brands SIN MARCA the upgrade added; with a note when the
+// one of key 0 is missing.
+QStringList sinMarcasAgregadas(QStringList despues, const QStringList& antes)
+{
+    const QString cero = QStringLiteral("marcas: qlonglong:0|QString:SIN MARCA");
+    if (!antes.contains(cero) && !despues.contains(cero))
+        return {QStringLiteral("falta la marca SIN MARCA")};
+    despues.removeIf([&antes](const QString& f) {
+        return f.startsWith(QLatin1String("marcas: ")) &&
+               f.endsWith(QLatin1String("|QString:SIN MARCA")) && !antes.contains(f);
+    });
+    return despues;
+}
+
 // A version-1 database, as every file written before versions existed, with rows in every table.
 void crearVersion1Poblada(const QString& ruta)
 {
@@ -123,6 +138,7 @@ private slots:
     void actualizaLaVersion1SinTocarSusFilas();
     void actualizaLaVersion3SinTocarSusFilas();
     void actualizaLaVersion4SinTocarSusFilas();
+    void actualizaLaVersion4ListaTodosLosAlimentos();
     void versionMasNuevaRechazada();
     void actualizacionFallidaDejaElArchivoComoEstaba();
     void escrituraFallidaAlActualizarEsTodoONada();
@@ -196,7 +212,7 @@ void TestBaseDatos::actualizaLaVersion1SinTocarSusFilas()
         return f.startsWith(QLatin1String("medidas: ")) ||
                f.startsWith(QLatin1String("sinonimos: "));
     });
-    QCOMPARE(despues, antes);
+    QCOMPARE(sinMarcasAgregadas(despues, antes), antes);
     QCOMPARE(a.valor(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
@@ -227,7 +243,7 @@ void TestBaseDatos::actualizaLaVersion3SinTocarSusFilas()
     QCOMPARE(db::motivoRechazoEsquema(c.handle()), QString());
     c.disconnect();
     Archivo a(ruta);
-    QCOMPARE(a.volcado(), antes);
+    QCOMPARE(sinMarcasAgregadas(a.volcado(), antes), antes);
     QCOMPARE(a.valor(QStringLiteral("SELECT sql FROM sqlite_schema WHERE name='alimentos_anom'"))
                  .toString(),
              QStringLiteral("CREATE INDEX alimentos_anom ON alimentos(anom, id_mar)"));
@@ -262,12 +278,42 @@ void TestBaseDatos::actualizaLaVersion4SinTocarSusFilas()
     QCOMPARE(db::motivoRechazoEsquema(c.handle()), QString());
     c.disconnect();
     Archivo a(ruta);
-    QCOMPARE(a.volcado(columnasDeLaVersion1()), antes);
+    QCOMPARE(sinMarcasAgregadas(a.volcado(columnasDeLaVersion1()), antes), antes);
     QCOMPARE(db::directo::filas(a.h(), "SELECT uni, id_med, unom, ugrs FROM rec_detalle"),
              QList<QVariantList>({{0, 0, "", 0.0}}));
     QCOMPARE(db::directo::filas(a.h(), "SELECT uni, id_med, unom, ugrs, cant FROM rtemp"),
              QList<QVariantList>({{0, 0, "", 0.0, ""}}));
     QCOMPARE(a.valor(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+// Foods saved without a brand (key 0), or whose brand row is gone, get a brand SIN MARCA of
+// that key, so the food list, which joins each food to its brand, shows them again.
+void TestBaseDatos::actualizaLaVersion4ListaTodosLosAlimentos()
+{
+    QTemporaryDir d;
+    const QString ruta = rutaTemporal(d);
+    db::crearBaseDeDatos(ruta, db::Contenido::SoloTablas, 4);
+    Archivo(ruta).ejecutar(QStringLiteral(
+        "INSERT INTO marcas(mnom) VALUES('GENERICO');"
+        "INSERT INTO alimentos(id_mar, anom, grs, cal) VALUES(1, 'PERA', 100, 50), "
+        "(0, 'LIMON', 58, 29), (9, 'KIWI', 100, 61), (9, 'NUEZ', 100, 600);"));
+    db::Conexion c;
+    c.setDatabase(ruta);
+    QVERIFY2(c.connect(), qPrintable(c.lastError()));
+    db::Query q(c);
+    AlmacenAlimentos(c).listarTodos(q);
+    QStringList listados;
+    for (int r = 0; r < q.recordCount(); ++r)
+        listados << q.value(r, q.fieldIndex(QStringLiteral("anom"))).toString() + '/' +
+                        q.value(r, q.fieldIndex(QStringLiteral("mnom"))).toString();
+    QCOMPARE(listados, (QStringList{"KIWI/SIN MARCA", "LIMON/SIN MARCA", "NUEZ/SIN MARCA",
+                                    "PERA/GENERICO"}));
+    q.close();
+    c.disconnect();
+    QCOMPARE(Archivo(ruta).volcado().filter(QRegularExpression(QStringLiteral("^marcas: "))),
+             (QStringList{"marcas: qlonglong:0|QString:SIN MARCA",
+                          "marcas: qlonglong:1|QString:GENERICO",
+                          "marcas: qlonglong:9|QString:SIN MARCA"}));
 }
 
 void TestBaseDatos::versionMasNuevaRechazada()
@@ -862,7 +908,7 @@ void TestBaseDatos::sentenciasReutilizadas()
 
     // A change of the table is seen by the kept statement.
     e.marca(QStringLiteral("UNA"));
-    q.setSQL(QStringLiteral("SELECT * FROM marcas"));
+    q.setSQL(QStringLiteral("SELECT * FROM marcas WHERE id_mar>0"));
     q.open();
     QCOMPARE(q.fieldCount(), 2);
     e.ejecutar(QStringLiteral("ALTER TABLE marcas ADD COLUMN pais TEXT DEFAULT 'AR'"));
@@ -1074,7 +1120,7 @@ void TestBaseDatos::fallaLaSentenciaN()
     QCOMPARE(fallo, filas == 0);
     QCOMPARE(db::pruebas::sentenciasContadas(), std::min(n, 5));
     QVERIFY(f_main->conex->reconnect());
-    QCOMPARE(e.contar(QStringLiteral("marcas")), filas);
+    QCOMPARE(e.contar(QStringLiteral("marcas")), 1 + filas); // SIN MARCA and those committed
     QCOMPARE(e.valor(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 

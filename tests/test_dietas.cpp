@@ -695,7 +695,7 @@ void TestDietas::nombreLargoConComillasYAcentos()
     const QString guardado = e.valor(QStringLiteral("SELECT dnom FROM dietas")).toString();
     QCOMPARE(guardado, texto::mayusculas(texto::recortar(nombre)));
     QVERIFY(guardado.startsWith(QStringLiteral("DIETA 'DE' \"ANA\" 100% _SIN_ SAL; DROP TABLE "
-                                               "DIETAS; -- PIÑA, Té Y CAFé ")));
+                                               "DIETAS; -- PIÑA, TÉ Y CAFÉ ")));
     QCOMPARE(e.contar(QStringLiteral("dietas")), 1);
 }
 
@@ -1065,9 +1065,10 @@ void TestDietas::cambiosSinGuardar()
     e.dialogos.limpiar();
     QTest::keyClick(d->lst_rec, Qt::Key_Escape);
     QCOMPARE(d->isVisible(), cambios);
-    QVERIFY(e.dialogos.preguntas.isEmpty());
+    QCOMPARE(e.dialogos.preguntas.size(), cambios ? 1 : 0);
     if (!cambios)
         return;
+    e.dialogos.preguntas.clear();
 
     // The close box asks before the week is lost; No keeps it.
     e.dialogos.respuestas = {false};

@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -863,7 +864,7 @@ void TestInformes::vistaPrevia()
     e.marca(QStringLiteral("GENERICA"));
     muchosAlimentos(e, 600, 1); // long enough for the progress window
     e.ejecutar(QStringLiteral("UPDATE alimentos SET anom='AA BUSCADO' WHERE anom='ALIMENTO 010'"));
-    e.ejecutar(QStringLiteral("UPDATE alimentos SET anom='ZZ BUSCADO' WHERE anom='ALIMENTO 500'"));
+    e.ejecutar(QStringLiteral("UPDATE alimentos SET anom='ZZ BÚSCADO' WHERE anom='ALIMENTO 500'"));
     db::Query q(*f_main->conex);
     abrir(q, kSqlAlimentos);
     QTemporaryDir dir;
@@ -894,7 +895,10 @@ void TestInformes::vistaPrevia()
         v->b_alejarClick();
         QVERIFY(v->zoom() < Tf_preview::kZoomInicial);
 
-        // Each search moves on to the next match, across pages, and round to the first.
+        // Each search moves on to the next match, across pages, and round to the first; accents
+        // and case aside.
+        QCOMPARE(v->buscar->accessibleName(), QStringLiteral("Buscar"));
+        QCOMPARE(v->pagina->accessibleName(), QStringLiteral("Página"));
         v->buscar->setText(QStringLiteral("buscado"));
         QStringList hallados;
         QList<int> paginasHalladas;
@@ -904,7 +908,7 @@ void TestInformes::vistaPrevia()
             paginasHalladas << v->paginaActual();
             hallados << v->informe().paginas[v->paginaActual()].celdas[v->celdaHallada()].texto;
         }
-        QCOMPARE(hallados, QStringList({" AA BUSCADO", " ZZ BUSCADO", " AA BUSCADO"}));
+        QCOMPARE(hallados, QStringList({" AA BUSCADO", " ZZ BÚSCADO", " AA BUSCADO"}));
         QCOMPARE(paginasHalladas, QList<int>({0, paginas - 1, 0}));
         v->buscar->setText(QStringLiteral("no existe"));
         v->b_buscarClick();
@@ -924,7 +928,7 @@ void TestInformes::vistaPrevia()
                  QStringLiteral("Informe guardado en:\r\r") + QDir::toNativeSeparators(guardado));
         const QString texto = pdfATexto(guardado);
         QCOMPARE(texto.count('\f'), paginas);
-        QVERIFY(texto.contains(QStringLiteral("ZZ BUSCADO")));
+        QVERIFY(texto.contains(QStringLiteral("ZZ BÚSCADO")));
         QVERIFY(QString::fromUtf8(archivos::poppler(QStringLiteral("pdfinfo"), {guardado}))
                     .contains(QRegularExpression(QStringLiteral("Title: +Lista de Alimentos\n"))));
 

@@ -40,7 +40,7 @@ void TestMarcas::listaYEstado()
     e.marca(QStringLiteral("ZETA"));
     e.marca(QStringLiteral("ALFA"));
     Tf_marc* w = abrir();
-    QCOMPARE(w->cm->text(), QStringLiteral("2"));
+    QCOMPARE(w->cm->text(), QStringLiteral("3")); // with SIN MARCA
     QCOMPARE(w->mlista->modelo()->texto(0, 1), QStringLiteral("ALFA"));
     QCOMPARE(w->mlista->modelo()->texto(0, 0), QStringLiteral("2"));
     QCOMPARE(f_main->textoEstado(), QStringLiteral("Gestionando Marcas"));
@@ -55,7 +55,7 @@ void TestMarcas::agregar_data()
     QTest::addColumn<QString>("guardado"); // empty: refused as a duplicate
     QTest::newRow("recorta y mayúsculas a-z") << ""
                                               << "  Lácteos sur  "
-                                              << "LáCTEOS SUR";
+                                              << "LÁCTEOS SUR";
     QTest::newRow("duplicado en minúsculas") << "LECHE"
                                              << "leche"
                                              << "";
@@ -111,7 +111,7 @@ void TestMarcas::agregarSeleccionaLaNueva()
     w->b_newClick();
     QCOMPARE(w->qlista->fieldByName(QStringLiteral("mnom")).asString(), QStringLiteral("CHARLIE"));
     QCOMPARE(w->mlista->currentIndex().row(), 1);
-    QCOMPARE(w->cm->text(), QStringLiteral("3"));
+    QCOMPARE(w->cm->text(), QStringLiteral("4"));
 }
 
 void TestMarcas::nombreVacio()
@@ -122,7 +122,7 @@ void TestMarcas::nombreVacio()
     w->b_modClick();
     QCOMPARE(e.dialogos.textos(), QStringList({QStringLiteral("Indique el Nombre de la Marca!"),
                                                QStringLiteral("Indique el Nombre de la Marca!")}));
-    QCOMPARE(e.contar(QStringLiteral("marcas")), 0);
+    QCOMPARE(e.contar(QStringLiteral("marcas")), 1); // SIN MARCA alone
 }
 
 void TestMarcas::renombrar()
@@ -140,12 +140,13 @@ void TestMarcas::renombrar()
              QStringLiteral("CCC"));
     QCOMPARE(w->qlista->fieldByName(QStringLiteral("id_mar")).asInteger(), id);
     QVERIFY(w->mnom->text().isEmpty());
-    QCOMPARE(w->cm->text(), QStringLiteral("3"));
+    QCOMPARE(w->cm->text(), QStringLiteral("4"));
 }
 
 void TestMarcas::renombrarListaVaciaNoHaceNada()
 {
     Entorno e;
+    e.ejecutar(QStringLiteral("DELETE FROM marcas"));
     Tf_marc* w = abrir();
     w->mnom->setText(QStringLiteral("X"));
     w->b_modClick();
@@ -176,10 +177,10 @@ void TestMarcas::eliminarSoloPregunta()
     QCOMPARE(e.dialogos.textos(), respuesta
                                       ? QStringList{QStringLiteral("No disponible en esta Versión")}
                                       : QStringList{});
-    QCOMPARE(e.contar(QStringLiteral("marcas")), 1);
+    QCOMPARE(e.contar(QStringLiteral("marcas")), 2);
 }
 
-// A name typed and not added is not lost to Esc; the close box asks first. Once added, or with
+// A name typed and not added is not lost: Esc and the close box ask first. Once added, or with
 // nothing but blanks typed, the window closes at once.
 void TestMarcas::nombreSinAgregarNoSePierde()
 {
@@ -190,10 +191,10 @@ void TestMarcas::nombreSinAgregarNoSePierde()
     QTest::keyClick(w->mnom, Qt::Key_Escape);
     QVERIFY(w->isVisible());
     QCOMPARE(w->mnom->text(), QStringLiteral("La Serenisima"));
-    QVERIFY(e.dialogos.preguntas.isEmpty());
+    QCOMPARE(e.dialogos.preguntas.size(), 1);
     w->close();
     QVERIFY(w->isVisible());
-    QCOMPARE(e.dialogos.preguntas.size(), 1);
+    QCOMPARE(e.dialogos.preguntas.size(), 2);
 
     w->b_newClick();
     QTest::keyClick(w->mnom, Qt::Key_Escape);
@@ -203,8 +204,8 @@ void TestMarcas::nombreSinAgregarNoSePierde()
     QTest::keyClicks(w->mnom, QStringLiteral("  "));
     w->close();
     QVERIFY(!w->isVisible());
-    QCOMPARE(e.dialogos.preguntas.size(), 1);
-    QCOMPARE(e.contar(QStringLiteral("marcas")), 1);
+    QCOMPARE(e.dialogos.preguntas.size(), 2);
+    QCOMPARE(e.contar(QStringLiteral("marcas")), 2);
 }
 
 QTEST_MAIN(TestMarcas)

@@ -10,6 +10,7 @@
 #include "app/salida.h"
 #include "database/huella.h"
 #include "database/query.h"
+#include "widgets/errores.h"
 #include "widgets/producto.h"
 #include "widgets/ventana.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 #include <csignal>
@@ -109,6 +111,8 @@ private slots:
     void senalTerminaComoSalir();
     void finDeLaSesion_data();
     void finDeLaSesion();
+    void terminarDesdeElInformeDeErrores_data();
+    void terminarDesdeElInformeDeErrores();
     void logoNitidoATodaEscala_data();
     void logoNitidoATodaEscala();
     void iconoIgualEnTodosLosTamanos();
@@ -513,6 +517,60 @@ void TestPrograma::finDeLaSesion()
     // Asked once at most, at the session's question; the quit that follows asks nothing more.
     QCOMPARE(dialogos.preguntas.size(), preguntas);
     QVERIFY(!QFile::exists(carpeta + QStringLiteral("/db/orbel.lock")));
+}
+
+void TestPrograma::terminarDesdeElInformeDeErrores_data()
+{
+    QTest::addColumn<bool>("descartar"); // the answer to "discard the changes?"
+    QTest::newRow("descarta los cambios y termina") << true;
+    QTest::newRow("conserva los cambios y sigue") << false;
+}
+
+// "Terminar el programa" in the error report asks first while a window holds unsaved changes;
+// ending then closes the database cleanly (its clean-close record written) and frees the lock.
+void TestPrograma::terminarDesdeElInformeDeErrores()
+{
+    QFETCH(bool, descartar);
+    struct ConCambios : Ventana {
+        using Ventana::Ventana;
+        bool hayCambios() const override { return true; }
+    };
+    QTemporaryDir raiz;
+    const QString carpeta = raiz.path();
+    app::prepararCarpeta(carpeta);
+    const QString registro = carpeta + QStringLiteral("/db/dbase.sqlite-comprobada");
+    QFile::remove(registro);
+    DialogosGuion dialogos;
+    dialogos.terminar = true;
+    ui::instalarDialogos(&dialogos);
+    bool siguio = false;
+    QObject mientrasCorre;
+    QTimer::singleShot(0, &mientrasCorre, [&] {
+        auto* editor = new ConCambios(f_main);
+        editor->show();
+        // The clean-close record is only written for a file not changed in the last moments.
+        QThread::msleep(300);
+        dialogos.respuestas << descartar;
+        ui::reportarError(editor, QStringLiteral("Error simulado"));
+        // Runs only when the program goes on.
+        QTimer::singleShot(0, &mientrasCorre, [&, editor] {
+            siguio = true;
+            editor->hide();
+            f_main->close();
+        });
+    });
+    const int salida = app::iniciar(carpeta);
+    ui::instalarDialogos(nullptr);
+
+    QCOMPARE(dialogos.errores, QStringList{"Error simulado"});
+    QCOMPARE(dialogos.preguntas.size(), 1);
+    QCOMPARE(dialogos.preguntas[0].texto,
+             QStringLiteral("Hay cambios sin guardar.\r¿Descartar los cambios?"));
+    QCOMPARE(salida, descartar ? 1 : 0);
+    QCOMPARE(siguio, !descartar);
+    QVERIFY(f_main.isNull());
+    QVERIFY(!QFile::exists(carpeta + QStringLiteral("/db/orbel.lock")));
+    QVERIFY(QFile::exists(registro));
 }
 
 void TestPrograma::logoNitidoATodaEscala_data()

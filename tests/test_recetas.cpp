@@ -6,6 +6,7 @@
 #include "app/programa.h"
 #include "photos/caja_foto.h"
 #include "photos/sin_foto.h"
+#include "recipes/almacen_recetas.h"
 #include "recipes/lista_rec.h"
 #include "recipes/pasos.h"
 #include "recipes/receta.h"
@@ -748,7 +749,7 @@ void TestRecetas::guardarNuevaDesdeLaLista()
     QVERIFY(!cargarVisible);
     QCOMPARE(e.dialogos.ventanas.size(), 1); // the picture click opened no viewer
     QCOMPARE(e.dialogos.ultimo(),
-             QStringLiteral("Receta:\r\"POLLO AL LIMóN \"\r\rGuardada correctamente!"));
+             QStringLiteral("Receta:\r\"POLLO AL LIMÓN \"\r\rGuardada correctamente!"));
     QCOMPARE(e.filas("SELECT id_rec, rnom, nota, tcals, foto FROM recetas WHERE id_rec=2"),
              QList<QVariantList>({{2, "POLLO AL LIMON", "con arroz", 342.9, "sin_foto_rec.jpg"}}));
     QCOMPARE(e.filas("SELECT id_al, ord, can FROM rec_detalle WHERE id_rec=2 ORDER BY ord"),
@@ -789,9 +790,9 @@ void TestRecetas::guardarEditada()
     }
     r->b_saveClick();
     QCOMPARE(e.dialogos.ultimo(),
-             QStringLiteral("Receta:\r\"POLLO AL LIMóN\"\r\rModificada correctamente!"));
+             QStringLiteral("Receta:\r\"POLLO AL LIMÓN\"\r\rModificada correctamente!"));
     QCOMPARE(e.filas("SELECT rnom, nota, tcals FROM recetas"),
-             QList<QVariantList>({{"POLLO AL LIMóN", "nota guardada", 20.0}}));
+             QList<QVariantList>({{"POLLO AL LIMÓN", "nota guardada", 20.0}}));
     QCOMPARE(e.filas("SELECT id_al, ord, can FROM rec_detalle ORDER BY ord"), detalle);
     QVERIFY(!r->isVisible());
 }
@@ -986,7 +987,7 @@ void TestRecetas::repoGetValue_data()
     QTest::addColumn<QString>("nombre");
     QTest::addColumn<QVariant>("valor");
     QTest::newRow("ID") << "ID" << QVariant(1);
-    QTest::newRow("RN") << "RN" << QVariant("POLLO AL LIMóN ");
+    QTest::newRow("RN") << "RN" << QVariant("POLLO AL LIMÓN ");
     QTest::newRow("TC") << "TC" << QVariant(375.0);
     QTest::newRow("PAS") << "PAS" << QVariant("Hervir");
     QTest::newRow("otra") << "FECHA" << QVariant();
@@ -1219,7 +1220,7 @@ void TestRecetas::escapeNoCierraConCambios()
     QVERIFY(r->isVisible());
     QTest::keyClick(r->lst_ing, Qt::Key_Escape);
     QCOMPARE(r->isVisible(), conCambios);
-    QVERIFY(e.dialogos.preguntas.isEmpty());
+    QCOMPARE(e.dialogos.preguntas.size(), conCambios ? 1 : 0);
     QCOMPARE(e.contar("rtemp"), conCambios ? 1 : 0);
 }
 
@@ -1246,7 +1247,8 @@ void TestRecetas::pasosSinGuardar()
             visto << "Volver no cerró";
     });
     QCOMPARE(visto, QStringList());
-    QCOMPARE(e.dialogos.preguntas.size(), 1);
+    // Esc and the close box each asked, and No kept the text both times.
+    QCOMPARE(e.dialogos.preguntas.size(), 2);
     QCOMPARE(r->pasos, QStringLiteral("Hervir y colar"));
 
     // "Guardar" stores it and closes without a question as well.
@@ -1425,21 +1427,36 @@ void TestRecetas::eliminar_data()
 {
     QTest::addColumn<bool>("respuesta");
     QTest::addColumn<bool>("falla");
+    QTest::addColumn<bool>("enDietas"); // two saved diets plan the recipe
     QTest::addColumn<bool>("borrada");
-    QTest::newRow("sí") << true << false << true;
-    QTest::newRow("no") << false << false << false;
-    QTest::newRow("falla a mitad") << true << true << false;
+    QTest::newRow("sí") << true << false << false << true;
+    QTest::newRow("no") << false << false << false << false;
+    QTest::newRow("falla a mitad") << true << true << false << false;
+    QTest::newRow("la usan dietas") << true << false << true << false;
 }
 
+// A recipe goes with its ingredients and steps, all or nothing; one that saved diets plan stays,
+// and the user is told which diets, before any question.
 void TestRecetas::eliminar()
 {
     QFETCH(bool, respuesta);
     QFETCH(bool, falla);
+    QFETCH(bool, enDietas);
     QFETCH(bool, borrada);
     Entorno e;
     e.alimento("A", 100, 100);
     const int queda = receta("ARROZ", {{1, 10}}, "Cocer");
     const int id = receta("POLLO", {{1, 20}}, "Asar");
+    e.ejecutar(QStringLiteral("INSERT INTO dietas(dnom) VALUES('VERANO'),('INVIERNO'),('OTRA')"));
+    e.ejecutar(QStringLiteral("INSERT INTO die_detalle(id_die,fil,col,dia,comida,can,kcal,uni,"
+                              "id_rec) VALUES(3,1,1,'Lunes','ARROZ (10,0)',1,10,1,%1)")
+                   .arg(queda));
+    if (enDietas)
+        e.ejecutar(QStringLiteral("INSERT INTO die_detalle(id_die,fil,col,dia,comida,can,kcal,uni,"
+                                  "id_rec) VALUES(1,1,1,'Lunes','POLLO (20,0)',1,20,1,%1),"
+                                  "(2,1,1,'Lunes','POLLO (20,0)',1,20,1,%1),"
+                                  "(2,2,1,'Lunes','POLLO (20,0)',1,20,1,%1)")
+                       .arg(id));
     Tf_rlst* l = lista();
     l->qlista->locate("id_rec", id);
     if (falla)
@@ -1447,9 +1464,17 @@ void TestRecetas::eliminar()
                    "BEGIN SELECT RAISE(ABORT, 'fallo simulado'); END");
     e.dialogos.respuestas << respuesta;
     l->b_del->click();
-    QCOMPARE(e.dialogos.preguntas.last().titulo, QStringLiteral("ATENCION!!"));
-    QCOMPARE(e.dialogos.preguntas.last().texto,
-             QStringLiteral("Está seguro que desea ELIMINAR esta RECETA?\r- POLLO"));
+    if (enDietas) {
+        QVERIFY(e.dialogos.preguntas.isEmpty());
+        QCOMPARE(e.dialogos.textos(),
+                 QStringList{"No se puede ELIMINAR la RECETA \"POLLO\": la usan estas Dietas:\r"
+                             "- INVIERNO\r- VERANO\rQuítela de esas Dietas para poder "
+                             "eliminarla."});
+    } else {
+        QCOMPARE(e.dialogos.preguntas.last().titulo, QStringLiteral("ATENCION!!"));
+        QCOMPARE(e.dialogos.preguntas.last().texto,
+                 QStringLiteral("Está seguro que desea ELIMINAR esta RECETA?\r- POLLO"));
+    }
     QCOMPARE(e.dialogos.errores.size(), falla ? 1 : 0);
     const QString donde = " WHERE id_rec=" + QString::number(id);
     for (const char* t : {"recetas", "rec_detalle", "rec_pasos"}) {
@@ -1457,6 +1482,11 @@ void TestRecetas::eliminar()
         QCOMPARE(e.contar(t + QStringLiteral(" WHERE id_rec=%1").arg(queda)), 1);
     }
     QCOMPARE(l->rcan->text(), borrada ? QStringLiteral("1") : QStringLiteral("2"));
+    // The store itself keeps a planned recipe, whoever asks.
+    if (enDietas) {
+        QCOMPARE(AlmacenRecetas(ui::conex()).eliminar(id), (QStringList{"INVIERNO", "VERANO"}));
+        QCOMPARE(e.contar("recetas" + donde), 1);
+    }
 }
 
 void TestRecetas::listaVaciaNoHaceNada()

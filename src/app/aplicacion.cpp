@@ -77,12 +77,14 @@ public:
 // Shows the main window over the program folder already chosen and runs until it closes.
 int abrirVentanaPrincipal()
 {
+    ui::reiniciarTerminacion();
     if (!mostrarVentanaPrincipal()) {
         delete f_main;
         return 1;
     }
     QObject::connect(qApp, &QApplication::lastWindowClosed, qApp, &QApplication::quit);
-    const int r = QApplication::exec();
+    // An error report of the start-up may already have ended the program.
+    const int r = ui::terminacionPedida() ? EXIT_FAILURE : QApplication::exec();
     delete f_main;
     return r;
 }

@@ -126,7 +126,7 @@ void Tf_main::crearMenu()
         // The function keys belong to the main window: inside an editor they must neither open
         // more windows nor end the program.
         a->setShortcutContext(Qt::WindowShortcut);
-        ui::conectar(a, &QAction::triggered, this, h);
+        abrirTrasResponder(a, h);
         return a;
     };
     m_nvoali = item(m_tabs, QStringLiteral("Nuevo Alimento"), Qt::Key_F1, &Tf_main::m_nvoaliClick);
@@ -146,7 +146,18 @@ void Tf_main::crearMenu()
     m_ini->addSeparator();
     m_quit = item(m_ini, QStringLiteral("Salir"), Qt::Key_F9, &Tf_main::m_quitClick);
     m_about = topmenu->addAction(QStringLiteral("Acerca de..."));
-    ui::conectar(m_about, &QAction::triggered, this, &Tf_main::m_aboutClick);
+    abrirTrasResponder(m_about, &Tf_main::m_aboutClick);
+}
+
+void Tf_main::abrirTrasResponder(QAction* accion, void (Tf_main::*comando)())
+{
+    // A command's window runs its own loop until it closes. Whatever triggered the command (a
+    // menu, a key, a screen reader's or voice control's action over the accessibility bus, which
+    // waits for its answer) gets it first; the window opens once the event loop is back.
+    connect(
+        accion, &QAction::triggered, this,
+        [this, comando] { ui::protegido(this, [this, comando] { (this->*comando)(); }); },
+        Qt::QueuedConnection);
 }
 
 void Tf_main::activar()

@@ -77,4 +77,6 @@ protected:
 
 private:
     void crearMenu();
+    // Runs the command when the action is triggered, after the trigger has returned.
+    void abrirTrasResponder(QAction* accion, void (Tf_main::*comando)());
 };

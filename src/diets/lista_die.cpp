@@ -29,10 +29,11 @@ Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     connect(qlista, &db::Query::reset, dcan,
             [this] { dcan->setText(QString::number(qlista->recordCount())); });
 
-    lista = new Rejilla(qlista,
-                        {{QStringLiteral("ID"), QStringLiteral("id_die"), 55, Qt::AlignRight},
-                         {QStringLiteral("NOMBRE"), QStringLiteral("dnom"), 410, Qt::AlignLeft}},
-                        this);
+    lista = new Rejilla(
+        qlista,
+        {{QStringLiteral("ID"), QStringLiteral("id_die"), 55, Qt::AlignRight},
+         {QStringLiteral("NOMBRE"), QStringLiteral("dnom"), 410, Qt::AlignLeft, kFormatoNombre}},
+        this);
     lista->setFilaAlterna(QColor(0xE9, 0xE9, 0xF3));
     lista->horizontalHeader()->setFont(negrita);
     lista->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -8,6 +8,7 @@
 #include "widgets/errores.h"
 #include "widgets/formato.h"
 #include "widgets/sesion.h"
+#include "widgets/texto.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -389,14 +390,21 @@ void Tf_alim::b_mquitarClick()
 void Tf_alim::FormActivate()
 {
     if (modoNuevo()) {
-        ui::foto().dir_fotos = ui::sesion().carpetaFotos();
-        ui::foto().arch_foto = QStringLiteral("sin_foto.jpg");
+        // A new food starts without a photo; a return from the brands window keeps the one
+        // chosen meanwhile.
+        if (!m_inicial) {
+            ui::foto().dir_fotos = ui::sesion().carpetaFotos();
+            ui::foto().arch_foto = QStringLiteral("sin_foto.jpg");
+        }
         predecirId();
         b_save->setText(QStringLiteral("Guardar"));
     } else {
         b_save->setText(QStringLiteral("Editar"));
     }
     recargarMarcas();
+    // A new food starts as SIN MARCA, the brand of key 0, and the box says so.
+    if (modoNuevo() && !m_inicial)
+        lst_marcas->setTexto(nombreMarca(idm->asInteger()));
     // A database too old to hold measures, opened read-only, shows none and takes none.
     m_cajaMedidas->setEnabled(m_almacen.guardaMedidas());
     // A new food starts from what the first activation shows; a saved one from what it loaded.
@@ -456,7 +464,8 @@ Alimento Tf_alim::formulario() const
 void Tf_alim::mostrar(const Alimento& a)
 {
     id->setValue(a.id);
-    nom->setText(a.nombre);
+    // A name stored before accented letters took capitals shows, and is saved again, in capitals.
+    nom->setText(texto::mayusculas(a.nombre));
     idm->setValue(a.idMarca);
     lst_marcas->setTexto(a.marca);
     porc->setText(a.porcion);
@@ -534,6 +543,11 @@ void Tf_alim::b_saveClick()
         nom->setFocus();
         return;
     }
+    // A brand typed and not yet taken (the box may still hold the focus) is taken now.
+    if (!tomarMarcaEscrita()) {
+        lst_marcas->setFocus();
+        return;
+    }
     const bool insertar = b_save->text() == QStringLiteral("Guardar");
     const Alimento datos = formulario();
     qint32 clave = datos.id;
@@ -568,21 +582,54 @@ QString Tf_alim::nombreMarca(int idMarca)
     return {};
 }
 
+std::optional<qint32> Tf_alim::marcaEscrita()
+{
+    const QString texto = texto::recortar(lst_marcas->currentText());
+    const qint32 actual = idm->asInteger();
+    // An emptied box keeps the brand chosen; two brands may share a name, and the one already
+    // chosen stays chosen.
+    if (texto.isEmpty() || texto == nombreMarca(actual))
+        return actual;
+    const QVariant clave = lst_marcas->clave();
+    if (clave.isValid())
+        return clave.toInt();
+    // Part of a name, accents and case aside, names a brand when it names only one.
+    const QString buscado = texto::plegado(texto);
+    const int colId = qmarcas->fieldIndex(QStringLiteral("id_mar"));
+    const int colNombre = qmarcas->fieldIndex(QStringLiteral("mnom"));
+    QList<qint32> halladas;
+    for (int r = 0; r < qmarcas->recordCount(); ++r) {
+        if (texto::plegado(qmarcas->value(r, colNombre).toString()).contains(buscado))
+            halladas << qmarcas->value(r, colId).toInt();
+    }
+    if (halladas.size() == 1)
+        return halladas.first();
+    ui::info(this,
+             halladas.isEmpty()
+                 ? QStringLiteral("No hay ninguna Marca que contenga \"%1\".\rElija una de la "
+                                  "lista, o agréguela con \"Agregar\".")
+                       .arg(texto)
+                 : QStringLiteral("Hay %1 Marcas que contienen \"%2\": elija una de la lista.")
+                       .arg(halladas.size())
+                       .arg(texto));
+    return std::nullopt;
+}
+
+bool Tf_alim::tomarMarcaEscrita()
+{
+    const std::optional<qint32> marca = marcaEscrita();
+    if (marca)
+        idm->setValue(*marca);
+    // The box shows the brand that will be saved.
+    const QString nombre = nombreMarca(idm->asInteger());
+    if (lst_marcas->currentText() != nombre)
+        lst_marcas->setTexto(nombre);
+    return marca.has_value();
+}
+
 void Tf_alim::lst_marcasEditingDone()
 {
-    const QString texto = lst_marcas->currentText();
-    const QString actual = idm->asInteger() != 0 ? nombreMarca(idm->asInteger()) : QString();
-    // Two brands may share a name: the one already chosen stays chosen.
-    if (!texto.isEmpty() && texto == actual)
-        return;
-    const QVariant clave = lst_marcas->clave();
-    if (!texto.isEmpty() && clave.isValid()) {
-        idm->setValue(clave.toInt());
-        return;
-    }
-    // No brand by that name: the box shows again the brand that will be saved.
-    if (texto != actual)
-        lst_marcas->setTexto(actual);
+    tomarMarcaEscrita();
 }
 
 void Tf_alim::b_maddClick()

@@ -122,6 +122,13 @@ private:
     void conectarEventos();
     void predecirId();
     QString nombreMarca(int idMarca);
+    // The brand the box names: the one chosen while it shows that one's name or nothing, the one
+    // of the name typed, or the only one whose name holds what is typed. Nothing, after a
+    // message, when no brand or more than one does.
+    std::optional<qint32> marcaEscrita();
+    // Chooses the brand the box names, if any, and shows in the box the brand chosen; false
+    // when the box named none.
+    bool tomarMarcaEscrita();
     // The food as the boxes hold it (committed values), with the photo in use.
     Alimento formulario() const;
     void mostrar(const Alimento& a);

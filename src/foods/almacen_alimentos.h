@@ -9,7 +9,7 @@
 // One food as the table alimentos holds it, with the name of its brand.
 struct Alimento {
     qint32 id = 0;      // id_al
-    qint32 idMarca = 0; // id_mar; 0 when the food was saved without a brand
+    qint32 idMarca = 0; // id_mar; 0 is the brand SIN MARCA
     QString marca;      // the brand's name; empty when no brand has that key (read only)
     QString nombre;     // anom
     QString porcion;    // porc
@@ -75,8 +75,8 @@ public:
     // The food's measures by weight, lightest first.
     QList<Medida> medidas(qint32 idAl) const;
 
-    // Lists for the food list's grid: every food joined with its brand (a.*, m.*), so a food
-    // whose brand does not exist is never listed.
+    // Lists for the food list's grid: every food joined with its brand (a.*, m.*). Every food
+    // has a brand row, SIN MARCA (key 0) when saved without one.
     void listarTodos(db::Query& q) const;
     // Foods whose name, or one of their other names, holds every word of the text in any order,
     // accents and case aside.

@@ -43,9 +43,9 @@ QVector<Columna> columnasLista()
     const auto izq = Qt::AlignLeft;
     return {
         columna("ID", "id_al", 40, der),
-        columna("NOMBRE", "anom", 150, izq),
+        columna("NOMBRE", "anom", 150, izq, kFormatoNombre),
         columna("PORCION", "porc", 150, izq),
-        columna("Marca", "mnom", 100, izq),
+        columna("Marca", "mnom", 100, izq, kFormatoNombre),
         columna("GRS", "grs", 55, der, d2),
         columna("ENE", "ene", 55, der),
         columna("CAL", "cal", 55, der, d2, QColor(0xFF, 0xD8, 0xB0), true),

@@ -27,10 +27,11 @@ Tf_marc::Tf_marc(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     connect(qlista, &db::Query::reset, cm,
             [this] { cm->setText(QString::number(qlista->recordCount())); });
 
-    mlista = new Rejilla(qlista,
-                         {{QStringLiteral("ID"), QStringLiteral("ID_MAR"), 55, Qt::AlignRight},
-                          {QStringLiteral("NOMBRE"), QStringLiteral("MNOM"), 320, Qt::AlignLeft}},
-                         this);
+    mlista = new Rejilla(
+        qlista,
+        {{QStringLiteral("ID"), QStringLiteral("ID_MAR"), 55, Qt::AlignRight},
+         {QStringLiteral("NOMBRE"), QStringLiteral("MNOM"), 320, Qt::AlignLeft, kFormatoNombre}},
+        this);
     mlista->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mlista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     nombrar(mlista, QStringLiteral("Marcas"));

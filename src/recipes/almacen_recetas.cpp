@@ -161,14 +161,32 @@ void AlmacenRecetas::actualizar(const Receta& receta, bool reescribirIngrediente
     t.commit();
 }
 
-void AlmacenRecetas::eliminar(qint32 idRec)
+QStringList AlmacenRecetas::dietasQueLaUsan(qint32 idRec) const
+{
+    db::Query q(m_con);
+    q.setSQL(QStringLiteral("SELECT DISTINCT d.dnom FROM die_detalle AS i INNER JOIN dietas AS d "
+                            "ON d.id_die=i.id_die WHERE i.id_rec=:IR ORDER BY d.dnom"));
+    q.paramInteger(QStringLiteral("IR"), idRec);
+    q.open();
+    QStringList nombres;
+    for (int r = 0; r < q.recordCount(); ++r)
+        nombres << q.value(r, 0).toString();
+    return nombres;
+}
+
+QStringList AlmacenRecetas::eliminar(qint32 idRec)
 {
     db::Transaccion t(m_con);
+    // Read inside the transaction: no diet can take the recipe between the check and the delete.
+    const QStringList dietas = dietasQueLaUsan(idRec);
+    if (!dietas.isEmpty())
+        return dietas;
     db::Query q(m_con);
     borrarDe(q, QStringLiteral("DELETE FROM recetas WHERE id_rec=:ID"), idRec);
     borrarDe(q, QStringLiteral("DELETE FROM rec_detalle WHERE id_rec=:ID"), idRec);
     borrarDe(q, QStringLiteral("DELETE FROM rec_pasos WHERE id_rec=:ID"), idRec);
     t.commit();
+    return {};
 }
 
 std::optional<QString> AlmacenRecetas::pasos(qint32 idRec) const

@@ -52,8 +52,12 @@ public:
     // Rewrites the recipe's row and, when asked, its ingredients from the work table. The name
     // is stored in capitals and trimmed; its accents stay.
     void actualizar(const Receta& receta, bool reescribirIngredientes);
-    // Deletes the recipe with its ingredients and its steps.
-    void eliminar(qint32 idRec);
+    // The names of the saved diets that plan the recipe, by name.
+    QStringList dietasQueLaUsan(qint32 idRec) const;
+    // Deletes the recipe with its ingredients and its steps, unless a saved diet plans it: a
+    // diet's figures never change without its user knowing. Returns the names of the diets
+    // that keep it, empty when it was deleted.
+    QStringList eliminar(qint32 idRec);
 
     // The recipe's stored step text, or nothing when it has none.
     std::optional<QString> pasos(qint32 idRec) const;

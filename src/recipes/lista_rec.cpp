@@ -38,7 +38,7 @@ Tf_rlst::Tf_rlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
         std::max(64, fontMetrics().horizontalAdvance(QStringLiteral("99.999.999,99")) + 8);
     lista = new Rejilla(qlista,
                         {{"ID", "id_rec", 40, Qt::AlignRight, {}},
-                         {"NOMBRE", "rnom", 480 - (anchoKcal - 64), Qt::AlignLeft, {}},
+                         {"NOMBRE", "rnom", 480 - (anchoKcal - 64), Qt::AlignLeft, kFormatoNombre},
                          {"T. Kcal.", "tcals", anchoKcal, Qt::AlignRight, "#,0.00"}},
                         this);
     lista->setFilaAlterna(QColor(239, 239, 239));
@@ -173,10 +173,23 @@ void Tf_rlst::b_delClick()
     if (qlista->isEmpty())
         return;
     const qint32 idRec = qlista->fieldByName(QStringLiteral("id_rec")).asInteger();
-    if (!ui::preguntar(this, QStringLiteral("ATENCION!!"),
-                       QStringLiteral("Está seguro que desea ELIMINAR esta RECETA?\r- ") +
-                           qlista->fieldByName(QStringLiteral("rnom")).asString()))
+    const QString nombre = qlista->fieldByName(QStringLiteral("rnom")).asString();
+    // A recipe a saved diet plans stays: deleting it would change that diet's figures.
+    auto enUso = [this, &nombre](const QStringList& dietas) {
+        if (dietas.isEmpty())
+            return false;
+        ui::aviso(this, QStringLiteral("No se puede ELIMINAR la RECETA \"%1\": la usan estas "
+                                       "Dietas:\r- %2\rQuítela de esas Dietas para poder "
+                                       "eliminarla.")
+                            .arg(nombre, dietas.join(QStringLiteral("\r- "))));
+        return true;
+    };
+    if (enUso(m_almacen.dietasQueLaUsan(idRec)))
         return;
-    m_almacen.eliminar(idRec);
+    if (!ui::preguntar(this, QStringLiteral("ATENCION!!"),
+                       QStringLiteral("Está seguro que desea ELIMINAR esta RECETA?\r- ") + nombre))
+        return;
+    if (enUso(m_almacen.eliminar(idRec)))
+        return;
     recargarLista();
 }

@@ -3,6 +3,7 @@
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
+#include "widgets/texto.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -259,6 +260,8 @@ void Tf_preview::b_buscarClick()
     const QString buscado = buscar->text();
     if (buscado.isEmpty())
         return;
+    // Accents and case aside, as the lists' filters find names: "limon" finds LIMÓN.
+    const QString buscadoPlegado = texto::plegado(buscado);
     const int paginas = m_informe.paginas.size();
     // Goes on from the last match (or the top of the shown page) through every page, once round.
     int p = m_hallazgo.pagina >= 0 ? m_hallazgo.pagina : m_pagina;
@@ -266,7 +269,7 @@ void Tf_preview::b_buscarClick()
     for (int vistas = 0; vistas <= paginas; ++vistas, p = (p + 1) % paginas, c = 0) {
         const QList<informes::Celda>& celdas = m_informe.paginas[p].celdas;
         for (; c < celdas.size(); ++c) {
-            if (celdas[c].texto.contains(buscado, Qt::CaseInsensitive)) {
+            if (texto::plegado(celdas[c].texto).contains(buscadoPlegado)) {
                 m_hallazgo = {p, c};
                 mostrarHallazgo();
                 return;

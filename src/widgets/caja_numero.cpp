@@ -179,7 +179,14 @@ void nombrar(QWidget* control, const QString& texto)
         etiqueta->setRotulo(texto);
         return;
     }
-    QString nombre = texto.trimmed();
+    // A caption's "&" marks its shortcut key and is not part of the name; "&&" is a plain "&".
+    QString nombre;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto.at(i) == '&' && i + 1 < texto.size())
+            ++i;
+        nombre += texto.at(i);
+    }
+    nombre = nombre.trimmed();
     while (nombre.endsWith(':'))
         nombre.chop(1);
     control->setAccessibleName(nombre.trimmed());

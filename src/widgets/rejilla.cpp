@@ -1,6 +1,7 @@
 #include "widgets/rejilla.h"
 
 #include "widgets/formato.h"
+#include "widgets/texto.h"
 
 #include <QApplication>
 #include <QFont>
@@ -184,7 +185,7 @@ QString textoCelda(const QVariant& v, const QString& formato)
     const bool numero =
         tipo == QMetaType::Double || tipo == QMetaType::LongLong || tipo == QMetaType::Int;
     if (!numero)
-        return v.toString();
+        return formato == kFormatoNombre ? texto::mayusculas(v.toString()) : v.toString();
     if (!formato.isEmpty())
         return fmt::formatFloat(formato, v.toDouble());
     if (tipo == QMetaType::Double)

@@ -72,5 +72,9 @@ private:
     bool m_sincronizando = false;
 };
 
+// The display pattern of a column of names: in capitals, every letter, as names are stored; a
+// file written before accented letters were capitalised still holds some small ones.
+inline const QString kFormatoNombre = QStringLiteral("NOMBRE");
+
 // A cell's value as text in a display pattern; plain values keep their stored form.
 QString textoCelda(const QVariant& v, const QString& formato);

@@ -26,14 +26,8 @@ QString quitarAcentos(const QString& s)
 
 QString mayusculas(const QString& s)
 {
-    QString r = s;
-    for (QChar& c : r) {
-        if (c >= 'a' && c <= 'z')
-            c = QChar(c.unicode() - 32);
-        else if (c == QChar(0x00F1)) // ñ
-            c = QChar(0x00D1);
-    }
-    return r;
+    // Every letter of any alphabet: a name is never stored half in small letters.
+    return s.toUpper();
 }
 
 QString minusculas(const QString& s)
@@ -43,6 +37,19 @@ QString minusculas(const QString& s)
         if (c >= 'A' && c <= 'Z')
             c = QChar(c.unicode() + 32);
     }
+    return r;
+}
+
+QString plegado(const QString& s)
+{
+    // Ñ stands aside while the accents come off: decomposed, it would lose its tilde too.
+    constexpr QChar kEne(0x00D1);
+    constexpr QChar kApartado(0xE000);
+    QString r = mayusculas(s);
+    r.replace(kEne, kApartado);
+    r = r.normalized(QString::NormalizationForm_D);
+    r.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    r.replace(kApartado, kEne);
     return r;
 }
 

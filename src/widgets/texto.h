@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The text rules of stored names. Case changes touch only the ASCII letters and ñ: accented
-// letters keep their case.
+// The text rules of stored names: names in capitals, every letter of them accented ones
+// included; portions with A to Z in small letters.
 namespace texto
 {
 
@@ -11,9 +11,12 @@ namespace texto
 QString recortar(const QString& s);
 // Folds the acute accents of the five vowels; every other character passes unchanged.
 QString quitarAcentos(const QString& s);
-// a to z into A to Z, and ñ into Ñ.
+// Every letter into its capital, by the Unicode rules (ó into Ó, ß into SS).
 QString mayusculas(const QString& s);
 // A to Z into a to z.
 QString minusculas(const QString& s);
+// The text as a search compares it: in capitals, every accent away (Á, À, Ä as A) but Ñ kept
+// its own letter, as the name filters compare.
+QString plegado(const QString& s);
 
 } // namespace texto

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QTimer>
 #include <malloc.h>
 
@@ -58,17 +57,6 @@ void Ventana::closeEvent(QCloseEvent* e)
     QDialog::closeEvent(e);
     if (e->isAccepted())
         cerrando();
-}
-
-void Ventana::keyPressEvent(QKeyEvent* e)
-{
-    // A stray Esc (often the second one, after the first closed a lookup's list) must not throw
-    // away the user's work; a window without changes closes as always.
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && hayCambios()) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 void Ventana::reject()

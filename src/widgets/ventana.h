@@ -6,8 +6,8 @@
 // again when a window it opened closes, and FormClose when it closes, however it is closed.
 //
 // A window that holds changes the user has not saved (hayCambios) never loses them by accident:
-// Esc does nothing then, and closing it by its close box asks first. A save that stores the
-// changes clears them before the window closes itself.
+// closing it by Esc or by its close box asks first, No by default, so a stray Esc keeps the
+// work. A save that stores the changes clears them before the window closes itself.
 class Ventana : public QDialog
 {
     Q_OBJECT
@@ -33,7 +33,6 @@ protected:
     virtual void FormClose() {}
 
     void done(int r) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     // The program learns of every window as it is shown.
     void showEvent(QShowEvent* e) override;

@@ -82,7 +82,7 @@ bool DialogosGuion::reporteError(QWidget*, const QString& texto, const QString& 
 {
     errores << texto;
     detalles << detalle;
-    return false;
+    return terminar;
 }
 
 bool DialogosGuion::abrirUrl(const QUrl& url)

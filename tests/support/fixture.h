@@ -33,6 +33,7 @@ public:
     QList<QDialog*> ventanas; // windows shown modally, in order
     QList<QUrl> urls;
     bool urlAbre = true;
+    bool terminar = false; // the error report's answer: end the program
     QDateTime reloj = QDateTime(QDate(2024, 3, 5), QTime(9, 7));
     // Acts on a window while it is shown modally; the window is closed afterwards if still open,
     // its unsaved changes discarded.
