@@ -14,6 +14,7 @@
 #include "diets/panel_nutrientes.h"
 #include "widgets/sesion.h"
 
+#include <QAccessible>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -161,6 +162,7 @@ private slots:
     void bandasEnLosBordes();
     void panelSigueALaSemana();
     void ventanaDeObjetivos();
+    void objetivoRechazadoNoSeGuarda();
 };
 
 void TestNutricion::totalesPorDia()
@@ -452,6 +454,41 @@ void TestNutricion::ventanaDeObjetivos()
              (QList<QVariantList>{{0, 1800.0}, {id, 2500.0}}));
     QCOMPARE(d->nutrientes->item(PanelNutrientes::kFilaObjetivo, kcal)->text(),
              QStringLiteral("2.500,0"));
+}
+
+// Guardar pressed through its accessible action while a target box holds a refused figure stores
+// nothing and names the box; saved once corrected, a target nobody touched keeps its decimals.
+void TestNutricion::objetivoRechazadoNoSeGuarda()
+{
+    Entorno e;
+    AlmacenDietas almacen(ui::conex());
+    Objetivos guardados = objetivosDeReferencia();
+    guardados[static_cast<int>(Nutriente::Fibra)] = 25.55;
+    almacen.guardarObjetivos(0, guardados);
+    Tf_obj general(f_main);
+    general.show();
+    QVERIFY(QTest::qWaitForWindowActive(&general));
+    CajaNumero* kcal = general.caja(Nutriente::Kcal);
+    kcal->setFocus();
+    QTRY_VERIFY(kcal->hasFocus());
+    kcal->selectAll();
+    QTest::keyClicks(kcal, QStringLiteral("200000"));
+    QSignalSpy pulsado(general.b_save, &QPushButton::clicked);
+    QAccessible::queryAccessibleInterface(general.b_save)
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(pulsado.count(), 1);
+    QVERIFY2(e.dialogos.ultimo().startsWith(kcal->accessibleName() +
+                                            QStringLiteral(": 200000 está fuera de lo permitido")),
+             qPrintable(e.dialogos.ultimo()));
+    QCOMPARE(almacen.objetivos(0), guardados);
+    QVERIFY(general.isVisible());
+
+    kcal->setText(QStringLiteral("1.800"));
+    general.b_saveClick();
+    Objetivos esperados = guardados;
+    esperados[static_cast<int>(Nutriente::Kcal)] = 1800;
+    QCOMPARE(almacen.objetivos(0), esperados);
 }
 
 QTEST_MAIN(TestNutricion)

@@ -91,7 +91,7 @@ Objetivos Tf_obj::mostrados() const
 {
     Objetivos o{};
     for (int i = 0; i < kNutrientes; ++i)
-        o[i] = valores[i]->value();
+        o[i] = valores[i]->valorExacto();
     return o;
 }
 
@@ -132,6 +132,8 @@ void Tf_obj::b_refClick()
 
 void Tf_obj::b_saveClick()
 {
+    if (!cajasConfirmadas(this))
+        return;
     if (m_idDieta != 0 && !propios->isChecked())
         m_almacen.quitarObjetivos(m_idDieta);
     else
