@@ -140,6 +140,7 @@ private slots:
     void rangos();
     void cantidadRechazadaNoSeEscribe_data();
     void cantidadRechazadaNoSeEscribe();
+    void multiplicadorTecleadoCuentaAlAgregar();
     void agregarRechazado_data();
     void agregarRechazado();
     void ingrediente256Rechazado();
@@ -514,6 +515,27 @@ void TestRecetas::cantidadRechazadaNoSeEscribe()
     QVERIFY(r->isVisible());
     QTRY_VERIFY(r->can->hasFocus());
     QCOMPARE(r->can->text(), QStringLiteral("20000"));
+}
+
+// A multiplier typed and not left before Agregar is pressed through its accessible action counts
+// as if the box had been left: the quantity follows it.
+void TestRecetas::multiplicadorTecleadoCuentaAlAgregar()
+{
+    Entorno e;
+    e.alimento("AVENA", 100, 350);
+    Tf_rec* r = editorNuevo();
+    QVERIFY(QTest::qWaitForWindowActive(r));
+    elegir(r, "AVENA");
+    r->mu->setFocus();
+    QTRY_VERIFY(r->mu->hasFocus());
+    r->mu->selectAll();
+    QTest::keyClicks(r->mu, "3");
+    QSignalSpy pulsado(r->b_add, &QPushButton::clicked);
+    QAccessible::queryAccessibleInterface(r->b_add)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(pulsado.count(), 1);
+    QVERIFY(e.dialogos.mensajes.isEmpty());
+    QCOMPARE(e.filas("SELECT grs, cal FROM rtemp"), (QList<QVariantList>{{300.0, 1050.0}}));
 }
 
 void TestRecetas::agregarRechazado_data()

@@ -128,7 +128,13 @@ bool CajaNumero::leave()
 
 bool CajaNumero::confirmar()
 {
-    return confirmarTexto(accessibleName().isEmpty() ? QString() : accessibleName() + ": ");
+    const bool tecleado = !textoPropio();
+    if (!confirmarTexto(accessibleName().isEmpty() ? QString() : accessibleName() + ": "))
+        return false;
+    // The window follows a committed figure as it does when the user leaves the box.
+    if (tecleado)
+        emit editingDone();
+    return true;
 }
 
 bool CajaNumero::confirmarTexto(const QString& prefijo)

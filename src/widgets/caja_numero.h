@@ -46,7 +46,8 @@ public:
     // Commits the text as the user leaves the box; false (after the message) when it is not a
     // number. Called by the focus handling; tests call it to leave the box.
     bool leave();
-    // The same, for a check made away from the box: the message starts with the box's name.
+    // The same, for a check made away from the box: the message starts with the box's name,
+    // and a typed figure committed here is announced as leaving the box announces it.
     bool confirmar();
 
 signals:
