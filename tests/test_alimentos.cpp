@@ -10,6 +10,7 @@
 #include "photos/sin_foto.h"
 #include "widgets/formato.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
@@ -38,6 +39,11 @@ private slots:
     void rangos_data();
     void rangos();
     void kcalFueraDeRangoNoDesborda();
+    void cajaRechazadaNoGuarda_data();
+    void cajaRechazadaNoGuarda();
+    void sinCambiosSeGuardaComoEstaba_data();
+    void sinCambiosSeGuardaComoEstaba();
+    void medidaRenombradaConservaSuPeso();
     void cambiosSinGuardar_data();
     void cambiosSinGuardar();
 
@@ -199,7 +205,8 @@ void TestAlimentos::guardarNuevoConFormasGuardadas()
     ed->lst_marcas->setCurrentIndex(0); // brands in name order: LA HUERTA first
     ed->lst_marcasSelect();
     QCOMPARE(ed->idm->asInteger(), marca);
-    ed->can->setValue(120.456);
+    // Typed, so rounded to the box's decimals; the check before the save commits it.
+    ed->can->setText(QStringLiteral("120,456"));
     ed->cal->setValue(30);
     CajaNumero* cajas[] = {ed->ch, ed->az, ed->pro, ed->gt, ed->gs,
                            ed->gp, ed->gm, ed->gr,  ed->co, ed->fi};
@@ -496,7 +503,150 @@ void TestAlimentos::rangos()
     }
     QVERIFY(ed->ene->value() >= 0);
     ed->b_saveClick();
-    QCOMPARE(e.valor(QStringLiteral("SELECT %1 FROM alimentos").arg(columna)).toDouble(), guardado);
+    // A refused figure is never stored as something else: the food waits to be corrected.
+    QCOMPARE(e.contar(QStringLiteral("alimentos")), aceptado ? 1 : 0);
+    if (aceptado)
+        QCOMPARE(e.valor(QStringLiteral("SELECT %1 FROM alimentos").arg(columna)).toDouble(),
+                 guardado);
+}
+
+void TestAlimentos::cajaRechazadaNoGuarda_data()
+{
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("dejada");    // left with Tab (and refused) before Guardar
+    QTest::addColumn<bool>("accesible"); // Guardar pressed through its accessible action
+    QTest::addColumn<QString>("mensaje");
+    const QString potasio = QStringLiteral("Potasio: 3000000000 está fuera de lo permitido");
+    const QString kcal = QStringLiteral("Calorías: 1.000.000.000 está fuera de lo permitido");
+    QTest::newRow("potasio rechazado, acción") << "po"
+                                               << "3000000000" << true << true << potasio;
+    QTest::newRow("potasio rechazado, clic") << "po"
+                                             << "3000000000" << true << false << potasio;
+    QTest::newRow("kcal con miles sin dejar, acción") << "cal"
+                                                      << "1.000.000.000" << false << true << kcal;
+    QTest::newRow("kcal con miles sin dejar, clic") << "cal"
+                                                    << "1.000.000.000" << false << false << kcal;
+}
+
+// Guardar reached without leaving the box the usual way (an assistive tool's action, a click
+// where no window manager moves the focus) stores nothing while a box holds a refused figure,
+// and says which box.
+void TestAlimentos::cajaRechazadaNoGuarda()
+{
+    QFETCH(QString, caja);
+    QFETCH(QString, texto);
+    QFETCH(bool, dejada);
+    QFETCH(bool, accesible);
+    QFETCH(QString, mensaje);
+    Entorno e;
+    e.marca(QStringLiteral("M"));
+    Tf_alim* ed = editorNuevo();
+    ed->show();
+    QVERIFY(QTest::qWaitForWindowActive(ed));
+    ed->nom->setText(QStringLiteral("Sal"));
+    CajaNumero* c = caja == "po" ? ed->po : ed->cal;
+    c->setFocus();
+    QTRY_VERIFY(c->hasFocus());
+    c->selectAll();
+    QTest::keyClicks(c, texto);
+    if (dejada)
+        QTest::keyClick(c, Qt::Key_Tab);
+    QSignalSpy pulsado(ed->b_save, &QPushButton::clicked);
+    if (accesible) {
+        QAccessibleInterface* boton = QAccessible::queryAccessibleInterface(ed->b_save);
+        QVERIFY(boton && boton->actionInterface());
+        boton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    } else {
+        QTest::mouseClick(ed->b_save, Qt::LeftButton);
+    }
+    QTRY_COMPARE(pulsado.count(), 1);
+    QCOMPARE(e.contar(QStringLiteral("alimentos")), 0);
+    QVERIFY2(e.dialogos.ultimo().startsWith(mensaje), qPrintable(e.dialogos.ultimo()));
+    QVERIFY(
+        !e.dialogos.textos().contains(QStringLiteral("Nuevo Alimento guardado correctamente!")));
+    QVERIFY(ed->isVisible());
+    QTRY_VERIFY(c->hasFocus());
+    QCOMPARE(c->text(), texto);
+
+    // Corrected, the same Guardar stores the figure.
+    c->setText(QStringLiteral("3.500"));
+    ed->b_saveClick();
+    QCOMPARE(e.valor(QStringLiteral("SELECT %1 FROM alimentos").arg(caja == "po" ? "pot" : "cal"))
+                 .toDouble(),
+             3500.0);
+}
+
+void TestAlimentos::sinCambiosSeGuardaComoEstaba_data()
+{
+    QTest::addColumn<QString>("alimento");
+    QTest::addColumn<bool>("tecleada"); // the protein typed over before saving
+    // Cholesterol 0,005 and polyunsaturates 0,035: more decimals than the boxes show.
+    QTest::newRow("leche desnatada al 1 %") << "LECHE 1% GRASA" << false;
+    QTest::newRow("huevo") << "HUEVO" << false;
+    QTest::newRow("colesterol de 0,001") << "PURE DE PATATA" << false;
+    QTest::newRow("leche con las proteínas tecleadas") << "LECHE 1% GRASA" << true;
+}
+
+// A delivered food opened and saved is stored again as it was: only a figure the user typed is
+// rounded to its box's decimals.
+void TestAlimentos::sinCambiosSeGuardaComoEstaba()
+{
+    QFETCH(QString, alimento);
+    QFETCH(bool, tecleada);
+    Entorno e(db::Contenido::ConCatalogo);
+    const int id =
+        e.valor(QStringLiteral("SELECT id_al FROM alimentos WHERE anom='%1'").arg(alimento))
+            .toInt();
+    QVERIFY(id > 0);
+    const QString fila = QStringLiteral("SELECT * FROM alimentos WHERE id_al=%1").arg(id);
+    auto textos = [&] {
+        QStringList t;
+        for (const QVariant& v : e.filas(fila).value(0))
+            t << v.toString();
+        return t;
+    };
+    QStringList esperada = textos();
+    Tf_alim* ed = editorDe(id);
+    ed->show();
+    QVERIFY(QTest::qWaitForWindowActive(ed));
+    // Passing through the boxes by keyboard does not count as changing them.
+    for (CajaNumero* c : {ed->can, ed->cal, ed->gp, ed->co}) {
+        c->setFocus();
+        QTRY_VERIFY(c->hasFocus());
+    }
+    ed->nom->setFocus();
+    if (tecleada) {
+        ed->pro->setFocus();
+        QTRY_VERIFY(ed->pro->hasFocus());
+        ed->pro->selectAll();
+        QTest::keyClicks(ed->pro, QStringLiteral("3,456"));
+        const int columna =
+            e.filas(QStringLiteral("SELECT name FROM pragma_table_info('alimentos')"))
+                .indexOf(QVariantList{QStringLiteral("pro")});
+        QVERIFY(columna >= 0);
+        esperada[columna] = QStringLiteral("3.46");
+    }
+    ed->b_saveClick();
+    QCOMPARE(e.dialogos.ultimo(), QStringLiteral("El Alimento fue Modificado correctamente!"));
+    QCOMPARE(textos(), esperada);
+}
+
+// Renaming a measure keeps the weight it was stored with, decimals the box does not show included.
+void TestAlimentos::medidaRenombradaConservaSuPeso()
+{
+    Entorno e;
+    const int id = e.alimento(QStringLiteral("AZUCAR"), 100, 387, 1, QStringLiteral("100 g"));
+    e.ejecutar(QStringLiteral("INSERT INTO medidas(id_al,nom,grs) VALUES(%1,'cucharadita',4.725)")
+                   .arg(id));
+    Tf_alim* ed = editorDe(id);
+    ed->lmed->setCurrentRow(0);
+    QCOMPARE(ed->mgrs->text(), QStringLiteral("4,72"));
+    ed->mnom->setText(QStringLiteral("cucharadita rasa"));
+    ed->b_mcambiarClick();
+    ed->b_saveClick();
+    QCOMPARE(e.filas(QStringLiteral("SELECT nom, grs FROM medidas")),
+             (QList<QVariantList>{{QStringLiteral("cucharadita rasa"), 4.725}}));
 }
 
 // A figure typed past the kcal range never reaches the energy as a wrapped number.
@@ -659,8 +809,8 @@ void TestAlimentos::medidaRechazada_data()
                                  << "100000,01"
                                  << "100000,01 está fuera de lo permitido";
     QTest::newRow("no es un número") << "taza"
-                                     << "1.000"
-                                     << "1.000";
+                                     << "1,2,3"
+                                     << "1,2,3 is not a valid number";
 }
 
 // A measure needs a name and a weight within the range every weight of a food has; a refused
@@ -678,7 +828,7 @@ void TestAlimentos::medidaRechazada()
     ed->b_madd_medClick();
     QCOMPARE(ed->lmed->count(), 0);
     QCOMPARE(e.dialogos.mensajes.size(), 1);
-    QVERIFY2(e.dialogos.ultimo().startsWith(mensaje), qPrintable(e.dialogos.ultimo()));
+    QVERIFY2(e.dialogos.ultimo().contains(mensaje), qPrintable(e.dialogos.ultimo()));
     ed->b_saveClick();
     QCOMPARE(e.contar(QStringLiteral("medidas")), 0);
 }

@@ -16,6 +16,7 @@
 #include "widgets/texto.h"
 #include "widgets/ventana.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
@@ -62,6 +63,9 @@ private slots:
     void atajosSoloEnLaVentanaPrincipal();
     void busquedaSeleccionaAlEntrar();
     void cajaEnteraFiltraTeclas();
+    void cajaLeeLoQueSeTecleaOPega_data();
+    void cajaLeeLoQueSeTecleaOPega();
+    void cajasConfirmadasAntesDeGuardar();
     void errorNoAtrapadoVaAlReporte();
     void busquedaConservaLoElegidoAlReabrir();
 };
@@ -129,8 +133,12 @@ void TestArranque::lecturaDeNumeros_data()
     QTest::newRow("entero") << "-3" << true << -3.0;
     QTest::newRow("blancos alrededor") << " 7 " << true << 7.0;
     QTest::newRow("solo decimales") << ",5" << true << 0.5;
-    QTest::newRow("con miles") << "1.234,50" << false << 0.0;
+    QTest::newRow("con miles") << "1.234,50" << true << 1234.5;
+    QTest::newRow("miles sin decimales") << "-1.000" << true << -1000.0;
     QTest::newRow("punto decimal") << "1.5" << false << 0.0;
+    QTest::newRow("miles mal agrupados") << "1.23,5" << false << 0.0;
+    QTest::newRow("cero y miles") << "0.500" << false << 0.0;
+    QTest::newRow("forma inglesa") << "1,234.5" << false << 0.0;
     QTest::newRow("letras") << "abc" << false << 0.0;
     QTest::newRow("vacio") << "" << false << 0.0;
     QTest::newRow("dos comas") << "1,2,3" << false << 0.0;
@@ -588,7 +596,7 @@ void TestArranque::cajaDecimal()
     QCOMPARE(caja.currentValue(), 2.665);
     QVERIFY(caja.leave());
     QCOMPARE(caja.text(), QStringLiteral("2,66"));
-    // A text with grouping points is not a plain number: current value falls back.
+    // The box's own display, grouping point and all, stands for its value.
     caja.setValue(1234.5);
     QCOMPARE(caja.currentValue(), 1234.5);
 }
@@ -771,12 +779,152 @@ void TestArranque::cajaEnteraFiltraTeclas()
     auto* entero = CajaNumero::entero(&ventana);
     auto* decimal = CajaNumero::decimal(2, QStringLiteral("#,0.00"), &ventana);
     ventana.show();
+    // Letters never go in; points and commas do, to be read or refused when the box is left.
     entero->clear();
     QTest::keyClicks(entero, QStringLiteral("1a2.,-3+"));
-    QCOMPARE(entero->text(), QStringLiteral("12-3"));
+    QCOMPARE(entero->text(), QStringLiteral("12.,-3"));
     decimal->clear();
-    QTest::keyClicks(decimal, QStringLiteral("1.5x.,2"));
-    QCOMPARE(decimal->text(), QStringLiteral("1,52"));
+    QTest::keyClicks(decimal, QStringLiteral("1.5x.,2+"));
+    QCOMPARE(decimal->text(), QStringLiteral("1.5.,2+"));
+}
+
+void TestArranque::cajaLeeLoQueSeTecleaOPega_data()
+{
+    QTest::addColumn<bool>("entero");
+    QTest::addColumn<QString>("modo"); // teclado, pegado, or keypad for the numeric keypad's keys
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<double>("valor"); // what the box holds after leaving it; 7 when refused
+    QTest::addColumn<QString>("mensaje");
+    const double rechazado = 7;
+    // The program's own display form, typed or pasted from a list, is that number.
+    QTest::newRow("miles y decimales tecleados") << false << "teclado"
+                                                 << "1.234,5" << 1234.5 << "";
+    QTest::newRow("mil tecleado") << false << "teclado"
+                                  << "1.000" << 1000.0 << "";
+    QTest::newRow("pegado de la lista") << false << "pegado"
+                                        << "1.234,56" << 1234.56 << "";
+    QTest::newRow("pegado negativo") << false << "pegado"
+                                     << "-1.234.567,5" << -1234567.5 << "";
+    QTest::newRow("coma del teclado numérico") << false << "keypad"
+                                               << "1.5" << 1.5 << "";
+    QTest::newRow("entero con miles") << true << "pegado"
+                                      << "1.234" << 1234.0 << "";
+    // A comma in a whole number is refused, never dropped.
+    QTest::newRow("entero con coma")
+        << true << "teclado"
+        << "12,7" << rechazado
+        << "12,7 no es un número entero: este valor se escribe sin decimales.";
+    // What could be read two ways is refused, saying how it would have been read.
+    QTest::newRow("punto por coma")
+        << false << "teclado"
+        << "1.5" << rechazado
+        << "1.5 no se puede leer con certeza: ¿quiso decir 1,5? Los decimales van tras la coma "
+           "y los miles pueden separarse con punto (1.234,5).";
+    QTest::newRow("cero con miles")
+        << false << "teclado"
+        << "0.500" << rechazado
+        << "0.500 no se puede leer con certeza: ¿quiso decir 0,5? Los decimales van tras la "
+           "coma y los miles pueden separarse con punto (1.234,5).";
+    QTest::newRow("miles mal puestos")
+        << false << "pegado"
+        << "1.23,5" << rechazado
+        << "1.23,5 no se puede leer con certeza: ¿quiso decir 123,5? Los decimales van tras la "
+           "coma y los miles pueden separarse con punto (1.234,5).";
+    QTest::newRow("entero con punto decimal")
+        << true << "teclado"
+        << "2.5" << rechazado
+        << "2.5 no se puede leer con certeza: ¿quiso decir 2,5? Los decimales van tras la coma "
+           "y los miles pueden separarse con punto (1.234,5).";
+    QTest::newRow("dos comas") << false << "teclado"
+                               << "1,2,3" << rechazado << "1,2,3 is not a valid number";
+    QTest::newRow("forma inglesa")
+        << false << "pegado"
+        << "1,234.5" << rechazado
+        << "1,234.5 no se puede leer con certeza: ¿quiso decir 1234,5? Los decimales van tras "
+           "la coma y los miles pueden separarse con punto (1.234,5).";
+}
+
+// Typed key by key or pasted into a box, then left with Tab, as the user does.
+void TestArranque::cajaLeeLoQueSeTecleaOPega()
+{
+    QFETCH(bool, entero);
+    QFETCH(QString, modo);
+    QFETCH(QString, texto);
+    QFETCH(double, valor);
+    QFETCH(QString, mensaje);
+    Entorno e;
+    QWidget ventana;
+    auto* caja = entero ? CajaNumero::entero(&ventana)
+                        : CajaNumero::decimal(2, QStringLiteral("#,0.00"), &ventana);
+    new QLineEdit(&ventana);
+    caja->setValue(7);
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowActive(&ventana));
+    caja->setFocus();
+    QTRY_VERIFY(caja->hasFocus());
+    caja->selectAll();
+    if (modo == QLatin1String("pegado")) {
+        QApplication::clipboard()->setText(texto);
+        QTest::keySequence(caja, QKeySequence::Paste);
+    } else {
+        for (const QChar c : texto) {
+            const bool decimal = c == '.' || c == ',';
+            QTest::keyClick(caja, c.toLatin1(),
+                            modo == QLatin1String("keypad") && decimal ? Qt::KeypadModifier
+                                                                       : Qt::NoModifier);
+        }
+    }
+    QTest::keyClick(caja, Qt::Key_Tab);
+    QCOMPARE(e.dialogos.ultimo(), mensaje);
+    QCOMPARE(caja->value(), valor);
+    if (!mensaje.isEmpty()) {
+        QTRY_VERIFY(caja->hasFocus());
+        QCOMPARE(caja->text(), texto);
+    }
+}
+
+// The check a window makes before writing: the focused box's typed text is committed, and a box
+// holding a refused text stops the write, named in the message and given the focus; a box the
+// user cannot reach is not held against them.
+void TestArranque::cajasConfirmadasAntesDeGuardar()
+{
+    Entorno e;
+    QWidget ventana;
+    auto* tecleada = CajaNumero::decimal(2, QStringLiteral("#,0.00"), &ventana);
+    auto* rechazada = CajaNumero::entero(&ventana);
+    nombrar(tecleada, QStringLiteral("Peso:"));
+    nombrar(rechazada, QStringLiteral("Potasio"));
+    auto* oculta = CajaNumero::entero(&ventana);
+    auto* apagada = CajaNumero::entero(&ventana);
+    auto* fija = CajaNumero::entero(&ventana);
+    for (CajaNumero* c : {oculta, apagada, fija})
+        c->setText(QStringLiteral("x"));
+    oculta->hide();
+    apagada->setEnabled(false);
+    fija->setReadOnly(true);
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowActive(&ventana));
+
+    QVERIFY(cajasConfirmadas(&ventana));
+    QVERIFY(e.dialogos.mensajes.isEmpty());
+
+    tecleada->setFocus();
+    QTRY_VERIFY(tecleada->hasFocus());
+    tecleada->setText(QStringLiteral("1.234,567"));
+    rechazada->setText(QStringLiteral("3000000000"));
+    QVERIFY(!cajasConfirmadas(&ventana));
+    QCOMPARE(tecleada->value(), 1234.57);
+    QCOMPARE(e.dialogos.textos(),
+             QStringList{QStringLiteral("Potasio: 3000000000 está fuera de lo permitido: el valor "
+                                        "debe estar entre -2147483648 y 2147483647.")});
+    QTRY_VERIFY(rechazada->hasFocus());
+    QCOMPARE(rechazada->text(), QStringLiteral("3000000000"));
+    QCOMPARE(rechazada->value(), 0.0);
+
+    rechazada->setText(QStringLiteral("12"));
+    QVERIFY(cajasConfirmadas(&ventana));
+    QCOMPARE(rechazada->value(), 12.0);
+    QCOMPARE(e.dialogos.mensajes.size(), 1);
 }
 
 void TestArranque::errorNoAtrapadoVaAlReporte()

@@ -181,7 +181,7 @@ private slots:
     void kcalPorUnidad_data();
     void kcalPorUnidad();
     void agregarSinEleccionNoCambiaNada();
-    void cantidadNoNumericaUsaLaGuardada();
+    void cantidadRechazadaNoSeAgrega();
     void avanceDeComidaYDia_data();
     void avanceDeComidaYDia();
     void quitarCeldaYRepetir();
@@ -421,7 +421,9 @@ void TestDietas::agregarSinEleccionNoCambiaNada()
     QCOMPARE(d->dieta->celda(1, 1), QString());
 }
 
-void TestDietas::cantidadNoNumericaUsaLaGuardada()
+// Agregar pressed through its accessible action, away from the quantity box, adds nothing while
+// the box holds a refused text, and says which box; corrected, the quantity typed is the one added.
+void TestDietas::cantidadRechazadaNoSeAgrega()
 {
     Entorno e;
     receta(e, QStringLiteral("SOPA"), 80);
@@ -430,9 +432,19 @@ void TestDietas::cantidadNoNumericaUsaLaGuardada()
     d->can->setText(QStringLiteral("dos"));
     QVERIFY(!d->can->leave());
     QCOMPARE(e.dialogos.ultimo(), QStringLiteral("dos is not a valid number"));
+    QSignalSpy pulsado(d->b_add, &QPushButton::clicked);
+    QAccessibleInterface* boton = QAccessible::queryAccessibleInterface(d->b_add);
+    QVERIFY(boton && boton->actionInterface());
+    boton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(pulsado.count(), 1);
+    QCOMPARE(e.dialogos.ultimo(), QStringLiteral("Cant./Porc.: dos is not a valid number"));
+    QCOMPARE(e.contar(QStringLiteral("dtemp")), 0);
+    QCOMPARE(d->dieta->celda(1, 1), QString());
+
+    d->can->setText(QStringLiteral("2"));
     d->b_addClick();
-    QCOMPARE(temporal(e).value(0).value(4).toDouble(), 1.0);
-    QCOMPARE(temporal(e).value(0).value(5).toDouble(), 80.0);
+    QCOMPARE(temporal(e).value(0).value(4).toDouble(), 2.0);
+    QCOMPARE(temporal(e).value(0).value(5).toDouble(), 160.0);
 }
 
 void TestDietas::avanceDeComidaYDia_data()
@@ -1145,9 +1157,14 @@ void TestDietas::porcionesDentroDeRango()
     }
     d->canEditingDone();
     d->b_add->click();
-    const double esperadas = aceptadas ? porciones : 1.0;
-    QCOMPARE(temporal(e).value(0).value(4).toDouble(), esperadas);
-    QCOMPARE(temporal(e).value(0).value(5).toDouble(), esperadas * 80);
+    if (!aceptadas) {
+        // Nothing goes in under a figure the user was told is refused.
+        QCOMPARE(e.contar(QStringLiteral("dtemp")), 0);
+        QVERIFY(e.dialogos.ultimo().startsWith(QStringLiteral("Cant./Porc.: ") + texto));
+        return;
+    }
+    QCOMPARE(temporal(e).value(0).value(4).toDouble(), porciones);
+    QCOMPARE(temporal(e).value(0).value(5).toDouble(), porciones * 80);
 }
 
 void TestDietas::titulosFijosAlPulsarCeldaBaja_data()

@@ -19,6 +19,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QAccessible>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -174,6 +175,7 @@ private slots:
     void kcalDeLosAlimentosDeHoy();
     void objetivosDeUnaDietaNueva();
     void palabrasEnterasEnElPanel();
+    void objetivoRechazadoNoSeGuarda();
 };
 
 void TestNutricion::totalesPorDia()
@@ -755,6 +757,43 @@ void TestNutricion::palabrasEnterasEnElPanel()
     QTRY_VERIFY(alto <= p->viewport()->height() || p->verticalScrollBar()->isVisible());
     QVERIFY(p->columnWidth(kNutrientes - 1) > 0);
     QVERIFY(p->horizontalHeader()->length() <= p->viewport()->width());
+}
+
+// Guardar pressed through its accessible action while a target box holds a refused figure stores
+// nothing and names the box; saved once corrected, a target nobody touched keeps its decimals.
+void TestNutricion::objetivoRechazadoNoSeGuarda()
+{
+    Entorno e;
+    AlmacenDietas almacen(ui::conex());
+    Objetivos guardados = objetivosDeReferencia();
+    guardados[static_cast<int>(Nutriente::Fibra)] = 25.55;
+    almacen.guardarObjetivos(0, guardados);
+    Tf_obj general(f_main);
+    general.show();
+    QVERIFY(QTest::qWaitForWindowActive(&general));
+    CajaNumero* kcal = general.caja(Nutriente::Kcal);
+    kcal->setFocus();
+    QTRY_VERIFY(kcal->hasFocus());
+    kcal->selectAll();
+    QTest::keyClicks(kcal, QStringLiteral("200000"));
+    QSignalSpy pulsado(general.b_save, &QPushButton::clicked);
+    QAccessible::queryAccessibleInterface(general.b_save)
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(pulsado.count(), 1);
+    QVERIFY2(e.dialogos.ultimo().startsWith(kcal->accessibleName() +
+                                            QStringLiteral(": 200000 está fuera de lo permitido")),
+             qPrintable(e.dialogos.ultimo()));
+    QCOMPARE(almacen.objetivos(0), guardados);
+    QVERIFY(general.isVisible());
+
+    kcal->setText(QStringLiteral("1.800"));
+    general.b_saveClick();
+    Objetivos esperados = guardados;
+    esperados[static_cast<int>(Nutriente::Kcal)] = 1800;
+    // One energy target: the kJ follow the kcal.
+    esperados[static_cast<int>(Nutriente::KJ)] = 1800 * kKjPorKcal;
+    QCOMPARE(almacen.objetivos(0), esperados);
 }
 
 QTEST_MAIN(TestNutricion)

@@ -12,6 +12,7 @@
 #include "recipes/receta.h"
 #include "widgets/formato.h"
 
+#include <QAccessible>
 #include <QCompleter>
 #include <QFile>
 #include <QLayout>
@@ -141,6 +142,9 @@ private slots:
     void buscaPorOtroNombre();
     void rangos_data();
     void rangos();
+    void cantidadRechazadaNoSeEscribe_data();
+    void cantidadRechazadaNoSeEscribe();
+    void multiplicadorTecleadoCuentaAlAgregar();
     void agregarRechazado_data();
     void agregarRechazado();
     void ingrediente256Rechazado();
@@ -589,6 +593,67 @@ void TestRecetas::rangos()
     QCOMPARE(e.dialogos.ultimo(), mensaje);
     QCOMPARE(r->can->value(), cantidad);
     QCOMPARE(r->ca->value(), cantidad * (alimento == "AVENA" ? 3.5 : 3));
+}
+
+void TestRecetas::cantidadRechazadaNoSeEscribe_data()
+{
+    QTest::addColumn<bool>("guardar"); // Guardar the recipe, or Agregar the ingredient
+    QTest::newRow("agregar") << false;
+    QTest::newRow("guardar") << true;
+}
+
+// A quantity over the limit, typed and not left, with Agregar or Guardar pressed through their
+// accessible action: the box is checked first, refuses the figure by name, and nothing is written.
+void TestRecetas::cantidadRechazadaNoSeEscribe()
+{
+    QFETCH(bool, guardar);
+    Entorno e;
+    e.alimento("ARROZ", 100, 130);
+    e.alimento("AVENA", 100, 350);
+    Tf_rec* r = editorNuevo();
+    QVERIFY(QTest::qWaitForWindowActive(r));
+    r->rnom->setText("GACHAS");
+    agregar(r, "ARROZ", 50);
+    elegir(r, "AVENA");
+    r->can->setFocus();
+    QTRY_VERIFY(r->can->hasFocus());
+    r->can->selectAll();
+    QTest::keyClicks(r->can, "20000");
+    QPushButton* boton = guardar ? r->b_save : r->b_add;
+    QSignalSpy pulsado(boton, &QPushButton::clicked);
+    QAccessibleInterface* accesible = QAccessible::queryAccessibleInterface(boton);
+    QVERIFY(accesible && accesible->actionInterface());
+    accesible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(pulsado.count(), 1);
+    QCOMPARE(e.dialogos.ultimo(),
+             QStringLiteral("CANTIDAD: 20000 está fuera de lo permitido: el valor debe estar "
+                            "entre 0,00 y 10.000,00."));
+    QCOMPARE(tabla(e), QStringList{"1 ARROZ"});
+    QCOMPARE(e.contar("recetas"), 0);
+    QVERIFY(r->isVisible());
+    QTRY_VERIFY(r->can->hasFocus());
+    QCOMPARE(r->can->text(), QStringLiteral("20000"));
+}
+
+// A multiplier typed and not left before Agregar is pressed through its accessible action counts
+// as if the box had been left: the quantity follows it.
+void TestRecetas::multiplicadorTecleadoCuentaAlAgregar()
+{
+    Entorno e;
+    e.alimento("AVENA", 100, 350);
+    Tf_rec* r = editorNuevo();
+    QVERIFY(QTest::qWaitForWindowActive(r));
+    elegir(r, "AVENA");
+    r->mu->setFocus();
+    QTRY_VERIFY(r->mu->hasFocus());
+    r->mu->selectAll();
+    QTest::keyClicks(r->mu, "3");
+    QSignalSpy pulsado(r->b_add, &QPushButton::clicked);
+    QAccessible::queryAccessibleInterface(r->b_add)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(pulsado.count(), 1);
+    QVERIFY(e.dialogos.mensajes.isEmpty());
+    QCOMPARE(e.filas("SELECT grs, cal FROM rtemp"), (QList<QVariantList>{{300.0, 1050.0}}));
 }
 
 void TestRecetas::agregarRechazado_data()

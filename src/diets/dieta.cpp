@@ -524,6 +524,8 @@ std::optional<QString> Tf_diet::motivoParaNoAgregar() const
 
 void Tf_diet::b_addClick()
 {
+    if (!cajasConfirmadas(this))
+        return;
     if (const std::optional<QString> motivo = motivoParaNoAgregar()) {
         // An empty choice is the planner's way to skip a meal, not a mistake.
         if (lst_rec->currentText().isEmpty() && lst_ali->currentText().isEmpty())

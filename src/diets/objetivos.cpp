@@ -122,7 +122,7 @@ Objetivos Tf_obj::mostrados() const
 {
     Objetivos o{};
     for (int i = 0; i < kNutrientes; ++i)
-        o[i] = valores[i]->value();
+        o[i] = valores[i]->valorExacto();
     return o;
 }
 
@@ -163,6 +163,8 @@ void Tf_obj::b_refClick()
 
 void Tf_obj::b_saveClick()
 {
+    if (!cajasConfirmadas(this))
+        return;
     if (m_nueva) {
         // A diet not saved yet keeps its targets until it is saved with them.
         m_elegidos = propios->isChecked() ? std::optional(mostrados()) : std::nullopt;

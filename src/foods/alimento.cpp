@@ -334,11 +334,11 @@ void Tf_alim::lmedChange()
 std::optional<Medida> Tf_alim::medidaEscrita()
 {
     // A weight typed and not yet committed is checked as leaving the box would.
-    if (!mgrs->leave())
+    if (!cajasConfirmadas(m_cajaMedidas))
         return std::nullopt;
     Medida m;
     m.nombre = AlmacenAlimentos::porcion(mnom->text());
-    m.grs = mgrs->value();
+    m.grs = mgrs->valorExacto();
     if (m.nombre.isEmpty()) {
         ui::info(this, QStringLiteral("Indique el Nombre de la Medida (ej. cucharadita)."));
         mnom->setFocus();
@@ -451,7 +451,7 @@ Alimento Tf_alim::formulario() const
     a.nombre = nom->text();
     a.porcion = porc->text();
     for (const auto& [valor, caja] : cajasReales())
-        a.*valor = caja->value();
+        a.*valor = caja->valorExacto();
     for (const auto& [valor, caja] : cajasEnteras())
         a.*valor = caja->asInteger();
     // Cholesterol is kept in grams, as every value of a food, and shown and typed in mg: a value
@@ -531,13 +531,15 @@ void Tf_alim::calChange()
         ene->setValue(0);
         return;
     }
-    // The typed figure counts as it is typed; a text that is no plain number (thousands points)
-    // or lies outside the box's range leaves the committed value in force.
+    // The typed figure counts as it is typed; a text that is no number or lies outside the
+    // box's range leaves the committed value in force.
     ene->setValue(kilojulios(cal->currentValue()));
 }
 
 void Tf_alim::b_saveClick()
 {
+    if (!cajasConfirmadas(this))
+        return;
     if (nom->text().isEmpty()) {
         ui::info(this, QStringLiteral("Debe indicar, al menos, el Nombre del Alimento!"));
         nom->setFocus();

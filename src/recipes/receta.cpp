@@ -735,6 +735,8 @@ void Tf_rec::marcarCambio()
 
 void Tf_rec::b_addClick()
 {
+    if (!cajasConfirmadas(this))
+        return;
     if (const auto motivo = motivoParaNoAgregar()) {
         ui::aviso(this, *motivo);
         return;
@@ -822,6 +824,8 @@ void Tf_rec::ilistaEnter()
 
 void Tf_rec::b_saveClick()
 {
+    if (!cajasConfirmadas(this))
+        return;
     const Receta receta = recetaEnPantalla();
     QString hecho;
     if (b_save->text() == kGuardar) {

@@ -4,6 +4,7 @@
 #include "widgets/etiqueta_valor.h"
 #include "widgets/formato.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,16 +49,22 @@ double CajaNumero::redondear(double v) const
 
 std::optional<double> CajaNumero::leer(const QString& texto) const
 {
-    if (m_tipo == Entero) {
-        const auto n = fmt::parseInteger(texto);
-        return n ? std::optional<double>(static_cast<double>(*n)) : std::nullopt;
-    }
-    return fmt::parseNumber(texto);
+    const fmt::Lectura l = fmt::leerNumero(texto);
+    if (l.clase != fmt::Lectura::Numero || (m_tipo == Entero && l.conDecimales))
+        return std::nullopt;
+    return l.valor;
+}
+
+QString CajaNumero::textoMostrado() const
+{
+    return fmt::formatFloat(m_formato, m_valor);
 }
 
 void CajaNumero::mostrar()
 {
-    setText(fmt::formatFloat(m_formato, m_valor));
+    // Known before the text changes: a text-change handler may ask for the current value.
+    m_textoPropio = textoMostrado();
+    setText(m_textoPropio);
 }
 
 void CajaNumero::setRango(double minimo, double maximo)
@@ -65,11 +72,13 @@ void CajaNumero::setRango(double minimo, double maximo)
     m_minimo = minimo;
     m_maximo = maximo;
     m_valor = std::clamp(m_valor, m_minimo, m_maximo);
+    m_exacto = std::clamp(m_exacto, m_minimo, m_maximo);
 }
 
 void CajaNumero::setValue(double v)
 {
     m_rechazado = false;
+    m_exacto = std::clamp(v, m_minimo, m_maximo);
     m_valor = std::clamp(redondear(v), m_minimo, m_maximo);
     mostrar();
 }
@@ -84,12 +93,24 @@ qint32 CajaNumero::asInteger() const
 
 double CajaNumero::currentValue() const
 {
+    // The box's own text may show the value with fewer decimals than it holds.
+    if (textoPropio())
+        return m_valor;
     const auto v = leer(text());
     return v && *v >= m_minimo && *v <= m_maximo ? *v : m_valor;
 }
 
 QString CajaNumero::motivoRechazo(const QString& texto) const
 {
+    const fmt::Lectura l = fmt::leerNumero(texto);
+    if (l.clase == fmt::Lectura::Dudoso)
+        return QStringLiteral("%1 no se puede leer con certeza: ¿quiso decir %2? Los decimales "
+                              "van tras la coma y los miles pueden separarse con punto "
+                              "(1.234,5).")
+            .arg(texto, fmt::plainNumber(l.valor, std::min(l.decimales, 6)));
+    if (l.clase == fmt::Lectura::Numero && m_tipo == Entero && l.conDecimales)
+        return QStringLiteral("%1 no es un número entero: este valor se escribe sin decimales.")
+            .arg(texto);
     const auto v = leer(texto);
     if (!v)
         return QStringLiteral("%1 is not a valid number").arg(texto);
@@ -102,22 +123,45 @@ QString CajaNumero::motivoRechazo(const QString& texto) const
 
 bool CajaNumero::leave()
 {
-    // The box's own display of its value (Enter shows it and keeps the focus) is that value.
-    if (isReadOnly() || (!m_rechazado && text() == fmt::formatFloat(m_formato, m_valor)))
+    return confirmarTexto(QString());
+}
+
+bool CajaNumero::confirmar()
+{
+    const bool tecleado = !textoPropio();
+    if (!confirmarTexto(accessibleName().isEmpty() ? QString() : accessibleName() + ": "))
+        return false;
+    // The window follows a committed figure as it does when the user leaves the box.
+    if (tecleado)
+        emit editingDone();
+    return true;
+}
+
+bool CajaNumero::confirmarTexto(const QString& prefijo)
+{
+    if (isReadOnly())
         return true;
+    // A text the box wrote itself is its value: a figure nobody touched keeps every decimal it
+    // came with, whatever the box shows of it.
+    if (textoPropio()) {
+        if (text() != textoMostrado())
+            mostrar();
+        return true;
+    }
     const QString motivo = motivoRechazo(text());
     if (!motivo.isEmpty()) {
         if (m_validando)
             return false;
         m_validando = true;
         m_rechazado = true;
-        ui::error(this, motivo);
+        ui::error(this, prefijo + motivo);
         setFocus(Qt::OtherFocusReason);
         selectAll();
         m_validando = false;
         return false;
     }
-    setValue(*leer(text()));
+    // Only what the user typed is rounded to the box's decimals.
+    setValue(redondear(*leer(text())));
     return true;
 }
 
@@ -127,8 +171,10 @@ void CajaNumero::focusInEvent(QFocusEvent* e)
     if (isReadOnly() || m_validando)
         return;
     // A refused text comes back as the user typed it, to be corrected rather than retyped.
-    if (!m_rechazado)
-        setText(fmt::plainNumber(m_valor, m_decimales));
+    if (!m_rechazado) {
+        m_textoPropio = fmt::plainNumber(m_valor, m_decimales);
+        setText(m_textoPropio);
+    }
     // Selecting after the event lets a mouse click that gave the focus keep the selection.
     QTimer::singleShot(0, this, [this] {
         if (hasFocus())
@@ -159,17 +205,35 @@ void CajaNumero::keyPressEvent(QKeyEvent* e)
         return;
     }
     const QChar c = t.at(0);
-    if (c.isDigit() || c == '-' || (m_tipo == Decimal && c == '+')) {
+    // The keypad's decimal key is the decimal comma, whatever the keyboard layout prints on it.
+    if ((e->modifiers() & Qt::KeypadModifier) && (c == '.' || c == ',')) {
+        insert(QStringLiteral(","));
+        return;
+    }
+    // Points and commas go in as typed, in integer boxes too: leaving the box reads them as the
+    // program writes numbers, or says why it cannot, rather than dropping or swapping a key.
+    if (c.isDigit() || c == '-' || c == '.' || c == ',' || (m_tipo == Decimal && c == '+')) {
         QLineEdit::keyPressEvent(e);
         return;
     }
-    if (m_tipo == Decimal && (c == '.' || c == ',')) {
-        // Either key enters the decimal comma, once.
-        if (!text().contains(',') || selectedText().contains(','))
-            insert(QStringLiteral(","));
-        return;
-    }
     e->ignore();
+}
+
+bool cajasConfirmadas(QWidget* ventana)
+{
+    QList<CajaNumero*> cajas = ventana->findChildren<CajaNumero*>();
+    // The box being typed into goes first: its text is what the user has just said.
+    if (auto* foco = qobject_cast<CajaNumero*>(QApplication::focusWidget());
+        foco && cajas.removeOne(foco))
+        cajas.prepend(foco);
+    for (CajaNumero* caja : cajas) {
+        // A box the user cannot reach holds only what the program put there.
+        if (!caja->isEnabled() || !caja->isVisibleTo(ventana))
+            continue;
+        if (!caja->confirmar())
+            return false;
+    }
+    return true;
 }
 
 void nombrar(QWidget* control, const QString& texto)

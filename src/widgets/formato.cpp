@@ -149,39 +149,83 @@ QString plainNumber(double v, int decimals)
     return compose(v, p);
 }
 
-std::optional<double> parseNumber(const QString& text)
+namespace
 {
-    const QString t = text.trimmed();
-    int i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-        ++i;
-    bool digits = false;
-    bool comma = false;
-    for (; i < t.size(); ++i) {
-        if (t[i].isDigit() && t[i].unicode() < 128)
-            digits = true;
-        else if (t[i] == ',' && !comma)
-            comma = true;
-        else
-            return std::nullopt;
-    }
-    if (!digits)
-        return std::nullopt;
-    QString c = t;
-    c.replace(',', '.');
-    bool ok = false;
-    const double v = c.toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+
+bool soloCifras(QStringView s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-std::optional<qint64> parseInteger(const QString& text)
+// "1", "12.345", "1.234.567": a first group of one to three digits, not a lone leading zero,
+// then groups of three.
+bool agrupaMiles(QStringView entera)
+{
+    const QList<QStringView> grupos = entera.split(u'.');
+    const QStringView primero = grupos.front();
+    if (primero.isEmpty() || primero.size() > 3 || (grupos.size() > 1 && primero.front() == u'0'))
+        return false;
+    return std::all_of(grupos.begin() + 1, grupos.end(),
+                       [](QStringView g) { return g.size() == 3; });
+}
+
+// The value of a sign, whole digits and decimal digits, as C reads "-12.5".
+double valorDe(bool negativo, QStringView entera, QStringView fraccion)
+{
+    const QString texto = (negativo ? QStringLiteral("-0") : QStringLiteral("0")) +
+                          entera.toString() + QLatin1Char('.') + fraccion.toString();
+    return texto.toDouble();
+}
+
+} // namespace
+
+Lectura leerNumero(const QString& text)
 {
     const QString t = text.trimmed();
-    bool ok = false;
-    const qint64 v = t.toLongLong(&ok);
-    if (!ok || t.contains(' '))
-        return std::nullopt;
-    return v;
+    // "1,234.5" is the English way round: a number, but not the one the program would read.
+    const qsizetype ultimoPunto = t.lastIndexOf(u'.');
+    if (ultimoPunto > t.lastIndexOf(u',') && t.contains(u',')) {
+        QString girado = t;
+        for (QChar& c : girado)
+            c = c == u'.' ? u',' : c == u',' ? u'.' : c;
+        Lectura l = leerNumero(girado);
+        if (l.clase == Lectura::Numero)
+            l.clase = Lectura::Dudoso;
+        else
+            l = {};
+        return l;
+    }
+    QStringView cuerpo(t);
+    const bool negativo = cuerpo.startsWith(u'-');
+    if (negativo || cuerpo.startsWith(u'+'))
+        cuerpo = cuerpo.mid(1);
+    const qsizetype coma = cuerpo.indexOf(u',');
+    const QStringView entera = coma < 0 ? cuerpo : cuerpo.left(coma);
+    const QStringView fraccion = coma < 0 ? QStringView() : cuerpo.mid(coma + 1);
+    QString cifras = entera.toString();
+    cifras.remove(u'.');
+    // A second comma, a point among the decimals or any other sign: no number at all.
+    if (!soloCifras(fraccion) || !soloCifras(cifras) || (cifras.isEmpty() && fraccion.isEmpty()))
+        return {};
+    const bool conComa = coma >= 0;
+    const int decimales = int(fraccion.size());
+    if (!entera.contains(u'.') || agrupaMiles(entera))
+        return {Lectura::Numero, valorDe(negativo, cifras, fraccion), conComa, decimales};
+    if (!conComa && entera.count(u'.') == 1) {
+        const qsizetype punto = entera.indexOf(u'.');
+        const QStringView decimalesPunto = entera.mid(punto + 1);
+        return {Lectura::Dudoso, valorDe(negativo, entera.left(punto), decimalesPunto), true,
+                int(decimalesPunto.size())};
+    }
+    if (conComa)
+        return {Lectura::Dudoso, valorDe(negativo, cifras, fraccion), true, decimales};
+    return {};
+}
+
+std::optional<double> parseNumber(const QString& text)
+{
+    const Lectura l = leerNumero(text);
+    return l.clase == Lectura::Numero ? std::optional<double>(l.valor) : std::nullopt;
 }
 
 } // namespace fmt

@@ -21,9 +21,27 @@ QString formatFloat(const QString& pattern, double v);
 // the text a number box shows while it is being typed into ("1234,5").
 QString plainNumber(double v, int decimals);
 
-// Reads a plain number written with the decimal comma ("-12,5", "3", ",5"); no grouping points.
+// What a typed or pasted number says. Numbers are read the way the program writes them: the point
+// groups thousands, the comma marks the decimals ("1.234,5"); a plain number needs neither.
+struct Lectura {
+    enum Clase {
+        Numero,
+        // A point that groups no thousands ("1.5", "0.500", "1.23,5") or the English order
+        // ("1,234.5"): `valor` is what the text most likely means, a decimal point typed for the
+        // comma, the digits without the misplaced points, or the English reading.
+        Dudoso,
+        NoNumero,
+    };
+    Clase clase = NoNumero;
+    double valor = 0;
+    // Written with a decimal part: a comma, or the point read as one.
+    bool conDecimales = false;
+    // Digits written after the decimal mark.
+    int decimales = 0;
+};
+Lectura leerNumero(const QString& text);
+
+// The number a text says without doubt ("-12,5", ",5", "1.234,5", "1.000"), or nothing.
 std::optional<double> parseNumber(const QString& text);
-// Reads a plain whole number ("-12").
-std::optional<qint64> parseInteger(const QString& text);
 
 } // namespace fmt
