@@ -2,6 +2,7 @@
 
 #include "widgets/caja_numero.h"
 #include "widgets/formato.h"
+#include "widgets/medidas.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -29,8 +30,8 @@ PanelNutrientes::PanelNutrientes(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QStringList columnas;
     for (int i = 0; i < kNutrientes; ++i)
         columnas << encabezado(nutriente(i));
@@ -44,8 +45,7 @@ PanelNutrientes::PanelNutrientes(QWidget* parent)
     QStringList filas = diasDeLaSemana();
     filas << QStringLiteral("Promedio") << QStringLiteral("Objetivo");
     setVerticalHeaderLabels(filas);
-    QFont f = font();
-    f.setPointSize(8);
+    const QFont f = medidas::puntos(font(), 8);
     setFont(f);
     horizontalHeader()->setFont(f);
     verticalHeader()->setFont(f);
@@ -137,15 +137,29 @@ void PanelNutrientes::ponerCelda(int fila, int columna, const QString& texto,
     celda->setBackground(fondo.isValid() ? QBrush(fondo) : QBrush());
 }
 
+int PanelNutrientes::anchoTitulos() const
+{
+    const QFontMetrics fm = horizontalHeader()->fontMetrics();
+    int titulo = 0;
+    for (int c = 0; c < kNutrientes; ++c) {
+        for (const QString& linea : horizontalHeaderItem(c)->text().split(QLatin1Char('\n')))
+            titulo = std::max(titulo, fm.horizontalAdvance(linea));
+    }
+    constexpr int kMargen = 2;
+    return titulo + kMargen;
+}
+
 void PanelNutrientes::resizeEvent(QResizeEvent* e)
 {
     QTableWidget::resizeEvent(e);
-    // Every day and nutrient share the panel's area: nothing scrolls out of sight.
-    const int ancho = viewport()->width() / kNutrientes;
+    // Every day and nutrient share the panel's area; only when a large font leaves a title no
+    // room do the columns keep the width it needs and scroll.
+    const int ancho = std::max(viewport()->width() / kNutrientes, anchoTitulos());
     for (int c = 0; c < kNutrientes; ++c)
         setColumnWidth(c, ancho);
     // The last column takes what the division leaves, so no band is left blank at the right.
-    setColumnWidth(kNutrientes - 1, viewport()->width() - ancho * (kNutrientes - 1));
+    setColumnWidth(kNutrientes - 1,
+                   std::max(ancho, viewport()->width() - ancho * (kNutrientes - 1)));
     const int alto = viewport()->height() / rowCount();
     for (int f = 0; f < rowCount(); ++f)
         setRowHeight(f, alto);
@@ -191,8 +205,7 @@ void GraficoEnergia::paintEvent(QPaintEvent*)
     static const QStringList nombres = {QStringLiteral("Hidratos"), QStringLiteral("Proteínas"),
                                         QStringLiteral("Grasas")};
     QPainter p(this);
-    QFont f = font();
-    f.setPointSize(8);
+    const QFont f = medidas::puntos(font(), 8);
     p.setFont(f);
     const QFontMetrics fm(f);
     const int alto = fm.height() + 4;

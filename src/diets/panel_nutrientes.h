@@ -29,6 +29,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The width that shows every nutrient's title whole.
+    int anchoTitulos() const;
     void mostrarFila(int fila, const QString& rotulo, const TotalDia& total,
                      const Objetivos& objetivos);
     void ponerCelda(int fila, int columna, const QString& texto, const QString& accesible,
