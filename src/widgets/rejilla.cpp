@@ -309,7 +309,9 @@ Rejilla::Rejilla(db::Query* query, QVector<Columna> columnas, QWidget* parent)
 
 void Rejilla::setAltoFila(int alto)
 {
-    verticalHeader()->setDefaultSectionSize(alto);
+    // The drawn height, or a line of the grid's letter when the desktop's font makes it taller.
+    constexpr int kMargen = 4;
+    verticalHeader()->setDefaultSectionSize(std::max(alto, fontMetrics().height() + kMargen));
 }
 
 void Rejilla::seguirQuery(int fila)
