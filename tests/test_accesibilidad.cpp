@@ -30,6 +30,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -241,13 +242,16 @@ QString textoCortado(QWidget* c)
     } else if (qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c)) {
         necesita = c->sizeHint();
     } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
-        // The text and icon inside the button's frame and margins; a style's least width for a
-        // button is no part of its text.
+        // The text and icon inside the button's frame and margins (a flat one, drawn as a link,
+        // has neither); a style's least width for a button is no part of its text.
         const QStyle* s = b->style();
-        const int marco = 2 * s->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        auto* boton = qobject_cast<QPushButton*>(b);
+        const bool plano = boton && boton->isFlat();
+        const int marco = plano ? 0 : 2 * s->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        const int margen = plano ? 0 : s->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
         const int icono = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
         necesita = QSize(b->fontMetrics().horizontalAdvance(textoVisible(b->text())) + icono +
-                             s->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) + marco,
+                             margen + marco,
                          b->fontMetrics().height() + marco);
     } else if (qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) ||
                qobject_cast<QAbstractSpinBox*>(c)) {

@@ -130,13 +130,15 @@ void Tf_diet::construirControles()
     for (CajaBusqueda* caja : {lst_rec, lst_ali}) {
         caja->setMaxVisibleItems(5);
         caja->completer()->setMaxVisibleItems(5);
-        caja->setMinimumWidth(caja->fontMetrics().averageCharWidth() * 20);
+        // The least width leaves the window its drawn size at the drawn font.
+        caja->setMinimumWidth(230);
     }
 
     // The quantity is kept as typed: a teaspoon is a few grams, and 0,05 of 100 g rounded to one
     // decimal would count nothing.
     can = CajaNumero::decimal(6, QStringLiteral("#,0.00####"), Shape1);
     can->setRango(0, kMaxPorciones);
+    can->setFixedWidth(medidas::largo(70));
     can->setToolTip(QStringLiteral("Cantidad, en la unidad elegida."));
     colorear(can, kAzulMarino, true);
     uni = new QComboBox(Shape1);
@@ -146,7 +148,7 @@ void Tf_diet::construirControles()
     uni->setMinimumWidth(medidas::largo(120));
     kcal = CajaNumero::decimal(1, QStringLiteral("#,0.0"), Shape1);
     kcal->setReadOnly(true);
-    kcal->setMinimumWidth(medidas::largo(70));
+    kcal->setFixedWidth(medidas::largo(70));
     kcal->setFocusPolicy(Qt::ClickFocus);
     colorear(kcal, Qt::gray, true);
 

@@ -67,7 +67,7 @@ Tf_obj::Tf_obj(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     lay->addWidget(bandas);
     lay->addLayout(botones);
     // The wrapped notes below the boxes take the height they need at the window's width.
-    medidas::fijarTamano(this, QSize(520, 0));
+    medidas::fijarTamano(this, QSize(medidas::largo(520), 0));
 
     ui::conectar(propios, &QCheckBox::clicked, this, &Tf_obj::propiosClick);
     ui::conectar(b_ref, &QPushButton::clicked, this, &Tf_obj::b_refClick);

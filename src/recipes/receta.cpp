@@ -9,6 +9,7 @@
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
 #include "widgets/formato.h"
+#include "widgets/medidas.h"
 #include "widgets/sesion.h"
 #include "widgets/texto.h"
 
@@ -75,7 +76,6 @@ Tf_rec::Tf_rec(QWidget* owner)
       qlista(new db::Query(ui::conex(), this)), m_almacen(ui::conex()), m_alimentos(ui::conex())
 {
     setWindowTitle(QStringLiteral("ORBEL - Receta"));
-    setFixedSize(kAncho, kAlto);
     auto* izquierda = new QVBoxLayout;
     izquierda->setSpacing(4);
     izquierda->addLayout(crearCabecera());
@@ -89,6 +89,7 @@ Tf_rec::Tf_rec(QWidget* owner)
     lay->addLayout(arriba);
     lay->addLayout(crearLista(), 1);
     lay->addLayout(crearTotales());
+    medidas::fijarTamano(this, QSize(kAncho, kAlto));
     ordenDeTeclado();
     conectarEventos();
     rnom->setFocus();
