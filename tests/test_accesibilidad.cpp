@@ -35,6 +35,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTextDocumentFragment>
 #include <QtTest>
 
@@ -300,6 +301,31 @@ QStringList tablaCortada(QTableView* v)
             if (ancho > cabe)
                 cortes
                     << QStringLiteral("título \"%1\" de %2 en %3").arg(titulo).arg(ancho).arg(cabe);
+        }
+    }
+    // The cells of a table of our own items (a panel of values, not a list of rows) hold their
+    // lines whole; cells scrolled partly out of sight are not cut.
+    if (auto* t = qobject_cast<QTableWidget*>(v)) {
+        const QRect vista = t->viewport()->rect();
+        for (int f = 0; f < t->rowCount(); ++f) {
+            for (int c = 0; c < t->columnCount(); ++c) {
+                const QTableWidgetItem* item = t->item(f, c);
+                const QRect celda = t->visualItemRect(item);
+                if (!item || !vista.contains(celda))
+                    continue;
+                const QFontMetrics fm(item->data(Qt::FontRole).isValid() ? item->font()
+                                                                         : t->font());
+                const QStringList lineas = item->text().split(QLatin1Char('\n'));
+                int ancho = 0;
+                for (const QString& l : lineas)
+                    ancho = std::max(ancho, fm.horizontalAdvance(l));
+                if (ancho > celda.width() || int(lineas.size()) * fm.height() > celda.height())
+                    cortes << QStringLiteral("celda \"%1\" de %2 en %3x%4")
+                                  .arg(item->text())
+                                  .arg(ancho)
+                                  .arg(celda.width())
+                                  .arg(celda.height());
+            }
         }
     }
     const int linea = v->fontMetrics().height();

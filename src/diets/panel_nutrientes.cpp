@@ -160,7 +160,12 @@ void PanelNutrientes::resizeEvent(QResizeEvent* e)
     // The last column takes what the division leaves, so no band is left blank at the right.
     setColumnWidth(kNutrientes - 1,
                    std::max(ancho, viewport()->width() - ancho * (kNutrientes - 1)));
-    const int alto = viewport()->height() / rowCount();
+    // Rows share the height too, but never so low that a value and its percentage do not both
+    // show: then the panel scrolls.
+    constexpr int kLineas = 2;
+    constexpr int kMargen = 4;
+    const int alto =
+        std::max(viewport()->height() / rowCount(), kLineas * fontMetrics().height() + kMargen);
     for (int f = 0; f < rowCount(); ++f)
         setRowHeight(f, alto);
 }
