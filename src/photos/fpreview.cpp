@@ -25,6 +25,7 @@ Tf_vpre::Tf_vpre(QWidget* owner) : Ventana(owner)
     // Below the picture the note of a resized photo is read whole: at a large font it wraps and
     // the window grows down for it.
     iinf->setWordWrap(true);
+    // Measured with sizes as wide as any photo's.
     const QRect nota(4, kAlto, kAncho - 8, 20);
     const int alto = iinf->fontMetrics()
                          .boundingRect(QRect(QPoint(), nota.size()), Qt::TextWordWrap,

@@ -45,11 +45,6 @@ int largo(int pixelesDibujados)
     return qRound(pixelesDibujados * std::max(1.0, escala()));
 }
 
-int ancho(const QWidget* w, const QString& muestra)
-{
-    return w->fontMetrics().horizontalAdvance(muestra);
-}
-
 void fijarTamano(QWidget* ventana, QSize dibujado)
 {
     ventana->setFixedSize(necesario(ventana, dibujado));

@@ -21,9 +21,6 @@ QFont pixeles(QFont base, int pixelesDibujados);
 // A drawn length (a box's width, a row's height) grown as the desktop's font is.
 int largo(int pixelesDibujados);
 
-// The width of a sample text in the widget's font.
-int ancho(const QWidget* w, const QString& muestra);
-
 // Call once the window's layout is built. A fixed-size window takes its drawn size, or the size
 // its layout needs when that is larger; a resizable one is never made smaller than either, and
 // opens at `inicial` (or at its least size when larger).
