@@ -5,6 +5,7 @@
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
+#include "widgets/medidas.h"
 #include "widgets/producto.h"
 
 #include <QHBoxLayout>
@@ -16,12 +17,20 @@
 namespace
 {
 
+// Tahoma at its drawn pixel size, grown with the desktop's font.
 QFont tahoma(int pixeles, bool negrita)
 {
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(pixeles);
+    QFont f = medidas::pixeles(QFont(QStringLiteral("Tahoma")), pixeles);
     f.setBold(negrita);
     return f;
+}
+
+// A wrapped text of the drawn width (grown with the font), as tall as its lines need.
+void medir(QLabel* l, int ancho, int alto)
+{
+    const int w = medidas::largo(ancho);
+    l->setFixedWidth(w);
+    l->setMinimumHeight(std::max(alto, l->heightForWidth(w)));
 }
 
 void pintar(QWidget* w, const QColor& color)
@@ -78,21 +87,19 @@ Tf_about::Tf_about(QWidget* owner) : Ventana(owner)
                                      "valores nutricionales, de forma inicial, para poder crear "
                                      "Dietas para distintos tipos de planes alimentarios."),
                       this);
-    Label6->setFixedWidth(336);
-    Label6->setMinimumHeight(48);
+    medir(Label6, 336, 48);
 
     Label5 = new QLabel(QStringLiteral("Sistema Gratuito! \nNo deje que nadie se lo venda!"), this);
-    Label5->setFixedSize(322, 40);
     Label5->setAlignment(Qt::AlignCenter);
     Label5->setFont(tahoma(15, true));
+    Label5->setFixedSize(QSize(medidas::largo(322), 40).expandedTo(Label5->sizeHint()));
     pintar(Label5, Qt::black);
 
     Label8 = etiqueta(QStringLiteral("Deseas ayudarnos con una donación para poder seguir creando "
                                      "software gratuito? Muchas Gracias!!"),
                       this);
-    Label8->setFixedWidth(336);
-    Label8->setMinimumHeight(40);
     Label8->setFont(tahoma(15, false));
+    medir(Label8, 336, 40);
     pintar(Label8, Qt::black);
 
     b_donar = new QPushButton(corazon(), QStringLiteral("Donar"), this);
@@ -150,8 +157,8 @@ Tf_about::Tf_about(QWidget* owner) : Ventana(owner)
     lay->addWidget(Label2);
 
     setTabOrder(b_donar, w_link);
-    // 369 x 281, taller only when the fonts at hand need more lines for the wrapped texts.
-    setFixedSize(369, std::max(281, lay->totalHeightForWidth(369)));
+    // 369 x 281, larger only when the fonts at hand need more room or lines for the texts.
+    medidas::fijarTamano(this, QSize(369, 281));
 
     ui::conectar(w_link, &QPushButton::clicked, this, &Tf_about::w_linkClick);
     ui::conectar(b_donar, &QPushButton::clicked, this, &Tf_about::b_donarClick);

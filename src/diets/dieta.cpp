@@ -8,6 +8,7 @@
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
 #include "widgets/formato.h"
+#include "widgets/medidas.h"
 #include "widgets/sesion.h"
 #include "widgets/texto.h"
 
@@ -71,11 +72,11 @@ Tf_diet::Tf_diet(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     // The grid shares exactly the window's fixed area: the window is never resized by dragging.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(996, 600);
     qrecs = new db::Query(ui::conex(), this);
     qalims = new db::Query(ui::conex(), this);
     construirControles();
     disponer();
+    medidas::fijarTamano(this, QSize(996, 600));
     conectarEventos();
 }
 
@@ -119,7 +120,7 @@ void Tf_diet::construirControles()
     ainfo =
         new EtiquetaValor(QStringLiteral("Información Adicional del Alimento"), kSinInfo, Shape1);
     ainfo->setWordWrap(true);
-    ainfo->setFixedHeight(40);
+    ainfo->setFixedHeight(medidas::largo(40));
     colorear(ainfo, kMarron, false);
 
     lst_rec = new CajaBusqueda(CajaBusqueda::Editable, Shape1);
@@ -129,23 +130,25 @@ void Tf_diet::construirControles()
     for (CajaBusqueda* caja : {lst_rec, lst_ali}) {
         caja->setMaxVisibleItems(5);
         caja->completer()->setMaxVisibleItems(5);
-        caja->setMinimumWidth(250);
+        // The least width leaves the window its drawn size at the drawn font.
+        caja->setMinimumWidth(230);
     }
 
     // The quantity is kept as typed: a teaspoon is a few grams, and 0,05 of 100 g rounded to one
     // decimal would count nothing.
     can = CajaNumero::decimal(6, QStringLiteral("#,0.00####"), Shape1);
     can->setRango(0, kMaxPorciones);
+    can->setFixedWidth(medidas::largo(70));
     can->setToolTip(QStringLiteral("Cantidad, en la unidad elegida."));
     colorear(can, kAzulMarino, true);
     uni = new QComboBox(Shape1);
     uni->setToolTip(QStringLiteral("Unidad de la cantidad: la porción de referencia del alimento, "
                                    "una de sus medidas caseras, gramos (o ml), o porciones de la "
                                    "receta."));
-    uni->setMinimumWidth(120);
+    uni->setMinimumWidth(medidas::largo(120));
     kcal = CajaNumero::decimal(1, QStringLiteral("#,0.0"), Shape1);
     kcal->setReadOnly(true);
-    kcal->setMinimumWidth(70);
+    kcal->setFixedWidth(medidas::largo(70));
     kcal->setFocusPolicy(Qt::ClickFocus);
     colorear(kcal, Qt::gray, true);
 
@@ -168,6 +171,9 @@ void Tf_diet::construirControles()
     vistas = new QTabBar(this);
     vistas->setShape(QTabBar::RoundedSouth);
     vistas->setDrawBase(false);
+    // Every view's name stays whole: the window is as wide as the tabs need.
+    vistas->setUsesScrollButtons(false);
+    vistas->setElideMode(Qt::ElideNone);
     nombrar(vistas, QStringLiteral("Vista"));
     for (auto [pagina, titulo] :
          {std::pair<QWidget*, QString>{paginaSemana, QStringLiteral("&Semana")},
@@ -199,9 +205,9 @@ void Tf_diet::disponer()
     for (int d = 1; d <= 7; ++d)
         ponerConRotulo(arriba, 0, d + 1, totalDia(d), kDias.at(d - 1));
     arriba->setColumnStretch(1, 1);
-    id->setFixedWidth(60);
+    id->setFixedWidth(medidas::largo(60));
     for (CajaNumero* t : m_totales)
-        t->setFixedWidth(70);
+        t->setFixedWidth(medidas::largo(70));
 
     auto* panel = new QGridLayout(Shape1);
     ponerConRotulo(panel, 0, 0, semana, QStringLiteral("Días de la Semana:"));
@@ -225,7 +231,8 @@ void Tf_diet::disponer()
     capas->addLayout(arriba);
     capas->addWidget(Shape1);
     capas->addStretch();
-    cabecera->setFixedHeight(180);
+    // At the drawn font the header leaves the grid its drawn height; a larger font takes more.
+    cabecera->setMinimumHeight(180);
 
     auto* botones = new QHBoxLayout;
     botones->addWidget(vistas);
@@ -238,7 +245,7 @@ void Tf_diet::disponer()
     auto* pie = new QWidget(this);
     pie->setLayout(botones);
     botones->setContentsMargins(0, 0, 0, 0);
-    pie->setFixedHeight(32);
+    pie->setMinimumHeight(32);
 
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(17, 8, 18, 8);
@@ -376,10 +383,11 @@ void Tf_diet::asegurarSemana()
 void Tf_diet::mostrarInfo(const QString& texto)
 {
     ainfo->setText(texto);
-    // The largest letter, down to 6 points, with which the whole text fits the label.
+    // The largest letter, from 10 points at the drawn font down to 6, with which the whole text
+    // fits the label.
     const QRect caja = ainfo->contentsRect();
     QFont f = ainfo->font();
-    for (int puntos = 10; puntos >= 6; --puntos) {
+    for (int puntos = qRound(10 * medidas::escala()); puntos >= 6; --puntos) {
         f.setPointSize(puntos);
         const QRect necesario =
             QFontMetrics(f).boundingRect(QRect(0, 0, caja.width(), 10000), Qt::TextWordWrap, texto);

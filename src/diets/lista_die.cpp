@@ -8,6 +8,7 @@
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
+#include "widgets/medidas.h"
 #include "widgets/sesion.h"
 
 #include <QHBoxLayout>
@@ -17,7 +18,6 @@
 Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
 {
     setWindowTitle(QStringLiteral("Dietas"));
-    setFixedSize(537, 433);
     qlista = new db::Query(ui::conex(), this);
 
     Label1 = new QLabel(QStringLiteral("Dietas Creadas:"), this);
@@ -65,6 +65,7 @@ Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     lay->addLayout(cuenta);
     lay->addWidget(lista, 1);
     lay->addLayout(botones);
+    medidas::fijarTamano(this, QSize(537, 433));
 
     setTabOrder(lista, b_load);
     setTabOrder(b_load, b_imp);

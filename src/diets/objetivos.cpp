@@ -2,6 +2,7 @@
 
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
+#include "widgets/medidas.h"
 #include "widgets/sesion.h"
 
 #include <QGridLayout>
@@ -75,7 +76,8 @@ Tf_obj::Tf_obj(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     lay->addWidget(fuente);
     lay->addWidget(bandas);
     lay->addLayout(botones);
-    setFixedWidth(520);
+    // The wrapped notes below the boxes take the height they need at the window's width.
+    medidas::fijarTamano(this, QSize(medidas::largo(520), 0));
 
     ui::conectar(propios, &QCheckBox::clicked, this, &Tf_obj::propiosClick);
     ui::conectar(b_ref, &QPushButton::clicked, this, &Tf_obj::b_refClick);

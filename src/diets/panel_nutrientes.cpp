@@ -2,6 +2,7 @@
 
 #include "widgets/caja_numero.h"
 #include "widgets/formato.h"
+#include "widgets/medidas.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -31,9 +32,10 @@ PanelNutrientes::PanelNutrientes(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(true);
     // A word of a band is never elided: a row grows to hold its cells' lines, and when the rows
-    // grow past the panel's height it scrolls.
+    // grow past the panel's height it scrolls; only when a large font leaves a title no room do
+    // the columns keep the width it needs and scroll sideways.
     setTextElideMode(Qt::ElideNone);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     QStringList columnas;
@@ -49,8 +51,7 @@ PanelNutrientes::PanelNutrientes(QWidget* parent)
     QStringList filas = diasDeLaSemana();
     filas << QStringLiteral("Promedio") << QStringLiteral("Objetivo");
     setVerticalHeaderLabels(filas);
-    QFont f = font();
-    f.setPointSize(8);
+    const QFont f = medidas::puntos(font(), 8);
     setFont(f);
     horizontalHeader()->setFont(f);
     verticalHeader()->setFont(f);
@@ -151,6 +152,18 @@ void PanelNutrientes::ponerCelda(int fila, int columna, const QString& texto,
     celda->setBackground(fondo.isValid() ? QBrush(fondo) : QBrush());
 }
 
+int PanelNutrientes::anchoTitulos() const
+{
+    const QFontMetrics fm = horizontalHeader()->fontMetrics();
+    int titulo = 0;
+    for (int c = 0; c < kNutrientes; ++c) {
+        for (const QString& linea : horizontalHeaderItem(c)->text().split(QLatin1Char('\n')))
+            titulo = std::max(titulo, fm.horizontalAdvance(linea));
+    }
+    constexpr int kMargen = 2;
+    return titulo + kMargen;
+}
+
 void PanelNutrientes::resizeEvent(QResizeEvent* e)
 {
     QTableWidget::resizeEvent(e);
@@ -162,11 +175,11 @@ void PanelNutrientes::resizeEvent(QResizeEvent* e)
 void PanelNutrientes::repartir()
 {
     const auto columnas = [this](int ancho) {
-        const int parte = ancho / kNutrientes;
+        const int parte = std::max(ancho / kNutrientes, anchoTitulos());
         for (int c = 0; c < kNutrientes; ++c)
             setColumnWidth(c, parte);
         // The last column takes what the division leaves, so no band is left blank at the right.
-        setColumnWidth(kNutrientes - 1, ancho - parte * (kNutrientes - 1));
+        setColumnWidth(kNutrientes - 1, std::max(parte, ancho - parte * (kNutrientes - 1)));
     };
     const auto filas = [this](int alto) {
         int total = 0;
@@ -226,8 +239,7 @@ void GraficoEnergia::paintEvent(QPaintEvent*)
     static const QStringList nombres = {QStringLiteral("Hidratos"), QStringLiteral("Proteínas"),
                                         QStringLiteral("Grasas")};
     QPainter p(this);
-    QFont f = font();
-    f.setPointSize(8);
+    const QFont f = medidas::puntos(font(), 8);
     p.setFont(f);
     const QFontMetrics fm(f);
     const int alto = fm.height() + 4;

@@ -29,6 +29,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The width that shows every nutrient's title whole.
+    int anchoTitulos() const;
     void mostrarFila(int fila, const QString& rotulo, const QString& nombreFila,
                      const TotalDia& total, const Objetivos& objetivos);
     void repartir();

@@ -1,5 +1,7 @@
 #include "diets/rejilla_semana.h"
 
+#include "widgets/medidas.h"
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyledItemDelegate>
@@ -47,10 +49,10 @@ void prepararTitulos(QHeaderView* h, Qt::Alignment alineacion)
 }
 } // namespace
 
-MedidasSemana medidasSemana(QSize rejilla)
+MedidasSemana medidasSemana(QSize rejilla, QSize titulos)
 {
-    return {(rejilla.width() - kAnchoTitulos) / kDias,
-            (rejilla.height() - kAltoTitulos) / kComidas};
+    return {(rejilla.width() - titulos.width()) / kDias,
+            (rejilla.height() - titulos.height()) / kComidas};
 }
 
 RejillaSemana::RejillaSemana(QWidget* parent) : QTableWidget(kComidas, kDias, parent)
@@ -77,7 +79,7 @@ RejillaSemana::RejillaSemana(QWidget* parent) : QTableWidget(kComidas, kDias, pa
     setShowGrid(true);
     setWordWrap(true);
     setItemDelegate(new DelegadoVariasLineas(this));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(medidas::puntos(QFont(QStringLiteral("Tahoma")), 8));
     QPalette p = palette();
     p.setColor(QPalette::Text, Qt::black);
     setPalette(p);
@@ -117,6 +119,7 @@ void RejillaSemana::setCelda(int columna, int fila, const QString& texto)
 {
     if (columna == 0 && fila == 0) {
         m_esquina->setText(texto);
+        ajustarTitulos();
         return;
     }
     QTableWidgetItem* i = columna == 0 ? verticalHeaderItem(fila - 1)
@@ -125,8 +128,10 @@ void RejillaSemana::setCelda(int columna, int fila, const QString& texto)
     if (!i)
         return;
     i->setText(texto);
-    if (columna == 0 || fila == 0)
+    if (columna == 0 || fila == 0) {
+        ajustarTitulos();
         return;
+    }
     // A cell may hold more items than its height shows: its tooltip and its accessible text
     // name every one.
     const QStringList items =
@@ -135,6 +140,28 @@ void RejillaSemana::setCelda(int columna, int fila, const QString& texto)
     i->setToolTip(items.join(QLatin1Char('\n')));
     i->setData(Qt::AccessibleTextRole,
                items.isEmpty() ? QStringLiteral("vacía") : items.join(QStringLiteral("; ")));
+}
+
+void RejillaSemana::ajustarTitulos()
+{
+    constexpr int kMargen = 4;
+    const QFontMetrics titulos = verticalHeader()->fontMetrics();
+    int ancho = m_esquina->fontMetrics().horizontalAdvance(m_esquina->text());
+    for (int f = 0; f < kComidas; ++f)
+        ancho = std::max(ancho, titulos.horizontalAdvance(verticalHeaderItem(f)->text()));
+    const int alto = std::max(m_esquina->fontMetrics().height(), titulos.height());
+    verticalHeader()->setFixedWidth(std::max(kAnchoTitulos, ancho + kMargen));
+    horizontalHeader()->setFixedHeight(std::max(kAltoTitulos, alto + kMargen));
+    ajustarMedidas();
+}
+
+QSize RejillaSemana::minimumSizeHint() const
+{
+    constexpr int kLineas = 3;
+    const QFontMetrics fm = fontMetrics();
+    return {verticalHeader()->width() +
+                kDias * (fm.horizontalAdvance(QStringLiteral("MIERCOLES")) + 4),
+            horizontalHeader()->height() + kComidas * (kLineas * fm.lineSpacing() + 4)};
 }
 
 int RejillaSemana::diaActual() const
@@ -169,7 +196,8 @@ int RejillaSemana::altoFila(int fila) const
 
 void RejillaSemana::ajustarMedidas()
 {
-    const MedidasSemana m = medidasSemana(size());
+    const MedidasSemana m =
+        medidasSemana(size(), QSize(verticalHeader()->width(), horizontalHeader()->height()));
     for (int c = 0; c < kDias; ++c)
         setColumnWidth(c, m.anchoDia);
     for (int f = 0; f < kComidas; ++f)

@@ -6,14 +6,15 @@
 class QLabel;
 
 // Sizes that share a week grid's area among the seven days and the five meals; the title column
-// and the title row keep their own fixed size.
+// and the title row keep their own size: the drawn one, or what their titles need at a larger
+// font.
 struct MedidasSemana {
     int anchoDia;
     int altoComida;
 };
 inline constexpr int kAnchoTitulos = 72;
 inline constexpr int kAltoTitulos = 30;
-MedidasSemana medidasSemana(QSize rejilla);
+MedidasSemana medidasSemana(QSize rejilla, QSize titulos = QSize(kAnchoTitulos, kAltoTitulos));
 
 // The week grid: the day titles (LUNES ... DOMINGO) across the top, the meal labels down the left
 // side and a day cell for every meal of every day. The titles are the grid's headers, so they stay
@@ -49,6 +50,9 @@ public:
     // Shares the grid's present size among the days and meals.
     void ajustarMedidas();
 
+    // Never so small that a meal cannot show three lines or a day its title.
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void updateGeometries() override;
@@ -56,6 +60,9 @@ protected:
 
 private:
     void colocarEsquina();
+    // Widens the title column and heightens the title row to their texts, never below their
+    // drawn size.
+    void ajustarTitulos();
 
     QLabel* m_esquina = nullptr;
 };

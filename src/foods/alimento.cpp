@@ -7,6 +7,7 @@
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/formato.h"
+#include "widgets/medidas.h"
 #include "widgets/sesion.h"
 #include "widgets/texto.h"
 
@@ -61,13 +62,11 @@ Tf_alim::Tf_alim(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     setWindowTitle(QStringLiteral("Datos del Alimento y Tabla Nutricional"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    resize(kAncho, kAlto);
-    setMinimumSize(kAncho, kAlto);
     qmarcas = new db::Query(ui::conex(), this);
 
-    // The controls sit on a panel of the design size: growing the window leaves them in place.
+    // The controls sit on a panel of the design size (or of the size a large desktop font makes
+    // them need): growing the window leaves them in place.
     auto* panel = new QWidget(this);
-    panel->setFixedSize(kAncho, kAlto);
     auto* lay = new QVBoxLayout(panel);
     lay->addWidget(crearCabecera());
     lay->addWidget(crearDatos());
@@ -84,6 +83,9 @@ Tf_alim::Tf_alim(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     lay->addLayout(botones);
     for (QPushButton* b : {b_save, b_imp, b_madd, cfoto, b_madd_med, b_mcambiar, b_mquitar})
         b->setAutoDefault(false);
+    medidas::fijarTamano(panel, QSize(kAncho, kAlto));
+    setMinimumSize(panel->size());
+    resize(panel->size());
 
     ordenTeclado();
     conectarEventos();
@@ -147,9 +149,9 @@ QWidget* Tf_alim::crearDatos()
     can->setRango(0, kMaxCantidad);
     for (CajaNumero* c : {id, idm}) {
         c->setFocusPolicy(Qt::ClickFocus);
-        c->setFixedWidth(60);
+        c->setFixedWidth(medidas::largo(60));
     }
-    can->setFixedWidth(90);
+    can->setFixedWidth(medidas::largo(90));
 
     auto* g = new QGridLayout(datos);
     g->setContentsMargins(0, 0, 0, 0);
@@ -210,7 +212,7 @@ QWidget* Tf_alim::crearTablaNutricional()
     auto poner = [&](const Fila& f, int fila, int columna) {
         f.caja = f.decimal ? cajaDecimal(marco) : CajaNumero::entero(marco);
         f.caja->setRango(0, f.maximo);
-        f.caja->setFixedWidth(90);
+        f.caja->setFixedWidth(medidas::largo(90));
         QLabel* rotulo = rotular(f.caja, f.rotulo, marco);
         QFont fuente = rotulo->font();
         fuente.setBold(true);
@@ -243,14 +245,14 @@ QWidget* Tf_alim::crearMedidas()
     auto* titulo = negrita(QStringLiteral("Medidas caseras"), caja);
     lmed = new QListWidget(caja);
     nombrar(lmed, QStringLiteral("Medidas caseras"));
-    lmed->setFixedWidth(300);
+    lmed->setFixedWidth(medidas::largo(300));
     mnom = new QLineEdit(caja);
     mnom->setMaxLength(80);
     mnom->setPlaceholderText(QStringLiteral("ej. cucharadita"));
     // One unit of a measure weighs at most what the largest reference quantity does.
     mgrs = cajaDecimal(caja);
     mgrs->setRango(0, kMaxCantidad);
-    mgrs->setFixedWidth(90);
+    mgrs->setFixedWidth(medidas::largo(90));
     b_madd_med = new QPushButton(QStringLiteral("Agregar Medida"), caja);
     b_mcambiar = new QPushButton(QStringLiteral("Cambiar"), caja);
     b_mquitar = new QPushButton(QStringLiteral("Quitar"), caja);

@@ -6,6 +6,7 @@
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
+#include "widgets/medidas.h"
 #include "widgets/sesion.h"
 
 #include <QGridLayout>
@@ -70,11 +71,10 @@ Tf_lst::Tf_lst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     setWindowTitle(QStringLiteral("Lista de Alimentos"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    resize(840, 500);
-    setMinimumSize(840, 500);
     qlista = new db::Query(ui::conex(), this);
     qmarcas = new db::Query(ui::conex(), this);
     crearControles();
+    medidas::tamanoMinimo(this, QSize(840, 500), QSize(840, 500));
     // The count follows the rows the grid shows, also when a reading fails and leaves none.
     connect(qlista, &db::Query::reset, this, &Tf_lst::actualizarCuenta);
 

@@ -4,6 +4,7 @@
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
+#include "widgets/medidas.h"
 #include "widgets/sesion.h"
 #include "widgets/texto.h"
 
@@ -14,7 +15,6 @@
 Tf_marc::Tf_marc(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
 {
     setWindowTitle(QStringLiteral("Gestión de Marcas para Alimentos"));
-    setFixedSize(441, 385);
     qlista = new db::Query(ui::conex(), this);
 
     Label1 = new QLabel(QStringLiteral("Cantidad de Marcas cargadas:"), this);
@@ -61,6 +61,7 @@ Tf_marc::Tf_marc(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     lay->addWidget(lnom);
     lay->addWidget(mnom);
     lay->addLayout(botones);
+    medidas::fijarTamano(this, QSize(441, 385));
 
     setTabOrder(mnom, b_new);
     setTabOrder(b_new, b_mod);

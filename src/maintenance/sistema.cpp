@@ -5,6 +5,7 @@
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
 #include "widgets/formato.h"
+#include "widgets/medidas.h"
 #include "widgets/producto.h"
 #include "widgets/sesion.h"
 
@@ -50,20 +51,26 @@ QLabel* explicacion(const QString& texto, QPushButton* boton, QWidget* parent)
     return l;
 }
 
+// The window's drawn width, and the lines between the bands, which leave the same gap at both
+// edges however wide the window grows for its texts.
+constexpr int kAnchoDibujado = 505;
+constexpr int kAnchoLinea = 472;
+
 QFrame* separador(QWidget* parent)
 {
     auto* linea = new QFrame(parent);
     linea->setFrameShape(QFrame::HLine);
     linea->setFrameShadow(QFrame::Sunken);
-    linea->setFixedWidth(472);
+    linea->setFixedWidth(kAnchoLinea);
     return linea;
 }
 
+// The buttons share the width of the widest, never narrower than drawn.
 QPushButton* boton(const QString& texto, QWidget* parent)
 {
     auto* b = new QPushButton(texto, parent);
     b->setAutoDefault(false);
-    b->setFixedWidth(80);
+    b->setMinimumWidth(std::max(80, b->sizeHint().width()));
     return b;
 }
 
@@ -138,7 +145,6 @@ private:
 Tf_sis::Tf_sis(QWidget* owner) : Ventana(owner), almacen(ui::conex())
 {
     setWindowTitle(QStringLiteral("Ajustes y Herramientas del Sistema"));
-    setFixedSize(505, 249);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
 
     b_cc = boton(QStringLiteral("Ejecutar"), this);
@@ -196,6 +202,11 @@ Tf_sis::Tf_sis(QWidget* owner) : Ventana(owner), almacen(ui::conex())
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(bandas);
     lay->addStretch();
+    medidas::fijarTamano(this, QSize(kAnchoDibujado, 249));
+    for (QFrame* linea : findChildren<QFrame*>()) {
+        if (linea->frameShape() == QFrame::HLine)
+            linea->setFixedWidth(width() - (kAnchoDibujado - kAnchoLinea));
+    }
 
     setTabOrder(b_cc, b_vt);
     setTabOrder(b_vt, ck_rec);

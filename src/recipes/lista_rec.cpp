@@ -6,6 +6,7 @@
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
+#include "widgets/medidas.h"
 #include "widgets/sesion.h"
 
 #include <QHBoxLayout>
@@ -15,8 +16,6 @@
 Tf_rlst::Tf_rlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
 {
     setWindowTitle(QStringLiteral("Receta"));
-    resize(649, 487);
-    setMinimumSize(649, 474);
     qlista = new db::Query(ui::conex(), this);
 
     QFont negrita = font();
@@ -71,6 +70,7 @@ Tf_rlst::Tf_rlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     lay->addLayout(cuenta);
     lay->addWidget(lista, 1);
     lay->addLayout(botones);
+    medidas::tamanoMinimo(this, QSize(649, 474), QSize(649, 487));
 
     setTabOrder(xnom, lista);
     setTabOrder(lista, b_open);

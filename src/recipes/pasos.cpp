@@ -5,6 +5,7 @@
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
+#include "widgets/medidas.h"
 #include "widgets/sesion.h"
 #include "widgets/texto.h"
 
@@ -26,8 +27,6 @@ Tf_rec& Tf_pasos::receta() const
 Tf_pasos::Tf_pasos(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
 {
     setWindowTitle(QStringLiteral("Instrucciones : Paso a paso de Receta"));
-    resize(633, 440);
-    setMinimumSize(633, 440);
 
     nrec = new QLabel(QStringLiteral("nombre"), this);
     QFont titulo = nrec->font();
@@ -64,6 +63,7 @@ Tf_pasos::Tf_pasos(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     lay->addWidget(nrec);
     lay->addWidget(tpasos, 1);
     lay->addLayout(pie);
+    medidas::tamanoMinimo(this, QSize(633, 440), QSize(633, 440));
 
     setTabOrder(tpasos, b_save);
     setTabOrder(b_save, b_back);

@@ -9,6 +9,7 @@
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
 #include "widgets/formato.h"
+#include "widgets/medidas.h"
 #include "widgets/sesion.h"
 #include "widgets/texto.h"
 
@@ -75,7 +76,6 @@ Tf_rec::Tf_rec(QWidget* owner)
       qlista(new db::Query(ui::conex(), this)), m_almacen(ui::conex()), m_alimentos(ui::conex())
 {
     setWindowTitle(QStringLiteral("ORBEL - Receta"));
-    setFixedSize(kAncho, kAlto);
     auto* izquierda = new QVBoxLayout;
     izquierda->setSpacing(4);
     izquierda->addLayout(crearCabecera());
@@ -89,6 +89,7 @@ Tf_rec::Tf_rec(QWidget* owner)
     lay->addLayout(arriba);
     lay->addLayout(crearLista(), 1);
     lay->addLayout(crearTotales());
+    medidas::fijarTamano(this, QSize(kAncho, kAlto));
     ordenDeTeclado();
     conectarEventos();
     rnom->setFocus();
@@ -287,6 +288,17 @@ QLayout* Tf_rec::crearLista()
     ilista->setColumnWidth(
         2, ilista->fontMetrics().horizontalAdvance(QStringLiteral("3 cucharaditas (14,1 g)")) + 8);
     ilista->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The name takes what the other columns leave, but never less than a name of a few words:
+    // at a large desktop font the window grows instead.
+    const int anchoNombre =
+        std::max(ilista->anchoTitulo(1),
+                 ilista->fontMetrics().horizontalAdvance(QStringLiteral("HARINA DE TRIGO")));
+    int anchoFijo = 0;
+    for (int c = 0; c < ilista->modelo()->columnCount(); ++c)
+        anchoFijo += c == 1 ? anchoNombre : ilista->columnWidth(c);
+    ilista->setMinimumWidth(anchoFijo + ilista->verticalHeader()->width() +
+                            ilista->verticalScrollBar()->sizeHint().width() +
+                            2 * ilista->frameWidth());
     ilista->installEventFilter(this);
     nombrar(ilista, QStringLiteral("Lista de Ingredientes"));
 

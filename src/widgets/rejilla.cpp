@@ -302,7 +302,7 @@ Rejilla::Rejilla(db::Query* query, QVector<Columna> columnas, QWidget* parent)
     setWordWrap(false);
     for (int i = 0; i < columnas.size(); ++i) {
         if (columnas.at(i).ancho > 0)
-            setColumnWidth(i, columnas.at(i).ancho);
+            setColumnWidth(i, std::max(columnas.at(i).ancho, anchoTitulo(i)));
     }
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) {
@@ -312,9 +312,21 @@ Rejilla::Rejilla(db::Query* query, QVector<Columna> columnas, QWidget* parent)
     connect(query, &db::Query::currentRowChanged, this, &Rejilla::seguirQuery);
 }
 
+int Rejilla::anchoTitulo(int columna) const
+{
+    // A column is never narrower than its title, however large the desktop's font.
+    const int margen = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    int ancho = 0;
+    for (const QString& linea : m_modelo->columnas().at(columna).titulo.split(QLatin1Char('\n')))
+        ancho = std::max(ancho, horizontalHeader()->fontMetrics().horizontalAdvance(linea));
+    return ancho + margen;
+}
+
 void Rejilla::setAltoFila(int alto)
 {
-    verticalHeader()->setDefaultSectionSize(alto);
+    // The drawn height, or a line of the grid's letter when the desktop's font makes it taller.
+    constexpr int kMargen = 4;
+    verticalHeader()->setDefaultSectionSize(std::max(alto, fontMetrics().height() + kMargen));
 }
 
 void Rejilla::seguirQuery(int fila)

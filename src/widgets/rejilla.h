@@ -56,6 +56,8 @@ public:
     ModeloQuery* modelo() const { return m_modelo; }
     void setFilaAlterna(const QColor& c) { m_modelo->setFilaAlterna(c); }
     void setAltoFila(int alto);
+    // The width the column's title needs in the grid's header.
+    int anchoTitulo(int columna) const;
 
 signals:
     void dobleClic();
