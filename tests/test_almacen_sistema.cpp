@@ -83,6 +83,8 @@ private slots:
     void cantidadCero();
     void vaciadoEsTodoONada_data();
     void vaciadoEsTodoONada();
+    void vaciadoNoDejaNadaQueApunteAClavesReusadas_data();
+    void vaciadoNoDejaNadaQueApunteAClavesReusadas();
 
     void copiaAvanzaPorPasos();
     void copiasDelMismoMinutoNoSeSobrescriben();
@@ -161,6 +163,60 @@ void TestAlmacenSistema::vaciadoEsTodoONada()
                                  recetas ? 0 : 2, recetas ? 0 : 2, dietas ? 0 : 1,
                                  dietas ? 0 : 2,  recetas ? 0 : 2, dietas ? 0 : 1};
     QCOMPARE(estadoVaciable(e), esperado);
+}
+
+void TestAlmacenSistema::vaciadoNoDejaNadaQueApunteAClavesReusadas_data()
+{
+    QTest::addColumn<bool>("recetas");
+    QTest::addColumn<bool>("dietas");
+    QTest::newRow("solo recetas") << true << false;
+    QTest::newRow("solo dietas") << false << true;
+    QTest::newRow("ambas") << true << true;
+}
+
+// After emptying, the next recipe and the next diet take the number 1 again: nothing left in the
+// database may still point at the old number 1 and so count or carry what the new one is.
+void TestAlmacenSistema::vaciadoNoDejaNadaQueApunteAClavesReusadas()
+{
+    QFETCH(bool, recetas);
+    QFETCH(bool, dietas);
+    Entorno e;
+    e.recetasYDieta();
+    // A recipe item and a food item, saved and in the planner's work table.
+    const QString columnas = QStringLiteral("fil, col, dia, comida, can, kcal, uni, id_al, id_rec, "
+                                            "id_med, ugrs");
+    const QString items =
+        QStringLiteral("(1, 2, 'Lunes', 'GUISO 1 porción (104,0)', 1, 104, 1, 0, 1, 0, 0), "
+                       "(1, 2, 'Lunes', 'ARROZ x 100 g (350,0)', 1, 350, 2, 1, 0, 0, 100)");
+    e.ejecutar(QStringLiteral("INSERT INTO dtemp(%1) VALUES %2").arg(columnas, items));
+    e.ejecutar(QStringLiteral("INSERT INTO die_detalle(id_die, %1) SELECT 1, %1 FROM dtemp")
+                   .arg(columnas));
+    e.ejecutar(QStringLiteral("INSERT INTO objetivos(id_die, kcal) VALUES(0, 2000), (1, 1000)"));
+    AlmacenSistema almacen(*f_main->conex);
+    QCOMPARE(almacen.cuentas().itemsConReceta, 1);
+
+    almacen.vaciar(recetas, dietas);
+
+    const auto itemsDe = [&](const QString& tabla) {
+        return e.filas(QStringLiteral("SELECT comida, kcal, uni, id_al, id_rec FROM %1 "
+                                      "WHERE kcal IN (104, 350) ORDER BY kcal")
+                           .arg(tabla));
+    };
+    // The item of the recipe keeps its text and kcal, as one whose recipe is not known; the food
+    // item is as it was.
+    const QList<QVariantList> sinReceta = {
+        {QStringLiteral("GUISO 1 porción (104,0)"), 104.0, 0, 0, 0},
+        {QStringLiteral("ARROZ x 100 g (350,0)"), 350.0, 2, 1, 0}};
+    if (!dietas)
+        QCOMPARE(itemsDe(QStringLiteral("die_detalle")),
+                 recetas ? sinReceta : QList<QVariantList>{});
+    if (recetas)
+        QCOMPARE(itemsDe(QStringLiteral("dtemp")), sinReceta);
+    QCOMPARE(almacen.cuentas().itemsConReceta, 0);
+    const QList<QVariantList> objetivos =
+        e.filas(QStringLiteral("SELECT id_die, kcal FROM objetivos ORDER BY id_die"));
+    QCOMPARE(objetivos.size(), dietas ? 1 : 2);
+    QCOMPARE(objetivos.first(), (QVariantList{0, 2000.0}));
 }
 
 void TestAlmacenSistema::copiaAvanzaPorPasos()

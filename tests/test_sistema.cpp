@@ -282,15 +282,21 @@ void TestSistema::vaciadoDeTablas_data()
     QTest::addColumn<bool>("recetas");
     QTest::addColumn<bool>("dietas");
     QTest::addColumn<bool>("acepta");
-    QTest::addColumn<QString>("pregunta"); // empty: nothing is asked
+    QTest::addColumn<QString>("pregunta");  // empty: nothing is asked
+    QTest::addColumn<bool>("itemDeReceta"); // the diet plans one of the recipes
     const QString dos =
         QStringLiteral("\r- Tabla Recetas: 2 recetas, con sus ingredientes y pasos");
-    const QString una = QStringLiteral("\r- Tabla Dietas: 1 dieta, con sus comidas");
-    QTest::newRow("ninguna") << false << false << false << QString();
-    QTest::newRow("solo recetas") << true << false << true << dos;
-    QTest::newRow("solo dietas") << false << true << true << una;
-    QTest::newRow("ambas") << true << true << true << dos + una;
-    QTest::newRow("ambas, no acepta") << true << true << false << dos + una;
+    const QString una = QStringLiteral(
+        "\r- Tabla Dietas: 1 dieta, con sus comidas y sus objetivos diarios propios");
+    QTest::newRow("ninguna") << false << false << false << QString() << false;
+    QTest::newRow("solo recetas") << true << false << true << dos << false;
+    QTest::newRow("solo recetas, una en la dieta")
+        << true << false << true
+        << dos + "\r  Comidas de las dietas que las usan: 1 (conservarán su texto y sus kcal)"
+        << true;
+    QTest::newRow("solo dietas") << false << true << true << una << true;
+    QTest::newRow("ambas") << true << true << true << dos + una << true;
+    QTest::newRow("ambas, no acepta") << true << true << false << dos + una << false;
 }
 
 void TestSistema::vaciadoDeTablas()
@@ -299,8 +305,11 @@ void TestSistema::vaciadoDeTablas()
     QFETCH(bool, dietas);
     QFETCH(bool, acepta);
     QFETCH(QString, pregunta);
+    QFETCH(bool, itemDeReceta);
     Entorno e;
     e.recetasYDieta();
+    if (itemDeReceta)
+        e.ejecutar(QStringLiteral("UPDATE die_detalle SET uni=1, id_rec=1 WHERE dia='Lunes'"));
     const int alimentos = e.contar(QStringLiteral("alimentos"));
     const int marcas = e.contar(QStringLiteral("marcas"));
     abrirSistema();

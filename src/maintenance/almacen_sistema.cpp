@@ -17,6 +17,9 @@ int contar(db::Conexion& con, const QString& sql)
     return q.fieldByName(QStringLiteral("n")).asInteger();
 }
 
+// A planned item that counts a recipe.
+const QString kItemDeReceta = QStringLiteral("(uni=1 OR id_rec<>0)");
+
 void ejecutar(db::Query& q, const QString& sql)
 {
     q.close();
@@ -46,7 +49,9 @@ AlmacenSistema::Cuentas AlmacenSistema::cuentas() const
 {
     return {contar(m_con, QStringLiteral("SELECT COUNT(*) AS n FROM alimentos")),
             contar(m_con, QStringLiteral("SELECT COUNT(*) AS n FROM recetas")),
-            contar(m_con, QStringLiteral("SELECT COUNT(*) AS n FROM dietas"))};
+            contar(m_con, QStringLiteral("SELECT COUNT(*) AS n FROM dietas")),
+            contar(m_con,
+                   QStringLiteral("SELECT COUNT(*) AS n FROM die_detalle WHERE ") + kItemDeReceta)};
 }
 
 void AlmacenSistema::vaciar(bool recetas, bool dietas)
@@ -60,11 +65,22 @@ void AlmacenSistema::vaciar(bool recetas, bool dietas)
         ejecutar(q, QStringLiteral("DELETE FROM SQLITE_SEQUENCE WHERE name='recetas'"));
         ejecutar(q, QStringLiteral("DELETE FROM rec_detalle"));
         ejecutar(q, QStringLiteral("DELETE FROM rec_pasos"));
+        // The recipes are numbered from 1 again, so an item still naming a recipe's number would
+        // count the next recipe saved under it. It keeps its text and kilocalories, as an item
+        // whose recipe is not known.
+        for (const char* tabla : {"die_detalle", "dtemp"})
+            ejecutar(
+                q,
+                QStringLiteral("UPDATE %1 SET uni=0, id_rec=0 WHERE ").arg(QLatin1String(tabla)) +
+                    kItemDeReceta);
     }
     if (dietas) {
         ejecutar(q, QStringLiteral("DELETE FROM dietas"));
         ejecutar(q, QStringLiteral("DELETE FROM SQLITE_SEQUENCE WHERE name='dietas'"));
         ejecutar(q, QStringLiteral("DELETE FROM die_detalle"));
+        // A diet's own targets go with it: the next diet, numbered 1 again, starts from the
+        // defaults (the row 0), which stay.
+        ejecutar(q, QStringLiteral("DELETE FROM objetivos WHERE id_die<>0"));
     }
     t.commit();
 }

@@ -24,11 +24,14 @@ public:
         int alimentos = 0;
         int recetas = 0;
         int dietas = 0;
+        int itemsConReceta = 0; // planned items that count a recipe
     };
     Cuentas cuentas() const;
 
-    // Deletes every recipe (with its ingredients and steps), every diet (with its items), or
-    // both, in one transaction, and numbers the next ones from 1 again. Foods and brands stay.
+    // Deletes every recipe (with its ingredients and steps), every diet (with its items and its
+    // own targets), or both, in one transaction, and numbers the next ones from 1 again. Planned
+    // items of the recipes deleted keep only their text and kilocalories. Foods, brands and the
+    // default targets stay.
     void vaciar(bool recetas, bool dietas);
 
     // Opens the second connection on the live file, never creating one; an open one stays.

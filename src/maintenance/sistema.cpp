@@ -249,10 +249,14 @@ bool Tf_sis::confirmarVaciado(bool recetas, bool dietas)
         texto += QStringLiteral("\r- Tabla Recetas: ") +
                  cantidad(c.recetas, QStringLiteral("receta"), QStringLiteral("recetas")) +
                  QStringLiteral(", con sus ingredientes y pasos");
+    if (recetas && !dietas && c.itemsConReceta > 0)
+        texto += QStringLiteral("\r  Comidas de las dietas que las usan: %1 (conservarán su "
+                                "texto y sus kcal)")
+                     .arg(fmt::formatFloat(QStringLiteral("#,0"), c.itemsConReceta));
     if (dietas)
         texto += QStringLiteral("\r- Tabla Dietas: ") +
                  cantidad(c.dietas, QStringLiteral("dieta"), QStringLiteral("dietas")) +
-                 QStringLiteral(", con sus comidas");
+                 QStringLiteral(", con sus comidas y sus objetivos diarios propios");
     texto += QStringLiteral("\rLo borrado solo se recupera restaurando una Copia de Seguridad.\r"
                             "¿Desea vaciarlas?");
     return ui::dialogos().confirmar(this, ui::Icono::Aviso, QStringLiteral("ATENCION!!"), texto);
