@@ -119,6 +119,9 @@ public:
 
     // The diet with its items; none when no diet has that identifier.
     std::optional<Dieta> cargar(qint32 id) const;
+    // A diet's name as it is stored, whoever writes it: on one line, blanks and control
+    // characters trimmed, a to z in capitals.
+    static QString nombreDieta(const QString& texto);
     // Writes a new diet with its items; returns the identifier the database gave it.
     qint32 insertar(const QString& nombre, const QDateTime& fecha, const QList<ItemDieta>& items);
     // Rewrites the name and date of a saved diet, and its items too when they are given.

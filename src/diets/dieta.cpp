@@ -287,7 +287,7 @@ QString Tf_diet::textoItem(const QString& nombre, double cantidad, const QString
 
 QString Tf_diet::nombreGuardado(const QString& texto)
 {
-    return texto::mayusculas(texto::recortar(texto));
+    return AlmacenDietas::nombreDieta(texto);
 }
 
 void Tf_diet::FormActivate()
@@ -639,7 +639,8 @@ void Tf_diet::mostrarNutrientes()
 
 void Tf_diet::b_saveClick()
 {
-    if (dnom->text().isEmpty()) {
+    // A name of blanks alone would be stored empty.
+    if (nombreGuardado(dnom->text()).isEmpty()) {
         ui::info(this, QStringLiteral("Debe indicar un NOMBRE para la Dieta!"));
         dnom->setFocus();
         return;
