@@ -97,6 +97,7 @@ private slots:
 
     void restauracionGuardaLosDatosAnteriores();
     void restauracionConBaseOcupadaNoCambiaNada();
+    void restauracionGuardaSoloLasUltimasCopiasPrevias();
 };
 
 void TestAlmacenSistema::cantidadCero()
@@ -498,6 +499,36 @@ void TestAlmacenSistema::restauracionConBaseOcupadaNoCambiaNada()
     QCOMPARE(almacen.cuentas().recetas, 0);
     QCOMPARE(almacen.cuentas().dietas, 1);
     QVERIFY(archivosEnDb(QStringLiteral("ANTES_*")).isEmpty());
+}
+
+// Each restore keeps the data it replaced, as large as the database: the oldest of those copies
+// go, the backups the user made never do.
+void TestAlmacenSistema::restauracionGuardaSoloLasUltimasCopiasPrevias()
+{
+    Entorno e;
+    e.recetasYDieta();
+    AlmacenSistema almacen(*f_main->conex);
+    const auto respaldo = almacen.respaldar(QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
+    QVERIFY(respaldo.ok());
+    QStringList previas;
+    for (int dia = 1; dia <= copia::kCopiasPreviasGuardadas + 1; ++dia) {
+        previas << copia::nombreCopiaPrevia(QDateTime(QDate(2024, 2, dia), QTime(8, 0)));
+        QVERIFY(QFile::copy(respaldo.archivo, app::carpetaDb() + previas.last()));
+    }
+    const QString otroNombre = QStringLiteral("ANTES_DE_RESTAURAR_a_mano.txt");
+    QVERIFY(QFile::copy(respaldo.archivo, app::carpetaDb() + otroNombre));
+
+    copia::Preparada preparada;
+    QVERIFY(almacen.prepararRestauracion(respaldo.archivo, preparada).ok());
+    const auto r = almacen.restaurar(preparada, QDateTime(QDate(2024, 3, 6), QTime(18, 30, 5)));
+
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    const QStringList quedan = previas.mid(previas.size() - copia::kCopiasPreviasGuardadas + 1)
+                               << QFileInfo(r.archivo).fileName();
+    QCOMPARE(archivosEnDb(QStringLiteral("ANTES_DE_RESTAURAR_*.sql")), quedan);
+    QCOMPARE(archivosEnDb(QStringLiteral("BK_*")),
+             QStringList{QFileInfo(respaldo.archivo).fileName()});
+    QVERIFY(QFileInfo::exists(app::carpetaDb() + otroNombre));
 }
 
 QTEST_MAIN(TestAlmacenSistema)

@@ -49,6 +49,7 @@ private slots:
     void arranqueRechazaArchivo();
     void arranqueSoloLectura_data();
     void arranqueSoloLectura();
+    void arranqueBorraRestosDeCopias();
     void menuConAtajos();
     void cadaOrdenCreaUnaVentanaNueva();
     void dialogosDeQtEnEspanol();
@@ -520,6 +521,35 @@ void TestArranque::arranqueSoloLectura()
     QVERIFY(QFile::setPermissions(base, todo));
     QCOMPARE(archivos::contenido(base), antes);
     QCOMPARE(archivos::listado(app::carpetaDb()), carpeta);
+}
+
+// A backup or restore killed half way leaves its temporary file, as large as the database; the
+// next start removes it and nothing else.
+void TestArranque::arranqueBorraRestosDeCopias()
+{
+    Entorno e;
+    delete f_main;
+    const QString db = app::carpetaDb();
+    const QStringList restos = {QStringLiteral("copia_en_curso_a1B2c3.tmp"),
+                                QStringLiteral("copia_en_curso_a1B2c3.tmp-journal")};
+    const QStringList ajenos = {QStringLiteral("BK_20240305_0907.sql"),
+                                QStringLiteral("ANTES_DE_RESTAURAR_20240305_090700.sql"),
+                                QStringLiteral("notas.txt")};
+    for (const QString& nombre : restos + ajenos) {
+        QFile f(db + nombre);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+
+    f_main = new Tf_main();
+    f_main->show();
+    f_main->activar();
+
+    QVERIFY(f_main->conex->connected());
+    for (const QString& nombre : restos)
+        QVERIFY2(!QFileInfo::exists(db + nombre), qPrintable(nombre));
+    for (const QString& nombre : ajenos)
+        QVERIFY2(QFileInfo::exists(db + nombre), qPrintable(nombre));
 }
 
 void TestArranque::menuConAtajos()

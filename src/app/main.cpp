@@ -10,6 +10,7 @@
 #include "foods/almacen_alimentos.h"
 #include "foods/lista_alim.h"
 #include "foods/marcas.h"
+#include "maintenance/copia_seguridad.h"
 #include "maintenance/sistema.h"
 #include "photos/fpreview.h"
 #include "recipes/almacen_recetas.h"
@@ -168,6 +169,10 @@ void Tf_main::FormActivate()
         close();
         return;
     }
+    // What a backup or a restore killed half way left in db/ serves nobody, and is as large as
+    // the database.
+    if (recienConectada)
+        copia::limpiarRestos(app::carpetaDb());
     if (recienConectada && conex->soloLectura())
         ui::aviso(this, QStringLiteral("La base de datos es de solo lectura: el archivo o su "
                                        "carpeta no admiten cambios.\rPuede consultar e imprimir "

@@ -136,5 +136,6 @@ copia::Resultado AlmacenSistema::restaurar(const copia::Preparada& preparada,
         return r;
     }
     r.archivo = previa.archivo;
+    copia::podarCopiasPrevias(carpetaDb(), previa.archivo);
     return r;
 }

@@ -47,7 +47,8 @@ public:
                                           const copia::Progreso& progreso = {});
     // Saves the data about to be replaced into ANTES_DE_RESTAURAR_<moment>.sql beside the
     // database (named in Resultado::archivo), then puts the prepared copy over the database.
-    // When the database could not be replaced, it is as it was and the saved copy is removed.
+    // When the database could not be replaced, it is as it was and the saved copy is removed;
+    // when it was, only the last few such saved copies are kept.
     copia::Resultado restaurar(const copia::Preparada& preparada, const QDateTime& cuando,
                                const copia::Progreso& progreso = {});
 

@@ -32,6 +32,8 @@ constexpr int kBytesMaximosPorPaso = 16 * 1024 * 1024;
 // Every temporary file of a copy begins so, which is how what a killed copy left is found.
 const QString kPrefijoTemporal = QStringLiteral("copia_en_curso_");
 
+const QString kPrefijoCopiaPrevia = QStringLiteral("ANTES_DE_RESTAURAR_");
+
 // The files SQLite may create beside a database it opens.
 const QStringList kSufijosDiario = {QStringLiteral("-journal"), QStringLiteral("-wal"),
                                     QStringLiteral("-shm")};
@@ -456,8 +458,8 @@ QString nombreCopia(const QDateTime& cuando)
 
 QString nombreCopiaPrevia(const QDateTime& cuando)
 {
-    return QStringLiteral("ANTES_DE_RESTAURAR_") +
-           cuando.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".sql");
+    return kPrefijoCopiaPrevia + cuando.toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+           QStringLiteral(".sql");
 }
 
 QDateTime fechaDeCopia(const QString& archivo)
@@ -482,6 +484,17 @@ void limpiarRestos(const QString& carpeta)
     QDir dir(carpeta);
     for (const QString& f : dir.entryList({kPrefijoTemporal + QStringLiteral("*")}, QDir::Files))
         dir.remove(f);
+}
+
+void podarCopiasPrevias(const QString& carpeta, const QString& reciente, int guardadas)
+{
+    QDir dir(carpeta);
+    // Their names carry the moment they were made, so the newest sort last.
+    QStringList viejas = dir.entryList({kPrefijoCopiaPrevia + QStringLiteral("*.sql")}, QDir::Files,
+                                       QDir::Name | QDir::Reversed);
+    viejas.removeAll(QFileInfo(reciente).fileName());
+    for (qsizetype i = std::max(0, guardadas - 1); i < viejas.size(); ++i)
+        dir.remove(viejas.at(i));
 }
 
 Resultado respaldar(sqlite3* origen, const QString& carpeta, const QString& nombre,

@@ -81,6 +81,14 @@ QDateTime fechaDeCopia(const QString& archivo);
 // Removes the temporary files that a copy killed half way left in the folder.
 void limpiarRestos(const QString& carpeta);
 
+// How many copies of the data restores replaced are kept: enough to go back over the last few
+// restores, not so many that they fill the disk (each is as large as the database).
+constexpr int kCopiasPreviasGuardadas = 5;
+// Removes the oldest copies made before a restore, so that `guardadas` are left; `reciente`,
+// the one just made, is always among them. Backups are never removed.
+void podarCopiasPrevias(const QString& carpeta, const QString& reciente,
+                        int guardadas = kCopiasPreviasGuardadas);
+
 // Copies the "main" database of `origen` into a new file of `carpeta` called `nombre`, or, when
 // that name is taken, the same name with "_2", "_3"... before the extension: an earlier file is
 // never overwritten. The copy reads one consistent state of the database, however much another
