@@ -464,15 +464,21 @@ void TestSistema::copiaFallidaMuestraElError()
 void TestSistema::baseOcupadaMuestraLaEsperaYPermiteDesistir_data()
 {
     QTest::addColumn<bool>("restaurar");
+    QTest::addColumn<QByteArray>("bloqueo"); // what the other program holds
     QTest::addColumn<QString>("mensaje");
+    const QString noRestaurada =
+        kEnUso + QStringLiteral("\rNo se restauró la Copia de Seguridad. La Base de Datos no "
+                                "fue modificada.\rCierre ese programa e inténtelo de nuevo.");
+    // A backup cannot read past a writer's lock; a restore cannot write past a reader, nor
+    // count what it replaces past a writer.
     QTest::newRow("copia de seguridad")
-        << false
+        << false << QByteArray("BEGIN EXCLUSIVE")
         << kEnUso + QStringLiteral("\rNo se realizó la Copia de Seguridad. Cierre ese programa e "
                                    "inténtelo de nuevo.");
-    QTest::newRow("restauración")
-        << true
-        << kEnUso + QStringLiteral("\rNo se restauró la Copia de Seguridad. La Base de Datos no "
-                                   "fue modificada.\rCierre ese programa e inténtelo de nuevo.");
+    QTest::newRow("restauración, otro programa lee")
+        << true << QByteArray("BEGIN; SELECT COUNT(*) FROM recetas") << noRestaurada;
+    QTest::newRow("restauración, otro programa escribe")
+        << true << QByteArray("BEGIN EXCLUSIVE") << noRestaurada;
 }
 
 // Another program holds the database: the window says it is waiting, "Cancelar" ends the wait
@@ -480,6 +486,7 @@ void TestSistema::baseOcupadaMuestraLaEsperaYPermiteDesistir_data()
 void TestSistema::baseOcupadaMuestraLaEsperaYPermiteDesistir()
 {
     QFETCH(bool, restaurar);
+    QFETCH(QByteArray, bloqueo);
     QFETCH(QString, mensaje);
     Entorno e;
     e.recetasYDieta();
@@ -493,12 +500,9 @@ void TestSistema::baseOcupadaMuestraLaEsperaYPermiteDesistir()
     e.dialogos.archivos << archivoCopia();
     e.dialogos.respuestas << true;
 
-    // A backup cannot read past a writer's lock; a restore cannot write past a reader.
     copia::ConexionDirecta otro;
     QVERIFY(otro.abrir(app::archivoBaseDatos(), SQLITE_OPEN_READWRITE));
-    QCOMPARE(sqlite3_exec(otro.handle(),
-                          restaurar ? "BEGIN; SELECT COUNT(*) FROM recetas" : "BEGIN EXCLUSIVE",
-                          nullptr, nullptr, nullptr),
+    QCOMPARE(sqlite3_exec(otro.handle(), bloqueo.constData(), nullptr, nullptr, nullptr),
              SQLITE_OK);
     Desistir desistir(500);
     QElapsedTimer reloj;

@@ -20,6 +20,18 @@ int contar(db::Conexion& con, const QString& sql)
 // A planned item that counts a recipe.
 const QString kItemDeReceta = QStringLiteral("(uni=1 OR id_rec<>0)");
 
+// What Cuentas counts, member by member.
+const QStringList kSqlCuentas = {QStringLiteral("SELECT COUNT(*) AS n FROM alimentos"),
+                                 QStringLiteral("SELECT COUNT(*) AS n FROM recetas"),
+                                 QStringLiteral("SELECT COUNT(*) AS n FROM dietas"),
+                                 QStringLiteral("SELECT COUNT(*) AS n FROM die_detalle WHERE ") +
+                                     kItemDeReceta};
+
+AlmacenSistema::Cuentas cuentasDe(const QList<qint64>& n)
+{
+    return {int(n.value(0)), int(n.value(1)), int(n.value(2)), int(n.value(3))};
+}
+
 void ejecutar(db::Query& q, const QString& sql)
 {
     q.close();
@@ -47,11 +59,22 @@ void AlmacenSistema::corregirCantidadCero()
 
 AlmacenSistema::Cuentas AlmacenSistema::cuentas() const
 {
-    return {contar(m_con, QStringLiteral("SELECT COUNT(*) AS n FROM alimentos")),
-            contar(m_con, QStringLiteral("SELECT COUNT(*) AS n FROM recetas")),
-            contar(m_con, QStringLiteral("SELECT COUNT(*) AS n FROM dietas")),
-            contar(m_con,
-                   QStringLiteral("SELECT COUNT(*) AS n FROM die_detalle WHERE ") + kItemDeReceta)};
+    QList<qint64> n;
+    for (const QString& sql : kSqlCuentas)
+        n << contar(m_con, sql);
+    return cuentasDe(n);
+}
+
+copia::Resultado AlmacenSistema::cuentasEnEspera(Cuentas& cuentas, const copia::Progreso& progreso)
+{
+    if (!abrirSegundaConexion())
+        return sinSegundaConexion();
+    QList<qint64> n;
+    const copia::Resultado r =
+        copia::leerEnteros(m_sqll3.handle(), kSqlCuentas, n, progreso, m_ajustes);
+    if (r.ok())
+        cuentas = cuentasDe(n);
+    return r;
 }
 
 void AlmacenSistema::vaciar(bool recetas, bool dietas)

@@ -27,6 +27,9 @@ public:
         int itemsConReceta = 0; // planned items that count a recipe
     };
     Cuentas cuentas() const;
+    // The same, read on the second connection: while another program holds the database it
+    // waits as a copy does, telling `progreso`, which may give the wait up.
+    copia::Resultado cuentasEnEspera(Cuentas& cuentas, const copia::Progreso& progreso = {});
 
     // Deletes every recipe (with its ingredients and steps), every diet (with its items and its
     // own targets), or both, in one transaction, and numbers the next ones from 1 again. Planned

@@ -486,6 +486,23 @@ void limpiarRestos(const QString& carpeta)
         dir.remove(f);
 }
 
+Resultado leerEnteros(sqlite3* db, const QStringList& sentencias, QList<qint64>& valores,
+                      const Progreso& progreso, const Ajustes& ajustes)
+{
+    Lectura lectura(db);
+    if (Resultado r = lectura.comenzar(progreso, ajustes); !r.ok())
+        return r;
+    valores.clear();
+    for (const QString& sql : sentencias) {
+        QStringList filas;
+        if (const QString motivo = leerColumna(db, sql.toUtf8().constData(), filas);
+            !motivo.isEmpty())
+            return fallida(motivo);
+        valores << filas.value(0).toLongLong();
+    }
+    return {};
+}
+
 void podarCopiasPrevias(const QString& carpeta, const QString& reciente, int guardadas)
 {
     QDir dir(carpeta);

@@ -89,6 +89,11 @@ constexpr int kCopiasPreviasGuardadas = 5;
 void podarCopiasPrevias(const QString& carpeta, const QString& reciente,
                         int guardadas = kCopiasPreviasGuardadas);
 
+// The first value of each statement (integers, without parameters), read in one read transaction
+// of `db`, waiting for another program's lock as a copy does.
+Resultado leerEnteros(sqlite3* db, const QStringList& sentencias, QList<qint64>& valores,
+                      const Progreso& progreso = {}, const Ajustes& ajustes = {});
+
 // Copies the "main" database of `origen` into a new file of `carpeta` called `nombre`, or, when
 // that name is taken, the same name with "_2", "_3"... before the extension: an earlier file is
 // never overwritten. The copy reads one consistent state of the database, however much another

@@ -309,9 +309,8 @@ void Tf_sis::b_bkClick()
 }
 
 // Names what the restore replaces and the date of the copy that replaces it.
-bool Tf_sis::confirmarRestauracion(const QString& archivo)
+bool Tf_sis::confirmarRestauracion(const QString& archivo, const AlmacenSistema::Cuentas& c)
 {
-    const AlmacenSistema::Cuentas c = almacen.cuentas();
     const QDateTime fecha = copia::fechaDeCopia(archivo);
     const QString texto =
         QStringLiteral("Se reemplazarán todos los datos actuales (%1, %2 y %3) por los de la "
@@ -385,12 +384,17 @@ void Tf_sis::b_reClick()
     {
         // The checked copy of the chosen file lives until it is restored, or refused.
         copia::Preparada preparada;
+        AlmacenSistema::Cuentas actuales;
         {
             ProgresoCopia progreso(this, QStringLiteral("Comprobando la Copia de Seguridad..."));
             r = almacen.prepararRestauracion(archivo, preparada, progreso.funcion());
+            // Counted on the copies' own connection, which waits for another program's lock
+            // with "Cancelar" at hand, where the program's connection would fail after a while.
+            if (r.ok())
+                r = almacen.cuentasEnEspera(actuales, progreso.funcion());
         }
         if (r.ok()) {
-            if (!confirmarRestauracion(archivo))
+            if (!confirmarRestauracion(archivo, actuales))
                 return;
             ProgresoCopia progreso(this, QStringLiteral("Restaurando la Copia de Seguridad..."));
             r = almacen.restaurar(preparada, ui::dialogos().ahora(), progreso.funcion());
