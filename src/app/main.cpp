@@ -11,6 +11,7 @@
 #include "foods/lista_alim.h"
 #include "foods/marcas.h"
 #include "maintenance/copia_seguridad.h"
+#include "maintenance/recuperacion.h"
 #include "maintenance/sistema.h"
 #include "photos/fpreview.h"
 #include "recipes/almacen_recetas.h"
@@ -159,7 +160,14 @@ void Tf_main::FormActivate()
 {
     conex->setDatabase(app::archivoBaseDatos());
     const bool recienConectada = !conex->connected();
-    if (!conex->connect()) {
+    while (!conex->connect()) {
+        const recuperacion::Salida salida = recuperacion::ofrecerRestauracion(this, *conex);
+        if (salida == recuperacion::Salida::Restaurada)
+            continue;
+        if (salida == recuperacion::Salida::Cerrar) {
+            close();
+            return;
+        }
         ui::dialogos().mensaje(
             this, ui::Icono::Ninguno, QString(),
             QStringLiteral("Error! No se pudo conectar con la Base de Datos!\r") +

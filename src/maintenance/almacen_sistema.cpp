@@ -120,6 +120,19 @@ copia::Resultado AlmacenSistema::sinSegundaConexion() const
             {}};
 }
 
+copia::Resultado AlmacenSistema::restaurarEnLugar(const QString& archivo, const QDateTime& cuando,
+                                                  const copia::Progreso& progreso)
+{
+    copia::limpiarRestos(carpetaDb());
+    copia::Preparada preparada;
+    const copia::Resultado r =
+        copia::preparar(archivo, m_con.database(), preparada, progreso, m_ajustes);
+    if (!r.ok())
+        return r;
+    return copia::ponerEnLugar(preparada, m_con.database(),
+                               carpetaDb() + copia::nombreApartada(cuando));
+}
+
 QString AlmacenSistema::carpetaDb() const
 {
     return QFileInfo(m_con.database()).absolutePath() + QLatin1Char('/');

@@ -55,6 +55,13 @@ public:
     copia::Resultado restaurar(const copia::Preparada& preparada, const QDateTime& cuando,
                                const copia::Progreso& progreso = {});
 
+    // For a database that cannot be opened, which the program's connection does not hold:
+    // checks a copy of the chosen backup and puts it in the database's place, keeping the file
+    // it replaces as DANADA_<moment>.sqlite beside it (named in Resultado::archivo, empty when
+    // there was no file).
+    copia::Resultado restaurarEnLugar(const QString& archivo, const QDateTime& cuando,
+                                      const copia::Progreso& progreso = {});
+
     // The folder of the live database, with a trailing separator, where backups are kept.
     QString carpetaDb() const;
 

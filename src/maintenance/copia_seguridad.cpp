@@ -541,8 +541,14 @@ QString Preparada::temporal() const
 Resultado preparar(const QString& archivo, sqlite3* destino, Preparada& preparada,
                    const Progreso& progreso, const Ajustes& ajustes)
 {
+    return preparar(archivo, rutaDe(destino), preparada, progreso, ajustes);
+}
+
+Resultado preparar(const QString& archivo, const QString& base, Preparada& preparada,
+                   const Progreso& progreso, const Ajustes& ajustes)
+{
     preparada.m_temporal.reset();
-    if (mismoArchivo(archivo, rutaDe(destino)))
+    if (mismoArchivo(archivo, base))
         return fallida(QStringLiteral("El archivo elegido es la Base de Datos en uso."));
     std::unique_ptr<QTemporaryFile> temporal;
     {
@@ -550,8 +556,8 @@ Resultado preparar(const QString& archivo, sqlite3* destino, Preparada& preparad
         ConexionDirecta origen;
         if (const QString motivo = abrirSoloLectura(archivo, origen); !motivo.isEmpty())
             return fallida(motivo);
-        const Resultado r = copiarATemporal(origen.handle(), QFileInfo(rutaDe(destino)).path(),
-                                            progreso, ajustes, temporal);
+        const Resultado r =
+            copiarATemporal(origen.handle(), QFileInfo(base).path(), progreso, ajustes, temporal);
         if (!r.ok())
             return r;
     }
@@ -563,6 +569,60 @@ Resultado preparar(const QString& archivo, sqlite3* destino, Preparada& preparad
     preparada.m_archivo = archivo;
     preparada.m_temporal = std::move(temporal);
     return {};
+}
+
+QString nombreApartada(const QDateTime& cuando)
+{
+    return QStringLiteral("DANADA_") + cuando.toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+           QStringLiteral(".sqlite");
+}
+
+QString copiaSanaMasReciente(const QString& carpeta)
+{
+    const QDir dir(carpeta);
+    QFileInfoList copias = dir.entryInfoList(
+        {QStringLiteral("BK_*.sql"), kPrefijoCopiaPrevia + QStringLiteral("*.sql")}, QDir::Files);
+    std::stable_sort(copias.begin(), copias.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return fechaDeCopia(a.filePath()) > fechaDeCopia(b.filePath());
+    });
+    for (const QFileInfo& c : copias)
+        if (motivoRechazo(c.filePath()).isEmpty())
+            return c.filePath();
+    return {};
+}
+
+Resultado ponerEnLugar(Preparada& preparada, const QString& base, const QString& apartada)
+{
+    if (!preparada.m_temporal)
+        return fallida(QStringLiteral("La copia a restaurar ya no está disponible."));
+    QStringList movidos; // of base, its journal files after it
+    const auto devolver = [&] {
+        for (const QString& f : movidos)
+            QFile::rename(apartada + f.mid(base.size()), f);
+    };
+    for (const QString& sufijo : QStringList{QString()} + kSufijosDiario) {
+        if (!QFileInfo::exists(base + sufijo))
+            continue;
+        if (!QFile::rename(base + sufijo, apartada + sufijo)) {
+            devolver();
+            return fallida(QStringLiteral("No se pudo apartar el archivo %1 para poner la copia "
+                                          "en su lugar.")
+                               .arg(QDir::toNativeSeparators(base + sufijo)));
+        }
+        movidos << base + sufijo;
+    }
+    QTemporaryFile& temporal = *preparada.m_temporal;
+    if (!movidos.isEmpty())
+        temporal.setPermissions(QFileInfo(apartada).permissions());
+    if (!QFile::rename(temporal.fileName(), base)) {
+        devolver();
+        return fallida(QStringLiteral("No se pudo poner la copia en el lugar de %1.")
+                           .arg(QDir::toNativeSeparators(base)));
+    }
+    temporal.setAutoRemove(false);
+    preparada.m_temporal.reset();
+    sincronizar(QFileInfo(base).path());
+    return {Fin::Hecha, {}, movidos.isEmpty() ? QString() : apartada};
 }
 
 Resultado restaurar(const Preparada& preparada, sqlite3* destino, const Progreso& progreso,

@@ -112,6 +112,9 @@ class Preparada;
 // beside it. Refuses the live database itself.
 Resultado preparar(const QString& archivo, sqlite3* destino, Preparada& preparada,
                    const Progreso& progreso = {}, const Ajustes& ajustes = {});
+// The same for the database file `base`, which need not exist nor be readable.
+Resultado preparar(const QString& archivo, const QString& base, Preparada& preparada,
+                   const Progreso& progreso = {}, const Ajustes& ajustes = {});
 
 // A chosen backup, copied and checked, waiting to be restored; its temporary copy goes with it.
 class Preparada
@@ -123,11 +126,24 @@ public:
     QString temporal() const;                     // the checked copy that will be restored
 
 private:
-    friend Resultado preparar(const QString&, sqlite3*, Preparada&, const Progreso&,
+    friend Resultado preparar(const QString&, const QString&, Preparada&, const Progreso&,
                               const Ajustes&);
+    friend Resultado ponerEnLugar(Preparada&, const QString&, const QString&);
     QString m_archivo;
     std::unique_ptr<QTemporaryFile> m_temporal;
 };
+
+// "DANADA_yyyyMMdd_HHmmss.sqlite": the name a database file that could not be opened is kept
+// under once a backup took its place.
+QString nombreApartada(const QDateTime& cuando);
+// The newest backup or copy made before a restore in the folder that is a sound database of this
+// program; empty when there is none.
+QString copiaSanaMasReciente(const QString& carpeta);
+// Puts the prepared copy in the place of the database file `base`, which no connection has open,
+// by renaming: `base` and its journal files, when there, first take the name `apartada` (and
+// its journal files theirs). When the copy cannot take the place, `base` is put back.
+// Resultado::archivo names the file set aside, empty when `base` did not exist.
+Resultado ponerEnLugar(Preparada& preparada, const QString& base, const QString& apartada);
 
 // Puts the prepared copy over the "main" database of `destino` in one step: the database is
 // either replaced whole or left as it was, and keeps its own journal mode.
