@@ -16,6 +16,7 @@
 #include <atomic>
 #include <csignal>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -92,6 +93,7 @@ private slots:
     void copiaConBaseOcupadaSeRinde_data();
     void copiaConBaseOcupadaSeRinde();
     void copiaCanceladaNoDejaArchivo();
+    void copiaQueNoCabeLoDiceEnEspanol();
     void restosDeCopiaMatadaSeBorranEnLaSiguiente_data();
     void restosDeCopiaMatadaSeBorranEnLaSiguiente();
 
@@ -391,6 +393,32 @@ void TestAlmacenSistema::copiaCanceladaNoDejaArchivo()
 
     QCOMPARE(r.fin, copia::Fin::Cancelada);
     QCOMPARE(pasos, 3);
+    QCOMPARE(QDir(app::carpetaDb()).entryList(QDir::Files),
+             QStringList{QStringLiteral("dbase.sqlite")});
+}
+
+// The disk takes only part of the copy: the reason comes from the system, in Spanish, with the
+// system's own words kept as the detail, and no file is left behind.
+void TestAlmacenSistema::copiaQueNoCabeLoDiceEnEspanol()
+{
+    Entorno e(db::Contenido::ConCatalogo);
+    AlmacenSistema almacen(*f_main->conex);
+    rlimit antes{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    rlimit limite = antes;
+    limite.rlim_cur = QFileInfo(app::archivoBaseDatos()).size() / 2;
+    const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
+
+    const auto r = almacen.respaldar(QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
+
+    setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, senal);
+    QCOMPARE(r.fin, copia::Fin::Fallida);
+    QVERIFY2(r.error.startsWith(QStringLiteral("La copia es más grande de lo que admite el disco")),
+             qPrintable(r.error));
+    QVERIFY(!r.detalle.isEmpty());
+    QVERIFY(!r.error.contains(r.detalle));
     QCOMPARE(QDir(app::carpetaDb()).entryList(QDir::Files),
              QStringList{QStringLiteral("dbase.sqlite")});
 }

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -611,22 +612,33 @@ void TestSistema::restauracionRechazada_data()
 {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("motivo");
+    QTest::addColumn<QString>("detalle"); // SQLite's words, only behind the details button
     QTest::newRow("archivo vacio") << "vacio"
-                                   << "El archivo está vacío.";
+                                   << "El archivo está vacío." << QString();
     QTest::newRow("archivo de texto") << "texto"
-                                      << "No es una Base de Datos SQLite";
+                                      << "No es una Base de Datos SQLite."
+                                      << "file is not a database";
     QTest::newRow("copia truncada") << "truncada"
-                                    << "La copia está dañada";
-    QTest::newRow("base de otro programa") << "ajena"
-                                           << "le faltan las tablas: marcas, alimentos";
+                                    << "La copia está dañada." << QString();
+    QTest::newRow("base de otro programa")
+        << "ajena"
+        << "le faltan las tablas: marcas, alimentos" << QString();
     QTest::newRow("la misma base en uso") << "propia"
-                                          << "es la Base de Datos en uso";
+                                          << "es la Base de Datos en uso" << QString();
+    // Neither is read at all: a pipe would wait for a writer for ever, a device never ends.
+    QTest::newRow("tubería") << "tuberia"
+                             << "no es un archivo de Copia de Seguridad, sino una carpeta, un "
+                                "dispositivo o una tubería."
+                             << QString();
+    QTest::newRow("dispositivo") << "dispositivo"
+                                 << "/dev/zero no es un archivo de Copia de Seguridad" << QString();
 }
 
 void TestSistema::restauracionRechazada()
 {
     QFETCH(QString, caso);
     QFETCH(QString, motivo);
+    QFETCH(QString, detalle);
     Entorno e(db::Contenido::ConCatalogo);
     e.recetasYDieta();
     abrirSistema()->b_bkClick();
@@ -650,6 +662,10 @@ void TestSistema::restauracionRechazada()
                               "INSERT INTO clientes(nombre) VALUES('ANA');",
                               nullptr, nullptr, nullptr),
                  SQLITE_OK);
+    } else if (caso == QLatin1String("tuberia")) {
+        QCOMPARE(mkfifo(QFile::encodeName(elegido).constData(), 0600), 0);
+    } else if (caso == QLatin1String("dispositivo")) {
+        elegido = QStringLiteral("/dev/zero");
     } else {
         elegido = app::archivoBaseDatos();
     }
@@ -666,6 +682,11 @@ void TestSistema::restauracionRechazada()
     QCOMPARE(e.dialogos.mensajes.first().titulo, QStringLiteral("ATENCION"));
     QVERIFY2(e.dialogos.ultimo().contains(motivo), qPrintable(e.dialogos.ultimo()));
     QVERIFY(e.dialogos.ultimo().endsWith(QStringLiteral("La Base de Datos no fue modificada.")));
+    if (!detalle.isEmpty()) {
+        QVERIFY2(e.dialogos.mensajes.first().detalle.contains(detalle),
+                 qPrintable(e.dialogos.mensajes.first().detalle));
+        QVERIFY(!e.dialogos.ultimo().contains(detalle));
+    }
     QVERIFY(e.dialogos.errores.isEmpty());
     QCOMPARE(reconexiones.size(), 0);
     QCOMPARE(huella(app::archivoBaseDatos()), antes);

@@ -116,8 +116,9 @@ bool AlmacenSistema::abrirSegundaConexion()
 copia::Resultado AlmacenSistema::sinSegundaConexion() const
 {
     return {copia::Fin::Fallida,
-            QStringLiteral("No se pudo abrir la Base de Datos: ") + m_sqll3.ultimoError(),
-            {}};
+            QStringLiteral("No se pudo abrir la Base de Datos."),
+            {},
+            m_sqll3.ultimoError()};
 }
 
 copia::Resultado AlmacenSistema::restaurarEnLugar(const QString& archivo, const QDateTime& cuando,

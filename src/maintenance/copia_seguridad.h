@@ -56,8 +56,9 @@ enum class Fin {
 
 struct Resultado {
     Fin fin = Fin::Hecha;
-    QString error;   // why it failed, for Fallida
+    QString error;   // why it failed, for Fallida, in the user's words
     QString archivo; // the file written
+    QString detalle; // the technical text behind `error` (SQLite's, the system's), for support
     bool ok() const { return fin == Fin::Hecha; }
 };
 

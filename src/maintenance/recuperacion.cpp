@@ -95,8 +95,8 @@ Salida ofrecerRestauracion(QWidget* parent, db::Conexion& conexion)
         }
         ui::errorConDetalle(
             parent,
-            QStringLiteral("No se pudo restaurar la Copia de Seguridad elegida:\r") + r.error, {},
-            QStringLiteral("ATENCION"));
+            QStringLiteral("No se pudo restaurar la Copia de Seguridad elegida:\r") + r.error,
+            r.detalle, QStringLiteral("ATENCION"));
     }
 }
 

@@ -303,7 +303,8 @@ void Tf_sis::b_bkClick()
                   QStringLiteral("ATENCION!"));
         break;
     case copia::Fin::Fallida:
-        ui::error(this, mensajeFalloRespaldo(r.error), QStringLiteral("ATENCION!"));
+        ui::errorConDetalle(this, mensajeFalloRespaldo(r.error), r.detalle,
+                            QStringLiteral("ATENCION!"));
         break;
     }
 }
@@ -340,10 +341,11 @@ void Tf_sis::informarRestauracionFallida(const copia::Resultado& r)
                   QStringLiteral("ATENCION"));
         break;
     default:
-        ui::error(this,
-                  QStringLiteral("No se pudo restaurar la Copia de Seguridad elegida:\r") +
-                      r.error + QStringLiteral("\r") + intacta,
-                  QStringLiteral("ATENCION"));
+        ui::errorConDetalle(
+            this,
+            QStringLiteral("No se pudo restaurar la Copia de Seguridad elegida:\r") + r.error +
+                QStringLiteral("\r") + intacta,
+            r.detalle, QStringLiteral("ATENCION"));
     }
 }
 
