@@ -14,8 +14,11 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -205,6 +208,7 @@ private slots:
     void restauracionRechazada_data();
     void restauracionRechazada();
     void restauracionDeArchivoWalNoCambiaElDiario();
+    void restauracionDeCopiaConDiarioSinTerminar();
     void reconexionFallidaTrasRestaurar_data();
     void reconexionFallidaTrasRestaurar();
 };
@@ -746,6 +750,48 @@ void TestSistema::restauracionDeArchivoWalNoCambiaElDiario()
              1);
     QVERIFY(archivosWal().isEmpty());
     QVERIFY(temporalesEnDb().isEmpty());
+}
+
+// A program was killed while writing into the chosen copy, and left its journal beside it: what is
+// restored is what that program last committed, and the copy and its journal stay as they were.
+void TestSistema::restauracionDeCopiaConDiarioSinTerminar()
+{
+    Entorno e;
+    e.recetasYDieta();
+    abrirSistema()->b_bkClick();
+    const QString copia = archivoCopia();
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        sqlite3* h = nullptr;
+        sqlite3_open(copia.toUtf8().constData(), &h);
+        // A cache of a few pages spills the change into the file before the commit.
+        sqlite3_exec(h,
+                     "PRAGMA cache_size=2; BEGIN; "
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) "
+                     "INSERT INTO recetas(rnom, nota) SELECT 'SIN TERMINAR', hex(randomblob(200)) "
+                     "FROM n",
+                     nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+    }
+    int estado = 0;
+    QCOMPARE(waitpid(hijo, &estado, 0), hijo);
+    QVERIFY(WIFSIGNALED(estado));
+    QVERIFY(QFileInfo(copia + QStringLiteral("-journal")).size() > 0);
+    const QByteArray copiaAntes = huella(copia);
+    const QByteArray diarioAntes = huella(copia + QStringLiteral("-journal"));
+    e.ejecutar(QStringLiteral("INSERT INTO recetas(rnom) VALUES('POSTERIOR')"));
+    e.dialogos.limpiar();
+    e.dialogos.archivos << copia;
+    e.dialogos.respuestas << true;
+
+    f_sis->b_reClick();
+
+    QVERIFY2(e.dialogos.ultimo().startsWith(kRestaurada), qPrintable(e.dialogos.ultimo()));
+    QCOMPARE(e.contar(QStringLiteral("recetas")), 2);
+    QCOMPARE(huella(copia), copiaAntes);
+    QCOMPARE(huella(copia + QStringLiteral("-journal")), diarioAntes);
+    QVERIFY(temporalesEnDb().isEmpty());
+    QCOMPARE(archivosEnDb(QStringLiteral("copia_en_curso_*")), QStringList());
 }
 
 void TestSistema::reconexionFallidaTrasRestaurar_data()

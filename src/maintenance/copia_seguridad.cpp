@@ -455,9 +455,10 @@ Resultado rechazoDe(sqlite3* db)
     return motivo.isEmpty() ? Resultado{} : fallida(motivo);
 }
 
-// Opens an existing, non-empty file read-only; the reason when it cannot be. Only a regular
-// file is opened: reading a pipe or a device would never end, or never begin.
-Resultado abrirSoloLectura(const QString& archivo, ConexionDirecta& c)
+// Opens an existing, non-empty file read-only (or, for a copy of the program's own, writable);
+// the reason when it cannot be. Only a regular file is opened: reading a pipe or a device would
+// never end, or never begin.
+Resultado abrirSoloLectura(const QString& archivo, ConexionDirecta& c, bool escribible = false)
 {
     const QFileInfo info(archivo);
     if (!info.exists())
@@ -468,10 +469,83 @@ Resultado abrirSoloLectura(const QString& archivo, ConexionDirecta& c)
                            .arg(QDir::toNativeSeparators(archivo)));
     if (info.size() == 0)
         return fallida(QStringLiteral("El archivo está vacío."));
-    if (!c.abrir(archivo, SQLITE_OPEN_READONLY))
+    if (!c.abrir(archivo, escribible ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY))
         return fallida(QStringLiteral("No se pudo abrir el archivo."), c.ultimoError());
     return {};
 }
+
+// A chosen file with a journal beside it, left by a program that did not finish writing: the file
+// alone is not what that program last committed, and only a connection that may write can bring
+// it back to that. So the file and its journals are copied into the folder, where SQLite does it
+// on the copy, and the chosen files stay as they were. Everything goes with this object, and a
+// killed copy leaves only names that limpiarRestos() removes.
+class ConDiario
+{
+public:
+    ConDiario() = default;
+    ~ConDiario()
+    {
+        for (const QString& sufijo : kSufijosDiario)
+            if (m_copia)
+                QFile::remove(m_copia->fileName() + sufijo);
+    }
+    ConDiario(const ConDiario&) = delete;
+    ConDiario& operator=(const ConDiario&) = delete;
+
+    // Nothing to do when the file has no journal beside it.
+    Resultado preparar(const QString& archivo, const QString& carpeta)
+    {
+        const QStringList diarios = {QStringLiteral("-journal"), QStringLiteral("-wal")};
+        if (std::none_of(diarios.begin(), diarios.end(),
+                         [&](const QString& s) { return QFileInfo(archivo + s).size() > 0; }))
+            return {};
+        if (!QFileInfo(archivo).isFile())
+            return {};
+        m_copia = std::make_unique<QTemporaryFile>(
+            QDir(carpeta).filePath(kPrefijoTemporal + QStringLiteral("XXXXXX.tmp")));
+        if (!m_copia->open())
+            return fallida(QStringLiteral("No se pudo crear la copia en %1.")
+                               .arg(QDir::toNativeSeparators(carpeta)),
+                           m_copia->errorString());
+        if (Resultado r = copiarBytes(archivo, *m_copia); !r.ok())
+            return r;
+        m_copia->close();
+        for (const QString& sufijo : diarios) {
+            if (!QFileInfo::exists(archivo + sufijo))
+                continue;
+            QFile diario(ruta() + sufijo);
+            if (!diario.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return fallida(QStringLiteral("No se pudo crear la copia en %1.")
+                                   .arg(QDir::toNativeSeparators(carpeta)),
+                               diario.errorString());
+            if (Resultado r = copiarBytes(archivo + sufijo, diario); !r.ok())
+                return r;
+        }
+        return {};
+    }
+    bool activo() const { return m_copia != nullptr; }
+    QString ruta() const { return m_copia ? m_copia->fileName() : QString(); }
+
+private:
+    static Resultado copiarBytes(const QString& desde, QFile& hacia)
+    {
+        QFile origen(desde);
+        if (!origen.open(QIODevice::ReadOnly))
+            return fallida(QStringLiteral("No se pudo leer el archivo."), origen.errorString());
+        std::vector<char> bloque(1 << 20);
+        for (;;) {
+            const qint64 n = origen.read(bloque.data(), qint64(bloque.size()));
+            if (n < 0)
+                return fallida(QStringLiteral("No se pudo leer el archivo."), origen.errorString());
+            if (n == 0)
+                return {};
+            if (const int error = escribirTodo(hacia, bloque.data(), n))
+                return falloDeEscritura(error, QFileInfo(hacia.fileName()).path());
+        }
+    }
+
+    std::unique_ptr<QTemporaryFile> m_copia;
+};
 
 } // namespace
 
@@ -603,13 +677,17 @@ Resultado preparar(const QString& archivo, const QString& base, Preparada& prepa
     if (mismoArchivo(archivo, base))
         return fallida(QStringLiteral("El archivo elegido es la Base de Datos en uso."));
     std::unique_ptr<QTemporaryFile> temporal;
+    const QString carpeta = QFileInfo(base).path();
     {
-        const RastroDeDiario rastro(archivo);
-        ConexionDirecta origen;
-        if (Resultado r = abrirSoloLectura(archivo, origen); !r.ok())
+        ConDiario conDiario;
+        if (Resultado r = conDiario.preparar(archivo, carpeta); !r.ok())
             return r;
-        const Resultado r =
-            copiarATemporal(origen.handle(), QFileInfo(base).path(), progreso, ajustes, temporal);
+        const QString fuente = conDiario.activo() ? conDiario.ruta() : archivo;
+        const RastroDeDiario rastro(fuente);
+        ConexionDirecta origen;
+        if (Resultado r = abrirSoloLectura(fuente, origen, conDiario.activo()); !r.ok())
+            return r;
+        const Resultado r = copiarATemporal(origen.handle(), carpeta, progreso, ajustes, temporal);
         if (!r.ok())
             return r;
     }
