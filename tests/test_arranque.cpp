@@ -51,6 +51,7 @@ private slots:
     void arranqueSoloLectura_data();
     void arranqueSoloLectura();
     void arranqueBorraRestosDeCopias();
+    void baseMovidaMientrasFuncionaLoDice();
     void arranqueRestauraUnaCopiaEnLugarDeLaBase_data();
     void arranqueRestauraUnaCopiaEnLugarDeLaBase();
     void menuConAtajos();
@@ -646,6 +647,22 @@ void TestArranque::arranqueRestauraUnaCopiaEnLugarDeLaBase()
     }
     QVERIFY(QFileInfo::exists(elegida));
     QVERIFY(QDir(db).entryList({QStringLiteral("*.tmp")}).isEmpty());
+}
+
+// The database file is moved away while the program runs: a save says so, not that the file
+// were read-only.
+void TestArranque::baseMovidaMientrasFuncionaLoDice()
+{
+    Entorno e;
+    QVERIFY(QFile::rename(app::archivoBaseDatos(), app::carpetaDb() + QStringLiteral("otra")));
+
+    ui::protegido(nullptr, [&] { e.marca(QStringLiteral("NUEVA")); });
+
+    QCOMPARE(e.dialogos.errores.size(), 1);
+    QVERIFY2(e.dialogos.errores.first().startsWith(
+                 QStringLiteral("El archivo de la base de datos fue movido o borrado")),
+             qPrintable(e.dialogos.errores.first()));
+    QVERIFY(!e.dialogos.detalles.first().isEmpty());
 }
 
 void TestArranque::menuConAtajos()
