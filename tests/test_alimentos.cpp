@@ -257,6 +257,13 @@ void TestAlimentos::nombreVacioNoGuarda()
              QStringLiteral("Debe indicar, al menos, el Nombre del Alimento!"));
     QCOMPARE(e.contar(QStringLiteral("alimentos")), 0);
     QCOMPARE(ed->result(), int(QDialog::Rejected));
+    // Blanks and line breaks alone are no name either.
+    e.dialogos.limpiar();
+    ed->nom->setText(QStringLiteral(" \t\r\n "));
+    ed->b_saveClick();
+    QCOMPARE(e.dialogos.textos(),
+             QStringList{QStringLiteral("Debe indicar, al menos, el Nombre del Alimento!")});
+    QCOMPARE(e.contar(QStringLiteral("alimentos")), 0);
     // Without a brand chosen the food is stored as SIN MARCA (id_mar 0).
     ed->nom->setText(QStringLiteral("Sin marca"));
     ed->b_saveClick();

@@ -18,6 +18,8 @@ private slots:
     void marcaExisteSegunSuFormaGuardada();
     void alimentoIdaYVuelta();
     void alimentoInexistente();
+    void nombresEnUnaLinea_data();
+    void nombresEnUnaLinea();
     void escrituraFallidaNoDejaNada_data();
     void escrituraFallidaNoDejaNada();
     void listas_data();
@@ -130,6 +132,39 @@ void TestAlmacenAlimentos::alimentoIdaYVuelta()
     cambiado.porcion = QStringLiteral("1 taza grande");
     QCOMPARE(almacen.alimento(id), cambiado);
     QCOMPARE(e.contar(QStringLiteral("alimentos")), 1);
+}
+
+void TestAlmacenAlimentos::nombresEnUnaLinea_data()
+{
+    QTest::addColumn<QString>("escrito");
+    QTest::addColumn<QString>("guardado"); // as a food's name; a brand's and a portion's alike
+    QTest::newRow("salto de línea") << "Pan\nde molde"
+                                    << "PAN DE MOLDE";
+    QTest::newRow("CR LF y tabulador") << "Pan\r\nde\tmolde"
+                                       << "PAN DE MOLDE";
+    QTest::newRow("separador de línea") << QStringLiteral("Pan\u2028molde") << "PAN MOLDE";
+    QTest::newRow("salto al final") << "Pan\n"
+                                    << "PAN";
+}
+
+// However a name reaches the store (typed, pasted, set by an assistive tool), it is stored on one
+// line.
+void TestAlmacenAlimentos::nombresEnUnaLinea()
+{
+    QFETCH(QString, escrito);
+    QFETCH(QString, guardado);
+    Entorno e;
+    AlmacenAlimentos almacen(ui::conex());
+    Alimento a = completo();
+    a.nombre = escrito;
+    a.porcion = escrito;
+    const qint32 id = almacen.insertar(a);
+    const qint32 marca = almacen.agregarMarca(escrito);
+
+    QCOMPARE(almacen.alimento(id).nombre, guardado);
+    QCOMPARE(almacen.alimento(id).porcion, guardado.toLower());
+    QCOMPARE(e.valor(QStringLiteral("SELECT mnom FROM marcas WHERE id_mar=%1").arg(marca)),
+             QVariant(guardado));
 }
 
 void TestAlmacenAlimentos::alimentoInexistente()

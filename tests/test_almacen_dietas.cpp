@@ -82,6 +82,7 @@ private slots:
     void actualizar_data();
     void actualizar();
     void eliminarConSusItems();
+    void nombreEnUnaLinea();
     void listas();
     void semanaDeTrabajo();
     void escrituraFallidaNoDejaNada_data();
@@ -133,9 +134,23 @@ void TestAlmacenDietas::actualizar()
 
     QCOMPARE(e.filas(QStringLiteral("SELECT id_die,dnom,fec FROM dietas ORDER BY id_die")),
              (QList<QVariantList>{{otra, QStringLiteral("OTRA"), kFechaGuardada},
-                                  {id, QStringLiteral("OTOñO"), kFechaGuardada}}));
+                                  {id, QStringLiteral("OTOÑO"), kFechaGuardada}}));
     QCOMPARE(detalle(e), filas(otra, {kSemana[0]}) +
                              filas(id, conItems ? nuevos : QList{kSemana[1], kSemana[2]}));
+}
+
+// However a name reaches the store, it is stored on one line, in its stored form.
+void TestAlmacenDietas::nombreEnUnaLinea()
+{
+    Entorno e;
+    AlmacenDietas almacen(ui::conex());
+    const qint32 id = almacen.insertar(QStringLiteral(" semana\nde\tinvierno"), kFecha, {});
+    QCOMPARE(e.valor(QStringLiteral("SELECT dnom FROM dietas")),
+             QVariant(QStringLiteral("SEMANA DE INVIERNO")));
+
+    almacen.actualizar(id, QStringLiteral("otoño\r\nfrío\r\n"), kFecha);
+    QCOMPARE(e.valor(QStringLiteral("SELECT dnom FROM dietas")),
+             QVariant(QStringLiteral("OTOÑO FRÍO")));
 }
 
 void TestAlmacenDietas::eliminarConSusItems()

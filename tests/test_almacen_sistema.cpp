@@ -16,6 +16,7 @@
 #include <atomic>
 #include <csignal>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -83,6 +84,8 @@ private slots:
     void cantidadCero();
     void vaciadoEsTodoONada_data();
     void vaciadoEsTodoONada();
+    void vaciadoNoDejaNadaQueApunteAClavesReusadas_data();
+    void vaciadoNoDejaNadaQueApunteAClavesReusadas();
 
     void copiaAvanzaPorPasos();
     void copiasDelMismoMinutoNoSeSobrescriben();
@@ -90,11 +93,13 @@ private slots:
     void copiaConBaseOcupadaSeRinde_data();
     void copiaConBaseOcupadaSeRinde();
     void copiaCanceladaNoDejaArchivo();
+    void copiaQueNoCabeLoDiceEnEspanol();
     void restosDeCopiaMatadaSeBorranEnLaSiguiente_data();
     void restosDeCopiaMatadaSeBorranEnLaSiguiente();
 
     void restauracionGuardaLosDatosAnteriores();
     void restauracionConBaseOcupadaNoCambiaNada();
+    void restauracionGuardaSoloLasUltimasCopiasPrevias();
 };
 
 void TestAlmacenSistema::cantidadCero()
@@ -161,6 +166,60 @@ void TestAlmacenSistema::vaciadoEsTodoONada()
                                  recetas ? 0 : 2, recetas ? 0 : 2, dietas ? 0 : 1,
                                  dietas ? 0 : 2,  recetas ? 0 : 2, dietas ? 0 : 1};
     QCOMPARE(estadoVaciable(e), esperado);
+}
+
+void TestAlmacenSistema::vaciadoNoDejaNadaQueApunteAClavesReusadas_data()
+{
+    QTest::addColumn<bool>("recetas");
+    QTest::addColumn<bool>("dietas");
+    QTest::newRow("solo recetas") << true << false;
+    QTest::newRow("solo dietas") << false << true;
+    QTest::newRow("ambas") << true << true;
+}
+
+// After emptying, the next recipe and the next diet take the number 1 again: nothing left in the
+// database may still point at the old number 1 and so count or carry what the new one is.
+void TestAlmacenSistema::vaciadoNoDejaNadaQueApunteAClavesReusadas()
+{
+    QFETCH(bool, recetas);
+    QFETCH(bool, dietas);
+    Entorno e;
+    e.recetasYDieta();
+    // A recipe item and a food item, saved and in the planner's work table.
+    const QString columnas = QStringLiteral("fil, col, dia, comida, can, kcal, uni, id_al, id_rec, "
+                                            "id_med, ugrs");
+    const QString items =
+        QStringLiteral("(1, 2, 'Lunes', 'GUISO 1 porción (104,0)', 1, 104, 1, 0, 1, 0, 0), "
+                       "(1, 2, 'Lunes', 'ARROZ x 100 g (350,0)', 1, 350, 2, 1, 0, 0, 100)");
+    e.ejecutar(QStringLiteral("INSERT INTO dtemp(%1) VALUES %2").arg(columnas, items));
+    e.ejecutar(QStringLiteral("INSERT INTO die_detalle(id_die, %1) SELECT 1, %1 FROM dtemp")
+                   .arg(columnas));
+    e.ejecutar(QStringLiteral("INSERT INTO objetivos(id_die, kcal) VALUES(0, 2000), (1, 1000)"));
+    AlmacenSistema almacen(*f_main->conex);
+    QCOMPARE(almacen.cuentas().itemsConReceta, 1);
+
+    almacen.vaciar(recetas, dietas);
+
+    const auto itemsDe = [&](const QString& tabla) {
+        return e.filas(QStringLiteral("SELECT comida, kcal, uni, id_al, id_rec FROM %1 "
+                                      "WHERE kcal IN (104, 350) ORDER BY kcal")
+                           .arg(tabla));
+    };
+    // The item of the recipe keeps its text and kcal, as one whose recipe is not known; the food
+    // item is as it was.
+    const QList<QVariantList> sinReceta = {
+        {QStringLiteral("GUISO 1 porción (104,0)"), 104.0, 0, 0, 0},
+        {QStringLiteral("ARROZ x 100 g (350,0)"), 350.0, 2, 1, 0}};
+    if (!dietas)
+        QCOMPARE(itemsDe(QStringLiteral("die_detalle")),
+                 recetas ? sinReceta : QList<QVariantList>{});
+    if (recetas)
+        QCOMPARE(itemsDe(QStringLiteral("dtemp")), sinReceta);
+    QCOMPARE(almacen.cuentas().itemsConReceta, 0);
+    const QList<QVariantList> objetivos =
+        e.filas(QStringLiteral("SELECT id_die, kcal FROM objetivos ORDER BY id_die"));
+    QCOMPARE(objetivos.size(), dietas ? 1 : 2);
+    QCOMPARE(objetivos.first(), (QVariantList{0, 2000.0}));
 }
 
 void TestAlmacenSistema::copiaAvanzaPorPasos()
@@ -338,6 +397,32 @@ void TestAlmacenSistema::copiaCanceladaNoDejaArchivo()
              QStringList{QStringLiteral("dbase.sqlite")});
 }
 
+// The disk takes only part of the copy: the reason comes from the system, in Spanish, with the
+// system's own words kept as the detail, and no file is left behind.
+void TestAlmacenSistema::copiaQueNoCabeLoDiceEnEspanol()
+{
+    Entorno e(db::Contenido::ConCatalogo);
+    AlmacenSistema almacen(*f_main->conex);
+    rlimit antes{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    rlimit limite = antes;
+    limite.rlim_cur = QFileInfo(app::archivoBaseDatos()).size() / 2;
+    const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
+
+    const auto r = almacen.respaldar(QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
+
+    setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, senal);
+    QCOMPARE(r.fin, copia::Fin::Fallida);
+    QVERIFY2(r.error.startsWith(QStringLiteral("La copia es más grande de lo que admite el disco")),
+             qPrintable(r.error));
+    QVERIFY(!r.detalle.isEmpty());
+    QVERIFY(!r.error.contains(r.detalle));
+    QCOMPARE(QDir(app::carpetaDb()).entryList(QDir::Files),
+             QStringList{QStringLiteral("dbase.sqlite")});
+}
+
 void TestAlmacenSistema::restosDeCopiaMatadaSeBorranEnLaSiguiente_data()
 {
     QTest::addColumn<bool>("wal");
@@ -442,6 +527,36 @@ void TestAlmacenSistema::restauracionConBaseOcupadaNoCambiaNada()
     QCOMPARE(almacen.cuentas().recetas, 0);
     QCOMPARE(almacen.cuentas().dietas, 1);
     QVERIFY(archivosEnDb(QStringLiteral("ANTES_*")).isEmpty());
+}
+
+// Each restore keeps the data it replaced, as large as the database: the oldest of those copies
+// go, the backups the user made never do.
+void TestAlmacenSistema::restauracionGuardaSoloLasUltimasCopiasPrevias()
+{
+    Entorno e;
+    e.recetasYDieta();
+    AlmacenSistema almacen(*f_main->conex);
+    const auto respaldo = almacen.respaldar(QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
+    QVERIFY(respaldo.ok());
+    QStringList previas;
+    for (int dia = 1; dia <= copia::kCopiasPreviasGuardadas + 1; ++dia) {
+        previas << copia::nombreCopiaPrevia(QDateTime(QDate(2024, 2, dia), QTime(8, 0)));
+        QVERIFY(QFile::copy(respaldo.archivo, app::carpetaDb() + previas.last()));
+    }
+    const QString otroNombre = QStringLiteral("ANTES_DE_RESTAURAR_a_mano.txt");
+    QVERIFY(QFile::copy(respaldo.archivo, app::carpetaDb() + otroNombre));
+
+    copia::Preparada preparada;
+    QVERIFY(almacen.prepararRestauracion(respaldo.archivo, preparada).ok());
+    const auto r = almacen.restaurar(preparada, QDateTime(QDate(2024, 3, 6), QTime(18, 30, 5)));
+
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    const QStringList quedan = previas.mid(previas.size() - copia::kCopiasPreviasGuardadas + 1)
+                               << QFileInfo(r.archivo).fileName();
+    QCOMPARE(archivosEnDb(QStringLiteral("ANTES_DE_RESTAURAR_*.sql")), quedan);
+    QCOMPARE(archivosEnDb(QStringLiteral("BK_*")),
+             QStringList{QFileInfo(respaldo.archivo).fileName()});
+    QVERIFY(QFileInfo::exists(app::carpetaDb() + otroNombre));
 }
 
 QTEST_MAIN(TestAlmacenSistema)

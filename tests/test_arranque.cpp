@@ -8,6 +8,7 @@
 #include "database/query.h"
 #include "foods/lista_alim.h"
 #include "foods/marcas.h"
+#include "maintenance/almacen_sistema.h"
 #include "maintenance/copia_seguridad.h"
 #include "widgets/caja_busqueda.h"
 #include "widgets/caja_numero.h"
@@ -50,6 +51,10 @@ private slots:
     void arranqueRechazaArchivo();
     void arranqueSoloLectura_data();
     void arranqueSoloLectura();
+    void arranqueBorraRestosDeCopias();
+    void baseMovidaMientrasFuncionaLoDice();
+    void arranqueRestauraUnaCopiaEnLugarDeLaBase_data();
+    void arranqueRestauraUnaCopiaEnLugarDeLaBase();
     void menuConAtajos();
     void cadaOrdenCreaUnaVentanaNueva();
     void dialogosDeQtEnEspanol();
@@ -380,9 +385,13 @@ void TestArranque::arranqueRechazaArchivo_data()
     QTest::addColumn<QString>("caso");
     QTest::addColumn<int>("fallo");
     QTest::addColumn<QString>("motivo");
+    QTest::addColumn<bool>("ofreceRestaurar"); // a backup could take the file's place
     const auto fila = [](const char* nombre, const char* caso, db::Fallo fallo,
                          const char* motivo) {
-        QTest::newRow(nombre) << QString::fromUtf8(caso) << int(fallo) << QString::fromUtf8(motivo);
+        const bool ofrece =
+            fallo == db::Fallo::Falta || fallo == db::Fallo::Ajena || fallo == db::Fallo::Danada;
+        QTest::newRow(nombre) << QString::fromUtf8(caso) << int(fallo) << QString::fromUtf8(motivo)
+                              << ofrece;
     };
     fila("no existe", "falta", db::Fallo::Falta, "No se encuentra el archivo de la base de datos");
     fila("archivo vacío", "vacio", db::Fallo::Ajena,
@@ -408,6 +417,7 @@ void TestArranque::arranqueRechazaArchivo()
     QFETCH(QString, caso);
     QFETCH(int, fallo);
     QFETCH(QString, motivo);
+    QFETCH(bool, ofreceRestaurar);
     Entorno e(db::Contenido::ConCatalogo);
     delete f_main;
     const QString base = app::archivoBaseDatos();
@@ -449,13 +459,25 @@ void TestArranque::arranqueRechazaArchivo()
 
     QVERIFY(!f_main->conex->connected());
     QCOMPARE(int(f_main->conex->fallo()), fallo);
-    QCOMPARE(e.dialogos.mensajes.size(), 1);
-    const QString texto = e.dialogos.ultimo();
-    QVERIFY2(texto.startsWith(QStringLiteral("Error! No se pudo conectar con la Base de Datos!\r") +
-                              motivo),
-             qPrintable(texto));
-    QVERIFY(texto.contains(
-        QStringLiteral("\rEl sistema se cerrará, contacte con el soporte técnico.\r")));
+    if (ofreceRestaurar) {
+        // Declined: the program closes. The reason is behind the details button.
+        QVERIFY(e.dialogos.mensajes.isEmpty());
+        QCOMPARE(e.dialogos.elecciones.size(), 1);
+        const DialogosGuion::Eleccion& oferta = e.dialogos.elecciones.first();
+        QVERIFY(oferta.mensaje.texto.startsWith(
+            QStringLiteral("Error! No se pudo conectar con la Base de Datos!\r")));
+        QVERIFY2(oferta.mensaje.detalle.startsWith(motivo), qPrintable(oferta.mensaje.detalle));
+        QCOMPARE(oferta.botones, (QStringList{QStringLiteral("Elegir otra copia..."),
+                                              QStringLiteral("Cerrar ORBEL")}));
+    } else {
+        QCOMPARE(e.dialogos.mensajes.size(), 1);
+        const QString texto = e.dialogos.ultimo();
+        QVERIFY2(texto.startsWith(
+                     QStringLiteral("Error! No se pudo conectar con la Base de Datos!\r") + motivo),
+                 qPrintable(texto));
+        QVERIFY(texto.contains(
+            QStringLiteral("\rEl sistema se cerrará, contacte con el soporte técnico.\r")));
+    }
     QCOMPARE(f_main->textoEstado(), QStringLiteral("INFO"));
     QVERIFY(!f_main->isVisible());
     // Nothing was created or changed: no new file, not even a journal, and the same bytes.
@@ -540,6 +562,127 @@ void TestArranque::arranqueSoloLectura()
     QVERIFY(QFile::setPermissions(base, todo));
     QCOMPARE(archivos::contenido(base), antes);
     QCOMPARE(archivos::listado(app::carpetaDb()), carpeta);
+}
+
+// A backup or restore killed half way leaves its temporary file, as large as the database; the
+// next start removes it and nothing else.
+void TestArranque::arranqueBorraRestosDeCopias()
+{
+    Entorno e;
+    delete f_main;
+    const QString db = app::carpetaDb();
+    const QStringList restos = {QStringLiteral("copia_en_curso_a1B2c3.tmp"),
+                                QStringLiteral("copia_en_curso_a1B2c3.tmp-journal")};
+    const QStringList ajenos = {QStringLiteral("BK_20240305_0907.sql"),
+                                QStringLiteral("ANTES_DE_RESTAURAR_20240305_090700.sql"),
+                                QStringLiteral("notas.txt")};
+    for (const QString& nombre : restos + ajenos) {
+        QFile f(db + nombre);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+
+    f_main = new Tf_main();
+    f_main->show();
+    f_main->activar();
+
+    QVERIFY(f_main->conex->connected());
+    for (const QString& nombre : restos)
+        QVERIFY2(!QFileInfo::exists(db + nombre), qPrintable(nombre));
+    for (const QString& nombre : ajenos)
+        QVERIFY2(QFileInfo::exists(db + nombre), qPrintable(nombre));
+}
+
+void TestArranque::arranqueRestauraUnaCopiaEnLugarDeLaBase_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("ofrecida"); // the backup of db/ offered; empty: none
+    QTest::newRow("dañada, la copia más reciente") << "danada"
+                                                   << "BK_20240305_0907.sql";
+    QTest::newRow("dañada, la más reciente no sirve") << "danada, copia nueva rota"
+                                                      << "BK_20240305_0907.sql";
+    QTest::newRow("falta, copia de otra carpeta") << "falta" << QString();
+}
+
+// The database cannot be opened at start; a backup takes its place from the message itself, the
+// file it replaces is kept, and the program starts on the restored data.
+void TestArranque::arranqueRestauraUnaCopiaEnLugarDeLaBase()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, ofrecida);
+    Entorno e(db::Contenido::ConCatalogo);
+    e.recetasYDieta();
+    const QString db = app::carpetaDb();
+    const QString base = app::archivoBaseDatos();
+    {
+        AlmacenSistema almacen(*f_main->conex);
+        QVERIFY(almacen.respaldar(QDateTime(QDate(2024, 3, 5), QTime(9, 7))).ok());
+    }
+    e.ejecutar(QStringLiteral("INSERT INTO recetas(rnom) VALUES('POSTERIOR')"));
+    delete f_main;
+    QString elegida = db + QStringLiteral("BK_20240305_0907.sql");
+    if (caso.startsWith(QLatin1String("danada")))
+        archivos::danarPagina(base, int(QFileInfo(base).size() / 4096));
+    if (caso.endsWith(QLatin1String("rota"))) {
+        QFile rota(db + QStringLiteral("BK_20240306_1000.sql"));
+        QVERIFY(rota.open(QIODevice::WriteOnly));
+        rota.write(QByteArray(8192, 'x'));
+    }
+    if (caso == QLatin1String("falta")) {
+        QVERIFY(QFile::remove(base));
+        QVERIFY(QDir().mkpath(e.carpeta() + QStringLiteral("usb")));
+        const QString fuera = e.carpeta() + QStringLiteral("usb/BK_20240305_0907.sql");
+        QVERIFY(QFile::rename(elegida, fuera));
+        elegida = fuera;
+        e.dialogos.archivos << elegida;
+    }
+    const QByteArray danada = archivos::contenido(base);
+    e.dialogos.elegidos << 0;
+
+    f_main = new Tf_main();
+    f_main->show();
+    f_main->activar();
+
+    QCOMPARE(e.dialogos.elecciones.size(), 1);
+    const DialogosGuion::Eleccion& oferta = e.dialogos.elecciones.first();
+    QCOMPARE(oferta.botones.first(), ofrecida.isEmpty() ? QStringLiteral("Elegir otra copia...")
+                                                        : QStringLiteral("Restaurar ") + ofrecida);
+    // A screen's worth of text; the check report, however long, is the detail.
+    QVERIFY2(oferta.mensaje.texto.count('\r') <= 3, qPrintable(oferta.mensaje.texto));
+    QVERIFY(!oferta.mensaje.detalle.isEmpty());
+    QVERIFY(!oferta.mensaje.texto.contains(oferta.mensaje.detalle));
+    QCOMPARE(e.dialogos.dialogosArchivo.size(), ofrecida.isEmpty() ? 1 : 0);
+
+    QVERIFY2(f_main->conex->connected(), qPrintable(f_main->conex->lastError()));
+    QCOMPARE(f_main->textoEstado(), QStringLiteral("Check: Sistema correcto"));
+    QCOMPARE(e.contar(QStringLiteral("recetas")), 2);
+    QVERIFY(e.dialogos.ultimo().startsWith(QStringLiteral("OK! Restauracion Finalizada!")));
+    const QStringList apartadas = QDir(db).entryList({QStringLiteral("DANADA_*.sqlite")});
+    if (caso == QLatin1String("falta")) {
+        QVERIFY(apartadas.isEmpty());
+    } else {
+        QCOMPARE(apartadas, QStringList{QStringLiteral("DANADA_20240305_090700.sqlite")});
+        QCOMPARE(archivos::contenido(db + apartadas.first()), danada);
+        QVERIFY(e.dialogos.ultimo().contains(apartadas.first()));
+    }
+    QVERIFY(QFileInfo::exists(elegida));
+    QVERIFY(QDir(db).entryList({QStringLiteral("*.tmp")}).isEmpty());
+}
+
+// The database file is moved away while the program runs: a save says so, not that the file
+// were read-only.
+void TestArranque::baseMovidaMientrasFuncionaLoDice()
+{
+    Entorno e;
+    QVERIFY(QFile::rename(app::archivoBaseDatos(), app::carpetaDb() + QStringLiteral("otra")));
+
+    ui::protegido(nullptr, [&] { e.marca(QStringLiteral("NUEVA")); });
+
+    QCOMPARE(e.dialogos.errores.size(), 1);
+    QVERIFY2(e.dialogos.errores.first().startsWith(
+                 QStringLiteral("El archivo de la base de datos fue movido o borrado")),
+             qPrintable(e.dialogos.errores.first()));
+    QVERIFY(!e.dialogos.detalles.first().isEmpty());
 }
 
 void TestArranque::menuConAtajos()

@@ -685,11 +685,13 @@ void TestDietas::guardarSinNombre()
     QCOMPARE(e.contar(QStringLiteral("dietas")), 0);
     QCOMPARE(e.contar(QStringLiteral("die_detalle")), 0);
     QVERIFY(d->isVisible());
-    // Blanks only pass the check and are stored as an empty name.
-    d->dnom->setText(QStringLiteral("   "));
+    // Blanks and line breaks alone are no name either.
+    e.dialogos.limpiar();
+    d->dnom->setText(QStringLiteral("  \n\t "));
     d->b_saveClick();
-    QCOMPARE(e.valor(QStringLiteral("SELECT dnom FROM dietas")).toString(), QString());
-    QCOMPARE(e.contar(QStringLiteral("die_detalle")), 1);
+    QCOMPARE(e.dialogos.textos(), QStringList{"Debe indicar un NOMBRE para la Dieta!"});
+    QCOMPARE(e.contar(QStringLiteral("dietas")), 0);
+    QVERIFY(d->isVisible());
 }
 
 void TestDietas::nombreLargoConComillasYAcentos()

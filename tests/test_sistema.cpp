@@ -14,7 +14,11 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -204,6 +208,7 @@ private slots:
     void restauracionRechazada_data();
     void restauracionRechazada();
     void restauracionDeArchivoWalNoCambiaElDiario();
+    void restauracionDeCopiaConDiarioSinTerminar();
     void reconexionFallidaTrasRestaurar_data();
     void reconexionFallidaTrasRestaurar();
 };
@@ -282,15 +287,21 @@ void TestSistema::vaciadoDeTablas_data()
     QTest::addColumn<bool>("recetas");
     QTest::addColumn<bool>("dietas");
     QTest::addColumn<bool>("acepta");
-    QTest::addColumn<QString>("pregunta"); // empty: nothing is asked
+    QTest::addColumn<QString>("pregunta");  // empty: nothing is asked
+    QTest::addColumn<bool>("itemDeReceta"); // the diet plans one of the recipes
     const QString dos =
         QStringLiteral("\r- Tabla Recetas: 2 recetas, con sus ingredientes y pasos");
-    const QString una = QStringLiteral("\r- Tabla Dietas: 1 dieta, con sus comidas");
-    QTest::newRow("ninguna") << false << false << false << QString();
-    QTest::newRow("solo recetas") << true << false << true << dos;
-    QTest::newRow("solo dietas") << false << true << true << una;
-    QTest::newRow("ambas") << true << true << true << dos + una;
-    QTest::newRow("ambas, no acepta") << true << true << false << dos + una;
+    const QString una = QStringLiteral(
+        "\r- Tabla Dietas: 1 dieta, con sus comidas y sus objetivos diarios propios");
+    QTest::newRow("ninguna") << false << false << false << QString() << false;
+    QTest::newRow("solo recetas") << true << false << true << dos << false;
+    QTest::newRow("solo recetas, una en la dieta")
+        << true << false << true
+        << dos + "\r  Comidas de las dietas que las usan: 1 (conservarán su texto y sus kcal)"
+        << true;
+    QTest::newRow("solo dietas") << false << true << true << una << true;
+    QTest::newRow("ambas") << true << true << true << dos + una << true;
+    QTest::newRow("ambas, no acepta") << true << true << false << dos + una << false;
 }
 
 void TestSistema::vaciadoDeTablas()
@@ -299,8 +310,11 @@ void TestSistema::vaciadoDeTablas()
     QFETCH(bool, dietas);
     QFETCH(bool, acepta);
     QFETCH(QString, pregunta);
+    QFETCH(bool, itemDeReceta);
     Entorno e;
     e.recetasYDieta();
+    if (itemDeReceta)
+        e.ejecutar(QStringLiteral("UPDATE die_detalle SET uni=1, id_rec=1 WHERE dia='Lunes'"));
     const int alimentos = e.contar(QStringLiteral("alimentos"));
     const int marcas = e.contar(QStringLiteral("marcas"));
     abrirSistema();
@@ -455,15 +469,21 @@ void TestSistema::copiaFallidaMuestraElError()
 void TestSistema::baseOcupadaMuestraLaEsperaYPermiteDesistir_data()
 {
     QTest::addColumn<bool>("restaurar");
+    QTest::addColumn<QByteArray>("bloqueo"); // what the other program holds
     QTest::addColumn<QString>("mensaje");
+    const QString noRestaurada =
+        kEnUso + QStringLiteral("\rNo se restauró la Copia de Seguridad. La Base de Datos no "
+                                "fue modificada.\rCierre ese programa e inténtelo de nuevo.");
+    // A backup cannot read past a writer's lock; a restore cannot write past a reader, nor
+    // count what it replaces past a writer.
     QTest::newRow("copia de seguridad")
-        << false
+        << false << QByteArray("BEGIN EXCLUSIVE")
         << kEnUso + QStringLiteral("\rNo se realizó la Copia de Seguridad. Cierre ese programa e "
                                    "inténtelo de nuevo.");
-    QTest::newRow("restauración")
-        << true
-        << kEnUso + QStringLiteral("\rNo se restauró la Copia de Seguridad. La Base de Datos no "
-                                   "fue modificada.\rCierre ese programa e inténtelo de nuevo.");
+    QTest::newRow("restauración, otro programa lee")
+        << true << QByteArray("BEGIN; SELECT COUNT(*) FROM recetas") << noRestaurada;
+    QTest::newRow("restauración, otro programa escribe")
+        << true << QByteArray("BEGIN EXCLUSIVE") << noRestaurada;
 }
 
 // Another program holds the database: the window says it is waiting, "Cancelar" ends the wait
@@ -471,6 +491,7 @@ void TestSistema::baseOcupadaMuestraLaEsperaYPermiteDesistir_data()
 void TestSistema::baseOcupadaMuestraLaEsperaYPermiteDesistir()
 {
     QFETCH(bool, restaurar);
+    QFETCH(QByteArray, bloqueo);
     QFETCH(QString, mensaje);
     Entorno e;
     e.recetasYDieta();
@@ -484,12 +505,9 @@ void TestSistema::baseOcupadaMuestraLaEsperaYPermiteDesistir()
     e.dialogos.archivos << archivoCopia();
     e.dialogos.respuestas << true;
 
-    // A backup cannot read past a writer's lock; a restore cannot write past a reader.
     copia::ConexionDirecta otro;
     QVERIFY(otro.abrir(app::archivoBaseDatos(), SQLITE_OPEN_READWRITE));
-    QCOMPARE(sqlite3_exec(otro.handle(),
-                          restaurar ? "BEGIN; SELECT COUNT(*) FROM recetas" : "BEGIN EXCLUSIVE",
-                          nullptr, nullptr, nullptr),
+    QCOMPARE(sqlite3_exec(otro.handle(), bloqueo.constData(), nullptr, nullptr, nullptr),
              SQLITE_OK);
     Desistir desistir(500);
     QElapsedTimer reloj;
@@ -598,22 +616,33 @@ void TestSistema::restauracionRechazada_data()
 {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("motivo");
+    QTest::addColumn<QString>("detalle"); // SQLite's words, only behind the details button
     QTest::newRow("archivo vacio") << "vacio"
-                                   << "El archivo está vacío.";
+                                   << "El archivo está vacío." << QString();
     QTest::newRow("archivo de texto") << "texto"
-                                      << "No es una Base de Datos SQLite";
+                                      << "No es una Base de Datos SQLite."
+                                      << "file is not a database";
     QTest::newRow("copia truncada") << "truncada"
-                                    << "La copia está dañada";
-    QTest::newRow("base de otro programa") << "ajena"
-                                           << "le faltan las tablas: marcas, alimentos";
+                                    << "La copia está dañada." << QString();
+    QTest::newRow("base de otro programa")
+        << "ajena"
+        << "le faltan las tablas: marcas, alimentos" << QString();
     QTest::newRow("la misma base en uso") << "propia"
-                                          << "es la Base de Datos en uso";
+                                          << "es la Base de Datos en uso" << QString();
+    // Neither is read at all: a pipe would wait for a writer for ever, a device never ends.
+    QTest::newRow("tubería") << "tuberia"
+                             << "no es un archivo de Copia de Seguridad, sino una carpeta, un "
+                                "dispositivo o una tubería."
+                             << QString();
+    QTest::newRow("dispositivo") << "dispositivo"
+                                 << "/dev/zero no es un archivo de Copia de Seguridad" << QString();
 }
 
 void TestSistema::restauracionRechazada()
 {
     QFETCH(QString, caso);
     QFETCH(QString, motivo);
+    QFETCH(QString, detalle);
     Entorno e(db::Contenido::ConCatalogo);
     e.recetasYDieta();
     abrirSistema()->b_bkClick();
@@ -637,6 +666,10 @@ void TestSistema::restauracionRechazada()
                               "INSERT INTO clientes(nombre) VALUES('ANA');",
                               nullptr, nullptr, nullptr),
                  SQLITE_OK);
+    } else if (caso == QLatin1String("tuberia")) {
+        QCOMPARE(mkfifo(QFile::encodeName(elegido).constData(), 0600), 0);
+    } else if (caso == QLatin1String("dispositivo")) {
+        elegido = QStringLiteral("/dev/zero");
     } else {
         elegido = app::archivoBaseDatos();
     }
@@ -653,6 +686,11 @@ void TestSistema::restauracionRechazada()
     QCOMPARE(e.dialogos.mensajes.first().titulo, QStringLiteral("ATENCION"));
     QVERIFY2(e.dialogos.ultimo().contains(motivo), qPrintable(e.dialogos.ultimo()));
     QVERIFY(e.dialogos.ultimo().endsWith(QStringLiteral("La Base de Datos no fue modificada.")));
+    if (!detalle.isEmpty()) {
+        QVERIFY2(e.dialogos.mensajes.first().detalle.contains(detalle),
+                 qPrintable(e.dialogos.mensajes.first().detalle));
+        QVERIFY(!e.dialogos.ultimo().contains(detalle));
+    }
     QVERIFY(e.dialogos.errores.isEmpty());
     QCOMPARE(reconexiones.size(), 0);
     QCOMPARE(huella(app::archivoBaseDatos()), antes);
@@ -712,6 +750,48 @@ void TestSistema::restauracionDeArchivoWalNoCambiaElDiario()
              1);
     QVERIFY(archivosWal().isEmpty());
     QVERIFY(temporalesEnDb().isEmpty());
+}
+
+// A program was killed while writing into the chosen copy, and left its journal beside it: what is
+// restored is what that program last committed, and the copy and its journal stay as they were.
+void TestSistema::restauracionDeCopiaConDiarioSinTerminar()
+{
+    Entorno e;
+    e.recetasYDieta();
+    abrirSistema()->b_bkClick();
+    const QString copia = archivoCopia();
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        sqlite3* h = nullptr;
+        sqlite3_open(copia.toUtf8().constData(), &h);
+        // A cache of a few pages spills the change into the file before the commit.
+        sqlite3_exec(h,
+                     "PRAGMA cache_size=2; BEGIN; "
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) "
+                     "INSERT INTO recetas(rnom, nota) SELECT 'SIN TERMINAR', hex(randomblob(200)) "
+                     "FROM n",
+                     nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+    }
+    int estado = 0;
+    QCOMPARE(waitpid(hijo, &estado, 0), hijo);
+    QVERIFY(WIFSIGNALED(estado));
+    QVERIFY(QFileInfo(copia + QStringLiteral("-journal")).size() > 0);
+    const QByteArray copiaAntes = huella(copia);
+    const QByteArray diarioAntes = huella(copia + QStringLiteral("-journal"));
+    e.ejecutar(QStringLiteral("INSERT INTO recetas(rnom) VALUES('POSTERIOR')"));
+    e.dialogos.limpiar();
+    e.dialogos.archivos << copia;
+    e.dialogos.respuestas << true;
+
+    f_sis->b_reClick();
+
+    QVERIFY2(e.dialogos.ultimo().startsWith(kRestaurada), qPrintable(e.dialogos.ultimo()));
+    QCOMPARE(e.contar(QStringLiteral("recetas")), 2);
+    QCOMPARE(huella(copia), copiaAntes);
+    QCOMPARE(huella(copia + QStringLiteral("-journal")), diarioAntes);
+    QVERIFY(temporalesEnDb().isEmpty());
+    QCOMPARE(archivosEnDb(QStringLiteral("copia_en_curso_*")), QStringList());
 }
 
 void TestSistema::reconexionFallidaTrasRestaurar_data()

@@ -10,6 +10,8 @@
 #include "foods/almacen_alimentos.h"
 #include "foods/lista_alim.h"
 #include "foods/marcas.h"
+#include "maintenance/copia_seguridad.h"
+#include "maintenance/recuperacion.h"
 #include "maintenance/sistema.h"
 #include "photos/fpreview.h"
 #include "recipes/almacen_recetas.h"
@@ -169,7 +171,14 @@ void Tf_main::FormActivate()
 {
     conex->setDatabase(app::archivoBaseDatos());
     const bool recienConectada = !conex->connected();
-    if (!conex->connect()) {
+    while (!conex->connect()) {
+        const recuperacion::Salida salida = recuperacion::ofrecerRestauracion(this, *conex);
+        if (salida == recuperacion::Salida::Restaurada)
+            continue;
+        if (salida == recuperacion::Salida::Cerrar) {
+            close();
+            return;
+        }
         ui::dialogos().mensaje(
             this, ui::Icono::Ninguno, QString(),
             QStringLiteral("Error! No se pudo conectar con la Base de Datos!\r") +
@@ -179,6 +188,10 @@ void Tf_main::FormActivate()
         close();
         return;
     }
+    // What a backup or a restore killed half way left in db/ serves nobody, and is as large as
+    // the database.
+    if (recienConectada)
+        copia::limpiarRestos(app::carpetaDb());
     if (recienConectada && conex->soloLectura())
         ui::aviso(this, QStringLiteral("La base de datos es de solo lectura: el archivo o su "
                                        "carpeta no admiten cambios.\rPuede consultar e imprimir "

@@ -97,6 +97,11 @@ Error::Error(const std::string& texto, int codigo, const QString& detalle)
 
 QString textoEnEspanol(int codigo)
 {
+    // Not the file's permissions: the file the connection has open is no longer at its place.
+    if (codigo == SQLITE_READONLY_DBMOVED)
+        return QStringLiteral("El archivo de la base de datos fue movido o borrado mientras ORBEL "
+                              "estaba abierto: no se puede guardar nada. Cierre ORBEL y vuelva a "
+                              "abrirlo.");
     switch (codigo & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

@@ -5,6 +5,7 @@
 
 #include "database/query.h"
 #include "widgets/formato.h"
+#include "widgets/texto.h"
 
 #include <QRegularExpression>
 
@@ -265,6 +266,11 @@ std::optional<Dieta> AlmacenDietas::cargar(qint32 id) const
     return dieta;
 }
 
+QString AlmacenDietas::nombreDieta(const QString& texto)
+{
+    return texto::mayusculas(texto::recortar(texto::unaLinea(texto)));
+}
+
 qint32 AlmacenDietas::insertar(const QString& nombre, const QDateTime& fecha,
                                const QList<ItemDieta>& items,
                                const std::optional<Objetivos>& objetivos)
@@ -272,7 +278,7 @@ qint32 AlmacenDietas::insertar(const QString& nombre, const QDateTime& fecha,
     db::Transaccion t(m_con);
     db::Query q(m_con);
     preparar(q, QStringLiteral("INSERT INTO dietas(dnom,fec) VALUES(:NOM,:FEC)"));
-    q.paramString(QStringLiteral("NOM"), nombre);
+    q.paramString(QStringLiteral("NOM"), nombreDieta(nombre));
     q.paramDateTime(QStringLiteral("FEC"), fecha);
     q.execSQL();
     abrir(q, QStringLiteral("SELECT MAX(id_die) AS ULT FROM dietas"));
@@ -292,7 +298,7 @@ void AlmacenDietas::actualizar(qint32 id, const QString& nombre, const QDateTime
     db::Query q(m_con);
     preparar(q, QStringLiteral("UPDATE dietas SET dnom=:NOM,fec=:FEC WHERE id_die=:ID"));
     q.paramInteger(QStringLiteral("ID"), id);
-    q.paramString(QStringLiteral("NOM"), nombre);
+    q.paramString(QStringLiteral("NOM"), nombreDieta(nombre));
     q.paramDateTime(QStringLiteral("FEC"), fecha);
     q.execSQL();
     if (items) {

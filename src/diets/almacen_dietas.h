@@ -127,6 +127,9 @@ public:
     // The diet with its items; none when no diet has that identifier. Items whose food or recipe
     // is known carry its present kilocalories, in their value and their text.
     std::optional<Dieta> cargar(qint32 id) const;
+    // A diet's name as it is stored, whoever writes it: on one line, blanks and control
+    // characters trimmed, every letter in capitals.
+    static QString nombreDieta(const QString& texto);
     // Writes a new diet with its items, and its own targets when it has them; returns the
     // identifier the database gave it.
     qint32 insertar(const QString& nombre, const QDateTime& fecha, const QList<ItemDieta>& items,

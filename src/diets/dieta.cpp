@@ -300,7 +300,7 @@ QString Tf_diet::textoItem(const QString& nombre, double cantidad, const QString
 
 QString Tf_diet::nombreGuardado(const QString& texto)
 {
-    return texto::mayusculas(texto::recortar(texto));
+    return AlmacenDietas::nombreDieta(texto);
 }
 
 void Tf_diet::FormActivate()
@@ -664,7 +664,8 @@ Objetivos Tf_diet::objetivos() const
 
 void Tf_diet::b_saveClick()
 {
-    if (dnom->text().isEmpty()) {
+    // A name of blanks alone would be stored empty.
+    if (nombreGuardado(dnom->text()).isEmpty()) {
         ui::info(this, QStringLiteral("Debe indicar un NOMBRE para la Dieta!"));
         dnom->setFocus();
         return;

@@ -42,7 +42,8 @@ public:
     // "MARGARINA 1 cucharadita (33,7)": what a cell shows for one item.
     static QString textoItem(const QString& nombre, double cantidad, const QString& unidad,
                              double kcal);
-    // A stored diet name: blanks and control characters trimmed, a to z in capitals.
+    // A stored diet name: on one line, blanks and control characters trimmed, a to z in
+    // capitals.
     static QString nombreGuardado(const QString& texto);
     // The most portions of one item: more than anyone eats at one meal, and the product with a
     // recipe's kilocalories stays far within what a total can show.

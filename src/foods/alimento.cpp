@@ -542,7 +542,8 @@ void Tf_alim::b_saveClick()
 {
     if (!cajasConfirmadas(this))
         return;
-    if (nom->text().isEmpty()) {
+    // A name of blanks alone would be stored empty.
+    if (AlmacenAlimentos::nombreAlimento(nom->text()).isEmpty()) {
         ui::info(this, QStringLiteral("Debe indicar, al menos, el Nombre del Alimento!"));
         nom->setFocus();
         return;

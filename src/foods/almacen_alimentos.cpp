@@ -115,17 +115,17 @@ Alimento leerAlimento(const db::Query& q)
 
 QString AlmacenAlimentos::nombreMarca(const QString& texto)
 {
-    return texto::mayusculas(texto::recortar(texto));
+    return texto::mayusculas(texto::recortar(texto::unaLinea(texto)));
 }
 
 QString AlmacenAlimentos::nombreAlimento(const QString& texto)
 {
-    return texto::mayusculas(texto::recortar(texto::quitarAcentos(texto)));
+    return texto::mayusculas(texto::recortar(texto::unaLinea(texto::quitarAcentos(texto))));
 }
 
 QString AlmacenAlimentos::porcion(const QString& texto)
 {
-    return texto::minusculas(texto::recortar(texto));
+    return texto::minusculas(texto::recortar(texto::unaLinea(texto)));
 }
 
 void AlmacenAlimentos::listarMarcas(db::Query& q) const

@@ -41,8 +41,8 @@ class AlmacenAlimentos
 public:
     explicit AlmacenAlimentos(db::Conexion& con) : m_con(con) {}
 
-    // Stored forms of names: a brand trimmed, a to z in capitals; a food's name with its acute
-    // accents folded first; a portion trimmed, A to Z in small letters.
+    // Stored forms of names, each on one line: a brand trimmed, a to z in capitals; a food's
+    // name with its acute accents folded first; a portion trimmed, A to Z in small letters.
     static QString nombreMarca(const QString& texto);
     static QString nombreAlimento(const QString& texto);
     static QString porcion(const QString& texto);

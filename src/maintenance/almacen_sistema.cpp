@@ -17,6 +17,21 @@ int contar(db::Conexion& con, const QString& sql)
     return q.fieldByName(QStringLiteral("n")).asInteger();
 }
 
+// A planned item that counts a recipe.
+const QString kItemDeReceta = QStringLiteral("(uni=1 OR id_rec<>0)");
+
+// What Cuentas counts, member by member.
+const QStringList kSqlCuentas = {QStringLiteral("SELECT COUNT(*) AS n FROM alimentos"),
+                                 QStringLiteral("SELECT COUNT(*) AS n FROM recetas"),
+                                 QStringLiteral("SELECT COUNT(*) AS n FROM dietas"),
+                                 QStringLiteral("SELECT COUNT(*) AS n FROM die_detalle WHERE ") +
+                                     kItemDeReceta};
+
+AlmacenSistema::Cuentas cuentasDe(const QList<qint64>& n)
+{
+    return {int(n.value(0)), int(n.value(1)), int(n.value(2)), int(n.value(3))};
+}
+
 void ejecutar(db::Query& q, const QString& sql)
 {
     q.close();
@@ -44,9 +59,22 @@ void AlmacenSistema::corregirCantidadCero()
 
 AlmacenSistema::Cuentas AlmacenSistema::cuentas() const
 {
-    return {contar(m_con, QStringLiteral("SELECT COUNT(*) AS n FROM alimentos")),
-            contar(m_con, QStringLiteral("SELECT COUNT(*) AS n FROM recetas")),
-            contar(m_con, QStringLiteral("SELECT COUNT(*) AS n FROM dietas"))};
+    QList<qint64> n;
+    for (const QString& sql : kSqlCuentas)
+        n << contar(m_con, sql);
+    return cuentasDe(n);
+}
+
+copia::Resultado AlmacenSistema::cuentasEnEspera(Cuentas& cuentas, const copia::Progreso& progreso)
+{
+    if (!abrirSegundaConexion())
+        return sinSegundaConexion();
+    QList<qint64> n;
+    const copia::Resultado r =
+        copia::leerEnteros(m_sqll3.handle(), kSqlCuentas, n, progreso, m_ajustes);
+    if (r.ok())
+        cuentas = cuentasDe(n);
+    return r;
 }
 
 void AlmacenSistema::vaciar(bool recetas, bool dietas)
@@ -60,11 +88,22 @@ void AlmacenSistema::vaciar(bool recetas, bool dietas)
         ejecutar(q, QStringLiteral("DELETE FROM SQLITE_SEQUENCE WHERE name='recetas'"));
         ejecutar(q, QStringLiteral("DELETE FROM rec_detalle"));
         ejecutar(q, QStringLiteral("DELETE FROM rec_pasos"));
+        // The recipes are numbered from 1 again, so an item still naming a recipe's number would
+        // count the next recipe saved under it. It keeps its text and kilocalories, as an item
+        // whose recipe is not known.
+        for (const char* tabla : {"die_detalle", "dtemp"})
+            ejecutar(
+                q,
+                QStringLiteral("UPDATE %1 SET uni=0, id_rec=0 WHERE ").arg(QLatin1String(tabla)) +
+                    kItemDeReceta);
     }
     if (dietas) {
         ejecutar(q, QStringLiteral("DELETE FROM dietas"));
         ejecutar(q, QStringLiteral("DELETE FROM SQLITE_SEQUENCE WHERE name='dietas'"));
         ejecutar(q, QStringLiteral("DELETE FROM die_detalle"));
+        // A diet's own targets go with it: the next diet, numbered 1 again, starts from the
+        // defaults (the row 0), which stay.
+        ejecutar(q, QStringLiteral("DELETE FROM objetivos WHERE id_die<>0"));
     }
     t.commit();
 }
@@ -77,8 +116,22 @@ bool AlmacenSistema::abrirSegundaConexion()
 copia::Resultado AlmacenSistema::sinSegundaConexion() const
 {
     return {copia::Fin::Fallida,
-            QStringLiteral("No se pudo abrir la Base de Datos: ") + m_sqll3.ultimoError(),
-            {}};
+            QStringLiteral("No se pudo abrir la Base de Datos."),
+            {},
+            m_sqll3.ultimoError()};
+}
+
+copia::Resultado AlmacenSistema::restaurarEnLugar(const QString& archivo, const QDateTime& cuando,
+                                                  const copia::Progreso& progreso)
+{
+    copia::limpiarRestos(carpetaDb());
+    copia::Preparada preparada;
+    const copia::Resultado r =
+        copia::preparar(archivo, m_con.database(), preparada, progreso, m_ajustes);
+    if (!r.ok())
+        return r;
+    return copia::ponerEnLugar(preparada, m_con.database(),
+                               carpetaDb() + copia::nombreApartada(cuando));
 }
 
 QString AlmacenSistema::carpetaDb() const
@@ -120,5 +173,6 @@ copia::Resultado AlmacenSistema::restaurar(const copia::Preparada& preparada,
         return r;
     }
     r.archivo = previa.archivo;
+    copia::podarCopiasPrevias(carpetaDb(), previa.archivo);
     return r;
 }

@@ -24,11 +24,17 @@ public:
         int alimentos = 0;
         int recetas = 0;
         int dietas = 0;
+        int itemsConReceta = 0; // planned items that count a recipe
     };
     Cuentas cuentas() const;
+    // The same, read on the second connection: while another program holds the database it
+    // waits as a copy does, telling `progreso`, which may give the wait up.
+    copia::Resultado cuentasEnEspera(Cuentas& cuentas, const copia::Progreso& progreso = {});
 
-    // Deletes every recipe (with its ingredients and steps), every diet (with its items), or
-    // both, in one transaction, and numbers the next ones from 1 again. Foods and brands stay.
+    // Deletes every recipe (with its ingredients and steps), every diet (with its items and its
+    // own targets), or both, in one transaction, and numbers the next ones from 1 again. Planned
+    // items of the recipes deleted keep only their text and kilocalories. Foods, brands and the
+    // default targets stay.
     void vaciar(bool recetas, bool dietas);
 
     // Opens the second connection on the live file, never creating one; an open one stays.
@@ -44,9 +50,17 @@ public:
                                           const copia::Progreso& progreso = {});
     // Saves the data about to be replaced into ANTES_DE_RESTAURAR_<moment>.sql beside the
     // database (named in Resultado::archivo), then puts the prepared copy over the database.
-    // When the database could not be replaced, it is as it was and the saved copy is removed.
+    // When the database could not be replaced, it is as it was and the saved copy is removed;
+    // when it was, only the last few such saved copies are kept.
     copia::Resultado restaurar(const copia::Preparada& preparada, const QDateTime& cuando,
                                const copia::Progreso& progreso = {});
+
+    // For a database that cannot be opened, which the program's connection does not hold:
+    // checks a copy of the chosen backup and puts it in the database's place, keeping the file
+    // it replaces as DANADA_<moment>.sqlite beside it (named in Resultado::archivo, empty when
+    // there was no file).
+    copia::Resultado restaurarEnLugar(const QString& archivo, const QDateTime& cuando,
+                                      const copia::Progreso& progreso = {});
 
     // The folder of the live database, with a trailing separator, where backups are kept.
     QString carpetaDb() const;

@@ -1,6 +1,7 @@
 #include "maintenance/copia_seguridad.h"
 
 #include "database/esquema.h"
+#include "database/fallos.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,6 +12,8 @@
 #include <QStringList>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -32,6 +35,8 @@ constexpr int kBytesMaximosPorPaso = 16 * 1024 * 1024;
 // Every temporary file of a copy begins so, which is how what a killed copy left is found.
 const QString kPrefijoTemporal = QStringLiteral("copia_en_curso_");
 
+const QString kPrefijoCopiaPrevia = QStringLiteral("ANTES_DE_RESTAURAR_");
+
 // The files SQLite may create beside a database it opens.
 const QStringList kSufijosDiario = {QStringLiteral("-journal"), QStringLiteral("-wal"),
                                     QStringLiteral("-shm")};
@@ -46,32 +51,73 @@ QString rutaDe(sqlite3* db)
     return QString::fromUtf8(sqlite3_db_filename(db, "main"));
 }
 
-Resultado fallida(const QString& error)
+Resultado fallida(const QString& error, const QString& detalle = {})
 {
-    return {Fin::Fallida, error, {}};
+    return {Fin::Fallida, error, {}, detalle};
 }
 
-// A failure of SQLite said in the user's words, with SQLite's own text after them.
-QString motivoDeFallo(int rc, sqlite3* db)
+// A failure of SQLite said in the user's words, with SQLite's own text as the detail.
+Resultado motivoDeFallo(int rc, sqlite3* db)
 {
     const QString detalle = db ? mensajeDe(db) : QString::fromUtf8(sqlite3_errstr(rc));
     switch (rc & 0xff) {
     case SQLITE_NOTADB:
-        return QStringLiteral("No es una Base de Datos SQLite: ") + detalle;
+        return fallida(QStringLiteral("No es una Base de Datos SQLite."), detalle);
     case SQLITE_CORRUPT:
-        return QStringLiteral("La copia está dañada: ") + detalle;
+        return fallida(QStringLiteral("La copia está dañada."), detalle);
     case SQLITE_READONLY:
-        return QStringLiteral("No se puede escribir en la Base de Datos: ") + detalle;
+        return fallida(QStringLiteral("No se puede escribir en la Base de Datos."), detalle);
     case SQLITE_FULL:
-        return QStringLiteral("El disco está lleno: ") + detalle;
+        return fallida(QStringLiteral("El disco está lleno. Libere espacio y vuelva a "
+                                      "intentarlo."),
+                       detalle);
     default:
-        return QStringLiteral("No se pudo leer el archivo: ") + detalle;
+        return fallida(QStringLiteral("No se pudo leer el archivo."), detalle);
     }
+}
+
+// A failed write of a copy into `carpeta`, from the system's error number.
+Resultado falloDeEscritura(int error, const QString& carpeta)
+{
+    const QString donde = QDir::toNativeSeparators(carpeta);
+    const QString detalle = QString::fromLocal8Bit(std::strerror(error));
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return fallida(QStringLiteral("El disco está lleno: la copia no cabe en %1. Libere "
+                                      "espacio y vuelva a intentarlo.")
+                           .arg(donde),
+                       detalle);
+    case EFBIG:
+        return fallida(
+            QStringLiteral("La copia es más grande de lo que admite el disco de %1.").arg(donde),
+            detalle);
+    case EIO:
+        return fallida(QStringLiteral("Error del disco al escribir la copia en %1.").arg(donde),
+                       detalle);
+    default:
+        return fallida(QStringLiteral("No se pudo escribir la copia en %1.").arg(donde), detalle);
+    }
+}
+
+// Writes all the bytes at the file's position; the system's error number when it cannot.
+int escribirTodo(QFile& f, const char* datos, qint64 bytes)
+{
+    while (bytes > 0) {
+        const ssize_t n = ::write(f.handle(), datos, static_cast<size_t>(bytes));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        datos += n;
+        bytes -= n;
+    }
+    return 0;
 }
 
 // The first column of every row of a statement without parameters into `filas`; the reason, in
 // the user's words, when the file cannot be read.
-QString leerColumna(sqlite3* db, const char* sql, QStringList& filas)
+Resultado leerColumna(sqlite3* db, const char* sql, QStringList& filas)
 {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
@@ -162,7 +208,7 @@ public:
     Resultado comenzar(const Progreso& progreso, const Ajustes& ajustes)
     {
         if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return fallida(mensajeDe(m_db));
+            return fallida(QStringLiteral("No se pudo leer la Base de Datos."), mensajeDe(m_db));
         m_abierta = true;
         Espera espera{m_db};
         for (;;) {
@@ -172,7 +218,7 @@ public:
             if (rc == SQLITE_OK)
                 return {};
             if (!ocupado(rc))
-                return fallida(motivoDeFallo(rc, m_db));
+                return motivoDeFallo(rc, m_db);
             if (!espera.seguir(progreso, {}, ajustes))
                 return {Fin::EnUso, {}, {}};
         }
@@ -220,15 +266,16 @@ void adelantarEscritura(QFile& f, qint64 desde, qint64 bytes)
 #endif
 }
 
-// Flushes a file or a folder (a renamed file's new name) to the disk.
-bool sincronizar(const QString& ruta)
+// Flushes a file or a folder (a renamed file's new name) to the disk; the system's error number
+// when it cannot.
+int sincronizar(const QString& ruta)
 {
     const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
-    return ok;
+    return error;
 }
 
 // Copies every page of the source's "main" database into the destination's with SQLite's online
@@ -238,7 +285,7 @@ Resultado copiarPaginas(sqlite3* origen, sqlite3* destino, int paginas, const Pr
 {
     sqlite3_backup* copia = sqlite3_backup_init(destino, "main", origen, "main");
     if (!copia)
-        return fallida(motivoDeFallo(sqlite3_errcode(destino), destino));
+        return motivoDeFallo(sqlite3_errcode(destino), destino);
     Resultado r;
     Avance avance;
     int rc = SQLITE_OK;
@@ -270,8 +317,7 @@ Resultado copiarPaginas(sqlite3* origen, sqlite3* destino, int paginas, const Pr
         return r;
     if (rc == SQLITE_DONE && fin == SQLITE_OK)
         return r;
-    return fallida(
-        motivoDeFallo(fin != SQLITE_OK ? fin : rc, fin != SQLITE_OK ? destino : nullptr));
+    return motivoDeFallo(fin != SQLITE_OK ? fin : rc, fin != SQLITE_OK ? destino : nullptr);
 }
 
 // A WAL database through the online backup, inside the reader's snapshot. The copy is written
@@ -281,7 +327,7 @@ Resultado copiarEnLinea(sqlite3* origen, const QString& destino, const Progreso&
 {
     ConexionDirecta copia;
     if (!copia.abrir(destino, SQLITE_OPEN_READWRITE))
-        return fallida(copia.ultimoError());
+        return fallida(QStringLiteral("No se pudo abrir la copia."), copia.ultimoError());
     sqlite3_exec(copia.handle(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr,
                  nullptr, nullptr);
     const Resultado r =
@@ -291,8 +337,7 @@ Resultado copiarEnLinea(sqlite3* origen, const QString& destino, const Progreso&
     // The source's header says WAL, and the copy took it over: made an ordinary file again, the
     // copy never starts a WAL beside itself, nor beside a database it is restored into.
     if (valorDe(copia.handle(), "PRAGMA journal_mode=DELETE") != QLatin1String("delete"))
-        return fallida(QStringLiteral("No se pudo completar la copia: ") +
-                       mensajeDe(copia.handle()));
+        return fallida(QStringLiteral("No se pudo completar la copia."), mensajeDe(copia.handle()));
     return r;
 }
 
@@ -309,8 +354,8 @@ Resultado copiarArchivo(sqlite3* origen, QFile& destino, const Progreso& progres
         return fallida(QStringLiteral("No se pudo leer la Base de Datos."));
     QStringList paginasYTamano;
     for (const char* sql : {"PRAGMA page_count", "PRAGMA page_size"})
-        if (const QString motivo = leerColumna(origen, sql, paginasYTamano); !motivo.isEmpty())
-            return fallida(motivo);
+        if (Resultado r = leerColumna(origen, sql, paginasYTamano); !r.ok())
+            return r;
     const int paginas = paginasYTamano.value(0).toInt();
     const int tamPagina = paginasYTamano.value(1).toInt();
     if (tamPagina <= 0)
@@ -324,18 +369,15 @@ Resultado copiarArchivo(sqlite3* origen, QFile& destino, const Progreso& progres
         const int rc = archivo->pMethods->xRead(archivo, bloque.data(), bytes,
                                                 static_cast<sqlite3_int64>(hechas) * tamPagina);
         if (rc != SQLITE_OK)
-            return fallida(motivoDeFallo(rc, nullptr));
-        if (destino.write(bloque.data(), bytes) != bytes)
-            return fallida(QStringLiteral("No se pudo escribir la copia: ") +
-                           destino.errorString());
+            return motivoDeFallo(rc, nullptr);
+        if (const int error = escribirTodo(destino, bloque.data(), bytes))
+            return falloDeEscritura(error, QFileInfo(destino.fileName()).path());
         adelantarEscritura(destino, static_cast<qint64>(hechas) * tamPagina, bytes);
         hechas += n;
         if (!avisar(progreso, {hechas, paginas, false}))
             return {Fin::Cancelada, {}, {}};
     }
-    return destino.flush()
-               ? Resultado{}
-               : fallida(QStringLiteral("No se pudo escribir la copia: ") + destino.errorString());
+    return Resultado{};
 }
 
 // Copies the "main" database of `origen`, as one consistent state, into a new temporary file of
@@ -349,7 +391,8 @@ Resultado copiarATemporal(sqlite3* origen, const QString& carpeta, const Progres
     temporal = std::make_unique<QTemporaryFile>(
         QDir(carpeta).filePath(kPrefijoTemporal + QStringLiteral("XXXXXX.tmp")));
     if (!temporal->open())
-        return fallida(QStringLiteral("No se pudo crear la copia en ") + carpeta + ": " +
+        return fallida(QStringLiteral("No se pudo crear la copia en %1.")
+                           .arg(QDir::toNativeSeparators(carpeta)),
                        temporal->errorString());
     // Whoever may read the database may read its copy, as with a copy made by hand.
     temporal->setPermissions(QFileInfo(rutaDe(origen)).permissions());
@@ -361,8 +404,10 @@ Resultado copiarATemporal(sqlite3* origen, const QString& carpeta, const Progres
         r = copiarArchivo(origen, *temporal, progreso, ajustes);
         temporal->close();
     }
-    if (r.ok() && !sincronizar(temporal->fileName()))
-        return fallida(QStringLiteral("No se pudo guardar la copia en el disco."));
+    if (r.ok()) {
+        if (const int error = sincronizar(temporal->fileName()))
+            return falloDeEscritura(error, carpeta);
+    }
     return r;
 }
 
@@ -399,28 +444,108 @@ bool mismoArchivo(const QString& a, const QString& b)
 
 // Why the database open on `db` is not a sound database of this program, or empty: its pages
 // first, then its schema, which must be exactly the program's own for its version.
-QString motivoRechazoDe(sqlite3* db)
+Resultado rechazoDe(sqlite3* db)
 {
     QStringList informe;
-    if (QString motivo = leerColumna(db, "PRAGMA integrity_check", informe); !motivo.isEmpty())
-        return motivo;
+    if (Resultado r = leerColumna(db, "PRAGMA integrity_check", informe); !r.ok())
+        return r;
     if (informe != QStringList{QStringLiteral("ok")})
-        return QStringLiteral("La copia está dañada: ") + informe.value(0);
-    return db::motivoRechazoEsquema(db);
+        return fallida(QStringLiteral("La copia está dañada."), informe.join(QLatin1Char('\n')));
+    const QString motivo = db::motivoRechazoEsquema(db);
+    return motivo.isEmpty() ? Resultado{} : fallida(motivo);
 }
 
-// Opens an existing, non-empty file read-only; the reason when it cannot be.
-QString abrirSoloLectura(const QString& archivo, ConexionDirecta& c)
+// Opens an existing, non-empty file read-only (or, for a copy of the program's own, writable);
+// the reason when it cannot be. Only a regular file is opened: reading a pipe or a device would
+// never end, or never begin.
+Resultado abrirSoloLectura(const QString& archivo, ConexionDirecta& c, bool escribible = false)
 {
     const QFileInfo info(archivo);
+    if (!info.exists())
+        return fallida(QStringLiteral("El archivo no existe."));
     if (!info.isFile())
-        return QStringLiteral("El archivo no existe.");
+        return fallida(QStringLiteral("%1 no es un archivo de Copia de Seguridad, sino una "
+                                      "carpeta, un dispositivo o una tubería.")
+                           .arg(QDir::toNativeSeparators(archivo)));
     if (info.size() == 0)
-        return QStringLiteral("El archivo está vacío.");
-    if (!c.abrir(archivo, SQLITE_OPEN_READONLY))
-        return QStringLiteral("No se pudo abrir el archivo: ") + c.ultimoError();
+        return fallida(QStringLiteral("El archivo está vacío."));
+    if (!c.abrir(archivo, escribible ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY))
+        return fallida(QStringLiteral("No se pudo abrir el archivo."), c.ultimoError());
     return {};
 }
+
+// A chosen file with a journal beside it, left by a program that did not finish writing: the file
+// alone is not what that program last committed, and only a connection that may write can bring
+// it back to that. So the file and its journals are copied into the folder, where SQLite does it
+// on the copy, and the chosen files stay as they were. Everything goes with this object, and a
+// killed copy leaves only names that limpiarRestos() removes.
+class ConDiario
+{
+public:
+    ConDiario() = default;
+    ~ConDiario()
+    {
+        for (const QString& sufijo : kSufijosDiario)
+            if (m_copia)
+                QFile::remove(m_copia->fileName() + sufijo);
+    }
+    ConDiario(const ConDiario&) = delete;
+    ConDiario& operator=(const ConDiario&) = delete;
+
+    // Nothing to do when the file has no journal beside it.
+    Resultado preparar(const QString& archivo, const QString& carpeta)
+    {
+        const QStringList diarios = {QStringLiteral("-journal"), QStringLiteral("-wal")};
+        if (std::none_of(diarios.begin(), diarios.end(),
+                         [&](const QString& s) { return QFileInfo(archivo + s).size() > 0; }))
+            return {};
+        if (!QFileInfo(archivo).isFile())
+            return {};
+        m_copia = std::make_unique<QTemporaryFile>(
+            QDir(carpeta).filePath(kPrefijoTemporal + QStringLiteral("XXXXXX.tmp")));
+        if (!m_copia->open())
+            return fallida(QStringLiteral("No se pudo crear la copia en %1.")
+                               .arg(QDir::toNativeSeparators(carpeta)),
+                           m_copia->errorString());
+        if (Resultado r = copiarBytes(archivo, *m_copia); !r.ok())
+            return r;
+        m_copia->close();
+        for (const QString& sufijo : diarios) {
+            if (!QFileInfo::exists(archivo + sufijo))
+                continue;
+            QFile diario(ruta() + sufijo);
+            if (!diario.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return fallida(QStringLiteral("No se pudo crear la copia en %1.")
+                                   .arg(QDir::toNativeSeparators(carpeta)),
+                               diario.errorString());
+            if (Resultado r = copiarBytes(archivo + sufijo, diario); !r.ok())
+                return r;
+        }
+        return {};
+    }
+    bool activo() const { return m_copia != nullptr; }
+    QString ruta() const { return m_copia ? m_copia->fileName() : QString(); }
+
+private:
+    static Resultado copiarBytes(const QString& desde, QFile& hacia)
+    {
+        QFile origen(desde);
+        if (!origen.open(QIODevice::ReadOnly))
+            return fallida(QStringLiteral("No se pudo leer el archivo."), origen.errorString());
+        std::vector<char> bloque(1 << 20);
+        for (;;) {
+            const qint64 n = origen.read(bloque.data(), qint64(bloque.size()));
+            if (n < 0)
+                return fallida(QStringLiteral("No se pudo leer el archivo."), origen.errorString());
+            if (n == 0)
+                return {};
+            if (const int error = escribirTodo(hacia, bloque.data(), n))
+                return falloDeEscritura(error, QFileInfo(hacia.fileName()).path());
+        }
+    }
+
+    std::unique_ptr<QTemporaryFile> m_copia;
+};
 
 } // namespace
 
@@ -456,8 +581,8 @@ QString nombreCopia(const QDateTime& cuando)
 
 QString nombreCopiaPrevia(const QDateTime& cuando)
 {
-    return QStringLiteral("ANTES_DE_RESTAURAR_") +
-           cuando.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".sql");
+    return kPrefijoCopiaPrevia + cuando.toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+           QStringLiteral(".sql");
 }
 
 QDateTime fechaDeCopia(const QString& archivo)
@@ -484,6 +609,37 @@ void limpiarRestos(const QString& carpeta)
         dir.remove(f);
 }
 
+Resultado leerEnteros(sqlite3* db, const QStringList& sentencias, QList<qint64>& valores,
+                      const Progreso& progreso, const Ajustes& ajustes)
+{
+    Lectura lectura(db);
+    if (Resultado r = lectura.comenzar(progreso, ajustes); !r.ok())
+        return r;
+    valores.clear();
+    for (const QString& sql : sentencias) {
+        // Statements of the program's own, which its fault injection reaches as it reaches
+        // those of the program's connection.
+        if (const int codigo = db::pruebas::detalle::contarSentencia())
+            return motivoDeFallo(codigo, nullptr);
+        QStringList filas;
+        if (Resultado r = leerColumna(db, sql.toUtf8().constData(), filas); !r.ok())
+            return r;
+        valores << filas.value(0).toLongLong();
+    }
+    return {};
+}
+
+void podarCopiasPrevias(const QString& carpeta, const QString& reciente, int guardadas)
+{
+    QDir dir(carpeta);
+    // Their names carry the moment they were made, so the newest sort last.
+    QStringList viejas = dir.entryList({kPrefijoCopiaPrevia + QStringLiteral("*.sql")}, QDir::Files,
+                                       QDir::Name | QDir::Reversed);
+    viejas.removeAll(QFileInfo(reciente).fileName());
+    for (qsizetype i = std::max(0, guardadas - 1); i < viejas.size(); ++i)
+        dir.remove(viejas.at(i));
+}
+
 Resultado respaldar(sqlite3* origen, const QString& carpeta, const QString& nombre,
                     const Progreso& progreso, const Ajustes& ajustes)
 {
@@ -496,8 +652,8 @@ QString motivoRechazo(const QString& archivo)
 {
     const RastroDeDiario rastro(archivo);
     ConexionDirecta c;
-    const QString motivo = abrirSoloLectura(archivo, c);
-    return motivo.isEmpty() ? motivoRechazoDe(c.handle()) : motivo;
+    const Resultado abierto = abrirSoloLectura(archivo, c);
+    return abierto.ok() ? rechazoDe(c.handle()).error : abierto.error;
 }
 
 Preparada::Preparada() = default;
@@ -511,28 +667,92 @@ QString Preparada::temporal() const
 Resultado preparar(const QString& archivo, sqlite3* destino, Preparada& preparada,
                    const Progreso& progreso, const Ajustes& ajustes)
 {
+    return preparar(archivo, rutaDe(destino), preparada, progreso, ajustes);
+}
+
+Resultado preparar(const QString& archivo, const QString& base, Preparada& preparada,
+                   const Progreso& progreso, const Ajustes& ajustes)
+{
     preparada.m_temporal.reset();
-    if (mismoArchivo(archivo, rutaDe(destino)))
+    if (mismoArchivo(archivo, base))
         return fallida(QStringLiteral("El archivo elegido es la Base de Datos en uso."));
     std::unique_ptr<QTemporaryFile> temporal;
+    const QString carpeta = QFileInfo(base).path();
     {
-        const RastroDeDiario rastro(archivo);
+        ConDiario conDiario;
+        if (Resultado r = conDiario.preparar(archivo, carpeta); !r.ok())
+            return r;
+        const QString fuente = conDiario.activo() ? conDiario.ruta() : archivo;
+        const RastroDeDiario rastro(fuente);
         ConexionDirecta origen;
-        if (const QString motivo = abrirSoloLectura(archivo, origen); !motivo.isEmpty())
-            return fallida(motivo);
-        const Resultado r = copiarATemporal(origen.handle(), QFileInfo(rutaDe(destino)).path(),
-                                            progreso, ajustes, temporal);
+        if (Resultado r = abrirSoloLectura(fuente, origen, conDiario.activo()); !r.ok())
+            return r;
+        const Resultado r = copiarATemporal(origen.handle(), carpeta, progreso, ajustes, temporal);
         if (!r.ok())
             return r;
     }
     ConexionDirecta copia;
     if (!copia.abrir(temporal->fileName(), SQLITE_OPEN_READONLY))
-        return fallida(copia.ultimoError());
-    if (const QString motivo = motivoRechazoDe(copia.handle()); !motivo.isEmpty())
-        return fallida(motivo);
+        return fallida(QStringLiteral("No se pudo abrir la copia."), copia.ultimoError());
+    if (Resultado r = rechazoDe(copia.handle()); !r.ok())
+        return r;
     preparada.m_archivo = archivo;
     preparada.m_temporal = std::move(temporal);
     return {};
+}
+
+QString nombreApartada(const QDateTime& cuando)
+{
+    return QStringLiteral("DANADA_") + cuando.toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+           QStringLiteral(".sqlite");
+}
+
+QString copiaSanaMasReciente(const QString& carpeta)
+{
+    const QDir dir(carpeta);
+    QFileInfoList copias = dir.entryInfoList(
+        {QStringLiteral("BK_*.sql"), kPrefijoCopiaPrevia + QStringLiteral("*.sql")}, QDir::Files);
+    std::stable_sort(copias.begin(), copias.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return fechaDeCopia(a.filePath()) > fechaDeCopia(b.filePath());
+    });
+    for (const QFileInfo& c : copias)
+        if (motivoRechazo(c.filePath()).isEmpty())
+            return c.filePath();
+    return {};
+}
+
+Resultado ponerEnLugar(Preparada& preparada, const QString& base, const QString& apartada)
+{
+    if (!preparada.m_temporal)
+        return fallida(QStringLiteral("La copia a restaurar ya no está disponible."));
+    QStringList movidos; // of base, its journal files after it
+    const auto devolver = [&] {
+        for (const QString& f : movidos)
+            QFile::rename(apartada + f.mid(base.size()), f);
+    };
+    for (const QString& sufijo : QStringList{QString()} + kSufijosDiario) {
+        if (!QFileInfo::exists(base + sufijo))
+            continue;
+        if (!QFile::rename(base + sufijo, apartada + sufijo)) {
+            devolver();
+            return fallida(QStringLiteral("No se pudo apartar el archivo %1 para poner la copia "
+                                          "en su lugar.")
+                               .arg(QDir::toNativeSeparators(base + sufijo)));
+        }
+        movidos << base + sufijo;
+    }
+    QTemporaryFile& temporal = *preparada.m_temporal;
+    if (!movidos.isEmpty())
+        temporal.setPermissions(QFileInfo(apartada).permissions());
+    if (!QFile::rename(temporal.fileName(), base)) {
+        devolver();
+        return fallida(QStringLiteral("No se pudo poner la copia en el lugar de %1.")
+                           .arg(QDir::toNativeSeparators(base)));
+    }
+    temporal.setAutoRemove(false);
+    preparada.m_temporal.reset();
+    sincronizar(QFileInfo(base).path());
+    return {Fin::Hecha, {}, movidos.isEmpty() ? QString() : apartada};
 }
 
 Resultado restaurar(const Preparada& preparada, sqlite3* destino, const Progreso& progreso,

@@ -56,8 +56,9 @@ enum class Fin {
 
 struct Resultado {
     Fin fin = Fin::Hecha;
-    QString error;   // why it failed, for Fallida
+    QString error;   // why it failed, for Fallida, in the user's words
     QString archivo; // the file written
+    QString detalle; // the technical text behind `error` (SQLite's, the system's), for support
     bool ok() const { return fin == Fin::Hecha; }
 };
 
@@ -81,6 +82,19 @@ QDateTime fechaDeCopia(const QString& archivo);
 // Removes the temporary files that a copy killed half way left in the folder.
 void limpiarRestos(const QString& carpeta);
 
+// How many copies of the data restores replaced are kept: enough to go back over the last few
+// restores, not so many that they fill the disk (each is as large as the database).
+constexpr int kCopiasPreviasGuardadas = 5;
+// Removes the oldest copies made before a restore, so that `guardadas` are left; `reciente`,
+// the one just made, is always among them. Backups are never removed.
+void podarCopiasPrevias(const QString& carpeta, const QString& reciente,
+                        int guardadas = kCopiasPreviasGuardadas);
+
+// The first value of each statement (integers, without parameters), read in one read transaction
+// of `db`, waiting for another program's lock as a copy does.
+Resultado leerEnteros(sqlite3* db, const QStringList& sentencias, QList<qint64>& valores,
+                      const Progreso& progreso = {}, const Ajustes& ajustes = {});
+
 // Copies the "main" database of `origen` into a new file of `carpeta` called `nombre`, or, when
 // that name is taken, the same name with "_2", "_3"... before the extension: an earlier file is
 // never overwritten. The copy reads one consistent state of the database, however much another
@@ -99,6 +113,9 @@ class Preparada;
 // beside it. Refuses the live database itself.
 Resultado preparar(const QString& archivo, sqlite3* destino, Preparada& preparada,
                    const Progreso& progreso = {}, const Ajustes& ajustes = {});
+// The same for the database file `base`, which need not exist nor be readable.
+Resultado preparar(const QString& archivo, const QString& base, Preparada& preparada,
+                   const Progreso& progreso = {}, const Ajustes& ajustes = {});
 
 // A chosen backup, copied and checked, waiting to be restored; its temporary copy goes with it.
 class Preparada
@@ -110,11 +127,24 @@ public:
     QString temporal() const;                     // the checked copy that will be restored
 
 private:
-    friend Resultado preparar(const QString&, sqlite3*, Preparada&, const Progreso&,
+    friend Resultado preparar(const QString&, const QString&, Preparada&, const Progreso&,
                               const Ajustes&);
+    friend Resultado ponerEnLugar(Preparada&, const QString&, const QString&);
     QString m_archivo;
     std::unique_ptr<QTemporaryFile> m_temporal;
 };
+
+// "DANADA_yyyyMMdd_HHmmss.sqlite": the name a database file that could not be opened is kept
+// under once a backup took its place.
+QString nombreApartada(const QDateTime& cuando);
+// The newest backup or copy made before a restore in the folder that is a sound database of this
+// program; empty when there is none.
+QString copiaSanaMasReciente(const QString& carpeta);
+// Puts the prepared copy in the place of the database file `base`, which no connection has open,
+// by renaming: `base` and its journal files, when there, first take the name `apartada` (and
+// its journal files theirs). When the copy cannot take the place, `base` is put back.
+// Resultado::archivo names the file set aside, empty when `base` did not exist.
+Resultado ponerEnLugar(Preparada& preparada, const QString& base, const QString& apartada);
 
 // Puts the prepared copy over the "main" database of `destino` in one step: the database is
 // either replaced whole or left as it was, and keeps its own journal mode.

@@ -260,10 +260,14 @@ bool Tf_sis::confirmarVaciado(bool recetas, bool dietas)
         texto += QStringLiteral("\r- Tabla Recetas: ") +
                  cantidad(c.recetas, QStringLiteral("receta"), QStringLiteral("recetas")) +
                  QStringLiteral(", con sus ingredientes y pasos");
+    if (recetas && !dietas && c.itemsConReceta > 0)
+        texto += QStringLiteral("\r  Comidas de las dietas que las usan: %1 (conservarán su "
+                                "texto y sus kcal)")
+                     .arg(fmt::formatFloat(QStringLiteral("#,0"), c.itemsConReceta));
     if (dietas)
         texto += QStringLiteral("\r- Tabla Dietas: ") +
                  cantidad(c.dietas, QStringLiteral("dieta"), QStringLiteral("dietas")) +
-                 QStringLiteral(", con sus comidas");
+                 QStringLiteral(", con sus comidas y sus objetivos diarios propios");
     texto += QStringLiteral("\rLo borrado solo se recupera restaurando una Copia de Seguridad.\r"
                             "¿Desea vaciarlas?");
     return ui::dialogos().confirmar(this, ui::Icono::Aviso, QStringLiteral("ATENCION!!"), texto);
@@ -310,15 +314,15 @@ void Tf_sis::b_bkClick()
                   QStringLiteral("ATENCION!"));
         break;
     case copia::Fin::Fallida:
-        ui::error(this, mensajeFalloRespaldo(r.error), QStringLiteral("ATENCION!"));
+        ui::errorConDetalle(this, mensajeFalloRespaldo(r.error), r.detalle,
+                            QStringLiteral("ATENCION!"));
         break;
     }
 }
 
 // Names what the restore replaces and the date of the copy that replaces it.
-bool Tf_sis::confirmarRestauracion(const QString& archivo)
+bool Tf_sis::confirmarRestauracion(const QString& archivo, const AlmacenSistema::Cuentas& c)
 {
-    const AlmacenSistema::Cuentas c = almacen.cuentas();
     const QDateTime fecha = copia::fechaDeCopia(archivo);
     const QString texto =
         QStringLiteral("Se reemplazarán todos los datos actuales (%1, %2 y %3) por los de la "
@@ -348,10 +352,11 @@ void Tf_sis::informarRestauracionFallida(const copia::Resultado& r)
                   QStringLiteral("ATENCION"));
         break;
     default:
-        ui::error(this,
-                  QStringLiteral("No se pudo restaurar la Copia de Seguridad elegida:\r") +
-                      r.error + QStringLiteral("\r") + intacta,
-                  QStringLiteral("ATENCION"));
+        ui::errorConDetalle(
+            this,
+            QStringLiteral("No se pudo restaurar la Copia de Seguridad elegida:\r") + r.error +
+                QStringLiteral("\r") + intacta,
+            r.detalle, QStringLiteral("ATENCION"));
     }
 }
 
@@ -392,12 +397,17 @@ void Tf_sis::b_reClick()
     {
         // The checked copy of the chosen file lives until it is restored, or refused.
         copia::Preparada preparada;
+        AlmacenSistema::Cuentas actuales;
         {
             ProgresoCopia progreso(this, QStringLiteral("Comprobando la Copia de Seguridad..."));
             r = almacen.prepararRestauracion(archivo, preparada, progreso.funcion());
+            // Counted on the copies' own connection, which waits for another program's lock
+            // with "Cancelar" at hand, where the program's connection would fail after a while.
+            if (r.ok())
+                r = almacen.cuentasEnEspera(actuales, progreso.funcion());
         }
         if (r.ok()) {
-            if (!confirmarRestauracion(archivo))
+            if (!confirmarRestauracion(archivo, actuales))
                 return;
             ProgresoCopia progreso(this, QStringLiteral("Restaurando la Copia de Seguridad..."));
             r = almacen.restaurar(preparada, ui::dialogos().ahora(), progreso.funcion());

@@ -51,7 +51,7 @@ protected:
 
 private:
     bool confirmarVaciado(bool recetas, bool dietas);
-    bool confirmarRestauracion(const QString& archivo);
+    bool confirmarRestauracion(const QString& archivo, const AlmacenSistema::Cuentas& actuales);
     void informarRestauracionFallida(const copia::Resultado& r);
     // Opens the program's connection again on the restored file; asks to try again while it
     // fails, and says plainly what to do when the user stops trying.

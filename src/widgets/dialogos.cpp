@@ -66,6 +66,32 @@ bool Dialogos::confirmar(QWidget* parent, Icono icono, const QString& titulo, co
     return box.exec() == QMessageBox::Yes;
 }
 
+void Dialogos::mensajeConDetalle(QWidget* parent, Icono icono, const QString& titulo,
+                                 const QString& texto, const QString& detalle)
+{
+    elegir(parent, icono, titulo, texto, {QStringLiteral("Aceptar")}, detalle);
+}
+
+int Dialogos::elegir(QWidget* parent, Icono icono, const QString& titulo, const QString& texto,
+                     const QStringList& botones, const QString& detalle)
+{
+    QMessageBox box(iconoQt(icono), tituloPorDefecto(titulo), paraMostrar(texto),
+                    QMessageBox::NoButton, parent);
+    if (!detalle.isEmpty())
+        box.setDetailedText(paraMostrar(detalle));
+    QList<QAbstractButton*> creados;
+    for (const QString& b : botones)
+        creados << box.addButton(b, creados.size() + 1 == botones.size() ? QMessageBox::RejectRole
+                                                                         : QMessageBox::AcceptRole);
+    if (!creados.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(creados.first()));
+        box.setEscapeButton(creados.last());
+    }
+    box.exec();
+    const qsizetype elegido = creados.indexOf(box.clickedButton());
+    return elegido < 0 ? int(botones.size()) - 1 : int(elegido);
+}
+
 QString Dialogos::abrirArchivo(QWidget* parent, const QString& titulo, const QString& carpeta,
                                const QString& filtro)
 {
@@ -145,6 +171,15 @@ void aviso(QWidget* parent, const QString& texto, const QString& titulo)
 void error(QWidget* parent, const QString& texto, const QString& titulo)
 {
     dialogos().mensaje(parent, Icono::Error, titulo, texto);
+}
+
+void errorConDetalle(QWidget* parent, const QString& texto, const QString& detalle,
+                     const QString& titulo)
+{
+    if (detalle.isEmpty())
+        error(parent, texto, titulo);
+    else
+        dialogos().mensajeConDetalle(parent, Icono::Error, titulo, texto, detalle);
 }
 
 bool preguntar(QWidget* parent, const QString& titulo, const QString& texto)

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class QWidget;
@@ -24,6 +25,15 @@ public:
     // A question with Yes and No buttons; true for Yes.
     virtual bool confirmar(QWidget* parent, Icono icono, const QString& titulo,
                            const QString& texto);
+    // A message with an OK button that keeps what only support can act on (SQLite's or the
+    // system's own words, a long check report) behind a button that unfolds it, so the message
+    // itself says in a few lines what happened and what to do.
+    virtual void mensajeConDetalle(QWidget* parent, Icono icono, const QString& titulo,
+                                   const QString& texto, const QString& detalle);
+    // A message with a choice of buttons, the first one the default, and the detail as above
+    // (none when empty). The index of the button chosen; closing the message chooses the last.
+    virtual int elegir(QWidget* parent, Icono icono, const QString& titulo, const QString& texto,
+                       const QStringList& botones, const QString& detalle = {});
     // An open-file dialog; the chosen existing file, or empty when cancelled.
     virtual QString abrirArchivo(QWidget* parent, const QString& titulo, const QString& carpeta,
                                  const QString& filtro);
@@ -51,6 +61,9 @@ void instalarDialogos(Dialogos* d);
 void info(QWidget* parent, const QString& texto, const QString& titulo = {});
 void aviso(QWidget* parent, const QString& texto, const QString& titulo = {});
 void error(QWidget* parent, const QString& texto, const QString& titulo = {});
+// An error message with its detail behind a button; a plain error message without one.
+void errorConDetalle(QWidget* parent, const QString& texto, const QString& detalle,
+                     const QString& titulo = {});
 bool preguntar(QWidget* parent, const QString& titulo, const QString& texto);
 
 } // namespace ui

@@ -14,6 +14,17 @@ QString recortar(const QString& s)
     return s.mid(i, j - i);
 }
 
+QString unaLinea(const QString& s)
+{
+    QString r = s;
+    r.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar& c : r) {
+        if (c.unicode() < 32 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    }
+    return r;
+}
+
 QString quitarAcentos(const QString& s)
 {
     static const QString con = QStringLiteral("ÁÉÍÓÚáéíóú");

@@ -9,6 +9,10 @@ namespace texto
 
 // Removes the characters with codes 0 to 32 at both ends.
 QString recortar(const QString& s);
+// A name of one line, however it was typed, pasted or set: each line break (a CR LF pair
+// counting as one), tab or other control character becomes a blank, so the name never spans
+// lines in a list, a cell or a report.
+QString unaLinea(const QString& s);
 // Folds the acute accents of the five vowels; every other character passes unchanged.
 QString quitarAcentos(const QString& s);
 // Every letter into its capital, by the Unicode rules (ó into Ó, ß into SS).

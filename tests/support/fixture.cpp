@@ -27,6 +27,7 @@ void DialogosGuion::limpiar()
 {
     mensajes.clear();
     preguntas.clear();
+    elecciones.clear();
     errores.clear();
     detalles.clear();
     ventanas.clear();
@@ -35,6 +36,19 @@ void DialogosGuion::limpiar()
 void DialogosGuion::mensaje(QWidget*, ui::Icono icono, const QString& titulo, const QString& texto)
 {
     mensajes.append({icono, titulo, texto});
+}
+
+void DialogosGuion::mensajeConDetalle(QWidget*, ui::Icono icono, const QString& titulo,
+                                      const QString& texto, const QString& detalle)
+{
+    mensajes.append({icono, titulo, texto, detalle});
+}
+
+int DialogosGuion::elegir(QWidget*, ui::Icono icono, const QString& titulo, const QString& texto,
+                          const QStringList& botones, const QString& detalle)
+{
+    elecciones.append({{icono, titulo, texto, detalle}, botones});
+    return elegidos.isEmpty() ? int(botones.size()) - 1 : elegidos.takeFirst();
 }
 
 bool DialogosGuion::confirmar(QWidget*, ui::Icono icono, const QString& titulo,

@@ -19,11 +19,18 @@ public:
         ui::Icono icono;
         QString titulo;
         QString texto;
+        QString detalle = {}; // what the message keeps behind its details button
+    };
+    struct Eleccion {
+        Mensaje mensaje;
+        QStringList botones;
     };
 
     QList<Mensaje> mensajes;     // messages with an OK button
     QList<Mensaje> preguntas;    // Yes/No questions
     QList<bool> respuestas;      // answers to the next questions
+    QList<Eleccion> elecciones;  // messages with a choice of buttons
+    QList<int> elegidos;         // the buttons chosen in the next ones; the last one when none
     QStringList archivos;        // answers to the next file, picture or save dialogs ("" cancels)
     QStringList dialogosArchivo; // titles of the file dialogs shown
     QStringList propuestas;      // the folder or file each file dialog proposed
@@ -45,6 +52,10 @@ public:
 
     void mensaje(QWidget*, ui::Icono icono, const QString& titulo, const QString& texto) override;
     bool confirmar(QWidget*, ui::Icono icono, const QString& titulo, const QString& texto) override;
+    void mensajeConDetalle(QWidget*, ui::Icono icono, const QString& titulo, const QString& texto,
+                           const QString& detalle) override;
+    int elegir(QWidget*, ui::Icono icono, const QString& titulo, const QString& texto,
+               const QStringList& botones, const QString& detalle) override;
     QString abrirArchivo(QWidget*, const QString& titulo, const QString& carpeta,
                          const QString& filtro) override;
     QString abrirImagen(QWidget*, const QString& titulo, const QString& carpeta,
