@@ -296,7 +296,8 @@ void TestInformes::hojaDeReceta()
     QCOMPARE(lineas, QStringList({cantidad->texto}));
     QCOMPARE(columna(inf, QStringLiteral("Kcal")), QStringList({"300,50", "0,00", "300,50"}));
     QCOMPARE(columna(inf, QStringLiteral("Sodio")), QStringList({"12,25", "100,50", "112,75"}));
-    QCOMPARE(columna(inf, QStringLiteral("Colest.")), QStringList({"0,25", "0,25", "0,50"}));
+    // Cholesterol, stored as 0,25 g, prints in mg.
+    QCOMPARE(columna(inf, QStringLiteral("Col. mg")), QStringList({"250,00", "250,00", "500,00"}));
     QCOMPARE(columna(inf, QStringLiteral("Protein")), QStringList({"2,00", "2,00", "4,00"}));
     QVERIFY(t.contains(producto::kDominio));
 }

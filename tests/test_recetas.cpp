@@ -150,6 +150,7 @@ private slots:
     void ingrediente256Rechazado();
     void quitarYMoverMantienenElOrden();
     void totalesYTablaVacia();
+    void colesterolEnMg();
 
     void guardarNuevaDesdeLaLista();
     void guardarEditada_data();
@@ -785,6 +786,58 @@ void TestRecetas::totalesYTablaVacia()
     QCOMPARE(r->siguienteOrden(), 1);
 }
 
+// Cholesterol is kept in grams, as the catalogue holds it: the panel, the grid and the totals
+// read it in mg, a recipe opened again reads the same, and the work table keeps grams.
+void TestRecetas::colesterolEnMg()
+{
+    Entorno e(db::Contenido::ConCatalogo);
+    const auto gramos = [&e](const char* nombre, double cantidad) {
+        const QVariantList f =
+            e.filas(QStringLiteral("SELECT col, grs FROM alimentos WHERE anom='%1'").arg(nombre))
+                .value(0);
+        return f.value(0).toDouble() * cantidad / f.value(1).toDouble();
+    };
+    const auto mg = [](double g) { return fmt::formatFloat(QStringLiteral("#,0.00"), g * 1000); };
+    const double huevos = gramos("HUEVO", 100); // two eggs
+    const double leche = gramos("LECHE 1% GRASA", 240);
+    QVERIFY2(huevos > 0.3 && huevos < 0.5, qPrintable(QString::number(huevos)));
+    QVERIFY(leche > 0);
+
+    Tf_rec* r = editorNuevo();
+    r->rnom->setText("flan");
+    elegir(r, "HUEVO");
+    r->can->setText("100");
+    QCOMPARE(r->co->text(), mg(huevos));
+    QVERIFY(r->co->accessibleName().contains(QStringLiteral("mg")));
+    QVERIFY(r->can->leave());
+    r->b_addClick();
+    agregar(r, "LECHE 1% GRASA", 240);
+    QVERIFY2(e.dialogos.mensajes.isEmpty(), qPrintable(e.dialogos.textos().join('\n')));
+    const QList<QVariantList> guardado = e.filas("SELECT col FROM rtemp ORDER BY nro");
+    QCOMPARE(guardado.size(), 2);
+    QCOMPARE(guardado[0][0].toDouble(), huevos);
+    QCOMPARE(guardado[1][0].toDouble(), leche);
+
+    const auto enPantalla = [&](Tf_rec* editor) {
+        const ModeloQuery* m = editor->ilista->modelo();
+        int columna = -1;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().contains("mg"))
+                columna = c;
+        QVERIFY(columna >= 0);
+        QCOMPARE(m->texto(0, columna), mg(huevos));
+        QCOMPARE(m->texto(1, columna), mg(leche));
+        QCOMPARE(editor->tco->text(), mg(huevos + leche));
+        QVERIFY(editor->tco->accessibleName().contains(QStringLiteral("mg")));
+    };
+    enPantalla(r);
+    r->b_saveClick();
+    const int id = e.valor("SELECT MAX(id_rec) FROM recetas").toInt();
+    Tf_rec* abierta = abrir(e, lista(), id);
+    QVERIFY(abierta);
+    enPantalla(abierta);
+}
+
 // ---- Saving and loading ----
 
 void TestRecetas::guardarNuevaDesdeLaLista()
@@ -1104,7 +1157,8 @@ void TestRecetas::editorEnSuTamano()
     // Foods as dense as they come, in the largest quantity: the values reach tens of thousands.
     for (const char* n : {"ACEITE", "GRASA", "SAL"})
         e.alimento(n, 100, 900, 1, {}, 3766);
-    e.ejecutar("UPDATE alimentos SET ch=100, azu=100, pro=90, col=900, gto=100, gsa=90, gmo=90, "
+    // Cholesterol as in brains, the richest food in it: 3,01 g in 100 g.
+    e.ejecutar("UPDATE alimentos SET ch=100, azu=100, pro=90, col=3.01, gto=100, gsa=90, gmo=90, "
                "gpo=90, fib=90, sod=38758, pot=9000");
     Tf_rec* r = editorNuevo();
     QVERIFY(QTest::qWaitForWindowExposed(r));
@@ -1120,6 +1174,7 @@ void TestRecetas::editorEnSuTamano()
     r->can->setValue(10000);
     QCOMPARE(r->ca->text(), QStringLiteral("90.000,00"));
     QCOMPARE(r->tca->text(), QStringLiteral("180.000,00"));
+    QCOMPARE(r->co->text(), QStringLiteral("301.000,00"));
     QStringList cortadas;
     for (QLineEdit* c : r->findChildren<QLineEdit*>()) {
         if (c->isVisible() && !muestraEntero(c))
@@ -1133,11 +1188,12 @@ void TestRecetas::columnasALaVista()
     Entorno e;
     Tf_rec* r = editorNuevo();
     QVERIFY(QTest::qWaitForWindowExposed(r));
-    // More rows than the grid shows, so its vertical scroll bar takes its width.
+    // More rows than the grid shows, so its vertical scroll bar takes its width. Every number is
+    // the largest a column shows whole, 9.999,99; cholesterol, kept in grams, reads it in mg.
     e.ejecutar("INSERT INTO rtemp(nro,id_al,anom,grs,ene,cal,ch,azu,pro,col,gto,gsa,gmo,gpo,fib,"
                "sod,pot,cant) WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE "
                "n<20) SELECT n, n, 'ALIMENTO ' || n, 14.1, 1, 9999.99, 9999.99, 9999.99, 9999.99, "
-               "9999.99, 9999.99, 1, 1, 1, 9999.99, 999999, 1, '3 cucharaditas (14,1 g)' FROM c");
+               "9.99999, 9999.99, 1, 1, 1, 9999.99, 999999, 1, '3 cucharaditas (14,1 g)' FROM c");
     r->refrescarTabla();
     QApplication::processEvents();
     Rejilla* g = r->ilista;

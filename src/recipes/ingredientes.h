@@ -18,6 +18,13 @@ using Valores = std::array<double, kNutrientes>;
 // The column of alimentos and rtemp that holds each nutrient.
 const std::array<QString, kNutrientes>& columnas();
 
+// A value is read as its stored figure times this: cholesterol is kept in grams, as every value
+// of a food, and read in mg; the rest as they are kept.
+inline constexpr double escalaVista(int n)
+{
+    return n == Col ? 1000 : 1;
+}
+
 // The values of the query's current row, read from the columns named prefix + column ("t" reads
 // the scaled columns of the recipe load). NULL reads as 0.
 Valores valoresDe(const db::Query& q, const QString& prefijo = {});

@@ -228,7 +228,10 @@ QWidget* Tf_rec::crearPanel()
     ch = cajaValor(grilla, 2, 0, QStringLiteral("Carbohid.:"), 2);
     az = cajaValor(grilla, 3, 0, QStringLiteral("Azucares:"), 2);
     pr = cajaValor(grilla, 0, 1, QStringLiteral("Proteínas:"), 2);
-    co = cajaValor(grilla, 1, 1, QStringLiteral("Colesterol:"), 2);
+    co = cajaValor(grilla, 1, 1, QStringLiteral("Colesterol mg:"), 2);
+    // Read in mg, cholesterol takes a digit more than the other values: ten kilograms of the
+    // richest food in it, brains, hold 301.000 mg.
+    co->setFixedWidth(anchoPara(co, QStringLiteral("999.999,99")));
     fi = cajaValor(grilla, 2, 1, QStringLiteral("Fibra:"), 2);
     so = cajaValor(grilla, 3, 1, QStringLiteral("Sodio:"), 0);
     gt = cajaValor(grilla, 0, 2, QStringLiteral("Grasas Totales:"), 2);
@@ -262,6 +265,8 @@ QLayout* Tf_rec::crearLista()
     cin = new EtiquetaValor(titulo->text(), QStringLiteral("0"), this);
     const QString d2 = QStringLiteral("#,0.00");
     const auto der = Qt::AlignRight;
+    Columna colesterol{"Col. mg", "col", 50, der, d2, {}, false, Qt::AlignRight};
+    colesterol.escala = ingredientes::escalaVista(ingredientes::Col);
     ilista = new Rejilla(qlista,
                          {{"Nro.", "nro", 35, der, {}},
                           {"Ingrediente", "anom", 285, Qt::AlignLeft, {}},
@@ -269,7 +274,7 @@ QLayout* Tf_rec::crearLista()
                           {"KCal", "cal", 50, der, d2, QColor(255, 255, 196)},
                           {"Azucar", "azu", 50, der, d2},
                           {" Carbos.", "ch", 50, der, d2},
-                          {"Colest. ", "col", 50, der, d2, {}, false, Qt::AlignRight},
+                          colesterol,
                           {"G.Total", "gto", 50, der, d2},
                           {"Fibra", "fib", 50, der, d2},
                           {"Sodio", "sod", 50, der, {}},
@@ -374,7 +379,7 @@ QLayout* Tf_rec::crearTotales()
     tgs = total(g2, 1, QStringLiteral("Grasas Sat.:"), 2, "green");
     tgm = total(g2, 2, QStringLiteral("Grasas Mono:"), 2, "green");
     tgp = total(g2, 3, QStringLiteral("Grasas Poli:"), 2, "green");
-    tco = total(g3, 0, QStringLiteral("Colesterol:"), 2, "black");
+    tco = total(g3, 0, QStringLiteral("Colesterol mg:"), 2, "black");
     tso = total(g3, 1, QStringLiteral("Sodio:"), 0, "maroon");
     tfi = total(g3, 2, QStringLiteral("Fibra:"), 0, "black");
     tpo = total(g3, 3, QStringLiteral("Potasio:"), 0, "black");
@@ -542,7 +547,7 @@ void Tf_rec::mostrarValores(const Valores& v)
 {
     const auto cajas = cajasPanel();
     for (int i = 0; i < ingredientes::kNutrientes; ++i)
-        cajas[i]->setValue(v[i]);
+        cajas[i]->setValue(v[i] * ingredientes::escalaVista(i));
 }
 
 // Puts qings on the food the lookup shows; false when its text names no food.
@@ -579,7 +584,7 @@ void Tf_rec::mostrarTabla(const ingredientes::Totales& t)
     tgs->setValue(t.gsa);
     tgm->setValue(t.gmo);
     tgp->setValue(t.gpo);
-    tco->setValue(t.col);
+    tco->setValue(t.col * ingredientes::escalaVista(ingredientes::Col));
     tso->setValue(t.sod);
     tfi->setValue(t.fib);
     tpo->setValue(t.pot);
@@ -767,11 +772,12 @@ void Tf_rec::b_addClick()
         // The last unit is the food's reference unit itself.
         fila.base = m_unidades.last().nombre;
     }
-    // The row holds the values of the amount it stores, as the panel shows them.
+    // The row holds the values of the amount it stores, as the panel shows them, in the units
+    // they are kept in.
     mostrarValores(valoresPara(fila.grs));
     const auto cajas = cajasPanel();
     for (int i = 0; i < ingredientes::kNutrientes; ++i)
-        fila.valores[i] = cajas[i]->value();
+        fila.valores[i] = cajas[i]->value() / ingredientes::escalaVista(i);
     try {
         mostrarTabla(m_almacen.agregarYListar(fila, *qlista));
     } catch (...) {
