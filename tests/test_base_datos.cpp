@@ -389,6 +389,24 @@ void TestBaseDatos::esquemaComparadoConElDelPrograma_data()
          "CREATE INDEX rec_pasos_id_rec ON rec_pasos(id_rec)",
          "la tabla rec_pasos está definida como «FOREIGN KEY(id_rec) REFERENCES recetas() ON "
          "UPDATE NO ACTION ON DELETE CASCADE»");
+    // Clauses the columns' description does not show still change what the table accepts.
+    fila("regla de la columna", 0,
+         "DROP TABLE marcas; CREATE TABLE marcas(id_mar INTEGER PRIMARY KEY, mnom TEXT NOT NULL "
+         "DEFAULT '' CHECK(length(mnom) < 12))",
+         "la definición de la tabla marcas tiene «CHECK(length(mnom) < 12)», que no es del "
+         "programa");
+    fila("orden de otra clase", 0,
+         "DROP TABLE marcas; CREATE TABLE marcas(id_mar INTEGER PRIMARY KEY, mnom TEXT NOT NULL "
+         "DEFAULT '' COLLATE NOCASE)",
+         "la definición de la tabla marcas tiene «COLLATE NOCASE», que no es del programa");
+    fila("regla de la tabla", 0,
+         "DROP TABLE marcas; CREATE TABLE marcas(id_mar INTEGER PRIMARY KEY, mnom TEXT NOT NULL "
+         "DEFAULT '', CHECK(id_mar < 100))",
+         "la definición de la tabla marcas tiene «CHECK(id_mar < 100)», que no es del programa");
+    fila("otras palabras, la misma tabla", 0,
+         "DROP TABLE marcas; create table \"MARCAS\"(  [id_mar] integer primary key, -- clave\n"
+         " mnom text not null default '')",
+         "");
     // A file is compared with the schema of its own version.
     fila("versión 1 con tablas de la 2", 2, "PRAGMA user_version = 1",
          "contiene la tabla medidas, que no es del programa");
@@ -557,6 +575,19 @@ void TestBaseDatos::restauracionSoloDeBasesPropias_data()
     QTest::newRow("con un disparador")
         << 0 << "CREATE TRIGGER limpiar AFTER INSERT ON recetas BEGIN DELETE FROM alimentos; END"
         << "No es una Base de Datos de ORBEL: contiene el disparador limpiar";
+    // Rules written into the schema by hand, which the check of the pages does not see.
+    QTest::newRow("con una regla oculta que rechaza toda receta")
+        << 0
+        << "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, "
+           "'''sin_foto_rec.jpg''', '''sin_foto_rec.jpg'' CHECK (0)') WHERE name = 'recetas'"
+        << "No es una Base de Datos de ORBEL: la definición de la tabla recetas tiene «CHECK (0)»";
+    QTest::newRow("con una regla oculta sobre los nombres")
+        << 0
+        << "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, "
+           "'dnom   TEXT NOT NULL DEFAULT ''''', 'dnom   TEXT NOT NULL DEFAULT '''' "
+           "CHECK(length(dnom)<12)') WHERE name = 'dietas'"
+        << "No es una Base de Datos de ORBEL: la definición de la tabla dietas tiene "
+           "«CHECK(length(dnom)<12)»";
     QTest::newRow("de una versión más nueva")
         << 0 << "PRAGMA user_version = 99"
         << "La base de datos es de una versión más nueva (99)";

@@ -241,6 +241,10 @@ void comprobarYActualizar(Apertura& a, const QString& path, int esperaMs)
     const int version = versionDe(a.h);
     if (version > versionDelPrograma())
         throw Rechazo{Fallo::MasNueva, motivoRechazoEsquema(a.h)};
+    // A schema of another making is told as such before the pages are checked: a rule of its own
+    // on a column would have the check report the rows it rejects as damage.
+    if (const QString motivo = motivoRechazoEsquema(a.h); !motivo.isEmpty())
+        throw Rechazo{Fallo::Ajena, motivo};
     // Every page is checked, unless the file is as the program left it after such a check. The
     // header has been read by now, so a journal left by a crash has been rolled back into the
     // file, which then no longer counts as left so.
@@ -252,8 +256,6 @@ void comprobarYActualizar(Apertura& a, const QString& path, int esperaMs)
                                          "de seguridad.")
                               .arg(revision.toString())};
     }
-    if (const QString motivo = motivoRechazoEsquema(a.h); !motivo.isEmpty())
-        throw Rechazo{Fallo::Ajena, motivo};
     try {
         if (version < versionDelPrograma())
             actualizar(a.h);
