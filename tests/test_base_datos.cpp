@@ -16,6 +16,7 @@
 #include "widgets/errores.h"
 
 #include <QtTest>
+#include <cstdio>
 #include <malloc.h>
 #include <sqlite3.h>
 
@@ -131,6 +132,8 @@ private slots:
     void archivoDejadoPorElPrograma_data();
     void archivoDejadoPorElPrograma();
 
+    void aperturaRechazadaNoDejaNadaAbierto_data();
+    void aperturaRechazadaNoDejaNadaAbierto();
     void restauracionSoloDeBasesPropias_data();
     void restauracionSoloDeBasesPropias();
 
@@ -514,6 +517,7 @@ void TestBaseDatos::archivoDejadoPorElPrograma_data()
     fila("reemplazado por una copia", false, db::Fallo::Ninguno);
     fila("escrito por el programa justo antes de cerrar", false, db::Fallo::Ninguno);
     fila("escrito por otro programa mientras estaba abierto", false, db::Fallo::Ninguno);
+    fila("reemplazado por una copia dañada mientras estaba abierto", false, db::Fallo::Danada);
 }
 
 // A file the program checked and closed cleanly is not checked page by page at its next
@@ -551,6 +555,17 @@ void TestBaseDatos::archivoDejadoPorElPrograma()
         c.setDatabase(ruta);
         QVERIFY(c.connect());
         c.exec(QStringLiteral("INSERT INTO marcas(mnom) VALUES('OTRA')"));
+    } else if (despues.startsWith(QStringLiteral("reemplazado por una copia dañada"))) {
+        db::Conexion c;
+        c.setDatabase(ruta);
+        QVERIFY(c.connect());
+        const QString copia = rutaTemporal(d, "copia.sqlite");
+        QVERIFY(QFile::copy(ruta, copia));
+        archivos::danarPagina(copia, int(QFileInfo(copia).size() / 4096));
+        QCOMPARE(
+            ::rename(QFile::encodeName(copia).constData(), QFile::encodeName(ruta).constData()), 0);
+        // Long enough for the copy to be remembered, were it the file this connection opened.
+        QTest::qSleep(300);
     } else if (despues.endsWith(QLatin1String("mientras estaba abierto"))) {
         db::Conexion c;
         c.setDatabase(ruta);
@@ -564,6 +579,47 @@ void TestBaseDatos::archivoDejadoPorElPrograma()
     c.setDatabase(ruta);
     QCOMPARE(c.connect(), fallo == int(db::Fallo::Ninguno));
     QCOMPARE(int(c.fallo()), fallo);
+}
+
+void TestBaseDatos::aperturaRechazadaNoDejaNadaAbierto_data()
+{
+    QTest::addColumn<QByteArray>("contenido");
+    QTest::newRow("texto") << QByteArray("esto no es una base de datos, solo texto de relleno\n");
+    QTest::newRow("base de otro programa") << QByteArray();
+}
+
+// A file the connection refuses leaves no handle and no descriptor of it behind, however often
+// the program tries it.
+void TestBaseDatos::aperturaRechazadaNoDejaNadaAbierto()
+{
+    QFETCH(QByteArray, contenido);
+    QTemporaryDir d;
+    const QString ruta = rutaTemporal(d);
+    if (contenido.isEmpty()) {
+        sqlite3* h = nullptr;
+        QCOMPARE(sqlite3_open(ruta.toUtf8().constData(), &h), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(h, "CREATE TABLE clientes(id INTEGER PRIMARY KEY)", nullptr, nullptr,
+                              nullptr),
+                 SQLITE_OK);
+        sqlite3_close(h);
+    } else {
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+    }
+    const auto abiertos = [] {
+        return QDir(QStringLiteral("/proc/self/fd"))
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+            .size();
+    };
+    const qsizetype antes = abiertos();
+    for (int i = 0; i < 5; ++i) {
+        db::Conexion c;
+        c.setDatabase(ruta);
+        QVERIFY(!c.connect());
+        QCOMPARE(c.fallo(), db::Fallo::Ajena);
+    }
+    QCOMPARE(abiertos(), antes);
 }
 
 void TestBaseDatos::restauracionSoloDeBasesPropias_data()

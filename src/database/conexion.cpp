@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <future>
+#include <optional>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -196,11 +198,17 @@ sqlite3* abrirArchivo(const QString& path, bool soloLectura, int esperaMs)
     // schema behind the program's back.
     sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    registrarCoincide(h);
-    // Lists read the foods in name order through the name index, which visits the table rows
-    // out of order: a page cache that can hold the whole catalogue (up to 64 MB, taken only as
-    // used) keeps a list of 100,000 foods from rereading the file page by page.
-    directo::ejecutar(h, "PRAGMA cache_size=-65536");
+    try {
+        registrarCoincide(h);
+        // Lists read the foods in name order through the name index, which visits the table rows
+        // out of order: a page cache that can hold the whole catalogue (up to 64 MB, taken only
+        // as used) keeps a list of 100,000 foods from rereading the file page by page. The pragma
+        // reads the file's header: a file that is no database fails here, and its handle goes.
+        directo::ejecutar(h, "PRAGMA cache_size=-65536");
+    } catch (...) {
+        sqlite3_close_v2(h);
+        throw;
+    }
     return h;
 }
 
@@ -225,9 +233,26 @@ void pasarTablasDeTrabajoAMemoria(sqlite3* h)
     }
 }
 
+// Whether the path still names the very file the handle has open (SQLite compares the two).
+bool sigueEnSuSitio(sqlite3* h)
+{
+    int movido = 1;
+    return sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &movido) == SQLITE_OK && !movido;
+}
+
+// The file the handle has open, as its path names it: the path is read first and SQLite then
+// confirms it still names the open file, so a file renamed over it in between is not taken for
+// it. None when the path names another file by now, or none at all.
+std::optional<Identidad> identidadAbierta(sqlite3* h, const QString& path)
+{
+    const std::optional<Identidad> identidad = identidadDe(path);
+    return identidad && sigueEnSuSitio(h) ? identidad : std::nullopt;
+}
+
 // What opening a file gave: the checked handle, or why there is none.
 struct Apertura {
     sqlite3* h = nullptr;
+    std::optional<Identidad> identidad; // the file the handle opened
     bool soloLectura = false;
     Fallo fallo = Fallo::Ninguno;
     QString motivo;
@@ -285,6 +310,7 @@ Apertura abrirYComprobar(const QString& path, int esperaMs)
                           QStringLiteral("No se encuentra el archivo de la base de datos: ") +
                               QDir::toNativeSeparators(path)};
         a.h = abrirArchivo(path, false, esperaMs);
+        a.identidad = identidadAbierta(a.h, path);
         comprobarYActualizar(a, path, esperaMs);
         return a;
     } catch (const Rechazo& r) {
@@ -351,6 +377,7 @@ bool Conexion::connect()
         a = abrirYComprobar(m_path, m_esperaMs);
     }
     m_db = a.h;
+    m_identidad = a.identidad;
     m_soloLectura = a.soloLectura;
     m_fallo = a.fallo;
     m_lastError = a.motivo;
@@ -367,10 +394,13 @@ void Conexion::cerrar()
 {
     m_pendiente.reset();
     olvidarSentencias();
-    // Only a file no other connection wrote while this one had it open: this one checked (or
-    // knew) what it opened, not what another wrote.
-    bool recordar =
-        m_db && !m_soloLectura && m_versionDeDatos >= 0 && versionDeDatos(m_db) == m_versionDeDatos;
+    // Only a file no other connection wrote while this one had it open, and still the one the path
+    // names: this one checked (or knew) what it opened, not what another wrote or what was renamed
+    // over it meanwhile.
+    const std::optional<Identidad> identidad = std::exchange(m_identidad, std::nullopt);
+    bool recordar = m_db && !m_soloLectura && m_versionDeDatos >= 0 &&
+                    versionDeDatos(m_db) == m_versionDeDatos && identidad &&
+                    identidadAbierta(m_db, m_path) == identidad;
     m_soloLectura = false;
     if (m_db) {
         // A statement still held elsewhere keeps the file open: it is closed when that goes, and
@@ -383,7 +413,7 @@ void Conexion::cerrar()
     }
     // A file checked (or known) when opened, now closed cleanly: the next opening may trust it.
     if (recordar)
-        recordarComoLoDejo(m_path);
+        recordarComoLoDejo(m_path, *identidad);
 }
 
 void Conexion::olvidarSentencias()
