@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <future>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace
@@ -294,20 +295,28 @@ void TestPrograma::primeraCopiaTieneElCandadoMientrasCorre()
 void TestPrograma::candadoSinCopiaQueLoTenga_data()
 {
     QTest::addColumn<QByteArray>("contenido");
-    QTest::addColumn<bool>("arranca");
-    QTest::newRow("vacío") << QByteArray() << true;
-    QTest::newRow("sin proceso") << QByteArray("basura\n") << true;
+    QTest::addColumn<bool>("sostenido"); // its system lock held, as a copy writing it holds it
+    QTest::addColumn<QString>("aviso");  // what the message says beyond the first lines
+    QTest::newRow("vacío") << QByteArray() << false << QString();
+    QTest::newRow("sin proceso") << QByteArray("basura\n") << false << QString();
     QTest::newRow("de un proceso que terminó")
-        << QByteArray("{terminado}\norbel\n{equipo}\n") << true;
-    QTest::newRow("de otro equipo") << QByteArray("4242\norbel\notro-equipo\n") << false;
+        << QByteArray("{terminado}\norbel\n{equipo}\n") << false << QString();
+    QTest::newRow("de otro equipo") << QByteArray("4242\norbel\notro-equipo\n") << false
+                                    << QStringLiteral("Lo tiene abierto el equipo «otro-equipo».");
+    QTest::newRow("vacío con su candado del sistema tomado")
+        << QByteArray() << true
+        << QStringLiteral("No se pudo saber si otra copia de ORBEL lo tiene abierto.");
 }
 
 // A lock file that names no live copy on this computer is taken over; one that names a copy on
-// another computer is left, and the message says which file to delete.
+// another computer, or that a live process still holds without naming it, is left, and the
+// message says which file to delete.
 void TestPrograma::candadoSinCopiaQueLoTenga()
 {
     QFETCH(QByteArray, contenido);
-    QFETCH(bool, arranca);
+    QFETCH(bool, sostenido);
+    QFETCH(QString, aviso);
+    const bool arranca = aviso.isEmpty();
     QTemporaryDir raiz;
     const QString carpeta = raiz.path();
     app::prepararCarpeta(carpeta);
@@ -322,6 +331,11 @@ void TestPrograma::candadoSinCopiaQueLoTenga()
         QFile f(archivo);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(contenido);
+    }
+    QFile tomado(archivo);
+    if (sostenido) {
+        QVERIFY(tomado.open(QIODevice::ReadOnly));
+        QCOMPARE(::flock(tomado.handle(), LOCK_EX | LOCK_NB), 0);
     }
     DialogosGuion dialogos;
     ui::instalarDialogos(&dialogos);
@@ -342,8 +356,7 @@ void TestPrograma::candadoSinCopiaQueLoTenga()
     } else {
         QCOMPARE(dialogos.mensajes.size(), 1);
         QVERIFY(dialogos.ultimo().startsWith(QStringLiteral("ORBEL ya está abierto!\r")));
-        QVERIFY2(dialogos.ultimo().contains(QStringLiteral("«otro-equipo»")) &&
-                     dialogos.ultimo().endsWith(archivo),
+        QVERIFY2(dialogos.ultimo().contains(aviso) && dialogos.ultimo().endsWith(archivo),
                  qPrintable(dialogos.ultimo()));
         QCOMPARE(archivos::contenido(archivo), contenido);
     }

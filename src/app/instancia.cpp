@@ -40,7 +40,9 @@ Candado::Candado(const QString& archivo) : m_candado(archivo)
 
 Candado::Estado Candado::tomar()
 {
-    for (int esperado = 0;; esperado += kPausa) {
+    // Every round but a take-over waits a moment; the rounds are counted, so a file that keeps
+    // changing under the program ends in a message instead of a wait without end.
+    for (int esperado = 0; esperado <= kEsperaAlEscritor; esperado += kPausa) {
         // A lock whose file names a process of this computer that no longer runs (or is no longer
         // this program) is taken over here already.
         if (m_candado.tryLock(0))
@@ -53,14 +55,18 @@ Candado::Estado Candado::tomar()
             m_equipo = equipo;
             return equipo.isEmpty() || equipo == esteEquipo() ? EnUso : EnOtroEquipo;
         }
+        // Gone meanwhile: its holder has just ended.
+        if (!QFileInfo::exists(archivo()))
+            continue;
         // The file names nobody: empty, cut short or not written by a lock at all. A live holder
         // keeps the file's system lock, which the removal needs, so only an abandoned file goes.
         if (m_candado.removeStaleLockFile())
             continue;
-        if (!QFileInfo(archivo()).isReadable() || esperado >= kEsperaAlEscritor)
+        if (!QFileInfo(archivo()).isReadable())
             return Indeciso;
         QThread::msleep(kPausa);
     }
+    return Indeciso;
 }
 
 QString candadoDeLaBase(const QString& base)
