@@ -125,19 +125,19 @@ kill -0 "$primera" || fallo "la primera copia terminó: $(cat "$tmp/primera.txt"
     fallo "la base creada no tiene el catálogo"
 sqlite3 "$base" "INSERT INTO marcas(mnom) VALUES('MARCA DEL USUARIO')"
 
-# A second copy says so, and leaves the database as it was. It stays on its message box, which
-# nobody answers offscreen.
+# A second launch hands over to the running copy and ends at once, saying nothing and leaving the
+# database as it was.
 huella=$(md5sum <"$base")
 ls -a "$datos/db" >"$tmp/db_antes.txt"
-"$programa" 2>"$tmp/segunda.txt" &
-segunda=$!
-pids+=("$segunda")
-esperar "grep -q 'ORBEL ya está abierto!' '$tmp/segunda.txt'"
-sleep 1
+inicio=$(date +%s%N)
+timeout 10 "$programa" 2>"$tmp/segunda.txt" ||
+    fallo "la segunda copia no terminó bien ($?): $(cat "$tmp/segunda.txt")"
+duracion=$((($(date +%s%N) - inicio) / 1000000))
+[ "$duracion" -lt 2000 ] || fallo "la segunda copia tardó $duracion ms en terminar"
+if grep -q 'ya está abierto' "$tmp/segunda.txt"; then fallo "la segunda copia no pasó el turno"; fi
 [ "$(md5sum <"$base")" = "$huella" ] || fallo "la segunda copia cambió la base"
 ls -a "$datos/db" | diff "$tmp/db_antes.txt" - || fallo "la segunda copia dejó archivos en db/"
 kill -0 "$primera" || fallo "la primera copia terminó"
-kill -9 "$segunda"
 
 # The first copy crashes; the next start finds the lock stale, takes it and keeps the user's data.
 kill -9 "$primera"

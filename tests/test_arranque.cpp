@@ -405,6 +405,9 @@ void TestArranque::arranqueRechazaArchivo_data()
     fila("disparador añadido", "disparador", db::Fallo::Ajena,
          "No es una Base de Datos de ORBEL: contiene el disparador borrar_todo, que no es del "
          "programa.");
+    fila("regla oculta que rechaza las recetas", "regla", db::Fallo::Ajena,
+         "No es una Base de Datos de ORBEL: la definición de la tabla recetas tiene «CHECK (0)», "
+         "que no es del programa.");
     fila("página dañada", "danada", db::Fallo::Danada, "La base de datos está dañada");
     fila("bloqueada por otro programa", "bloqueada", db::Fallo::EnUso,
          "La base de datos está en uso por otro programa");
@@ -439,6 +442,12 @@ void TestArranque::arranqueRechazaArchivo()
     } else if (caso == QLatin1String("disparador")) {
         ejecutarEnArchivo(QStringLiteral("CREATE TRIGGER borrar_todo AFTER INSERT ON recetas "
                                          "BEGIN DELETE FROM alimentos; DELETE FROM dietas; END"));
+    } else if (caso == QLatin1String("regla")) {
+        // Written into the schema by hand: the recipe already saved breaks it.
+        ejecutarEnArchivo(QStringLiteral(
+            "INSERT INTO recetas(rnom) VALUES('TARTA'); PRAGMA writable_schema = ON; "
+            "UPDATE sqlite_master SET sql = replace(sql, '''sin_foto_rec.jpg''', "
+            "'''sin_foto_rec.jpg'' CHECK (0)') WHERE name = 'recetas'"));
     } else if (caso == QLatin1String("danada")) {
         // The last page holds foods, which nothing reads at start-up but the check of every page.
         archivos::danarPagina(base, int(QFileInfo(base).size() / 4096));

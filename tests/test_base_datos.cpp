@@ -17,6 +17,7 @@
 #include "widgets/errores.h"
 
 #include <QtTest>
+#include <cstdio>
 #include <malloc.h>
 #include <sqlite3.h>
 
@@ -151,6 +152,8 @@ private slots:
     void archivoDejadoPorElPrograma_data();
     void archivoDejadoPorElPrograma();
 
+    void aperturaRechazadaNoDejaNadaAbierto_data();
+    void aperturaRechazadaNoDejaNadaAbierto();
     void restauracionSoloDeBasesPropias_data();
     void restauracionSoloDeBasesPropias();
 
@@ -475,6 +478,24 @@ void TestBaseDatos::esquemaComparadoConElDelPrograma_data()
          "CREATE INDEX rec_pasos_id_rec ON rec_pasos(id_rec)",
          "la tabla rec_pasos está definida como «FOREIGN KEY(id_rec) REFERENCES recetas() ON "
          "UPDATE NO ACTION ON DELETE CASCADE»");
+    // Clauses the columns' description does not show still change what the table accepts.
+    fila("regla de la columna", 0,
+         "DROP TABLE marcas; CREATE TABLE marcas(id_mar INTEGER PRIMARY KEY, mnom TEXT NOT NULL "
+         "DEFAULT '' CHECK(length(mnom) < 12))",
+         "la definición de la tabla marcas tiene «CHECK(length(mnom) < 12)», que no es del "
+         "programa");
+    fila("orden de otra clase", 0,
+         "DROP TABLE marcas; CREATE TABLE marcas(id_mar INTEGER PRIMARY KEY, mnom TEXT NOT NULL "
+         "DEFAULT '' COLLATE NOCASE)",
+         "la definición de la tabla marcas tiene «COLLATE NOCASE», que no es del programa");
+    fila("regla de la tabla", 0,
+         "DROP TABLE marcas; CREATE TABLE marcas(id_mar INTEGER PRIMARY KEY, mnom TEXT NOT NULL "
+         "DEFAULT '', CHECK(id_mar < 100))",
+         "la definición de la tabla marcas tiene «CHECK(id_mar < 100)», que no es del programa");
+    fila("otras palabras, la misma tabla", 0,
+         "DROP TABLE marcas; create table \"MARCAS\"(  [id_mar] integer primary key, -- clave\n"
+         " mnom text not null default '')",
+         "");
     // A file is compared with the schema of its own version.
     fila("versión 1 con tablas de la 2", 2, "PRAGMA user_version = 1",
          "contiene la tabla medidas, que no es del programa");
@@ -584,6 +605,7 @@ void TestBaseDatos::archivoDejadoPorElPrograma_data()
     fila("reemplazado por una copia", false, db::Fallo::Ninguno);
     fila("escrito por el programa justo antes de cerrar", false, db::Fallo::Ninguno);
     fila("escrito por otro programa mientras estaba abierto", false, db::Fallo::Ninguno);
+    fila("reemplazado por una copia dañada mientras estaba abierto", false, db::Fallo::Danada);
 }
 
 // A file the program checked and closed cleanly is not checked page by page at its next
@@ -621,6 +643,17 @@ void TestBaseDatos::archivoDejadoPorElPrograma()
         c.setDatabase(ruta);
         QVERIFY(c.connect());
         c.exec(QStringLiteral("INSERT INTO marcas(mnom) VALUES('OTRA')"));
+    } else if (despues.startsWith(QStringLiteral("reemplazado por una copia dañada"))) {
+        db::Conexion c;
+        c.setDatabase(ruta);
+        QVERIFY(c.connect());
+        const QString copia = rutaTemporal(d, "copia.sqlite");
+        QVERIFY(QFile::copy(ruta, copia));
+        archivos::danarPagina(copia, int(QFileInfo(copia).size() / 4096));
+        QCOMPARE(
+            ::rename(QFile::encodeName(copia).constData(), QFile::encodeName(ruta).constData()), 0);
+        // Long enough for the copy to be remembered, were it the file this connection opened.
+        QTest::qSleep(300);
     } else if (despues.endsWith(QLatin1String("mientras estaba abierto"))) {
         db::Conexion c;
         c.setDatabase(ruta);
@@ -636,6 +669,47 @@ void TestBaseDatos::archivoDejadoPorElPrograma()
     QCOMPARE(int(c.fallo()), fallo);
 }
 
+void TestBaseDatos::aperturaRechazadaNoDejaNadaAbierto_data()
+{
+    QTest::addColumn<QByteArray>("contenido");
+    QTest::newRow("texto") << QByteArray("esto no es una base de datos, solo texto de relleno\n");
+    QTest::newRow("base de otro programa") << QByteArray();
+}
+
+// A file the connection refuses leaves no handle and no descriptor of it behind, however often
+// the program tries it.
+void TestBaseDatos::aperturaRechazadaNoDejaNadaAbierto()
+{
+    QFETCH(QByteArray, contenido);
+    QTemporaryDir d;
+    const QString ruta = rutaTemporal(d);
+    if (contenido.isEmpty()) {
+        sqlite3* h = nullptr;
+        QCOMPARE(sqlite3_open(ruta.toUtf8().constData(), &h), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(h, "CREATE TABLE clientes(id INTEGER PRIMARY KEY)", nullptr, nullptr,
+                              nullptr),
+                 SQLITE_OK);
+        sqlite3_close(h);
+    } else {
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+    }
+    const auto abiertos = [] {
+        return QDir(QStringLiteral("/proc/self/fd"))
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+            .size();
+    };
+    const qsizetype antes = abiertos();
+    for (int i = 0; i < 5; ++i) {
+        db::Conexion c;
+        c.setDatabase(ruta);
+        QVERIFY(!c.connect());
+        QCOMPARE(c.fallo(), db::Fallo::Ajena);
+    }
+    QCOMPARE(abiertos(), antes);
+}
+
 void TestBaseDatos::restauracionSoloDeBasesPropias_data()
 {
     QTest::addColumn<int>("version");
@@ -645,6 +719,19 @@ void TestBaseDatos::restauracionSoloDeBasesPropias_data()
     QTest::newRow("con un disparador")
         << 0 << "CREATE TRIGGER limpiar AFTER INSERT ON recetas BEGIN DELETE FROM alimentos; END"
         << "No es una Base de Datos de ORBEL: contiene el disparador limpiar";
+    // Rules written into the schema by hand, which the check of the pages does not see.
+    QTest::newRow("con una regla oculta que rechaza toda receta")
+        << 0
+        << "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, "
+           "'''sin_foto_rec.jpg''', '''sin_foto_rec.jpg'' CHECK (0)') WHERE name = 'recetas'"
+        << "No es una Base de Datos de ORBEL: la definición de la tabla recetas tiene «CHECK (0)»";
+    QTest::newRow("con una regla oculta sobre los nombres")
+        << 0
+        << "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, "
+           "'dnom   TEXT NOT NULL DEFAULT ''''', 'dnom   TEXT NOT NULL DEFAULT '''' "
+           "CHECK(length(dnom)<12)') WHERE name = 'dietas'"
+        << "No es una Base de Datos de ORBEL: la definición de la tabla dietas tiene "
+           "«CHECK(length(dnom)<12)»";
     QTest::newRow("de una versión más nueva")
         << 0 << "PRAGMA user_version = 99"
         << "La base de datos es de una versión más nueva (99)";

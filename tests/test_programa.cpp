@@ -5,6 +5,7 @@
 
 #include "app/aplicacion.h"
 #include "app/logo.h"
+#include "app/instancia.h"
 #include "app/main.h"
 #include "app/programa.h"
 #include "app/salida.h"
@@ -17,11 +18,15 @@
 #include <QCryptographicHash>
 #include <QLabel>
 #include <QLockFile>
+#include <QProcess>
 #include <QStatusBar>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
 #include <csignal>
+#include <future>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,6 +109,10 @@ private slots:
     void segundaCopiaNoTocaLaBase_data();
     void segundaCopiaNoTocaLaBase();
     void primeraCopiaTieneElCandadoMientrasCorre();
+    void candadoSinCopiaQueLoTenga_data();
+    void candadoSinCopiaQueLoTenga();
+    void baseCompartidaEntreCarpetas();
+    void segundoLanzamientoTraeLaCopiaAlFrente();
     void carpetaDelUsuarioPrivada();
     void avisosDeCarpeta_data();
     void avisosDeCarpeta();
@@ -324,6 +333,154 @@ void TestPrograma::primeraCopiaTieneElCandadoMientrasCorre()
     // Closing the program frees the folder for the next start.
     QVERIFY(!QFile::exists(carpeta + QStringLiteral("/db/orbel.lock")));
     QVERIFY(f_main.isNull());
+}
+
+void TestPrograma::candadoSinCopiaQueLoTenga_data()
+{
+    QTest::addColumn<QByteArray>("contenido");
+    QTest::addColumn<bool>("sostenido"); // its system lock held, as a copy writing it holds it
+    QTest::addColumn<QString>("aviso");  // what the message says beyond the first lines
+    QTest::newRow("vacío") << QByteArray() << false << QString();
+    QTest::newRow("sin proceso") << QByteArray("basura\n") << false << QString();
+    QTest::newRow("de un proceso que terminó")
+        << QByteArray("{terminado}\norbel\n{equipo}\n") << false << QString();
+    QTest::newRow("de otro equipo") << QByteArray("4242\norbel\notro-equipo\n") << false
+                                    << QStringLiteral("Lo tiene abierto el equipo «otro-equipo».");
+    QTest::newRow("vacío con su candado del sistema tomado")
+        << QByteArray() << true
+        << QStringLiteral("No se pudo saber si otra copia de ORBEL lo tiene abierto.");
+}
+
+// A lock file that names no live copy on this computer is taken over; one that names a copy on
+// another computer, or that a live process still holds without naming it, is left, and the
+// message says which file to delete.
+void TestPrograma::candadoSinCopiaQueLoTenga()
+{
+    QFETCH(QByteArray, contenido);
+    QFETCH(bool, sostenido);
+    QFETCH(QString, aviso);
+    const bool arranca = aviso.isEmpty();
+    QTemporaryDir raiz;
+    const QString carpeta = raiz.path();
+    app::prepararCarpeta(carpeta);
+    QProcess terminado;
+    terminado.start(QStringLiteral("sleep"), {QStringLiteral("0.2")});
+    QVERIFY(terminado.waitForStarted());
+    contenido.replace("{terminado}", QByteArray::number(terminado.processId()));
+    QVERIFY(terminado.waitForFinished());
+    contenido.replace("{equipo}", QSysInfo::machineHostName().toUtf8());
+    const QString archivo = carpeta + QStringLiteral("/db/orbel.lock");
+    {
+        QFile f(archivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+    }
+    QFile tomado(archivo);
+    if (sostenido) {
+        QVERIFY(tomado.open(QIODevice::ReadOnly));
+        QCOMPARE(::flock(tomado.handle(), LOCK_EX | LOCK_NB), 0);
+    }
+    DialogosGuion dialogos;
+    ui::instalarDialogos(&dialogos);
+    bool abierta = false;
+    QObject mientrasCorre;
+    QTimer::singleShot(0, &mientrasCorre, [&] {
+        abierta = f_main && f_main->conex->connected();
+        f_main->close();
+    });
+    const int salida = app::iniciar(carpeta);
+    ui::instalarDialogos(nullptr);
+
+    QCOMPARE(abierta, arranca);
+    QCOMPARE(salida, arranca ? 0 : 1);
+    if (arranca) {
+        QVERIFY(dialogos.mensajes.isEmpty());
+        QVERIFY(!QFile::exists(archivo));
+    } else {
+        QCOMPARE(dialogos.mensajes.size(), 1);
+        QVERIFY(dialogos.ultimo().startsWith(QStringLiteral("ORBEL ya está abierto!\r")));
+        QVERIFY2(dialogos.ultimo().contains(aviso) && dialogos.ultimo().endsWith(archivo),
+                 qPrintable(dialogos.ultimo()));
+        QCOMPARE(archivos::contenido(archivo), contenido);
+    }
+}
+
+// Two program folders whose databases are one file, through a link, are one place to work: a
+// copy on either keeps a copy on the other away.
+void TestPrograma::baseCompartidaEntreCarpetas()
+{
+    QTemporaryDir raiz;
+    const QString primera = raiz.filePath(QStringLiteral("primera"));
+    const QString segunda = raiz.filePath(QStringLiteral("segunda"));
+    app::prepararCarpeta(primera);
+    QVERIFY(QDir().mkpath(segunda + QStringLiteral("/db")));
+    const QString base = primera + QStringLiteral("/db/dbase.sqlite");
+    QVERIFY(QFile::link(base, segunda + QStringLiteral("/db/dbase.sqlite")));
+    app::prepararCarpeta(segunda);
+    QLockFile copiaEnLaPrimera(primera + QStringLiteral("/db/orbel.lock"));
+    QVERIFY(copiaEnLaPrimera.tryLock(0));
+    const QByteArray antes = huella(base);
+
+    DialogosGuion dialogos;
+    ui::instalarDialogos(&dialogos);
+    QObject mientrasCorre;
+    QTimer::singleShot(0, &mientrasCorre, [] { f_main->close(); });
+    const int salida = app::iniciar(segunda);
+    ui::instalarDialogos(nullptr);
+
+    QCOMPARE(salida, 1);
+    QVERIFY(f_main.isNull());
+    QCOMPARE(dialogos.mensajes.size(), 1);
+    QVERIFY(dialogos.ultimo().startsWith(QStringLiteral("ORBEL ya está abierto!\r")));
+    QVERIFY2(dialogos.ultimo().contains(QFileInfo(base).canonicalFilePath()),
+             qPrintable(dialogos.ultimo()));
+    QCOMPARE(huella(base), antes);
+    // The second folder's own lock went with the refused start.
+    QVERIFY(!QFile::exists(segunda + QStringLiteral("/db/orbel.lock")));
+}
+
+// A later launch on the folder brings the running copy to the front, out of the task bar, and
+// reaches no copy on another folder.
+void TestPrograma::segundoLanzamientoTraeLaCopiaAlFrente()
+{
+    QTemporaryDir raiz;
+    const QString carpeta = raiz.filePath(QStringLiteral("orbel"));
+    const QString otra = raiz.filePath(QStringLiteral("otra"));
+    app::prepararCarpeta(carpeta);
+    QVERIFY(QDir().mkpath(otra));
+    QVERIFY(app::nombreDelCanal(carpeta) != app::nombreDelCanal(otra));
+    QCOMPARE(app::nombreDelCanal(carpeta), app::nombreDelCanal(carpeta + QStringLiteral("/.")));
+    DialogosGuion dialogos;
+    ui::instalarDialogos(&dialogos);
+    bool minimizada = false;
+    bool atendida = false;
+    bool otraAtendida = true;
+    bool alFrente = false;
+    QObject mientrasCorre;
+    QTimer::singleShot(0, &mientrasCorre, [&] {
+        f_main->showMinimized();
+        minimizada = f_main->isMinimized();
+        // The later launch is another program: it waits on its own thread while this one runs.
+        auto llamada = std::async(std::launch::async, app::pedirQueSeMuestre, carpeta, 2000);
+        QVERIFY(QTest::qWaitFor([&] {
+            return llamada.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        }));
+        atendida = llamada.get();
+        alFrente = !f_main->isMinimized() && f_main->isVisible();
+        otraAtendida = app::pedirQueSeMuestre(otra, 200);
+        f_main->close();
+    });
+    const int salida = app::iniciar(carpeta);
+    ui::instalarDialogos(nullptr);
+
+    QCOMPARE(salida, 0);
+    QVERIFY(minimizada);
+    QVERIFY(atendida);
+    QVERIFY(alFrente);
+    QVERIFY(!otraAtendida);
+    QVERIFY(dialogos.mensajes.isEmpty());
+    // Once the copy has ended nobody answers.
+    QVERIFY(!app::pedirQueSeMuestre(carpeta, 200));
 }
 
 void TestPrograma::carpetaDelUsuarioPrivada()

@@ -1,5 +1,6 @@
 #include "app/aplicacion.h"
 
+#include "app/instancia.h"
 #include "app/logo.h"
 #include "app/main.h"
 #include "app/programa.h"
@@ -14,13 +15,13 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QLockFile>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -55,6 +56,40 @@ void avisarAlIniciar(ui::Icono icono, const QString& texto)
     linea.replace('\r', '\n');
     std::fprintf(stderr, "orbel: %s\n", linea.toLocal8Bit().constData());
     ui::dialogos().mensaje(nullptr, icono, QString(), texto);
+}
+
+// Says that another copy holds the lock on `datos` (a program folder or a database file), and,
+// when the program cannot tell whether that copy still runs, which file to delete if it does not.
+QString textoYaAbierto(const QString& datos, const Candado& candado, Candado::Estado estado)
+{
+    QString texto = QStringLiteral("ORBEL ya está abierto!\rSolo una copia del programa a la vez "
+                                   "puede trabajar con los datos de:\r%1")
+                        .arg(QDir::toNativeSeparators(datos));
+    const QString archivo = QDir::toNativeSeparators(candado.archivo());
+    if (estado == Candado::EnOtroEquipo)
+        texto += QStringLiteral("\rLo tiene abierto el equipo «%1». Si ORBEL no está abierto allí, "
+                                "cierre este mensaje y borre el archivo:\r%2")
+                     .arg(candado.equipo(), archivo);
+    else if (estado == Candado::Indeciso)
+        texto += QStringLiteral("\rNo se pudo saber si otra copia de ORBEL lo tiene abierto. Si "
+                                "ORBEL no está abierto en ningún equipo, borre el archivo:\r%1")
+                     .arg(archivo);
+    return texto;
+}
+
+// Brings the running copy to the front for a later launch: the window the user works in (an open
+// editor, or the main window), out of the task bar if minimised.
+void traerAlFrente()
+{
+    if (!f_main)
+        return;
+    if (f_main->isMinimized())
+        f_main->showNormal();
+    QWidget* ventana = QApplication::activeModalWidget();
+    if (!ventana)
+        ventana = f_main;
+    ventana->raise();
+    ventana->activateWindow();
 }
 
 // Runs prepararTrasMostrar() once, as soon as the event loop is free after the window's first
@@ -267,17 +302,16 @@ int iniciar(const QString& carpetaPedida)
     if (deUsuario)
         QDir().mkpath(QDir(elegida.ruta).filePath(QStringLiteral("db")));
 
-    QLockFile candado(archivoCandado(elegida.ruta));
-    // Only a holder that is gone makes the lock stale: a copy left open for days still holds it.
-    candado.setStaleLockTime(0);
-    if (!candado.tryLock(0) && candado.error() == QLockFile::LockFailedError) {
-        avisarAlIniciar(ui::Icono::Aviso,
-                        QStringLiteral("ORBEL ya está abierto!\rSolo una copia del programa a la "
-                                       "vez puede trabajar con los datos de:\r%1")
-                            .arg(QDir::toNativeSeparators(elegida.ruta)));
+    Candado candado(archivoCandado(elegida.ruta));
+    const Candado::Estado estado = candado.tomar();
+    // A copy running on this computer comes to the front, and this launch ends touching nothing.
+    if (estado == Candado::EnUso && pedirQueSeMuestre(elegida.ruta))
+        return 0;
+    if (estado != Candado::Tomado && estado != Candado::SinCandado) {
+        avisarAlIniciar(ui::Icono::Aviso, textoYaAbierto(elegida.ruta, candado, estado));
         return 1;
     }
-    // Any other failure to take the lock comes from a folder that cannot be written, or holds no
+    // A lock that cannot be made at all comes from a folder that cannot be written, or holds no
     // database: a second copy can change nothing there, and the connection tells what is wrong.
 
     if (deUsuario) {
@@ -292,7 +326,25 @@ int iniciar(const QString& carpetaPedida)
         }
     }
     setCarpetaPrograma(elegida.ruta);
+    // The database may be another folder's file, through a link: its own lock keeps two copies
+    // from working on it at once.
+    std::optional<Candado> candadoBase;
+    if (const QString otro = candadoDeLaBase(archivoBaseDatos());
+        !otro.isEmpty() &&
+        QFileInfo(otro).absolutePath() !=
+            QFileInfo(QFileInfo(candado.archivo()).absolutePath()).canonicalFilePath()) {
+        candadoBase.emplace(otro);
+        const Candado::Estado estadoBase = candadoBase->tomar();
+        if (estadoBase != Candado::Tomado && estadoBase != Candado::SinCandado) {
+            avisarAlIniciar(ui::Icono::Aviso,
+                            textoYaAbierto(QFileInfo(archivoBaseDatos()).canonicalFilePath(),
+                                           *candadoBase, estadoBase));
+            return 1;
+        }
+    }
     anunciarCarpeta(elegida);
+    Anfitrion anfitrion(elegida.ruta, traerAlFrente);
+    anfitrion.escuchar();
     return abrirVentanaPrincipal();
 }
 

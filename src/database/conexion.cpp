@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <future>
+#include <optional>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -201,11 +203,17 @@ sqlite3* abrirArchivo(const QString& path, bool soloLectura, int esperaMs)
     // schema behind the program's back.
     sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    registrarCoincide(h);
-    // Lists read the foods in name order through the name index, which visits the table rows
-    // out of order: a page cache that can hold the whole catalogue (up to 64 MB, taken only as
-    // used) keeps a list of 100,000 foods from rereading the file page by page.
-    directo::ejecutar(h, "PRAGMA cache_size=-65536");
+    try {
+        registrarCoincide(h);
+        // Lists read the foods in name order through the name index, which visits the table rows
+        // out of order: a page cache that can hold the whole catalogue (up to 64 MB, taken only
+        // as used) keeps a list of 100,000 foods from rereading the file page by page. The pragma
+        // reads the file's header: a file that is no database fails here, and its handle goes.
+        directo::ejecutar(h, "PRAGMA cache_size=-65536");
+    } catch (...) {
+        sqlite3_close_v2(h);
+        throw;
+    }
     return h;
 }
 
@@ -230,9 +238,26 @@ void pasarTablasDeTrabajoAMemoria(sqlite3* h)
     }
 }
 
+// Whether the path still names the very file the handle has open (SQLite compares the two).
+bool sigueEnSuSitio(sqlite3* h)
+{
+    int movido = 1;
+    return sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &movido) == SQLITE_OK && !movido;
+}
+
+// The file the handle has open, as its path names it: the path is read first and SQLite then
+// confirms it still names the open file, so a file renamed over it in between is not taken for
+// it. None when the path names another file by now, or none at all.
+std::optional<Identidad> identidadAbierta(sqlite3* h, const QString& path)
+{
+    const std::optional<Identidad> identidad = identidadDe(path);
+    return identidad && sigueEnSuSitio(h) ? identidad : std::nullopt;
+}
+
 // What opening a file gave: the checked handle, or why there is none.
 struct Apertura {
     sqlite3* h = nullptr;
+    std::optional<Identidad> identidad; // the file the handle opened
     bool soloLectura = false;
     Fallo fallo = Fallo::Ninguno;
     QString motivo;
@@ -246,6 +271,10 @@ void comprobarYActualizar(Apertura& a, const QString& path, int esperaMs)
     const int version = versionDe(a.h);
     if (version > versionDelPrograma())
         throw Rechazo{Fallo::MasNueva, motivoRechazoEsquema(a.h)};
+    // A schema of another making is told as such before the pages are checked: a rule of its own
+    // on a column would have the check report the rows it rejects as damage.
+    if (const QString motivo = motivoRechazoEsquema(a.h); !motivo.isEmpty())
+        throw Rechazo{Fallo::Ajena, motivo};
     // Every page is checked, unless the file is as the program left it after such a check. The
     // header has been read by now, so a journal left by a crash has been rolled back into the
     // file, which then no longer counts as left so.
@@ -257,8 +286,6 @@ void comprobarYActualizar(Apertura& a, const QString& path, int esperaMs)
                                          "de seguridad.")
                               .arg(revision.toString())};
     }
-    if (const QString motivo = motivoRechazoEsquema(a.h); !motivo.isEmpty())
-        throw Rechazo{Fallo::Ajena, motivo};
     try {
         if (version < versionDelPrograma())
             actualizar(a.h);
@@ -288,6 +315,7 @@ Apertura abrirYComprobar(const QString& path, int esperaMs)
                           QStringLiteral("No se encuentra el archivo de la base de datos: ") +
                               QDir::toNativeSeparators(path)};
         a.h = abrirArchivo(path, false, esperaMs);
+        a.identidad = identidadAbierta(a.h, path);
         comprobarYActualizar(a, path, esperaMs);
         return a;
     } catch (const Rechazo& r) {
@@ -354,6 +382,7 @@ bool Conexion::connect()
         a = abrirYComprobar(m_path, m_esperaMs);
     }
     m_db = a.h;
+    m_identidad = a.identidad;
     m_soloLectura = a.soloLectura;
     m_fallo = a.fallo;
     m_lastError = a.motivo;
@@ -370,10 +399,13 @@ void Conexion::cerrar()
 {
     m_pendiente.reset();
     olvidarSentencias();
-    // Only a file no other connection wrote while this one had it open: this one checked (or
-    // knew) what it opened, not what another wrote.
-    bool recordar =
-        m_db && !m_soloLectura && m_versionDeDatos >= 0 && versionDeDatos(m_db) == m_versionDeDatos;
+    // Only a file no other connection wrote while this one had it open, and still the one the path
+    // names: this one checked (or knew) what it opened, not what another wrote or what was renamed
+    // over it meanwhile.
+    const std::optional<Identidad> identidad = std::exchange(m_identidad, std::nullopt);
+    bool recordar = m_db && !m_soloLectura && m_versionDeDatos >= 0 &&
+                    versionDeDatos(m_db) == m_versionDeDatos && identidad &&
+                    identidadAbierta(m_db, m_path) == identidad;
     m_soloLectura = false;
     if (m_db) {
         // A statement still held elsewhere keeps the file open: it is closed when that goes, and
@@ -386,7 +418,7 @@ void Conexion::cerrar()
     }
     // A file checked (or known) when opened, now closed cleanly: the next opening may trust it.
     if (recordar)
-        recordarComoLoDejo(m_path);
+        recordarComoLoDejo(m_path, *identidad);
 }
 
 void Conexion::olvidarSentencias()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/huella.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -128,7 +130,8 @@ private:
     Fallo m_fallo = Fallo::Ninguno;
     int m_esperaMs = 5000;
     bool m_soloLectura = false;
-    qint64 m_versionDeDatos = -1; // SQLite's data_version when the file was opened
+    qint64 m_versionDeDatos = -1;         // SQLite's data_version when the file was opened
+    std::optional<Identidad> m_identidad; // the file opened, while the path still named it
     sqlite3* m_db = nullptr;
     QHash<QByteArray, sqlite3_stmt*> m_sentencias;
     QList<QByteArray> m_ordenSentencias; // oldest first, to drop one when there are too many

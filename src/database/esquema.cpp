@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
 #include <map>
@@ -317,6 +318,158 @@ QString compararEsquemas(const Esquema& esperado, const Esquema& hallado)
     return {};
 }
 
+// One word of a statement, and what it means for comparing: a name or keyword in capitals without
+// its quotes; a text in quotes, a number or a sign as it stands. [desde, hasta) is where it is
+// written.
+struct Pieza {
+    QString clave;
+    qsizetype desde;
+    qsizetype hasta;
+};
+
+bool esDeNombre(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') ||
+           c.unicode() >= 0x80;
+}
+
+// Where the quoted word starting at `i` ends: past its closing quote, a doubled one standing for
+// itself inside.
+qsizetype finDeCita(const QString& sql, qsizetype i)
+{
+    const QChar cierre = sql[i] == QLatin1Char('[') ? QLatin1Char(']') : sql[i];
+    qsizetype fin = i + 1;
+    while (fin < sql.size()) {
+        if (sql[fin] != cierre)
+            ++fin;
+        else if (cierre != QLatin1Char(']') && fin + 1 < sql.size() && sql[fin + 1] == cierre)
+            fin += 2;
+        else
+            return fin + 1;
+    }
+    return fin;
+}
+
+// The words of a statement, without the spaces, line breaks and comments between them: two
+// definitions with the same words mean the same, however they are laid out, whichever case their
+// keywords and names are written in and however a name is quoted.
+QList<Pieza> piezasDe(const QString& sql)
+{
+    QList<Pieza> piezas;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        qsizetype fin = i + 1;
+        QString clave;
+        if (c.isSpace()) {
+            i = fin;
+            continue;
+        }
+        if (sql.mid(i, 2) == QLatin1String("--")) {
+            fin = sql.indexOf(QLatin1Char('\n'), i);
+            i = fin < 0 ? n : fin;
+            continue;
+        }
+        if (sql.mid(i, 2) == QLatin1String("/*")) {
+            fin = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = fin < 0 ? n : fin + 2;
+            continue;
+        }
+        if (c == QLatin1Char('\'')) {
+            fin = finDeCita(sql, i);
+            clave = sql.mid(i, fin - i);
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`')) {
+            fin = finDeCita(sql, i);
+            clave = sql.mid(i + 1, fin - i - 2).toUpper();
+        } else if (esDeNombre(c)) {
+            while (fin < n && esDeNombre(sql[fin]))
+                ++fin;
+            clave = sql.mid(i, fin - i).toUpper();
+        } else {
+            clave = QString(c);
+        }
+        piezas.append({clave, i, fin});
+        i = fin;
+    }
+    return piezas;
+}
+
+// The words from `desde` up to (not including) `hasta` as the statement writes them, on one line,
+// without a comma that only joins them to what is around.
+QString textoDePiezas(const QString& sql, const QList<Pieza>& piezas, qsizetype desde,
+                      qsizetype hasta)
+{
+    const auto esComa = [&](qsizetype k) { return piezas[k].clave == QLatin1String(","); };
+    while (desde < hasta && esComa(desde))
+        ++desde;
+    while (hasta > desde && esComa(hasta - 1))
+        --hasta;
+    if (desde >= hasta)
+        return {};
+    return sql.mid(piezas[desde].desde, piezas[hasta - 1].hasta - piezas[desde].desde).simplified();
+}
+
+QString deArticulo(const QString& tipo)
+{
+    const QString a = articulo(tipo);
+    return a.startsWith(QLatin1String("el ")) ? QStringLiteral("del ") + a.mid(3)
+                                              : QStringLiteral("de ") + a;
+}
+
+// How one object's statement differs from the program's, word for word, or empty when it says
+// the same: a clause the columns and indexes do not show (a CHECK, a COLLATE, a conflict rule)
+// still changes what the file accepts.
+QString diferenciaDeDefinicion(const QString& tipo, const QString& nombre, const QString& esperada,
+                               const QString& hallada)
+{
+    const QList<Pieza> a = piezasDe(esperada);
+    const QList<Pieza> b = piezasDe(hallada);
+    qsizetype inicio = 0;
+    while (inicio < a.size() && inicio < b.size() && a[inicio].clave == b[inicio].clave)
+        ++inicio;
+    if (inicio == a.size() && inicio == b.size())
+        return {};
+    qsizetype fin = 0;
+    while (fin < a.size() - inicio && fin < b.size() - inicio &&
+           a[a.size() - 1 - fin].clave == b[b.size() - 1 - fin].clave)
+        ++fin;
+    const QString deMas = textoDePiezas(hallada, b, inicio, b.size() - fin);
+    const QString falta = textoDePiezas(esperada, a, inicio, a.size() - fin);
+    const QString de =
+        QStringLiteral("la definición ") + deArticulo(tipo) + QLatin1Char(' ') + nombre;
+    if (falta.isEmpty())
+        return QStringLiteral("%1 tiene «%2», que no es del programa").arg(de, deMas);
+    if (deMas.isEmpty())
+        return QStringLiteral("%1 no tiene «%2», que tiene la del programa").arg(de, falta);
+    return QStringLiteral("%1 tiene «%2» donde la del programa tiene «%3»").arg(de, deMas, falta);
+}
+
+// The first object whose statement says something else than the program's own. Objects only the
+// file has, or only the program, are told by the comparison of the schemas; SQLite's own ones
+// (the counters' table, the indexes behind constraints) are compared too where the program has
+// them.
+QString compararDefiniciones(const QList<QVariantList>& esperadas,
+                             const QList<QVariantList>& halladas)
+{
+    QHash<QString, QString> delPrograma;
+    const auto clave = [](const QVariantList& d) {
+        return d[0].toString() + QLatin1Char(' ') + d[1].toString().toLower();
+    };
+    for (const QVariantList& d : esperadas)
+        delPrograma.insert(clave(d), textoDe(d[3]));
+    for (const QVariantList& d : halladas) {
+        const auto propia = delPrograma.constFind(clave(d));
+        if (propia == delPrograma.cend())
+            continue;
+        if (const QString diferencia =
+                diferenciaDeDefinicion(d[0].toString(), d[1].toString(), *propia, textoDe(d[3]));
+            !diferencia.isEmpty())
+            return diferencia;
+    }
+    return {};
+}
+
 // Every schema object's definition as SQLite keeps it, in a fixed order. Two databases with the
 // same definitions have the same tables, columns, keys and indexes.
 QList<QVariantList> definiciones(sqlite3* h)
@@ -463,9 +616,13 @@ QString motivoRechazoEsquema(sqlite3* h)
         return textoMasNueva(version);
     // The usual case is settled by one statement; only a file that differs is described in full
     // to say how.
-    if (definiciones(h) == definicionesCompiladas(version))
+    const QList<QVariantList> halladas = definiciones(h);
+    const QList<QVariantList> esperadas = definicionesCompiladas(version);
+    if (halladas == esperadas)
         return {};
-    const QString diferencia = compararEsquemas(esquemaDelPrograma(version), describir(h));
+    QString diferencia = compararEsquemas(esquemaDelPrograma(version), describir(h));
+    if (diferencia.isEmpty())
+        diferencia = compararDefiniciones(esperadas, halladas);
     if (diferencia.isEmpty())
         return {};
     return QStringLiteral("No es una Base de Datos de ORBEL: ") + diferencia + QLatin1Char('.');

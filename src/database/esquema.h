@@ -39,7 +39,9 @@ void crearBaseDeDatos(const QString& path, Contenido contenido, int version = 0)
 // Why the open database is not one the program can trust, in Spanish ("No es una Base de Datos de
 // ORBEL: ...", naming the first difference), or empty when it holds exactly the program's own
 // tables, columns and indexes for its version and nothing else (no trigger, no view, no other
-// table). The comparison is against the schema the program itself creates at that version.
+// table), each defined as the program defines it: a clause of its own on a column (a CHECK, a
+// COLLATE) makes it another table, whatever the spaces, case or quotes the statements are
+// written with. The comparison is against the schema the program itself creates at that version.
 // A database newer than the program is refused with its own reason. Throws db::Error when the
 // file cannot be read at all (locked, not a database, damaged).
 QString motivoRechazoEsquema(sqlite3* h);

@@ -62,6 +62,15 @@ std::optional<Huella> huellaDe(const QString& path)
 
 } // namespace
 
+std::optional<Identidad> identidadDe(const QString& path)
+{
+    struct stat s {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &s) != 0)
+        return std::nullopt;
+    return Identidad{quint64(s.st_dev), quint64(s.st_ino)};
+}
+
 QString archivoDeHuella(const QString& path)
 {
     return path + QStringLiteral("-comprobada");
@@ -78,10 +87,10 @@ bool comoLoDejoElPrograma(const QString& path)
     return recordada.read(256) == huella->texto();
 }
 
-void recordarComoLoDejo(const QString& path)
+void recordarComoLoDejo(const QString& path, const Identidad& cerrado)
 {
     const std::optional<Huella> huella = huellaDe(path);
-    if (!huella)
+    if (!huella || Identidad{huella->dispositivo, huella->nodo} != cerrado)
         return;
     const qint64 ahora = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
     if (ahora - std::max(huella->modificado, huella->cambiado) < kAntiguedadMinimaNs)
