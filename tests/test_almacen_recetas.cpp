@@ -202,10 +202,7 @@ void TestAlmacenRecetas::cargarDeBaseViejaDeSoloLectura()
                                  "INSERT INTO rec_detalle VALUES(1,1,1,250);");
         sqlite3_close(h);
     }
-    const auto lectura = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
-    const auto paso = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-    QVERIFY(QFile::setPermissions(d.path(), lectura | paso | QFile::WriteOwner));
-    QVERIFY(QFile::setPermissions(ruta, lectura));
+    QVERIFY(archivos::soloLectura(d.path(), ruta));
     archivos::ComoOtroUsuario otro;
     db::Conexion c;
     c.setDatabase(ruta);

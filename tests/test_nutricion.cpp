@@ -287,10 +287,7 @@ void TestNutricion::baseViejaDeSoloLectura()
     QTemporaryDir d;
     const QString ruta = d.filePath(QStringLiteral("vieja.sqlite"));
     crearVersionVieja(ruta, version);
-    const auto lectura = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
-    const auto paso = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-    QVERIFY(QFile::setPermissions(d.path(), lectura | paso | QFile::WriteOwner));
-    QVERIFY(QFile::setPermissions(ruta, lectura));
+    QVERIFY(archivos::soloLectura(d.path(), ruta));
     {
         archivos::ComoOtroUsuario otro;
         db::Conexion c;
@@ -315,7 +312,7 @@ void TestNutricion::baseViejaDeSoloLectura()
                  version == 1 ? 2 : 3);
         QCOMPARE(almacen.objetivos(1), objetivosDeReferencia());
     }
-    QVERIFY(QFile::setPermissions(ruta, lectura | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner));
 }
 
 void TestNutricion::objetivosGeneralesYDeUnaDieta()

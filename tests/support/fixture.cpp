@@ -255,6 +255,14 @@ QByteArray contenido(const QString& archivo)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+bool soloLectura(const QString& carpeta, const QString& archivo)
+{
+    const auto lectura = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const auto paso = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    return QFile::setPermissions(carpeta, lectura | paso | QFile::WriteOwner) &&
+           QFile::setPermissions(archivo, lectura);
+}
+
 void danarPagina(const QString& archivo, int pagina)
 {
     QFile f(archivo);

@@ -117,6 +117,9 @@ QByteArray contenido(const QString& archivo);
 void danarPagina(const QString& archivo, int pagina);
 // The names in a folder, to see that nothing was created or left behind.
 QStringList listado(const QString& carpeta);
+// Leaves `archivo` readable by everybody and writable by nobody, in a folder only its owner may
+// write to: with ComoOtroUsuario, a database that can only be read.
+bool soloLectura(const QString& carpeta, const QString& archivo);
 
 // File permissions hold for the code run while it lives, also when the tests run as root (for
 // whom no file is read-only): file access is checked as an unprivileged user. Files the test
