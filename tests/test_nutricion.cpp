@@ -430,7 +430,7 @@ void TestNutricion::panelSigueALaSemana()
     cargarAlimentos(e);
     f_diet = new Tf_diet(f_main);
     Tf_diet* d = f_diet;
-    d->setWindowTitle(Tf_diet::kTituloNueva);
+    d->abrirNueva();
     d->show();
     d->activar();
     const auto celda = [d](int fila, Nutriente n) {
@@ -499,9 +499,7 @@ void TestNutricion::ventanaDeObjetivos()
     // A saved diet, opened from the planner: it follows the defaults until given its own.
     f_diet = new Tf_diet(f_main);
     Tf_diet* d = f_diet;
-    d->setWindowTitle(Tf_diet::kTituloGuardada);
-    d->id->setValue(id);
-    d->dnom->setText(QStringLiteral("PACIENTE"));
+    d->abrirGuardada(id, QStringLiteral("PACIENTE"));
     d->show();
     d->activar();
     const int kcal = static_cast<int>(Nutriente::Kcal);
@@ -549,7 +547,7 @@ void TestNutricion::colesterolDelCatalogoEnMg()
 
     f_diet = new Tf_diet(f_main);
     Tf_diet* d = f_diet;
-    d->setWindowTitle(Tf_diet::kTituloNueva);
+    d->abrirNueva();
     d->show();
     d->activar();
     const auto agregar = [d](const QString& nombre, const QString& unidad, const QString& cantidad) {
@@ -601,9 +599,7 @@ void TestNutricion::kcalDeLosAlimentosDeHoy()
 
     f_diet = new Tf_diet(f_main);
     Tf_diet* d = f_diet;
-    d->setWindowTitle(Tf_diet::kTituloGuardada);
-    d->id->setValue(id);
-    d->dnom->setText(QStringLiteral("SEMANA"));
+    d->abrirGuardada(id, QStringLiteral("SEMANA"));
     d->show();
     d->activar();
     QCOMPARE(d->totalDia(1)->text(), QStringLiteral("480,0"));
@@ -661,7 +657,7 @@ void TestNutricion::objetivosDeUnaDietaNueva()
     Entorno e;
     f_diet = new Tf_diet(f_main);
     Tf_diet* d = f_diet;
-    d->setWindowTitle(Tf_diet::kTituloNueva);
+    d->abrirNueva();
     d->show();
     d->activar();
     const int kcal = static_cast<int>(Nutriente::Kcal);
@@ -714,7 +710,7 @@ void TestNutricion::palabrasEnterasEnElPanel()
     Entorno e;
     f_diet = new Tf_diet(f_main);
     Tf_diet* d = f_diet;
-    d->setWindowTitle(Tf_diet::kTituloNueva);
+    d->abrirNueva();
     d->show();
     d->activar();
     d->vistas->setCurrentIndex(1);

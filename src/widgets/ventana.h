@@ -2,6 +2,11 @@
 
 #include <QDialog>
 
+// What an editor holds: a record not stored yet, or one the database holds. The editor is opened
+// in its mode by one function per mode, which also sets the caption that tells the user; the
+// editor branches on the mode, never on what a caption or a button reads.
+enum class Modo { Nueva, Guardada };
+
 // A window that runs its activation handler again when a window it opened closes: every Ventana,
 // and the main window.
 class Activable
