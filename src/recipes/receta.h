@@ -93,7 +93,6 @@ public:
     void mostrarTabla(const ingredientes::Totales& t);
     void resetPanel();
     int siguienteOrden() const { return m_siguiente; }
-    bool ingredientesCambiados() const { return m_cambios; }
 
     void lst_ingChange();
     void lst_ingEditingDone();
