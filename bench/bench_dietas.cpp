@@ -86,7 +86,7 @@ qint32 dietaDe35Items(AlmacenDietas& almacen)
 void abrirYCerrarPlanificador()
 {
     auto* d = new Tf_diet(f_main);
-    d->setWindowTitle(Tf_diet::kTituloNueva);
+    d->abrirNueva();
     d->show();
     d->activar();
     d->close();

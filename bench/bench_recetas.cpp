@@ -217,13 +217,11 @@ int main(int argc, char** argv)
     // built and shown with its ingredients and its food lookup filled, and painted once. Beside
     // it, the statements it needs, stepped and read through the C API: the recipe loaded, its
     // ingredients and the whole catalogue the lookup offers.
-    ui::foto().dir_fotos = ui::sesion().carpetaFotos();
-    ui::foto().arch_foto = receta.foto;
     volatile qint64 sumidero = 0;
     const auto abrirEditor = [&] {
         const RecetaCargada carga = almacen.cargar(idA);
         auto* editor = new Tf_rec(f_main);
-        editor->mostrarGuardada(carga);
+        editor->abrirGuardada(carga);
         editor->show();
         editor->activar();
         QApplication::processEvents();

@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     e.catalogoGrande(kAlimentos);
     prepararRecetas(e);
     auto* planificador = new Tf_diet(f_main);
-    planificador->setWindowTitle(Tf_diet::kTituloNueva);
+    planificador->abrirNueva();
     planificador->show();
     planificador->activar();
     AlmacenDietas almacen(ui::conex());

@@ -81,7 +81,7 @@ private:
 Tf_alim* TestAlimentos::editorNuevo()
 {
     f_alim = new Tf_alim(f_main);
-    f_alim->ainfo->setText(Tf_alim::kModoNuevo);
+    f_alim->abrirNuevo();
     f_alim->activar();
     return f_alim;
 }
@@ -89,8 +89,7 @@ Tf_alim* TestAlimentos::editorNuevo()
 Tf_alim* TestAlimentos::editorDe(int idAl)
 {
     f_alim = new Tf_alim(f_main);
-    f_alim->ainfo->setText(Tf_alim::kModoExistente);
-    f_alim->cargarAlimento(idAl);
+    f_alim->abrirGuardado(idAl);
     f_alim->activar();
     return f_alim;
 }
@@ -432,10 +431,10 @@ void TestAlimentos::clicEnFotoEImprimir()
     QCOMPARE(e.dialogos.textos(), QStringList{QStringLiteral("NO Disponible en esta Versión")});
 
     // A saved food opens the viewer on its current photo, also one just chosen.
+    ed->close();
     QTemporaryDir origen;
     e.dialogos.archivos << foto(origen.path() + '/', QStringLiteral("x.jpg"), {600, 500});
-    ed->ainfo->setText(Tf_alim::kModoExistente);
-    ed->nom->setText(QStringLiteral("Pera"));
+    ed = editorDe(e.alimento(QStringLiteral("PERA"), 100, 50));
     ed->cfotoClick();
     QSize visto;
     e.dialogos.alMostrar = [&](QDialog*) { visto = f_vpre->foto->imagen().size(); };

@@ -61,17 +61,28 @@ int dietaGuardada(Entorno& e, const QString& nombre, const QList<Item>& items)
     return id;
 }
 
-// Opens the planner as its openers do, without waiting for it to close.
-Tf_diet* abrir(const QString& titulo = Tf_diet::kTituloNueva, int id = 0,
-               const QString& nombre = {})
+// Shows the planner as its openers do, without waiting for it to close.
+Tf_diet* mostrado(Tf_diet* d)
+{
+    d->show();
+    d->activar();
+    return d;
+}
+
+// The planner on a new diet.
+Tf_diet* abrir()
 {
     f_diet = new Tf_diet(f_main);
-    f_diet->setWindowTitle(titulo);
-    f_diet->dnom->setText(nombre);
-    f_diet->id->setValue(id);
-    f_diet->show();
-    f_diet->activar();
-    return f_diet;
+    f_diet->abrirNueva();
+    return mostrado(f_diet);
+}
+
+// The planner on a saved diet.
+Tf_diet* abrirGuardada(int id, const QString& nombre)
+{
+    f_diet = new Tf_diet(f_main);
+    f_diet->abrirGuardada(id, nombre);
+    return mostrado(f_diet);
 }
 
 void elegirReceta(Tf_diet* d, const QString& nombre)
@@ -616,7 +627,7 @@ void TestDietas::imprimirMuestraLaSemana()
 
     e.ejecutar(QStringLiteral("INSERT INTO dietas(id_die,dnom,fec) VALUES(4,'INVIERNO',NULL)"));
     f_dlst->refrescarLista();
-    Tf_diet* d = abrir(Tf_diet::kTituloGuardada, 4, QStringLiteral("Invierno"));
+    Tf_diet* d = abrirGuardada(4, QStringLiteral("Invierno"));
     QStringList titulos;
     e.dialogos.alMostrar = [&](QDialog* v) {
         if (auto* vista = qobject_cast<Tf_preview*>(v))
@@ -734,7 +745,7 @@ void TestDietas::guardarDietaGuardada()
     f_dlst->show();
     f_dlst->activar();
 
-    Tf_diet* d = abrir(Tf_diet::kTituloGuardada, id, QStringLiteral("VERANO"));
+    Tf_diet* d = abrirGuardada(id, QStringLiteral("VERANO"));
     QVERIFY(!d->cambiado());
     if (cambiar)
         agregarEn(d, 4, 4, QStringLiteral("FLAN"));
@@ -871,7 +882,7 @@ void TestDietas::guardadoFallidoNoDejaNada()
     Entorno e;
     receta(e, QStringLiteral("FLAN"), 90);
     const int id = dietaGuardada(e, QStringLiteral("VERANO"), {{1, 1, "Lunes", "PAN (1,0)", 1, 1}});
-    Tf_diet* d = nueva ? abrir() : abrir(Tf_diet::kTituloGuardada, id, QStringLiteral("VERANO"));
+    Tf_diet* d = nueva ? abrir() : abrirGuardada(id, QStringLiteral("VERANO"));
     agregarEn(d, 2, 2, QStringLiteral("FLAN"));
     agregarEn(d, 2, 3, QStringLiteral("FLAN"));
     d->dnom->setText(QStringLiteral("cambiada"));
@@ -927,7 +938,7 @@ void TestDietas::cargaFallidaNoDejaNada()
     e.ejecutar(QStringLiteral("CREATE TEMP TRIGGER falla BEFORE INSERT ON dtemp "
                               "WHEN (SELECT COUNT(*) FROM dtemp) >= 1 "
                               "BEGIN SELECT RAISE(ABORT,'sin espacio'); END"));
-    Tf_diet* d = abrir(Tf_diet::kTituloGuardada, id, QStringLiteral("A"));
+    Tf_diet* d = abrirGuardada(id, QStringLiteral("A"));
     QCOMPARE(e.dialogos.errores.size(), 1);
     QCOMPARE(e.contar(QStringLiteral("dtemp")), 0);
     QCOMPARE(d->dieta->celda(1, 1), QString());
@@ -952,7 +963,7 @@ void TestDietas::fallaAlAbrirNoArrastraSemanaAnterior()
                        "(1,1,'Lunes','PAN (120,0)',1,120),(4,5,'Viernes','PAN (120,0)',1,120)"));
     e.ejecutar(QStringLiteral("CREATE TEMP TRIGGER falla BEFORE DELETE ON dtemp "
                               "BEGIN SELECT RAISE(ABORT,'base de datos bloqueada'); END"));
-    Tf_diet* d = guardada ? abrir(Tf_diet::kTituloGuardada, id, QStringLiteral("B")) : abrir();
+    Tf_diet* d = guardada ? abrirGuardada(id, QStringLiteral("B")) : abrir();
     QCOMPARE(e.dialogos.errores.size(), 1);
     QCOMPARE(itemsMostrados(d), QStringList());
     QCOMPARE(totales(d), (QStringList{"0,0", "0,0", "0,0", "0,0", "0,0", "0,0", "0,0"}));
@@ -995,7 +1006,7 @@ void TestDietas::fallaAlAgregarOQuitar()
     const int id = dietaGuardada(
         e, QStringLiteral("B"),
         {{1, 1, "Lunes", "SOPA (80,0)", 1, 80}, {3, 2, "Martes", "PAN (120,0)", 1, 120}});
-    Tf_diet* d = abrir(Tf_diet::kTituloGuardada, id, QStringLiteral("B"));
+    Tf_diet* d = abrirGuardada(id, QStringLiteral("B"));
     const auto paso = [&] {
         if (agregar) {
             agregarEn(d, 1, 1, QStringLiteral("FLAN"));
@@ -1052,7 +1063,7 @@ void TestDietas::cambiosSinGuardar()
     receta(e, QStringLiteral("FLAN"), 90);
     receta(e, QStringLiteral("FIDEOS"), 300);
     const int id = dietaGuardada(e, QStringLiteral("B"), {{1, 1, "Lunes", "SOPA (80,0)", 1, 80}});
-    Tf_diet* d = abrir(Tf_diet::kTituloGuardada, id, QStringLiteral("B"));
+    Tf_diet* d = abrirGuardada(id, QStringLiteral("B"));
     QVERIFY(!d->hayCambios());
     if (cambio == QStringLiteral("agregar")) {
         agregarEn(d, 2, 2, QStringLiteral("FLAN"));

@@ -339,8 +339,8 @@ Vista guardarDietaNueva(Entorno& e, const Disparo& f)
     f.soltar();
     Vista v;
     v.guardado = !d->isVisible() && !d->hayCambios();
-    v.conservaTrabajo = d->isVisible() && d->hayCambios() && semanaCoherente(e, d, 2) &&
-                        d->windowTitle() == Tf_diet::kTituloNueva;
+    v.conservaTrabajo =
+        d->isVisible() && d->hayCambios() && semanaCoherente(e, d, 2) && d->modo() == Modo::Nueva;
     return v;
 }
 
@@ -430,7 +430,7 @@ const QList<Operacion>& operaciones()
          [](Entorno& e) {
              datos(e);
              f_alim = new Tf_alim(f_main);
-             f_alim->ainfo->setText(Tf_alim::kModoNuevo);
+             f_alim->abrirNuevo();
              mostrada(f_alim.data());
          },
          agregarMarca, QStringLiteral("SELECT mnom FROM marcas"), QString()},
@@ -452,7 +452,7 @@ const QList<Operacion>& operaciones()
          [](Entorno& e) {
              datos(e);
              f_rec = new Tf_rec(f_main);
-             f_rec->setWindowTitle(QStringLiteral("Cargando nueva Receta"));
+             f_rec->abrirNueva();
              mostrada(f_rec.data());
          },
          ingredienteNuevo, QString(), QString()},
@@ -466,9 +466,7 @@ const QList<Operacion>& operaciones()
          [](Entorno& e) {
              datos(e);
              f_diet = new Tf_diet(f_main);
-             f_diet->setWindowTitle(Tf_diet::kTituloGuardada);
-             f_diet->dnom->setText(QStringLiteral("SEMANA"));
-             f_diet->id->setValue(1);
+             f_diet->abrirGuardada(1, QStringLiteral("SEMANA"));
              mostrada(f_diet.data());
          },
          [](Entorno& e, const Disparo& a) { return cambiarSemana(e, a, true); }, QString(),
@@ -477,9 +475,7 @@ const QList<Operacion>& operaciones()
          [](Entorno& e) {
              datos(e);
              f_diet = new Tf_diet(f_main);
-             f_diet->setWindowTitle(Tf_diet::kTituloGuardada);
-             f_diet->dnom->setText(QStringLiteral("SEMANA"));
-             f_diet->id->setValue(1);
+             f_diet->abrirGuardada(1, QStringLiteral("SEMANA"));
              mostrada(f_diet.data());
          },
          [](Entorno& e, const Disparo& a) { return cambiarSemana(e, a, false); }, QString(),
@@ -488,7 +484,7 @@ const QList<Operacion>& operaciones()
          [](Entorno& e) {
              datos(e);
              f_diet = new Tf_diet(f_main);
-             f_diet->setWindowTitle(Tf_diet::kTituloNueva);
+             f_diet->abrirNueva();
              mostrada(f_diet.data());
          },
          guardarDietaNueva, QString(), QStringLiteral("Dieta Guardada Correctamente!")},

@@ -122,9 +122,7 @@ void TestImpresion::hojaDeRecetaNueva()
     e.alimento(QStringLiteral("POLLO"), 100, 250, 1, QString(), 1046);
     e.ejecutar(QStringLiteral("INSERT INTO recetas(rnom,nota,tcals,foto) VALUES('A','',0,'x')"));
     f_rec = new Tf_rec(f_main);
-    f_rec->setWindowTitle(QStringLiteral("Cargando nueva Receta"));
-    f_main->fotoCompartida.dir_fotos = app::carpetaFotos();
-    f_main->fotoCompartida.arch_foto = QStringLiteral("sin_foto_rec.jpg");
+    f_rec->abrirNueva();
     f_rec->show();
     f_rec->activar();
     f_rec->rnom->setText(QStringLiteral("pollo al horno"));

@@ -427,7 +427,7 @@ void TestNutricion::panelSigueALaSemana()
     cargarAlimentos(e);
     f_diet = new Tf_diet(f_main);
     Tf_diet* d = f_diet;
-    d->setWindowTitle(Tf_diet::kTituloNueva);
+    d->abrirNueva();
     d->show();
     d->activar();
     const auto celda = [d](int fila, Nutriente n) {
@@ -496,9 +496,7 @@ void TestNutricion::ventanaDeObjetivos()
     // A saved diet, opened from the planner: it follows the defaults until given its own.
     f_diet = new Tf_diet(f_main);
     Tf_diet* d = f_diet;
-    d->setWindowTitle(Tf_diet::kTituloGuardada);
-    d->id->setValue(id);
-    d->dnom->setText(QStringLiteral("PACIENTE"));
+    d->abrirGuardada(id, QStringLiteral("PACIENTE"));
     d->show();
     d->activar();
     const int kcal = static_cast<int>(Nutriente::Kcal);
@@ -546,7 +544,7 @@ void TestNutricion::colesterolDelCatalogoEnMg()
 
     f_diet = new Tf_diet(f_main);
     Tf_diet* d = f_diet;
-    d->setWindowTitle(Tf_diet::kTituloNueva);
+    d->abrirNueva();
     d->show();
     d->activar();
     const auto agregar = [d](const QString& nombre, const QString& unidad, const QString& cantidad) {
@@ -598,9 +596,7 @@ void TestNutricion::kcalDeLosAlimentosDeHoy()
 
     f_diet = new Tf_diet(f_main);
     Tf_diet* d = f_diet;
-    d->setWindowTitle(Tf_diet::kTituloGuardada);
-    d->id->setValue(id);
-    d->dnom->setText(QStringLiteral("SEMANA"));
+    d->abrirGuardada(id, QStringLiteral("SEMANA"));
     d->show();
     d->activar();
     QCOMPARE(d->totalDia(1)->text(), QStringLiteral("480,0"));
@@ -658,7 +654,7 @@ void TestNutricion::objetivosDeUnaDietaNueva()
     Entorno e;
     f_diet = new Tf_diet(f_main);
     Tf_diet* d = f_diet;
-    d->setWindowTitle(Tf_diet::kTituloNueva);
+    d->abrirNueva();
     d->show();
     d->activar();
     const int kcal = static_cast<int>(Nutriente::Kcal);
@@ -711,7 +707,7 @@ void TestNutricion::palabrasEnterasEnElPanel()
     Entorno e;
     f_diet = new Tf_diet(f_main);
     Tf_diet* d = f_diet;
-    d->setWindowTitle(Tf_diet::kTituloNueva);
+    d->abrirNueva();
     d->show();
     d->activar();
     d->vistas->setCurrentIndex(1);

@@ -29,9 +29,7 @@ namespace
 Tf_rec* editorNuevo()
 {
     f_rec = new Tf_rec(f_main);
-    f_rec->setWindowTitle(QStringLiteral("Cargando nueva Receta"));
-    f_main->fotoCompartida.dir_fotos = app::carpetaFotos();
-    f_main->fotoCompartida.arch_foto = QStringLiteral("sin_foto_rec.jpg");
+    f_rec->abrirNueva();
     f_rec->show();
     f_rec->activar();
     return f_rec;

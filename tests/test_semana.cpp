@@ -314,9 +314,7 @@ void TestSemana::listaDeComprasEnPdf()
     const Semana s = semana(e);
     AlmacenDietas(ui::conex()).insertar(QStringLiteral("SEMANA DE INVIERNO"), kFecha, s.items);
     f_diet = new Tf_diet(f_main);
-    f_diet->setWindowTitle(Tf_diet::kTituloGuardada);
-    f_diet->dnom->setText(QStringLiteral("SEMANA DE INVIERNO"));
-    f_diet->id->setValue(1);
+    f_diet->abrirGuardada(1, QStringLiteral("SEMANA DE INVIERNO"));
     f_diet->show();
     f_diet->activar();
 

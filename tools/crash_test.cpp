@@ -53,9 +53,7 @@ void guardarReceta(QRandomGenerator& azar, int serie)
 {
     const int ingredientes = 1 + int(azar.bounded(6));
     f_rec = new Tf_rec(f_main);
-    f_rec->setWindowTitle(QStringLiteral("Cargando nueva Receta"));
-    ui::foto().dir_fotos = app::carpetaFotos();
-    ui::foto().arch_foto = QStringLiteral("sin_foto_rec.jpg");
+    f_rec->abrirNueva();
     f_rec->show();
     f_rec->activar();
     f_rec->rnom->setText(QStringLiteral("R%1 %2").arg(ingredientes).arg(serie));
@@ -87,7 +85,7 @@ void guardarDietaNueva(QRandomGenerator& azar, int serie)
 {
     const int items = 1 + int(azar.bounded(10));
     f_diet = new Tf_diet(f_main);
-    f_diet->setWindowTitle(Tf_diet::kTituloNueva);
+    f_diet->abrirNueva();
     f_diet->show();
     f_diet->activar();
     agregarItems(f_diet, azar, items);
@@ -130,7 +128,7 @@ void cambiarDieta(DialogosGuion& dialogos, QRandomGenerator& azar, int serie)
 void guardarAlimento(int serie)
 {
     f_alim = new Tf_alim(f_main);
-    f_alim->ainfo->setText(Tf_alim::kModoNuevo);
+    f_alim->abrirNuevo();
     f_alim->show();
     f_alim->activar();
     f_alim->nom->setText(QStringLiteral("NUEVO %1").arg(serie));

@@ -205,7 +205,7 @@ void Tf_main::FormActivate()
 void Tf_main::m_nvoaliClick()
 {
     f_alim = new Tf_alim(this);
-    f_alim->ainfo->setText(QStringLiteral("Cargando nuevo Alimento"));
+    f_alim->abrirNuevo();
     mostrarModal(f_alim);
 }
 
@@ -224,8 +224,7 @@ void Tf_main::m_marcsClick()
 void Tf_main::m_nvarecClick()
 {
     f_rec = new Tf_rec(this);
-    f_rec->setWindowTitle(QStringLiteral("Cargando nueva Receta"));
-    fotoCompartida = {app::carpetaFotos(), QStringLiteral("sin_foto_rec.jpg")};
+    f_rec->abrirNueva();
     mostrarModal(f_rec);
 }
 
@@ -238,8 +237,7 @@ void Tf_main::m_lstrecClick()
 void Tf_main::m_nvadieClick()
 {
     f_diet = new Tf_diet(this);
-    f_diet->setWindowTitle(QStringLiteral("Creando Nueva Dieta"));
-    f_diet->id->setValue(0);
+    f_diet->abrirNueva();
     mostrarModal(f_diet);
 }
 

@@ -3,6 +3,7 @@
 #include "app/ventanas.h"
 #include "database/conexion.h"
 #include "widgets/sesion.h"
+#include "widgets/ventana.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -13,7 +14,7 @@
 // The main window: the menu every command starts from, the status bar the other windows write
 // into, the one database connection and the shared photo pair, which it offers to the other
 // windows as their session.
-class Tf_main : public QMainWindow, public ui::Sesion
+class Tf_main : public QMainWindow, public ui::Sesion, public Activable
 {
     Q_OBJECT
 public:
@@ -56,7 +57,7 @@ public:
     QString textoEstado() const { return estado->currentMessage(); }
 
     // Runs the activation handler, as on start-up and on every return from a window.
-    Q_INVOKABLE void activar();
+    void activar() override;
 
     void FormActivate();
     void m_nvoaliClick();

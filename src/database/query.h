@@ -169,7 +169,6 @@ public:
 
     // Access for grids and reports, which read rows as they need them.
     int fieldCount() const { return m_names.size(); }
-    QStringList fieldNames() const { return m_names; }
     int fieldIndex(const QString& name) const;
     QVariant value(int row, int column) const;
 

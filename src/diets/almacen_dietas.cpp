@@ -38,6 +38,18 @@ void abrir(db::Query& q, const QString& sql)
     q.open();
 }
 
+// Statements that tell items apart by their unit name the units as parameters, bound here from
+// Unidad, so the stored values are written in one place: :UREC is a recipe's portions; :UREF,
+// :UMED and :UGRA are a food's three units.
+void prepararPorUnidad(db::Query& q, const QString& sql)
+{
+    preparar(q, sql);
+    q.paramInteger(QStringLiteral("UREC"), static_cast<qint32>(Unidad::PorcionReceta));
+    q.paramInteger(QStringLiteral("UREF"), static_cast<qint32>(Unidad::Referencia));
+    q.paramInteger(QStringLiteral("UMED"), static_cast<qint32>(Unidad::Medida));
+    q.paramInteger(QStringLiteral("UGRA"), static_cast<qint32>(Unidad::Gramos));
+}
+
 void ligarItem(db::Query& q, const ItemDieta& item)
 {
     q.paramSmallInt(QStringLiteral("FIL"), static_cast<qint16>(item.comida));
@@ -116,7 +128,7 @@ QString sqlNutrientesPorItem(const QString& items, const QString& filtro)
                                      ? QStringLiteral("COALESCE(s.n%1, r.tcals)").arg(i)
                                      : QStringLiteral("s.n%1").arg(i);
         sumasReceta += QStringLiteral(", SUM(a.%1 * rd.can / a.grs) AS n%2").arg(columna).arg(i);
-        valores += QStringLiteral(", CASE WHEN d.uni = 1 THEN %3 * d.can "
+        valores += QStringLiteral(", CASE WHEN d.uni = :UREC THEN %3 * d.can "
                                   "ELSE a.%1 * d.can * d.ugrs / a.grs END AS n%2")
                        .arg(columna)
                        .arg(i)
@@ -125,15 +137,18 @@ QString sqlNutrientesPorItem(const QString& items, const QString& filtro)
     return QStringLiteral(
                "WITH s AS (SELECT rd.id_rec, COUNT(*) AS partes, COUNT(a.id_al) AS halladas%1"
                " FROM rec_detalle rd LEFT JOIN alimentos a ON a.id_al = rd.id_al AND a.grs > 0"
-               " WHERE rd.id_rec IN (SELECT d.id_rec FROM %3 d WHERE %4 AND d.uni = 1)"
+               " WHERE rd.id_rec IN (SELECT d.id_rec FROM %3 d WHERE %4 AND d.uni = :UREC)"
                " GROUP BY rd.id_rec) "
                "SELECT d.rowid AS rid, d.dia, d.kcal, CASE"
-               " WHEN d.uni = 1 THEN r.id_rec IS NOT NULL AND COALESCE(s.partes = s.halladas, 1)"
-               " WHEN d.uni BETWEEN 2 AND 4 THEN a.id_al IS NOT NULL ELSE 0 END AS conocido%2"
+               " WHEN d.uni = :UREC THEN r.id_rec IS NOT NULL"
+               " AND COALESCE(s.partes = s.halladas, 1)"
+               " WHEN d.uni IN (:UREF, :UMED, :UGRA) THEN a.id_al IS NOT NULL"
+               " ELSE 0 END AS conocido%2"
                " FROM %3 d"
-               " LEFT JOIN recetas r ON d.uni = 1 AND r.id_rec = d.id_rec"
-               " LEFT JOIN s ON d.uni = 1 AND s.id_rec = d.id_rec"
-               " LEFT JOIN alimentos a ON d.uni BETWEEN 2 AND 4 AND a.id_al = d.id_al AND a.grs > 0"
+               " LEFT JOIN recetas r ON d.uni = :UREC AND r.id_rec = d.id_rec"
+               " LEFT JOIN s ON d.uni = :UREC AND s.id_rec = d.id_rec"
+               " LEFT JOIN alimentos a ON d.uni IN (:UREF, :UMED, :UGRA) AND a.id_al = d.id_al"
+               " AND a.grs > 0"
                " WHERE %4 ORDER BY d.fil, d.col, d.rowid")
         .arg(sumasReceta, valores, items, filtro);
 }
@@ -147,11 +162,12 @@ QString sqlCompras(const QString& items, const QString& filtro, const QString& m
 {
     return QStringLiteral(
                "WITH partes AS ("
-               " SELECT CASE WHEN d.uni BETWEEN 2 AND 4 THEN d.id_al END AS id_al,"
-               " d.can * d.ugrs AS cantidad, d.comida AS texto FROM %1 d WHERE %2 AND d.uni <> 1"
+               " SELECT CASE WHEN d.uni IN (:UREF, :UMED, :UGRA) THEN d.id_al END AS id_al,"
+               " d.can * d.ugrs AS cantidad, d.comida AS texto FROM %1 d"
+               " WHERE %2 AND d.uni <> :UREC"
                " UNION ALL"
                " SELECT rd.id_al, d.can * rd.can, d.comida FROM %1 d"
-               " LEFT JOIN rec_detalle rd ON rd.id_rec = d.id_rec WHERE %2 AND d.uni = 1) "
+               " LEFT JOIN rec_detalle rd ON rd.id_rec = d.id_rec WHERE %2 AND d.uni = :UREC) "
                "SELECT a.id_al, a.anom, a.porc, COALESCE(m.mnom, '') AS marca,"
                " SUM(p.cantidad) AS cantidad, med.nom AS medida, med.grs AS mgrs,"
                " CASE WHEN a.id_al IS NULL THEN p.texto END AS desconocido, COUNT(*) AS veces"
@@ -255,8 +271,8 @@ std::optional<Dieta> AlmacenDietas::cargar(qint32 id) const
     q.open();
     dieta.items = leerItems(q);
     if (columnas == kColumnasItem) {
-        preparar(q, sqlNutrientesPorItem(QStringLiteral("die_detalle"),
-                                         QStringLiteral("d.id_die = :ID")));
+        prepararPorUnidad(q, sqlNutrientesPorItem(QStringLiteral("die_detalle"),
+                                                  QStringLiteral("d.id_die = :ID")));
         q.paramInteger(QStringLiteral("ID"), id);
         q.open();
         const auto kcal = kcalActuales(q);
@@ -322,7 +338,7 @@ void AlmacenDietas::eliminar(qint32 id)
 // The work table's items are brought up to date before the week is read.
 EstadoSemana AlmacenDietas::estadoEnCurso(db::Query& q, qint32 idDieta)
 {
-    preparar(q, sqlNutrientesPorItem(QStringLiteral("dtemp"), QStringLiteral("1")));
+    prepararPorUnidad(q, sqlNutrientesPorItem(QStringLiteral("dtemp"), QStringLiteral("1")));
     q.open();
     const auto kcal = kcalActuales(q);
     QList<ItemDieta> items = leerSemana(q);
@@ -467,7 +483,7 @@ TotalesSemana AlmacenDietas::totales(const QString& items, const QString& filtro
     TotalesSemana semana{};
     const QStringList& dias = diasDeLaSemana();
     db::Query q(m_con);
-    preparar(q, sqlNutrientesPorItem(items, filtro));
+    prepararPorUnidad(q, sqlNutrientesPorItem(items, filtro));
     if (id != 0)
         q.paramInteger(QStringLiteral("ID"), id);
     q.open();
@@ -524,7 +540,7 @@ ListaCompras AlmacenDietas::compras(const QString& items, const QString& filtro,
                              "GROUP BY id_al")
             : QStringLiteral("SELECT NULL AS id_al, NULL AS nom, NULL AS grs WHERE 0");
     db::Query q(m_con);
-    preparar(q, sqlCompras(items, filtro, medidas));
+    prepararPorUnidad(q, sqlCompras(items, filtro, medidas));
     if (id != 0)
         q.paramInteger(QStringLiteral("ID"), id);
     q.open();

@@ -303,6 +303,21 @@ QString Tf_diet::nombreGuardado(const QString& texto)
     return AlmacenDietas::nombreDieta(texto);
 }
 
+void Tf_diet::abrirNueva()
+{
+    m_modo = Modo::Nueva;
+    setWindowTitle(kTituloNueva);
+    id->setValue(0);
+}
+
+void Tf_diet::abrirGuardada(qint32 idDieta, const QString& nombre)
+{
+    m_modo = Modo::Guardada;
+    setWindowTitle(kTituloGuardada);
+    id->setValue(idDieta);
+    dnom->setText(nombre);
+}
+
 void Tf_diet::FormActivate()
 {
     // Returning from a message or a window opened over the planner must not reset the week.
@@ -318,7 +333,7 @@ void Tf_diet::FormActivate()
     m_nombreGuardado = dnom->text();
     prepararSemana();
     m_abierta = true;
-    if (id->value() != 0)
+    if (m_modo == Modo::Guardada)
         dnom->setFocus();
     ui::setEstado(QStringLiteral("Dieta Cargada"));
 }
@@ -673,7 +688,7 @@ void Tf_diet::b_saveClick()
     asegurarSemana();
     const QString nombre = nombreGuardado(dnom->text());
     const QDateTime fecha(ui::dialogos().ahora().date(), QTime(0, 0));
-    if (windowTitle() == kTituloNueva)
+    if (m_modo == Modo::Nueva)
         guardarNueva(nombre, fecha);
     else
         guardarExistente(nombre, fecha);
@@ -716,7 +731,7 @@ void Tf_diet::guardado()
 void Tf_diet::b_objClick()
 {
     auto* ventana = new Tf_obj(this);
-    if (id->asInteger() == 0) {
+    if (m_modo == Modo::Nueva) {
         ventana->cargarNueva(m_objetivosNueva, dnom->text());
         connect(ventana, &Tf_obj::objetivosElegidos, this, [this, ventana] {
             ui::protegido(this, [&] {

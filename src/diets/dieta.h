@@ -22,9 +22,10 @@
 #include <optional>
 
 // The weekly diet planner. Recipes and foods are placed by portions into a week of seven days by
-// five meals, kept in the work table while the window is open, and saved as a diet. Its caption,
-// set by the opener, tells a new diet from a saved one. The grid and the day totals change only
-// after the work table did, so the week saved is always the week shown.
+// five meals, kept in the work table while the window is open, and saved as a diet. It is opened
+// in one of two modes, a new diet (abrirNueva) or a saved one (abrirGuardada), and its caption
+// tells the user which. The grid and the day totals change only after the work table did, so the
+// week saved is always the week shown.
 class Tf_diet : public Ventana
 {
     Q_OBJECT
@@ -85,6 +86,13 @@ public:
     QPushButton* b_imp;
     QPushButton* b_pdf;
     QPushButton* b_compras;
+
+    // A new diet, saved by inserting it: what an opener does before showing the window.
+    void abrirNueva();
+    // The saved diet of that key and name, which the window loads when it opens and saving
+    // writes again.
+    void abrirGuardada(qint32 idDieta, const QString& nombre);
+    Modo modo() const { return m_modo; }
 
     // Kilocalories of one unit (as the unit box says) of the recipe or food last chosen.
     double baseKcal() const { return m_baseKcal; }
@@ -147,6 +155,8 @@ private:
     void olvidarEleccion();
 
     AlmacenDietas m_almacen;
+    // A planner no opener put in a mode shows what it holds as saved.
+    Modo m_modo = Modo::Guardada;
     std::array<CajaNumero*, 7> m_totales{};
     double m_baseKcal = 0;
     // What the unit box offers for the chosen food (empty for a recipe or no choice), and the

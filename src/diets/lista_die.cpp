@@ -102,9 +102,8 @@ void Tf_dlst::b_loadClick()
     if (qlista->isEmpty())
         return;
     auto* planificador = new Tf_diet(this);
-    planificador->setWindowTitle(Tf_diet::kTituloGuardada);
-    planificador->dnom->setText(qlista->fieldByName(QStringLiteral("dnom")).asString());
-    planificador->id->setValue(qlista->fieldByName(QStringLiteral("id_die")).asInteger());
+    planificador->abrirGuardada(qlista->fieldByName(QStringLiteral("id_die")).asInteger(),
+                                qlista->fieldByName(QStringLiteral("dnom")).asString());
     mostrarModal(planificador);
 }
 

@@ -174,11 +174,6 @@ int RejillaSemana::comidaActual() const
     return currentIndex().isValid() ? currentRow() + 1 : 0;
 }
 
-void RejillaSemana::setCeldaActual(int dia, int comida)
-{
-    setCurrentCell(comida - 1, dia - 1);
-}
-
 QModelIndex RejillaSemana::indice(int dia, int comida) const
 {
     return model()->index(comida - 1, dia - 1);

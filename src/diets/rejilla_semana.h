@@ -40,7 +40,6 @@ public:
     // The day cell with the focus: its day and meal, or 0 when there is none.
     int diaActual() const;
     int comidaActual() const;
-    void setCeldaActual(int dia, int comida);
     // The model index of a day cell.
     QModelIndex indice(int dia, int comida) const;
     // Width of a column and height of a row, the titles' at 0.

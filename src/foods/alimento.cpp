@@ -399,9 +399,6 @@ void Tf_alim::FormActivate()
             ui::foto().arch_foto = QStringLiteral("sin_foto.jpg");
         }
         predecirId();
-        b_save->setText(QStringLiteral("Guardar"));
-    } else {
-        b_save->setText(QStringLiteral("Editar"));
     }
     recargarMarcas();
     // A new food starts as SIN MARCA, the brand of key 0, and the box says so.
@@ -480,6 +477,24 @@ void Tf_alim::mostrar(const Alimento& a)
     m_colesterol = {a.col, co->value()};
 }
 
+void Tf_alim::ponerModo(Modo modo)
+{
+    m_modo = modo;
+    ainfo->setText(modo == Modo::Nueva ? kModoNuevo : kModoExistente);
+    b_save->setText(modo == Modo::Nueva ? QStringLiteral("Guardar") : QStringLiteral("Editar"));
+}
+
+void Tf_alim::abrirNuevo()
+{
+    ponerModo(Modo::Nueva);
+}
+
+void Tf_alim::abrirGuardado(qint32 idAl)
+{
+    ponerModo(Modo::Guardada);
+    cargarAlimento(idAl);
+}
+
 void Tf_alim::cargarAlimento(qint32 idAl)
 {
     const Alimento a = m_almacen.alimento(idAl);
@@ -553,7 +568,7 @@ void Tf_alim::b_saveClick()
         lst_marcas->setFocus();
         return;
     }
-    const bool insertar = b_save->text() == QStringLiteral("Guardar");
+    const bool insertar = modoNuevo();
     const Alimento datos = formulario();
     qint32 clave = datos.id;
     if (insertar)

@@ -15,8 +15,8 @@
 #include <optional>
 
 // The food editor: one food with its brand, portion, reference quantity, nutrient table and
-// photo. The header `ainfo`, set by the opener, chooses the mode: a new food is inserted, a food
-// opened from the list is updated.
+// photo. It is opened in one of two modes: abrirNuevo starts a food that saving inserts,
+// abrirGuardado shows a stored one that saving updates. The header `ainfo` tells the user which.
 class Tf_alim : public Ventana
 {
     Q_OBJECT
@@ -69,11 +69,14 @@ public:
     // The measures as the list shows them, added, renamed and removed ones included.
     const QList<Medida>& medidas() const { return m_medidas; }
 
-    bool modoNuevo() const { return ainfo->text() == kModoNuevo; }
+    Modo modo() const { return m_modo; }
+    bool modoNuevo() const { return m_modo == Modo::Nueva; }
 
+    // A new food: what an opener does before showing the window.
+    void abrirNuevo();
     // Fills the boxes with the stored food, points the shared photo pair at its photo and shows
     // it: what an opener does before showing a saved food.
-    void cargarAlimento(qint32 idAl);
+    void abrirGuardado(qint32 idAl);
     // Reloads the brand lookup, so a brand just added in the brands window can be chosen.
     void recargarMarcas();
     // Shows a stored photo; a missing or unreadable file shows the placeholder picture instead,
@@ -110,6 +113,9 @@ protected:
     void FormClose() override;
 
 private:
+    // The mode with the header and the save button's text that show it.
+    void ponerModo(Modo modo);
+    void cargarAlimento(qint32 idAl);
     QWidget* crearCabecera();
     QWidget* crearDatos();
     QWidget* crearTablaNutricional();
@@ -137,6 +143,8 @@ private:
     QList<std::pair<qint32 Alimento::*, CajaNumero*>> cajasEnteras() const;
 
     AlmacenAlimentos m_almacen;
+    // An editor no opener put in a mode shows what it holds as saved.
+    Modo m_modo = Modo::Guardada;
     // What the boxes held when the food was opened or last saved; unset until then.
     std::optional<Alimento> m_inicial;
     // The cholesterol last shown, in the grams stored and the mg its box shows.

@@ -233,15 +233,14 @@ void Tf_lst::listaDblClick()
     if (qlista->isEmpty())
         return;
     auto* editor = new Tf_alim(this);
-    editor->ainfo->setText(Tf_alim::kModoExistente);
-    editor->cargarAlimento(qlista->fieldByName(QStringLiteral("id_al")).asInteger());
+    editor->abrirGuardado(qlista->fieldByName(QStringLiteral("id_al")).asInteger());
     mostrarModal(editor);
 }
 
 void Tf_lst::b_newClick()
 {
     auto* editor = new Tf_alim(this);
-    editor->ainfo->setText(Tf_alim::kModoNuevo);
+    editor->abrirNuevo();
     mostrarModal(editor);
 }
 

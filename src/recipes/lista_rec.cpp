@@ -144,9 +144,7 @@ void Tf_rlst::abrirReceta()
     const RecetaCargada carga =
         m_almacen.cargar(qlista->fieldByName(QStringLiteral("id_rec")).asInteger());
     auto* editor = new Tf_rec(this);
-    ui::foto().dir_fotos = ui::sesion().carpetaFotos();
-    ui::foto().arch_foto = carga.receta.foto;
-    editor->mostrarGuardada(carga);
+    editor->abrirGuardada(carga);
     if (carga.ingredientes == 0)
         ui::info(this, QStringLiteral("Esta Receta no tiene Ingredientes cargados!"));
     mostrarModal(editor);
@@ -155,9 +153,7 @@ void Tf_rlst::abrirReceta()
 void Tf_rlst::b_newClick()
 {
     auto* editor = new Tf_rec(this);
-    editor->setWindowTitle(QStringLiteral("Cargando nueva Receta"));
-    ui::foto().dir_fotos = ui::sesion().carpetaFotos();
-    ui::foto().arch_foto = QStringLiteral("sin_foto_rec.jpg");
+    editor->abrirNueva();
     mostrarModal(editor);
 }
 

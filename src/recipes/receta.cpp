@@ -451,11 +451,6 @@ bool Tf_rec::eventFilter(QObject* objeto, QEvent* evento)
     return Ventana::eventFilter(objeto, evento);
 }
 
-bool Tf_rec::recetaNueva() const
-{
-    return windowTitle() == kNueva;
-}
-
 void Tf_rec::guardarPasosConLaReceta(const QString& texto)
 {
     pasos = texto;
@@ -483,8 +478,23 @@ bool Tf_rec::hayCambios() const
            ahora.nota != m_guardada.nota || ahora.foto != m_guardada.foto;
 }
 
-void Tf_rec::mostrarGuardada(const RecetaCargada& carga)
+void Tf_rec::ponerModo(Modo modo)
 {
+    m_modo = modo;
+    setWindowTitle(modo == Modo::Nueva ? kNueva : kVista);
+    b_save->setText(modo == Modo::Nueva ? kGuardar : kEditar);
+}
+
+void Tf_rec::abrirNueva()
+{
+    ponerModo(Modo::Nueva);
+    ui::foto() = {ui::sesion().carpetaFotos(), QStringLiteral("sin_foto_rec.jpg")};
+}
+
+void Tf_rec::abrirGuardada(const RecetaCargada& carga)
+{
+    ponerModo(Modo::Guardada);
+    ui::foto() = {ui::sesion().carpetaFotos(), carga.receta.foto};
     id->setValue(carga.receta.id);
     rnom->setText(carga.receta.nombre);
     rnota->setText(carga.receta.nota);
@@ -495,7 +505,6 @@ void Tf_rec::mostrarGuardada(const RecetaCargada& carga)
     } catch (const std::runtime_error&) {
         timg->setImagen(fotos::imagenSinFoto(timg->size()));
     }
-    setWindowTitle(kVista);
     pasos = carga.pasos;
     refrescarTabla();
     cfoto->show();
@@ -506,8 +515,7 @@ void Tf_rec::mostrarGuardada(const RecetaCargada& carga)
 void Tf_rec::pasarAGuardada(qint32 idRec)
 {
     id->setValue(idRec);
-    setWindowTitle(kVista);
-    b_save->setText(kEditar);
+    ponerModo(Modo::Guardada);
     cfoto->show();
 }
 
@@ -521,11 +529,8 @@ void Tf_rec::FormActivate()
     if (recetaNueva()) {
         m_siguiente = 1;
         id->setValue(m_almacen.siguienteId());
-        b_save->setText(kGuardar);
         vaciarTabla();
         refrescarTabla();
-    } else {
-        b_save->setText(kEditar);
     }
     m_almacen.listarAlimentos(*qings);
     ui::setEstado(QStringLiteral("Nueva Receta"));
@@ -846,7 +851,7 @@ void Tf_rec::b_saveClick()
         return;
     const Receta receta = recetaEnPantalla();
     QString hecho;
-    if (b_save->text() == kGuardar) {
+    if (recetaNueva()) {
         // The row, its ingredients and the steps typed while it was new go in as one: a failure
         // leaves nothing behind and the editor keeps the user's work.
         pasarAGuardada(m_almacen.guardarNueva(receta, m_pasosPendientes));

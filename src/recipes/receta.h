@@ -23,9 +23,9 @@ class CajaFoto;
 class QGridLayout;
 
 // The recipe editor: name, note, photo, ingredients with their scaled values and totals, and the
-// step-by-step text. The caption set by the opener is the mode: "Cargando nueva Receta" starts a
-// new recipe, "Viendo Receta Seleccionada" shows one the recipe list loaded. The ingredients are
-// edited in the work table rtemp and written to the recipe on save.
+// step-by-step text. It is opened in one of two modes: abrirNueva starts a new recipe,
+// abrirGuardada shows one the recipe store loaded. The ingredients are edited in the work table
+// rtemp and written to the recipe on save.
 class Tf_rec : public Ventana
 {
     Q_OBJECT
@@ -74,11 +74,14 @@ public:
     // The step text as last loaded, stored or handed back by the step window; printed.
     QString pasos;
 
-    bool recetaNueva() const;
+    // A new recipe, with the default picture: what an opener does before showing the window.
+    void abrirNueva();
     // Fills the window with a recipe the store loaded (its ingredients already in the work
-    // table) and puts it in saved-recipe mode. The photo is the shared pair's file; one that
-    // cannot be read shows the default picture.
-    void mostrarGuardada(const RecetaCargada& carga);
+    // table), points the shared photo pair at its photo and puts it in saved-recipe mode. A photo
+    // that cannot be read shows the default picture.
+    void abrirGuardada(const RecetaCargada& carga);
+    Modo modo() const { return m_modo; }
+    bool recetaNueva() const { return m_modo == Modo::Nueva; }
     // Steps stored while the recipe is new: kept for printing and written by the first save.
     void guardarPasosConLaReceta(const QString& texto);
     // The name, note, photo, ingredients or steps changed since the window opened or last saved.
@@ -90,7 +93,6 @@ public:
     void mostrarTabla(const ingredientes::Totales& t);
     void resetPanel();
     int siguienteOrden() const { return m_siguiente; }
-    bool ingredientesCambiados() const { return m_cambios; }
 
     void lst_ingChange();
     void lst_ingEditingDone();
@@ -146,10 +148,14 @@ private:
     Receta recetaEnPantalla() const;
     void marcarSinCambios();
     void pasarAGuardada(qint32 idRec);
+    // The mode with the caption and the save button's text that show it.
+    void ponerModo(Modo modo);
     QWidget* crearFoto();
 
     AlmacenRecetas m_almacen;
     AlmacenAlimentos m_alimentos;
+    // An editor no opener put in a mode shows what it holds as saved.
+    Modo m_modo = Modo::Guardada;
     int m_siguiente = 1;
     // The ingredients were added to, removed or moved since the window opened or last saved: an
     // update then rewrites them, and closing the window would lose them.

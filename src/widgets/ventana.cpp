@@ -91,13 +91,8 @@ namespace
 // Whatever must run when a window becomes active again after a child closed.
 void reactivar(QWidget* w)
 {
-    if (!w)
-        return;
-    if (auto* v = qobject_cast<Ventana*>(w)) {
-        v->activar();
-        return;
-    }
-    QMetaObject::invokeMethod(w, "activar", Qt::DirectConnection);
+    if (auto* a = dynamic_cast<Activable*>(w))
+        a->activar();
 }
 } // namespace
 

@@ -2,21 +2,37 @@
 
 #include <QDialog>
 
+// What an editor holds: a record not stored yet, or one the database holds. The editor is opened
+// in its mode by one function per mode, which also sets the caption that tells the user; the
+// editor branches on the mode, never on what a caption or a button reads.
+enum class Modo { Nueva, Guardada };
+
+// A window that runs its activation handler again when a window it opened closes: every Ventana,
+// and the main window.
+class Activable
+{
+public:
+    // Runs the activation handler through the general error report.
+    virtual void activar() = 0;
+
+protected:
+    ~Activable() = default;
+};
+
 // Base of every window other than the main one. A window runs FormActivate when it is shown and
 // again when a window it opened closes, and FormClose when it closes, however it is closed.
 //
 // A window that holds changes the user has not saved (hayCambios) never loses them by accident:
 // closing it by Esc or by its close box asks first, No by default, so a stray Esc keeps the
 // work. A save that stores the changes clears them before the window closes itself.
-class Ventana : public QDialog
+class Ventana : public QDialog, public Activable
 {
     Q_OBJECT
 public:
     explicit Ventana(QWidget* owner = nullptr);
     ~Ventana() override;
 
-    // Runs the activation handler through the general error report.
-    void activar();
+    void activar() override;
 
     // True while the window holds changes that closing it would lose.
     virtual bool hayCambios() const { return false; }
