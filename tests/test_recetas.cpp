@@ -131,6 +131,7 @@ private slots:
     void escalado_data();
     void escalado();
     void multiplicadorYCantidadCero();
+    void catalogoLeidoAlUsarLaBusqueda();
     void kcalPorMedida_data();
     void kcalPorMedida();
     void porMedidaGuardadaYRecargada();
@@ -530,6 +531,24 @@ void TestRecetas::multiplicadorYCantidadCero()
     QCOMPARE(r->tap->text(), QStringLiteral("una taza"));
     QCOMPARE(r->can->text(), QStringLiteral("0"));
     QCOMPARE(r->lst_ing->currentText(), QStringLiteral("AVENA"));
+}
+
+// Opening the editor reads no food: over a large catalogue that read was most of the opening. The
+// ingredient lookup reads the catalogue when it is first used, and finds what it always found.
+void TestRecetas::catalogoLeidoAlUsarLaBusqueda()
+{
+    Entorno e;
+    e.alimento("AVENA", 30, 10, 1, "una taza");
+    FilasLeidas leidas(QStringLiteral("alimentos"));
+    Tf_rec* r = editorNuevo();
+    QCOMPARE(leidas.cuenta(), 0);
+    const int id = e.alimento("ARROZ", 100, 130, 1, "un plato");
+    elegir(r, "ARROZ");
+    QVERIFY(leidas.cuenta() > 0);
+    QCOMPARE(r->ida->asInteger(), id);
+    QCOMPARE(r->tap->text(), QStringLiteral("un plato"));
+    r->lst_ing->showPopup();
+    QCOMPARE(r->lst_ing->count(), 2);
 }
 
 void TestRecetas::rangos_data()

@@ -304,7 +304,8 @@ void Tf_diet::FormActivate()
     escribirTitulos();
     dieta->ajustarMedidas();
     m_almacen.abrirRecetas(*qrecs);
-    m_almacen.abrirAlimentos(*qalims);
+    // The food lookup reads the catalogue when it is first used, not to open the window.
+    lst_ali->abrirAlNecesitar([this] { m_almacen.abrirAlimentos(*qalims); });
     // A lookup box picks its first entry when its list is loaded; the planner starts with none.
     lst_rec->setTexto(QString());
     lst_ali->setTexto(QString());

@@ -5,6 +5,7 @@
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QTimer>
@@ -90,6 +91,8 @@ void CajaBusqueda::setOrigen(db::Query* query, const QString& campoClave, const 
             completer->setFilterMode(Qt::MatchStartsWith);
             completer->setMaxVisibleItems(kFilasVisibles);
             conectarCompleter(completer);
+            // This completer completes from the entries themselves.
+            connect(lineEdit(), &QLineEdit::textEdited, this, [this] { necesitarEntradas(); });
         }
     }
     setCurrentIndex(-1);
@@ -111,6 +114,46 @@ void CajaBusqueda::setOrigen(db::Query* query, const QString& campoClave, const 
             setEditText(m_textoAntes);
         blockSignals(m_senalesAntes);
     });
+}
+
+void CajaBusqueda::abrirAlNecesitar(std::function<void()> abrir)
+{
+    m_abrir = std::move(abrir);
+    m_pendiente = true;
+    if (m_query)
+        m_query->close();
+}
+
+void CajaBusqueda::necesitarEntradas() const
+{
+    if (!m_pendiente)
+        return;
+    m_pendiente = false;
+    m_abrir();
+}
+
+void CajaBusqueda::showPopup()
+{
+    necesitarEntradas();
+    QComboBox::showPopup();
+}
+
+void CajaBusqueda::keyPressEvent(QKeyEvent* e)
+{
+    // The keys that move from entry to entry, which the box cannot do over entries not read; in
+    // a pick-only box Home, End and a letter (the entry it starts) move too.
+    const int k = e->key();
+    const bool paso =
+        k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown;
+    if (paso || (!isEditable() && (k == Qt::Key_Home || k == Qt::Key_End || !e->text().isEmpty())))
+        necesitarEntradas();
+    QComboBox::keyPressEvent(e);
+}
+
+void CajaBusqueda::wheelEvent(QWheelEvent* e)
+{
+    necesitarEntradas();
+    QComboBox::wheelEvent(e);
 }
 
 void CajaBusqueda::conectarCompleter(QCompleter* completer)
@@ -155,10 +198,11 @@ void CajaBusqueda::setBusqueda(Busqueda busqueda)
 
 int CajaBusqueda::filaActual() const
 {
-    if (!m_query || !m_query->active())
-        return -1;
     const QString t = currentText();
-    if (t.isEmpty())
+    if (t.isEmpty() || !m_query)
+        return -1;
+    necesitarEntradas();
+    if (!m_query->active())
         return -1;
     const int i = currentIndex();
     if (i >= 0 && itemText(i) == t)
@@ -186,6 +230,7 @@ void CajaBusqueda::setTexto(const QString& texto)
     if (isEditable()) {
         setEditText(texto);
     } else {
+        necesitarEntradas();
         setCurrentIndex(findText(texto, Qt::MatchExactly));
     }
 }

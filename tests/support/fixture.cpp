@@ -6,12 +6,14 @@
 #include "database/query.h"
 #include "photos/sin_foto.h"
 #include "reports/informe.h"
+#include "widgets/sesion.h"
 #include "widgets/ventana.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
+#include <sqlite3.h>
 #include <sys/fsuid.h>
 #include <unistd.h>
 
@@ -219,6 +221,27 @@ void llenarCatalogo(db::Conexion& conexion, int alimentos, int marcas)
     q.paramInteger(QStringLiteral("P"), primera);
     q.execSQL();
     t.commit();
+}
+
+FilasLeidas::FilasLeidas(const QString& tabla)
+    : m_tabla(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(tabla)),
+              QRegularExpression::CaseInsensitiveOption)
+{
+    sqlite3_trace_v2(ui::conex().handle(), SQLITE_TRACE_ROW, &FilasLeidas::alLeer, this);
+}
+
+FilasLeidas::~FilasLeidas()
+{
+    sqlite3_trace_v2(ui::conex().handle(), 0, nullptr, nullptr);
+}
+
+int FilasLeidas::alLeer(unsigned, void* contexto, void* sentencia, void*)
+{
+    auto* self = static_cast<FilasLeidas*>(contexto);
+    const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(sentencia)));
+    if (sql.contains(self->m_tabla))
+        ++self->m_cuenta;
+    return 0;
 }
 
 namespace archivos

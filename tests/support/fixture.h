@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <functional>
@@ -90,6 +91,23 @@ private:
 
 // What Entorno::catalogoGrande() adds, on any connection.
 void llenarCatalogo(db::Conexion& conexion, int alimentos, int marcas = 1);
+
+// Counts, while it lives, the rows the program's connection steps from statements that read a
+// table: what a window reads of it, whatever query or store does the reading.
+class FilasLeidas
+{
+public:
+    explicit FilasLeidas(const QString& tabla);
+    ~FilasLeidas();
+    FilasLeidas(const FilasLeidas&) = delete;
+    FilasLeidas& operator=(const FilasLeidas&) = delete;
+    int cuenta() const { return m_cuenta; }
+
+private:
+    static int alLeer(unsigned tipo, void* contexto, void* sentencia, void*);
+    QRegularExpression m_tabla;
+    int m_cuenta = 0;
+};
 
 // Files as a user meets them: damaged, unwritable.
 namespace archivos
