@@ -19,7 +19,11 @@
 #include "widgets/sesion.h"
 
 #include <QApplication>
+#include <QCompleter>
+#include <QImage>
 #include <QLineEdit>
+#include <QListView>
+#include <QPainter>
 #include <QTest>
 #include <cstdio>
 #include <sqlite3.h>
@@ -298,8 +302,10 @@ int main(int argc, char** argv)
                         bench::comparar(abrirEditor, abrirCrudo, kPares, reloj));
 
     // One letter typed in the ingredient lookup, suggesting the whole catalogue: the search run,
-    // its suggestions listed and the editor painted. Beside it, the search's statement with the
-    // same text, stepped and read.
+    // its suggestions listed and the editor painted. Beside it, what that shows by the shortest
+    // path: the search's statement with the same text stepped to its end (the list's scroll bar
+    // shows how many it found), the names of the suggestions in view read and drawn with QPainter
+    // into an image the list's size.
     {
         auto* editor = new Tf_rec(f_main);
         editor->show();
@@ -318,15 +324,33 @@ int main(int argc, char** argv)
         const db::Query& sugeridos = *editor->lst_ing->sugeridos();
         std::printf("sugerencias de una letra: %d\n", sugeridos.recordCount());
         Sentencia busqueda(db, sugeridos.sql().toUtf8().constData());
+        const auto* lista = qobject_cast<QListView*>(editor->lst_ing->completer()->popup());
+        const QSize tam = lista->viewport()->size();
+        const int alto = lista->sizeHintForRow(0);
+        const int nombre = sugeridos.fieldIndex(QStringLiteral("anom"));
         int b = 0;
         const auto crudo = [&] {
             const QByteArray letra(1, letras.at(b++ % letras.size()).toLatin1());
             sqlite3_bind_text(*busqueda, sqlite3_bind_parameter_index(*busqueda, ":PAL"),
                               letra.constData(), -1, SQLITE_TRANSIENT);
-            sumidero = sumidero + bench::leerTodo(*busqueda);
+            QImage imagen(tam, QImage::Format_ARGB32_Premultiplied);
+            imagen.fill(Qt::white);
+            QPainter p(&imagen);
+            p.setFont(lista->font());
+            int filas = 0;
+            for (; busqueda.fila(); ++filas)
+                if (filas < CajaBusqueda::kFilasVisibles)
+                    p.drawText(QRect(0, filas * alto, tam.width(), alto), Qt::AlignVCenter,
+                               QString::fromUtf8(reinterpret_cast<const char*>(
+                                   sqlite3_column_text(*busqueda, nombre))));
+            sqlite3_reset(*busqueda);
+            sumidero = sumidero + filas;
         };
-        bench::informar(QStringLiteral("una letra en la búsqueda de ingredientes"),
-                        bench::comparar(tecla, crudo, kPares));
+        for (const auto& [reloj, nombreReloj] :
+             {std::pair{bench::Reloj::Pared, "pared"}, std::pair{bench::Reloj::Cpu, "cpu"}})
+            bench::informar(QStringLiteral("una letra en la búsqueda de ingredientes (%1)")
+                                .arg(QString::fromLatin1(nombreReloj)),
+                            bench::comparar(tecla, crudo, kPares, reloj));
         editor->close();
         delete editor;
     }
