@@ -403,21 +403,26 @@ void TestDietas::eleccionDeAlimentoYReceta()
     QCOMPARE(d->plu->text(), QStringLiteral("240,5"));
 }
 
-// Opening the planner reads no food: over a large catalogue that read was most of the opening.
-// The food lookup reads the catalogue when it is first used, and finds what it always found.
+// Opening the planner reads no food and no recipe: over a large catalogue that read was most of
+// the opening. Each lookup reads its list when it is first used, and finds what it always found.
 void TestDietas::catalogoLeidoAlUsarLaBusqueda()
 {
     Entorno e;
     e.alimento(QStringLiteral("AJO"), 100, 149);
     e.alimento(QStringLiteral("PAN"), 100, 260, 1, QStringLiteral("1 rebanada"));
+    receta(e, QStringLiteral("GUISO"), 500);
     {
-        FilasLeidas leidas(QStringLiteral("alimentos"));
+        FilasLeidas leidas({QStringLiteral("alimentos"), QStringLiteral("recetas")});
         Tf_diet* d = abrir();
-        QCOMPARE(leidas.cuenta(), 0);
+        QCOMPARE(leidas.cuenta(QStringLiteral("alimentos")), 0);
+        QCOMPARE(leidas.cuenta(QStringLiteral("recetas")), 0);
+        elegirReceta(d, QStringLiteral("GUISO"));
+        QCOMPARE(d->kcal->value(), 500.0);
+        QVERIFY(leidas.cuenta(QStringLiteral("recetas")) > 0);
         // A food saved while the planner is open is there when the lookup is first used.
         e.alimento(QStringLiteral("QUESO"), 100, 350, 1, QStringLiteral("1 loncha"));
         elegirAlimento(d, QStringLiteral("QUESO"));
-        QVERIFY(leidas.cuenta() > 0);
+        QVERIFY(leidas.cuenta(QStringLiteral("alimentos")) > 0);
         QCOMPARE(d->ainfo->text(), QStringLiteral("1 loncha"));
         QCOMPARE(d->baseKcal(), 350.0);
         d->close();

@@ -539,12 +539,12 @@ void TestRecetas::catalogoLeidoAlUsarLaBusqueda()
 {
     Entorno e;
     e.alimento("AVENA", 30, 10, 1, "una taza");
-    FilasLeidas leidas(QStringLiteral("alimentos"));
+    FilasLeidas leidas({QStringLiteral("alimentos")});
     Tf_rec* r = editorNuevo();
-    QCOMPARE(leidas.cuenta(), 0);
+    QCOMPARE(leidas.cuenta(QStringLiteral("alimentos")), 0);
     const int id = e.alimento("ARROZ", 100, 130, 1, "un plato");
     elegir(r, "ARROZ");
-    QVERIFY(leidas.cuenta() > 0);
+    QVERIFY(leidas.cuenta(QStringLiteral("alimentos")) > 0);
     QCOMPARE(r->ida->asInteger(), id);
     QCOMPARE(r->tap->text(), QStringLiteral("un plato"));
     r->lst_ing->showPopup();

@@ -159,9 +159,12 @@ void CajaBusqueda::wheelEvent(QWheelEvent* e)
 void CajaBusqueda::conectarCompleter(QCompleter* completer)
 {
     // A letter may suggest most of the catalogue: rows of one height spare the list measuring
-    // every one of them each time the text changes.
-    if (auto* lista = qobject_cast<QListView*>(completer->popup()))
-        lista->setUniformItemSizes(true);
+    // every one of them each time the text changes. The list is made when first typed in (the
+    // line edit completes right after this signal), not with the window.
+    connect(lineEdit(), &QLineEdit::textEdited, completer, [completer] {
+        if (auto* lista = qobject_cast<QListView*>(completer->popup()))
+            lista->setUniformItemSizes(true);
+    });
     setCompleter(completer);
     connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
             [this](const QString&) {

@@ -92,21 +92,23 @@ private:
 // What Entorno::catalogoGrande() adds, on any connection.
 void llenarCatalogo(db::Conexion& conexion, int alimentos, int marcas = 1);
 
-// Counts, while it lives, the rows the program's connection steps from statements that read a
-// table: what a window reads of it, whatever query or store does the reading.
+// Counts, while it lives, the rows the program's connection steps from statements that read each
+// of the tables: what a window reads of them, whatever query or store does the reading. One at
+// a time: the connection has one tracer.
 class FilasLeidas
 {
 public:
-    explicit FilasLeidas(const QString& tabla);
+    explicit FilasLeidas(const QStringList& tablas);
     ~FilasLeidas();
     FilasLeidas(const FilasLeidas&) = delete;
     FilasLeidas& operator=(const FilasLeidas&) = delete;
-    int cuenta() const { return m_cuenta; }
+    int cuenta(const QString& tabla) const;
 
 private:
     static int alLeer(unsigned tipo, void* contexto, void* sentencia, void*);
-    QRegularExpression m_tabla;
-    int m_cuenta = 0;
+    QStringList m_tablas;
+    QList<QRegularExpression> m_patrones;
+    QList<int> m_cuentas;
 };
 
 // Files as a user meets them: damaged, unwritable.
