@@ -4,6 +4,7 @@
 
 #include "app/main.h"
 #include "app/programa.h"
+#include "database/fallos.h"
 #include "photos/caja_foto.h"
 #include "photos/sin_foto.h"
 #include "recipes/lista_rec.h"
@@ -543,6 +544,12 @@ void TestRecetas::catalogoLeidoAlUsarLaBusqueda()
     Tf_rec* r = editorNuevo();
     QCOMPARE(leidas.cuenta(QStringLiteral("alimentos")), 0);
     const int id = e.alimento("ARROZ", 100, 130, 1, "un plato");
+    // A read that fails is reported, and the lookup reads again when next used.
+    db::pruebas::fallarSentencia(1);
+    r->lst_ing->setTexto("ARROZ");
+    emit r->lst_ing->edicionTerminada();
+    QCOMPARE(e.dialogos.errores.size(), 1);
+    QCOMPARE(r->ida->asInteger(), 0);
     elegir(r, "ARROZ");
     QVERIFY(leidas.cuenta(QStringLiteral("alimentos")) > 0);
     QCOMPARE(r->ida->asInteger(), id);

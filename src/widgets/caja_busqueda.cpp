@@ -128,8 +128,9 @@ void CajaBusqueda::necesitarEntradas() const
 {
     if (!m_pendiente)
         return;
-    m_pendiente = false;
+    // A read that fails reaches whoever needed the entries, and is tried again at the next need.
     m_abrir();
+    m_pendiente = false;
 }
 
 void CajaBusqueda::showPopup()
