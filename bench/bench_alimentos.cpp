@@ -1,21 +1,24 @@
-// The food list beside SQLite itself, at 10,000, 100,000 and 1,000,000 foods: opening the list
-// (grid painted, count written) and one keystroke in the name filter, against the list's
-// statement as the window ran it, with the same parameters, stepped through the C API with every
-// column read.
+// The food list beside the shortest path to what it shows, at 10,000, 100,000 and 1,000,000
+// foods: opening the list (grid painted, count written) and one keystroke in the name filter,
+// against the list's statement as the window ran it, with the same parameters, through the C
+// API: the rows counted, the rows in view read and drawn with QPainter, the count drawn.
 // The ratio at each size shows whether the program adds a step of its own as the catalogue grows.
 //
 //   bench_alimentos [número de alimentos...]     (por omisión 10000 100000 1000000)
 #include "comparar.h"
 #include "fixture.h"
-#include "sqlite_directo.h"
 
 #include "app/main.h"
 #include "app/programa.h"
 #include "database/coincide.h"
 #include "database/query.h"
 #include "foods/lista_alim.h"
+#include "widgets/rejilla.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
 #include <functional>
 #include <sqlite3.h>
 
@@ -34,51 +37,162 @@ void compararAmbos(const QString& medida, const std::function<void()>& a,
                     bench::comparar(a, b, kPares, bench::Reloj::Cpu));
 }
 
-// The list's statement as the query last ran it, with every column of every row: the query
-// itself steps only each food's key and name and reads the rows it shows by key, but what it
-// is measured against is SQLite reading the whole list. Prepared on the yardstick's own
-// connection, with the query's parameter values bound by name.
-class MismaSentencia
+// What the list shows, by the shortest path from the same statement as the query last ran it
+// (same filter, same order, same parameters, on the yardstick's own connection): the rows
+// counted for the count the window writes; every column read of the rows in view and of no
+// other, their cells written as the grid writes them and drawn with QPainter alone into the
+// grid's area, with the count beside them. Two paths, the shorter one for each measure: counting
+// apart and reading the rows in view by a LIMIT is shortest for the whole list, but runs a filter
+// twice; stepping the keys once and reading the rows in view by key is shortest for a filter.
+// (One pass over every column of every row sorts whole rows: several times slower than both.)
+class MismaVista
 {
 public:
-    MismaSentencia(sqlite3* h, const db::Query& q)
+    enum class Camino { ContarYLimitar, ClavesYFilas };
+
+    MismaVista(sqlite3* h, const Tf_lst& lista, Camino camino)
+        : m_camino(camino), m_columnas(lista.lista->modelo()->columnas())
     {
-        QString todas = q.sql();
-        if (todas.replace(QStringLiteral("SELECT a.id_al,a.anom FROM"),
+        const db::Query& q = *lista.qlista;
+        const QTableView& vista = *lista.lista;
+        m_tam = vista.viewport()->size();
+        m_alto = vista.rowHeight(0) > 0 ? vista.rowHeight(0)
+                                        : vista.verticalHeader()->defaultSectionSize();
+        m_fuente = vista.font();
+        for (int c = 0; c < m_columnas.size(); ++c)
+            m_lugares.push_back({vista.columnViewportPosition(c), vista.columnWidth(c)});
+        m_enVista = (m_tam.height() + m_alto - 1) / m_alto;
+        QString filas = q.sql();
+        if (filas.replace(QStringLiteral("SELECT a.id_al,a.anom FROM"),
                           QStringLiteral("SELECT a.*,m.* FROM")) == q.sql())
             qFatal("La lista ya no da sus claves como se esperaba: %s", qPrintable(q.sql()));
-        sqlite3_prepare_v3(h, todas.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &m_st,
-                           nullptr);
-        for (int i = 1; i <= sqlite3_bind_parameter_count(m_st); ++i) {
-            const QString nombre = QString::fromUtf8(sqlite3_bind_parameter_name(m_st, i) + 1);
-            const QVariant v = q.parametro(nombre);
-            if (v.typeId() == QMetaType::LongLong)
-                sqlite3_bind_int64(m_st, i, v.toLongLong());
-            else if (v.typeId() == QMetaType::Double)
-                sqlite3_bind_double(m_st, i, v.toDouble());
-            else
-                sqlite3_bind_text(m_st, i, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        if (camino == Camino::ContarYLimitar) {
+            m_cuenta = preparar(h, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(q.sql()), q);
+            m_filas = preparar(h, filas + QStringLiteral(" LIMIT %1").arg(m_enVista), q);
+        } else {
+            m_cuenta = preparar(h, q.sql(), q);
+            m_filas = preparar(h,
+                               QStringLiteral("SELECT a.*,m.* FROM alimentos AS a INNER JOIN "
+                                              "marcas AS m ON a.id_mar=m.id_mar WHERE a.id_al=?1"),
+                               q);
         }
-        int filas = 0;
-        while (sqlite3_step(m_st) == SQLITE_ROW)
-            ++filas;
-        sqlite3_reset(m_st);
-        if (filas != q.recordCount())
-            qFatal("La medida y su vara no leen las mismas filas: %d y %d", q.recordCount(), filas);
+        const int cuenta = mostrar();
+        if (cuenta != q.recordCount())
+            qFatal("La medida y su vara no cuentan las mismas filas: %d y %d", q.recordCount(),
+                   cuenta);
     }
-    ~MismaSentencia() { sqlite3_finalize(m_st); }
+    ~MismaVista()
+    {
+        sqlite3_finalize(m_cuenta);
+        sqlite3_finalize(m_filas);
+    }
+    MismaVista(const MismaVista&) = delete;
+    MismaVista& operator=(const MismaVista&) = delete;
+
     // Binds another text to a named parameter, as the window does for the next keystroke.
     void enlazar(const QString& nombre, const QString& texto)
     {
-        const int i = sqlite3_bind_parameter_index(m_st, (':' + nombre).toUtf8().constData());
-        sqlite3_bind_text(m_st, i, texto.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        for (sqlite3_stmt* st : {m_cuenta, m_filas}) {
+            const int i = sqlite3_bind_parameter_index(st, (':' + nombre).toUtf8().constData());
+            if (i > 0)
+                sqlite3_bind_text(st, i, texto.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        }
     }
-    MismaSentencia(const MismaSentencia&) = delete;
-    MismaSentencia& operator=(const MismaSentencia&) = delete;
-    qint64 leer() const { return bench::leerTodo(m_st); }
+
+    // Counts, reads the rows in view and draws them; returns the count.
+    int mostrar()
+    {
+        QImage imagen(m_tam, QImage::Format_ARGB32_Premultiplied);
+        imagen.fill(Qt::white);
+        QPainter p(&imagen);
+        p.setFont(m_fuente);
+        if (m_indices.isEmpty())
+            for (const Columna& c : m_columnas) {
+                int i = 0;
+                const QByteArray campo = c.campo.toUtf8();
+                while (i < sqlite3_column_count(m_filas) &&
+                       campo != sqlite3_column_name(m_filas, i))
+                    ++i;
+                m_indices << i;
+            }
+        int cuenta = 0;
+        QVector<qint64> claves;
+        if (m_camino == Camino::ContarYLimitar) {
+            sqlite3_step(m_cuenta);
+            cuenta = sqlite3_column_int(m_cuenta, 0);
+        } else {
+            for (; sqlite3_step(m_cuenta) == SQLITE_ROW; ++cuenta)
+                if (cuenta < m_enVista)
+                    claves << sqlite3_column_int64(m_cuenta, 0);
+        }
+        sqlite3_reset(m_cuenta);
+        for (int fila = 0; fila < m_enVista; ++fila) {
+            if (m_camino == Camino::ClavesYFilas) {
+                if (fila >= claves.size())
+                    break;
+                sqlite3_reset(m_filas);
+                sqlite3_bind_int64(m_filas, 1, claves[fila]);
+            }
+            if (sqlite3_step(m_filas) != SQLITE_ROW)
+                break;
+            for (int c = 0; c < m_columnas.size(); ++c) {
+                const Columna& col = m_columnas[c];
+                QVariant v;
+                switch (sqlite3_column_type(m_filas, m_indices[c])) {
+                case SQLITE_INTEGER:
+                    v = col.escala != 1
+                            ? QVariant(sqlite3_column_int64(m_filas, m_indices[c]) * col.escala)
+                            : QVariant(sqlite3_column_int64(m_filas, m_indices[c]));
+                    break;
+                case SQLITE_FLOAT:
+                    v = sqlite3_column_double(m_filas, m_indices[c]) * col.escala;
+                    break;
+                case SQLITE_NULL:
+                    break;
+                default:
+                    v = QString::fromUtf8(
+                        reinterpret_cast<const char*>(sqlite3_column_text(m_filas, m_indices[c])));
+                }
+                const QRect celda(m_lugares[c].first, fila * m_alto, m_lugares[c].second, m_alto);
+                p.drawText(celda.adjusted(2, 0, -2, 0), int(col.alineacion | Qt::AlignVCenter),
+                           textoCelda(v, col.formato));
+            }
+        }
+        sqlite3_reset(m_filas);
+        p.drawText(QRect(0, 0, m_tam.width(), m_alto), Qt::AlignRight, QString::number(cuenta));
+        return cuenta;
+    }
 
 private:
-    sqlite3_stmt* m_st = nullptr;
+    static sqlite3_stmt* preparar(sqlite3* h, const QString& sql, const db::Query& q)
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v3(h, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &st,
+                               nullptr) != SQLITE_OK)
+            qFatal("%s", sqlite3_errmsg(h));
+        for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i) {
+            const QString nombre = QString::fromUtf8(sqlite3_bind_parameter_name(st, i) + 1);
+            const QVariant v = q.parametro(nombre);
+            if (v.typeId() == QMetaType::LongLong)
+                sqlite3_bind_int64(st, i, v.toLongLong());
+            else if (v.typeId() == QMetaType::Double)
+                sqlite3_bind_double(st, i, v.toDouble());
+            else
+                sqlite3_bind_text(st, i, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        }
+        return st;
+    }
+
+    QVector<Columna> m_columnas;
+    QVector<int> m_indices;
+    std::vector<std::pair<int, int>> m_lugares;
+    QSize m_tam;
+    int m_alto = 0;
+    int m_enVista = 0;
+    QFont m_fuente;
+    Camino m_camino;
+    sqlite3_stmt* m_cuenta = nullptr;
+    sqlite3_stmt* m_filas = nullptr;
 };
 
 volatile qint64 g_sumidero = 0;
@@ -133,9 +247,9 @@ void medirTamano(int alimentos)
     };
     abrir();
     {
-        MismaSentencia misma(raw, *lista.qlista);
+        MismaVista misma(raw, lista, MismaVista::Camino::ContarYLimitar);
         compararAmbos(QStringLiteral("%1 alimentos: abrir la lista").arg(alimentos), abrir,
-                      [&] { g_sumidero = g_sumidero + misma.leer(); });
+                      [&] { g_sumidero = g_sumidero + misma.mostrar(); });
     }
 
     // Texts typed one after another, each pair of runs with the next one, so every keystroke
@@ -143,7 +257,7 @@ void medirTamano(int alimentos)
     const auto filtrar = [&](const QStringList& textos, const QString& medida) {
         lista.xnom->setText(textos.last());
         pintar();
-        MismaSentencia misma(raw, *lista.qlista);
+        MismaVista misma(raw, lista, MismaVista::Camino::ClavesYFilas);
         int a = 0;
         int b = 0;
         const auto tecla = [&] {
@@ -152,7 +266,7 @@ void medirTamano(int alimentos)
         };
         const auto yardstick = [&] {
             misma.enlazar(QStringLiteral("PAL"), textos.at(b++ % textos.size()));
-            g_sumidero = g_sumidero + misma.leer();
+            g_sumidero = g_sumidero + misma.mostrar();
         };
         compararAmbos(
             QStringLiteral("%1 alimentos: %2 (%3)").arg(alimentos).arg(medida, lista.acan->text()),

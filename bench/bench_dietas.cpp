@@ -1,8 +1,11 @@
-// The diet planner over a catalogue of 100,000 foods, each measure beside raw SQLite doing the
-// same database work: opening the planner (its two lookup lists and the emptied work table),
-// loading a saved diet of 35 items into the work table, and saving the changed diet.
+// The diet planner over a catalogue of 100,000 foods, each measure beside the shortest path to the
+// same visible work: opening the planner for a new diet, beside the same controls built as plain
+// Qt widgets with the empty work table read (what a new diet shows: no catalogue, whose lookup
+// reads it when used); loading a saved diet of 35 items into the work table, and saving the
+// changed diet, beside raw SQLite doing the same statements.
 #include "comparar.h"
 #include "fixture.h"
+#include "ventana_plana.h"
 
 #include "app/main.h"
 #include "database/query.h"
@@ -11,11 +14,12 @@
 #include "widgets/sesion.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <sqlite3.h>
 
 namespace
 {
-constexpr int kAlimentos = 100000;
+constexpr int kAlimentos = 100000; // unless given
 constexpr int kItems = 35;
 const QDateTime kFecha(QDate(2024, 3, 5), QTime(0, 0));
 
@@ -92,26 +96,49 @@ void abrirYCerrarPlanificador()
     d->close();
     delete d;
 }
+
+// What the planner shows once opened for a new diet, taken down from one opened so.
+bench::VentanaPlana planificadorPlano()
+{
+    auto* d = new Tf_diet(f_main);
+    d->abrirNueva();
+    d->show();
+    d->activar();
+    bench::VentanaPlana plana(*d);
+    d->close();
+    delete d;
+    return plana;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The catalogue's size may be given: bench_dietas [número de alimentos]
+    const int alimentos = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : kAlimentos;
     Entorno e;
-    e.catalogoGrande(kAlimentos);
+    e.catalogoGrande(alimentos);
     AlmacenDietas almacen(ui::conex());
     const qint32 id = dietaDe35Items(almacen);
     Crudo crudo(ui::conex().handle());
     bench::informarCarga();
 
-    bench::informar(QStringLiteral("abrir el planificador con %1 alimentos").arg(kAlimentos),
-                    bench::comparar(abrirYCerrarPlanificador, [&] {
-                        crudo.correr("SELECT id_rec,rnom,tcals FROM recetas ORDER BY rnom ASC");
-                        crudo.correr(
-                            "SELECT id_al,anom,porc,grs,cal FROM alimentos ORDER BY anom ASC");
-                        crudo.correr("DELETE FROM dtemp");
-                    }));
+    // A new diet shows an empty week: the work table emptied and read, its controls built and
+    // shown. Neither side paints: the planner is opened and closed before the event loop runs.
+    const bench::VentanaPlana plana = planificadorPlano();
+    std::printf("controles del planificador: %d\n", plana.controles());
+    const auto planoCrudo = [&] {
+        crudo.correr("DELETE FROM dtemp");
+        crudo.correr("SELECT fil,col,dia,comida,can,kcal FROM dtemp ORDER BY fil,col,rowid");
+        plana.abrir(false);
+    };
+    for (const auto& [reloj, nombre] :
+         {std::pair{bench::Reloj::Pared, "pared"}, std::pair{bench::Reloj::Cpu, "cpu"}})
+        bench::informar(QStringLiteral("abrir el planificador con %1 alimentos (%2)")
+                            .arg(alimentos)
+                            .arg(QString::fromLatin1(nombre)),
+                        bench::comparar(abrirYCerrarPlanificador, planoCrudo, 15, reloj));
 
     bench::informar(QStringLiteral("cargar una dieta de %1 items en la semana").arg(kItems),
                     bench::comparar(

@@ -2,21 +2,28 @@
 // the same statements run through SQLite's C API, each operation in one transaction (B): saving
 // the new recipe (row, ingredients from the work table, steps), updating it with its ingredients
 // rewritten, and loading it into the work table with its values scaled. Then the editor itself, as
-// the recipe list opens it, beside the statements it needs, and a letter typed in its ingredient
-// lookup, beside the search's statement.
+// the recipe list opens it, beside the same controls built as plain Qt widgets over the recipe
+// loaded by raw SQLite, with the rows in view, the count and the totals read; and a letter typed
+// in its ingredient lookup, beside the search's statement.
 #include "comparar.h"
 #include "fixture.h"
 #include "sqlite_directo.h"
+#include "ventana_plana.h"
 
 #include "app/main.h"
 #include "database/query.h"
 #include "recipes/almacen_recetas.h"
 #include "recipes/receta.h"
 #include "widgets/formato.h"
+#include "widgets/rejilla.h"
 #include "widgets/sesion.h"
 
 #include <QApplication>
+#include <QCompleter>
+#include <QImage>
 #include <QLineEdit>
+#include <QListView>
+#include <QPainter>
 #include <QTest>
 #include <cstdio>
 #include <sqlite3.h>
@@ -214,9 +221,13 @@ int main(int argc, char** argv)
     }
 
     // The editor as the recipe list opens it: the recipe loaded into the work table, the window
-    // built and shown with its ingredients and its food lookup filled, and painted once. Beside
-    // it, the statements it needs, stepped and read through the C API: the recipe loaded, its
-    // ingredients and the whole catalogue the lookup offers.
+    // built and shown with its ingredients, and painted once. Beside it, what the window shows,
+    // by the shortest path: the recipe loaded by raw SQLite (as above), its controls built as
+    // plain Qt widgets with the same texts and its picture read from the same file, the grid's
+    // rows in view, the count and the totals read from the work table, and the window painted.
+    // Neither side reads the catalogue: the lookup reads it when first used.
+    ui::foto().dir_fotos = ui::sesion().carpetaFotos();
+    ui::foto().arch_foto = receta.foto;
     volatile qint64 sumidero = 0;
     const auto abrirEditor = [&] {
         const RecetaCargada carga = almacen.cargar(idA);
@@ -228,20 +239,73 @@ int main(int argc, char** argv)
         editor->close();
         delete editor;
     };
+    QVector<Columna> columnas;
+    const auto plano = [&] {
+        auto* editor = new Tf_rec(f_main);
+        editor->abrirGuardada(almacen.cargar(idA));
+        editor->show();
+        editor->activar();
+        QApplication::processEvents();
+        columnas = editor->ilista->modelo()->columnas();
+        const auto llenar = [&](QTableWidget& tabla, int enVista) {
+            Sentencia cuenta(db, "SELECT COUNT(*) FROM rtemp");
+            cuenta.fila();
+            tabla.setRowCount(sqlite3_column_int(*cuenta, 0));
+            Sentencia filas(db, "SELECT * FROM rtemp ORDER BY nro ASC LIMIT ?1");
+            sqlite3_bind_int(*filas, 1, enVista);
+            for (int f = 0; filas.fila(); ++f) {
+                for (int c = 0; c < columnas.size(); ++c) {
+                    int col = 0;
+                    const QByteArray campo = columnas[c].campo.toUtf8();
+                    while (col < sqlite3_column_count(*filas) &&
+                           campo != sqlite3_column_name(*filas, col))
+                        ++col;
+                    QVariant v;
+                    switch (sqlite3_column_type(*filas, col)) {
+                    case SQLITE_INTEGER:
+                        v = sqlite3_column_int64(*filas, col);
+                        break;
+                    case SQLITE_FLOAT:
+                        v = sqlite3_column_double(*filas, col) * columnas[c].escala;
+                        break;
+                    case SQLITE_NULL:
+                        break;
+                    default:
+                        v = QString::fromUtf8(
+                            reinterpret_cast<const char*>(sqlite3_column_text(*filas, col)));
+                    }
+                    tabla.setItem(f, c, new QTableWidgetItem(textoCelda(v, columnas[c].formato)));
+                }
+            }
+        };
+        const QString foto = ui::foto().ruta();
+        bench::VentanaPlana plana(*editor, llenar, [foto](QSize tam) {
+            return QPixmap::fromImage(
+                QImage(foto).scaled(tam, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        });
+        editor->close();
+        delete editor;
+        return plana;
+    }();
+    std::printf("controles del editor: %d\n", plano.controles());
     const auto abrirCrudo = [&] {
         cargarCrudo(db, idB);
-        for (const char* sql : {"SELECT * FROM rtemp ORDER BY nro ASC",
-                                "SELECT * FROM alimentos ORDER BY anom ASC"}) {
-            Sentencia s(db, sql);
-            sumidero = sumidero + bench::leerTodo(*s);
-        }
+        Sentencia totales(db, "SELECT SUM(cal),SUM(ch),SUM(azu),SUM(pro),SUM(gto),SUM(gsa),"
+                              "SUM(gmo),SUM(gpo),SUM(col),SUM(fib),SUM(sod),SUM(pot) FROM rtemp");
+        sumidero = sumidero + bench::leerTodo(*totales);
+        plano.abrir(true);
     };
-    bench::informar(QStringLiteral("abrir el editor con la receta, ventana pintada"),
-                    bench::comparar(abrirEditor, abrirCrudo, kPares));
+    for (const auto& [reloj, nombre] :
+         {std::pair{bench::Reloj::Pared, "pared"}, std::pair{bench::Reloj::Cpu, "cpu"}})
+        bench::informar(QStringLiteral("abrir el editor con la receta, ventana pintada (%1)")
+                            .arg(QString::fromLatin1(nombre)),
+                        bench::comparar(abrirEditor, abrirCrudo, kPares, reloj));
 
     // One letter typed in the ingredient lookup, suggesting the whole catalogue: the search run,
-    // its suggestions listed and the editor painted. Beside it, the search's statement with the
-    // same text, stepped and read.
+    // its suggestions listed and the editor painted. Beside it, what that shows by the shortest
+    // path: the search's statement with the same text stepped to its end (the list's scroll bar
+    // shows how many it found), the names of the suggestions in view read and drawn with QPainter
+    // into an image the list's size.
     {
         auto* editor = new Tf_rec(f_main);
         editor->show();
@@ -260,15 +324,33 @@ int main(int argc, char** argv)
         const db::Query& sugeridos = *editor->lst_ing->sugeridos();
         std::printf("sugerencias de una letra: %d\n", sugeridos.recordCount());
         Sentencia busqueda(db, sugeridos.sql().toUtf8().constData());
+        const auto* lista = qobject_cast<QListView*>(editor->lst_ing->completer()->popup());
+        const QSize tam = lista->viewport()->size();
+        const int alto = lista->sizeHintForRow(0);
+        const int nombre = sugeridos.fieldIndex(QStringLiteral("anom"));
         int b = 0;
         const auto crudo = [&] {
             const QByteArray letra(1, letras.at(b++ % letras.size()).toLatin1());
             sqlite3_bind_text(*busqueda, sqlite3_bind_parameter_index(*busqueda, ":PAL"),
                               letra.constData(), -1, SQLITE_TRANSIENT);
-            sumidero = sumidero + bench::leerTodo(*busqueda);
+            QImage imagen(tam, QImage::Format_ARGB32_Premultiplied);
+            imagen.fill(Qt::white);
+            QPainter p(&imagen);
+            p.setFont(lista->font());
+            int filas = 0;
+            for (; busqueda.fila(); ++filas)
+                if (filas < CajaBusqueda::kFilasVisibles)
+                    p.drawText(QRect(0, filas * alto, tam.width(), alto), Qt::AlignVCenter,
+                               QString::fromUtf8(reinterpret_cast<const char*>(
+                                   sqlite3_column_text(*busqueda, nombre))));
+            sqlite3_reset(*busqueda);
+            sumidero = sumidero + filas;
         };
-        bench::informar(QStringLiteral("una letra en la búsqueda de ingredientes"),
-                        bench::comparar(tecla, crudo, kPares));
+        for (const auto& [reloj, nombreReloj] :
+             {std::pair{bench::Reloj::Pared, "pared"}, std::pair{bench::Reloj::Cpu, "cpu"}})
+            bench::informar(QStringLiteral("una letra en la búsqueda de ingredientes (%1)")
+                                .arg(QString::fromLatin1(nombreReloj)),
+                            bench::comparar(tecla, crudo, kPares, reloj));
         editor->close();
         delete editor;
     }

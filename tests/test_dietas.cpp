@@ -188,6 +188,7 @@ private slots:
     void itemYTotalDelDia_data();
     void itemYTotalDelDia();
     void eleccionDeAlimentoYReceta();
+    void catalogoLeidoAlUsarLaBusqueda();
     void totalDelDiaRedondeadoUnaVez();
     void kcalPorUnidad_data();
     void kcalPorUnidad();
@@ -411,6 +412,45 @@ void TestDietas::eleccionDeAlimentoYReceta()
                             "Seleccione una Receta de la lista para Agregar."));
     QCOMPARE(d->dieta->celda(1, 2), QString());
     QCOMPARE(d->plu->text(), QStringLiteral("240,5"));
+}
+
+// Opening the planner reads no food and no recipe: over a large catalogue that read was most of
+// the opening. Each lookup reads its list when it is first used, and finds what it always found.
+void TestDietas::catalogoLeidoAlUsarLaBusqueda()
+{
+    Entorno e;
+    e.alimento(QStringLiteral("AJO"), 100, 149);
+    e.alimento(QStringLiteral("PAN"), 100, 260, 1, QStringLiteral("1 rebanada"));
+    receta(e, QStringLiteral("GUISO"), 500);
+    {
+        FilasLeidas leidas({QStringLiteral("alimentos"), QStringLiteral("recetas")});
+        Tf_diet* d = abrir();
+        QCOMPARE(leidas.cuenta(QStringLiteral("alimentos")), 0);
+        QCOMPARE(leidas.cuenta(QStringLiteral("recetas")), 0);
+        elegirReceta(d, QStringLiteral("GUISO"));
+        QCOMPARE(d->kcal->value(), 500.0);
+        QVERIFY(leidas.cuenta(QStringLiteral("recetas")) > 0);
+        // A food saved while the planner is open is there when the lookup is first used.
+        e.alimento(QStringLiteral("QUESO"), 100, 350, 1, QStringLiteral("1 loncha"));
+        elegirAlimento(d, QStringLiteral("QUESO"));
+        QVERIFY(leidas.cuenta(QStringLiteral("alimentos")) > 0);
+        QCOMPARE(d->ainfo->text(), QStringLiteral("1 loncha"));
+        QCOMPARE(d->baseKcal(), 350.0);
+        d->close();
+    }
+    // Dropped or stepped through on a fresh planner, the lookup lists the whole catalogue.
+    Tf_diet* d = abrir();
+    QCOMPARE(d->lst_ali->count(), 0);
+    d->lst_ali->showPopup();
+    QCOMPARE(d->lst_ali->count(), 3);
+    d->lst_ali->hidePopup();
+    d->close();
+    d = abrir();
+    d->lst_ali->setFocus();
+    QTest::keyClick(d->lst_ali, Qt::Key_Down);
+    QCOMPARE(d->lst_ali->currentText(), QStringLiteral("AJO"));
+    QTest::keyClick(d->lst_ali, Qt::Key_Down);
+    QCOMPARE(d->lst_ali->currentText(), QStringLiteral("PAN"));
 }
 
 void TestDietas::agregarSinEleccionNoCambiaNada()
@@ -1353,7 +1393,8 @@ void TestDietas::dietaNuevaImpresaSinNombre()
     d->b_imp->click();
     QVERIFY(!textos.isEmpty());
     QVERIFY(!textos.contains(QStringLiteral("\"\"")));
-    QVERIFY2(textos.contains(QStringLiteral("Nueva dieta, sin nombre")), qPrintable(textos.join('|')));
+    QVERIFY2(textos.contains(QStringLiteral("Nueva dieta, sin nombre")),
+             qPrintable(textos.join('|')));
 }
 
 QTEST_MAIN(TestDietas)

@@ -4,6 +4,7 @@
 
 #include "app/main.h"
 #include "app/programa.h"
+#include "database/fallos.h"
 #include "photos/caja_foto.h"
 #include "photos/sin_foto.h"
 #include "recipes/almacen_recetas.h"
@@ -131,6 +132,7 @@ private slots:
     void escalado_data();
     void escalado();
     void multiplicadorYCantidadCero();
+    void catalogoLeidoAlUsarLaBusqueda();
     void kcalPorMedida_data();
     void kcalPorMedida();
     void porMedidaGuardadaYRecargada();
@@ -534,6 +536,30 @@ void TestRecetas::multiplicadorYCantidadCero()
     QCOMPARE(r->tap->text(), QStringLiteral("una taza"));
     QCOMPARE(r->can->text(), QStringLiteral("0"));
     QCOMPARE(r->lst_ing->currentText(), QStringLiteral("AVENA"));
+}
+
+// Opening the editor reads no food: over a large catalogue that read was most of the opening. The
+// ingredient lookup reads the catalogue when it is first used, and finds what it always found.
+void TestRecetas::catalogoLeidoAlUsarLaBusqueda()
+{
+    Entorno e;
+    e.alimento("AVENA", 30, 10, 1, "una taza");
+    FilasLeidas leidas({QStringLiteral("alimentos")});
+    Tf_rec* r = editorNuevo();
+    QCOMPARE(leidas.cuenta(QStringLiteral("alimentos")), 0);
+    const int id = e.alimento("ARROZ", 100, 130, 1, "un plato");
+    // A read that fails is reported, and the lookup reads again when next used.
+    db::pruebas::fallarSentencia(1);
+    r->lst_ing->setTexto("ARROZ");
+    emit r->lst_ing->edicionTerminada();
+    QCOMPARE(e.dialogos.errores.size(), 1);
+    QCOMPARE(r->ida->asInteger(), 0);
+    elegir(r, "ARROZ");
+    QVERIFY(leidas.cuenta(QStringLiteral("alimentos")) > 0);
+    QCOMPARE(r->ida->asInteger(), id);
+    QCOMPARE(r->tap->text(), QStringLiteral("un plato"));
+    r->lst_ing->showPopup();
+    QCOMPARE(r->lst_ing->count(), 2);
 }
 
 void TestRecetas::rangos_data()

@@ -325,8 +325,9 @@ void Tf_diet::FormActivate()
         return;
     escribirTitulos();
     dieta->ajustarMedidas();
-    m_almacen.abrirRecetas(*qrecs);
-    m_almacen.abrirAlimentos(*qalims);
+    // The lookups read the recipes and the catalogue when first used, not to open the window.
+    lst_rec->abrirAlNecesitar([this] { m_almacen.abrirRecetas(*qrecs); });
+    lst_ali->abrirAlNecesitar([this] { m_almacen.abrirAlimentos(*qalims); });
     // A lookup box picks its first entry when its list is loaded; the planner starts with none.
     lst_rec->setTexto(QString());
     lst_ali->setTexto(QString());

@@ -532,7 +532,8 @@ void Tf_rec::FormActivate()
         vaciarTabla();
         refrescarTabla();
     }
-    m_almacen.listarAlimentos(*qings);
+    // The ingredient lookup reads the catalogue when it is first used, not to open the window.
+    lst_ing->abrirAlNecesitar([this] { m_almacen.listarAlimentos(*qings); });
     ui::setEstado(QStringLiteral("Nueva Receta"));
 }
 

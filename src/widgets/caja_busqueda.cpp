@@ -5,6 +5,7 @@
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QTimer>
@@ -90,6 +91,8 @@ void CajaBusqueda::setOrigen(db::Query* query, const QString& campoClave, const 
             completer->setFilterMode(Qt::MatchStartsWith);
             completer->setMaxVisibleItems(kFilasVisibles);
             conectarCompleter(completer);
+            // This completer completes from the entries themselves.
+            connect(lineEdit(), &QLineEdit::textEdited, this, [this] { necesitarEntradas(); });
         }
     }
     setCurrentIndex(-1);
@@ -113,12 +116,56 @@ void CajaBusqueda::setOrigen(db::Query* query, const QString& campoClave, const 
     });
 }
 
+void CajaBusqueda::abrirAlNecesitar(std::function<void()> abrir)
+{
+    m_abrir = std::move(abrir);
+    m_pendiente = true;
+    if (m_query)
+        m_query->close();
+}
+
+void CajaBusqueda::necesitarEntradas() const
+{
+    if (!m_pendiente)
+        return;
+    // A read that fails reaches whoever needed the entries, and is tried again at the next need.
+    m_abrir();
+    m_pendiente = false;
+}
+
+void CajaBusqueda::showPopup()
+{
+    necesitarEntradas();
+    QComboBox::showPopup();
+}
+
+void CajaBusqueda::keyPressEvent(QKeyEvent* e)
+{
+    // The keys that move from entry to entry, which the box cannot do over entries not read; in
+    // a pick-only box Home, End and a letter (the entry it starts) move too.
+    const int k = e->key();
+    const bool paso =
+        k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown;
+    if (paso || (!isEditable() && (k == Qt::Key_Home || k == Qt::Key_End || !e->text().isEmpty())))
+        necesitarEntradas();
+    QComboBox::keyPressEvent(e);
+}
+
+void CajaBusqueda::wheelEvent(QWheelEvent* e)
+{
+    necesitarEntradas();
+    QComboBox::wheelEvent(e);
+}
+
 void CajaBusqueda::conectarCompleter(QCompleter* completer)
 {
     // A letter may suggest most of the catalogue: rows of one height spare the list measuring
-    // every one of them each time the text changes.
-    if (auto* lista = qobject_cast<QListView*>(completer->popup()))
-        lista->setUniformItemSizes(true);
+    // every one of them each time the text changes. The list is made when first typed in (the
+    // line edit completes right after this signal), not with the window.
+    connect(lineEdit(), &QLineEdit::textEdited, completer, [completer] {
+        if (auto* lista = qobject_cast<QListView*>(completer->popup()))
+            lista->setUniformItemSizes(true);
+    });
     setCompleter(completer);
     connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
             [this](const QString&) {
@@ -155,10 +202,11 @@ void CajaBusqueda::setBusqueda(Busqueda busqueda)
 
 int CajaBusqueda::filaActual() const
 {
-    if (!m_query || !m_query->active())
-        return -1;
     const QString t = currentText();
-    if (t.isEmpty())
+    if (t.isEmpty() || !m_query)
+        return -1;
+    necesitarEntradas();
+    if (!m_query->active())
         return -1;
     const int i = currentIndex();
     if (i >= 0 && itemText(i) == t)
@@ -186,6 +234,7 @@ void CajaBusqueda::setTexto(const QString& texto)
     if (isEditable()) {
         setEditText(texto);
     } else {
+        necesitarEntradas();
         setCurrentIndex(findText(texto, Qt::MatchExactly));
     }
 }

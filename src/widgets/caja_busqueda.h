@@ -38,6 +38,12 @@ public:
     // Entries a lookup's list shows at a time.
     static constexpr int kFilasVisibles = 5;
     void setOrigen(db::Query* query, const QString& campoClave, const QString& campoLista);
+    // Closes the origin and leaves it to `abrir` to open when the box first needs its entries:
+    // its list dropped or stepped through, the entry it shows looked up (clave, filaActual), or
+    // typed text completed from them. A window then opens without reading a catalogue of which
+    // the user may never see more than what a search finds. Each call reads the entries again,
+    // as they are by then, on the next need.
+    void abrirAlNecesitar(std::function<void()> abrir);
     // A search for typed text: reopens the query with the entries it finds, by a store.
     using Busqueda = std::function<void(db::Query& sugeridos, const QString& texto)>;
     // Makes the list shown while typing the entries the search finds, in its order, instead of
@@ -55,6 +61,7 @@ public:
     // Row of the query for the entry the box shows, or -1.
     int filaActual() const;
     void setTexto(const QString& texto);
+    void showPopup() override;
 
 signals:
     // An entry was picked from the list.
@@ -65,9 +72,16 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     void conectarCompleter(QCompleter* completer);
+    // Opens the origin left for later by abrirAlNecesitar, once. Const because looking an entry
+    // up is: what the box shows does not change, only what it has read.
+    void necesitarEntradas() const;
+    std::function<void()> m_abrir;
+    mutable bool m_pendiente = false;
     db::Query* m_query = nullptr;
     db::Query* m_sugeridos = nullptr;
     ModeloLista* m_modelo = nullptr;

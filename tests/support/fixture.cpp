@@ -6,12 +6,14 @@
 #include "database/query.h"
 #include "photos/sin_foto.h"
 #include "reports/informe.h"
+#include "widgets/sesion.h"
 #include "widgets/ventana.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
+#include <sqlite3.h>
 #include <sys/fsuid.h>
 #include <unistd.h>
 
@@ -233,6 +235,35 @@ void llenarCatalogo(db::Conexion& conexion, int alimentos, int marcas)
     q.paramInteger(QStringLiteral("P"), primera);
     q.execSQL();
     t.commit();
+}
+
+FilasLeidas::FilasLeidas(const QStringList& tablas) : m_tablas(tablas), m_cuentas(tablas.size())
+{
+    for (const QString& t : tablas)
+        m_patrones << QRegularExpression(
+            QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(t)),
+            QRegularExpression::CaseInsensitiveOption);
+    sqlite3_trace_v2(ui::conex().handle(), SQLITE_TRACE_ROW, &FilasLeidas::alLeer, this);
+}
+
+FilasLeidas::~FilasLeidas()
+{
+    sqlite3_trace_v2(ui::conex().handle(), 0, nullptr, nullptr);
+}
+
+int FilasLeidas::cuenta(const QString& tabla) const
+{
+    return m_cuentas.value(m_tablas.indexOf(tabla), -1);
+}
+
+int FilasLeidas::alLeer(unsigned, void* contexto, void* sentencia, void*)
+{
+    auto* self = static_cast<FilasLeidas*>(contexto);
+    const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(sentencia)));
+    for (int i = 0; i < self->m_patrones.size(); ++i)
+        if (sql.contains(self->m_patrones[i]))
+            ++self->m_cuentas[i];
+    return 0;
 }
 
 namespace archivos

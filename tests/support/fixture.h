@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <functional>
@@ -102,6 +103,25 @@ private:
 
 // What Entorno::catalogoGrande() adds, on any connection.
 void llenarCatalogo(db::Conexion& conexion, int alimentos, int marcas = 1);
+
+// Counts, while it lives, the rows the program's connection steps from statements that read each
+// of the tables: what a window reads of them, whatever query or store does the reading. One at
+// a time: the connection has one tracer.
+class FilasLeidas
+{
+public:
+    explicit FilasLeidas(const QStringList& tablas);
+    ~FilasLeidas();
+    FilasLeidas(const FilasLeidas&) = delete;
+    FilasLeidas& operator=(const FilasLeidas&) = delete;
+    int cuenta(const QString& tabla) const;
+
+private:
+    static int alLeer(unsigned tipo, void* contexto, void* sentencia, void*);
+    QStringList m_tablas;
+    QList<QRegularExpression> m_patrones;
+    QList<int> m_cuentas;
+};
 
 // Files as a user meets them: damaged, unwritable.
 namespace archivos
