@@ -710,7 +710,6 @@ void TestNutricion::palabrasEnterasEnElPanel()
     d->abrirNueva();
     d->show();
     d->activar();
-    d->vistas->setCurrentIndex(1);
     // Every day some nutrients far past, some far short of their targets, and a few unknown
     // items, so that rows say "≥" and their captions say what is missing.
     TotalesSemana semana{};
@@ -721,6 +720,9 @@ void TestNutricion::palabrasEnterasEnElPanel()
         semana[dia].sinValores = dia % 2;
     }
     d->nutrientes->mostrar(semana, objetivosDeReferencia());
+    // Shown behind the week's tab, the panel lays its rows out when its tab is chosen.
+    d->vistas->setCurrentIndex(1);
+    QCoreApplication::processEvents();
     PanelNutrientes* p = d->nutrientes;
     QVERIFY(p->isVisible());
     const QFontMetrics fm(p->font());

@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 namespace
@@ -85,7 +86,8 @@ void PanelNutrientes::mostrar(const TotalesSemana& semana, const Objetivos& obje
         mostrarFila(d, diasDeLaSemana().at(d), diasDeLaSemana().at(d), semana[d], objetivos);
     // The average says over how many days it is taken: only the days that hold items count.
     const int dias = diasPlanificados(semana);
-    const QString deDias = dias == 1 ? QStringLiteral("1 día") : QStringLiteral("%1 días").arg(dias);
+    const QString deDias =
+        dias == 1 ? QStringLiteral("1 día") : QStringLiteral("%1 días").arg(dias);
     mostrarFila(kFilaPromedio, QStringLiteral("Promedio\n") + deDias,
                 QStringLiteral("Promedio de ") + deDias, promedioDiario(semana), objetivos);
     for (int i = 0; i < kNutrientes; ++i) {
@@ -152,16 +154,24 @@ void PanelNutrientes::ponerCelda(int fila, int columna, const QString& texto,
     celda->setBackground(fondo.isValid() ? QBrush(fondo) : QBrush());
 }
 
-int PanelNutrientes::anchoTitulos() const
+int PanelNutrientes::anchoMinimo(int columna) const
 {
-    const QFontMetrics fm = horizontalHeader()->fontMetrics();
-    int titulo = 0;
-    for (int c = 0; c < kNutrientes; ++c) {
-        for (const QString& linea : horizontalHeaderItem(c)->text().split(QLatin1Char('\n')))
-            titulo = std::max(titulo, fm.horizontalAdvance(linea));
+    // A column holds its title and every word of its cells whole: a band's word is never cut.
+    static const QRegularExpression espacios(QStringLiteral("\\s+"));
+    constexpr int kMargenTitulo = 2;
+    const QFontMetrics titulos = horizontalHeader()->fontMetrics();
+    int ancho = 0;
+    for (const QString& linea : horizontalHeaderItem(columna)->text().split(QLatin1Char('\n')))
+        ancho = std::max(ancho, titulos.horizontalAdvance(linea) + kMargenTitulo);
+    const QFontMetrics fm = fontMetrics();
+    const int margen = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    for (int f = 0; f < rowCount(); ++f) {
+        if (const QTableWidgetItem* i = item(f, columna)) {
+            for (const QString& palabra : i->text().split(espacios, Qt::SkipEmptyParts))
+                ancho = std::max(ancho, fm.horizontalAdvance(palabra) + margen);
+        }
     }
-    constexpr int kMargen = 2;
-    return titulo + kMargen;
+    return ancho;
 }
 
 void PanelNutrientes::resizeEvent(QResizeEvent* e)
@@ -172,14 +182,42 @@ void PanelNutrientes::resizeEvent(QResizeEvent* e)
 
 // Every nutrient shares the panel's width, and every row its height, unless its cells need more
 // lines: then the rows take what their text needs and the panel scrolls.
+void PanelNutrientes::showEvent(QShowEvent* e)
+{
+    QTableWidget::showEvent(e);
+    repartir();
+}
+
 void PanelNutrientes::repartir()
 {
-    const auto columnas = [this](int ancho) {
-        const int parte = std::max(ancho / kNutrientes, anchoTitulos());
-        for (int c = 0; c < kNutrientes; ++c)
-            setColumnWidth(c, parte);
+    // Measuring every cell's lines is most of what showing a week costs: a panel behind another
+    // tab does it when it is shown.
+    if (!isVisible())
+        return;
+    std::array<int, kNutrientes> minimo{};
+    for (int c = 0; c < kNutrientes; ++c)
+        minimo[c] = anchoMinimo(c);
+    // The nutrients share the width; a column whose title or a word needs more takes what it
+    // needs and the others share the rest. Only when that is more than the panel has (a large
+    // font) does it scroll sideways.
+    const auto columnas = [this, &minimo](int ancho) {
+        int fijo = 0;
+        int libres = 0;
+        for (int c = 0; c < kNutrientes; ++c) {
+            if (minimo[c] > ancho / kNutrientes)
+                fijo += minimo[c];
+            else
+                ++libres;
+        }
+        const int comun = libres > 0 ? std::max(0, (ancho - fijo) / libres) : 0;
+        int usado = 0;
+        for (int c = 0; c < kNutrientes; ++c) {
+            setColumnWidth(c, std::max(minimo[c], comun));
+            usado += columnWidth(c);
+        }
         // The last column takes what the division leaves, so no band is left blank at the right.
-        setColumnWidth(kNutrientes - 1, std::max(parte, ancho - parte * (kNutrientes - 1)));
+        if (usado < ancho)
+            setColumnWidth(kNutrientes - 1, columnWidth(kNutrientes - 1) + ancho - usado);
     };
     const auto filas = [this](int alto) {
         int total = 0;
@@ -189,8 +227,8 @@ void PanelNutrientes::repartir()
         }
         return total;
     };
-    // The room the rows have, with no scroll bar.
-    const int ancho = width() - 2 * frameWidth() - verticalHeader()->width();
+    // The room the rows have, with no scroll bar, beside the row titles as their texts now need.
+    const int ancho = width() - 2 * frameWidth() - verticalHeader()->sizeHint().width();
     const int alto = height() - 2 * frameWidth() - horizontalHeader()->height();
     columnas(ancho);
     if (filas(alto) > alto) {

@@ -8,8 +8,9 @@
 
 // The week's nutrients: one row per day and one for the daily average of the planned days, one
 // column per nutrient, each value with its percentage of the daily target and the word its band
-// has for the nutrient's kind of target, on the band's colour. A day with items whose values are not known says so in its row caption, and its
-// values are marked as a part ("≥"): they count only the known items.
+// has for the nutrient's kind of target, on the band's colour. A day with items whose values are
+// not known says so in its row caption, and its values are marked as a part ("≥"): they count only
+// the known items.
 class PanelNutrientes : public QTableWidget
 {
     Q_OBJECT
@@ -27,10 +28,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
-    // The width that shows every nutrient's title whole.
-    int anchoTitulos() const;
+    // The width that shows a nutrient's title and every word of its cells whole.
+    int anchoMinimo(int columna) const;
     void mostrarFila(int fila, const QString& rotulo, const QString& nombreFila,
                      const TotalDia& total, const Objetivos& objetivos);
     void repartir();
