@@ -1,5 +1,6 @@
 #include "foods/almacen_alimentos.h"
 
+#include "database/nutrientes.h"
 #include "widgets/texto.h"
 
 #include <QSet>
@@ -17,39 +18,73 @@ const QString kSqlClavesLista = QStringLiteral(
     "SELECT a.id_al,a.anom FROM alimentos AS a INNER JOIN marcas AS m ON a.id_mar=m.id_mar");
 const QString kPorNombre = QStringLiteral("anom ASC");
 const QString kSqlLookup = QStringLiteral("SELECT a.id_al,a.anom FROM alimentos AS a");
-const QString kSqlInsertar = QStringLiteral(
-    "INSERT INTO alimentos(id_mar,anom,porc,grs,ene,cal,ch,azu,pro,gto,gsa,gpo,gmo,gtr,col,fib,"
-    "sod,pot,foto) VALUES(:IM,:NO,:POR,:GRS,:EN,:CA,:CH,:AZ,:PR,:GT,:GS,:GP,:GM,:GA,:CO,:FI,:SO,"
-    ":PO,:FO)");
-const QString kSqlActualizar = QStringLiteral(
-    "UPDATE alimentos SET id_mar=:IM,anom=:NO,porc=:POR,grs=:GRS,ene=:EN,cal=:CA,ch=:CH,azu=:AZ,"
-    "pro=:PR,gto=:GT,gsa=:GS,gpo=:GP,gmo=:GM,gtr=:GA,col=:CO,fib=:FI,sod=:SO,pot=:PO,foto=:FO "
-    "WHERE id_al=:ID");
+// Where each nutrient of the table lives in a food: a real member, or a whole one for those
+// the table keeps whole.
+struct Miembro {
+    double Alimento::*real = nullptr;
+    qint32 Alimento::*entero = nullptr;
+};
+const std::array<Miembro, kNutrientes>& miembros()
+{
+    static const std::array<Miembro, kNutrientes> m = [] {
+        std::array<Miembro, kNutrientes> t{};
+        const auto real = [&t](Nutriente n, double Alimento::*v) { t[indice(n)].real = v; };
+        const auto entero = [&t](Nutriente n, qint32 Alimento::*v) { t[indice(n)].entero = v; };
+        real(Nutriente::Kcal, &Alimento::cal);
+        entero(Nutriente::KJ, &Alimento::ene);
+        real(Nutriente::Carbohidratos, &Alimento::ch);
+        real(Nutriente::Azucares, &Alimento::azu);
+        real(Nutriente::Proteinas, &Alimento::pro);
+        real(Nutriente::Grasas, &Alimento::gto);
+        real(Nutriente::Saturadas, &Alimento::gsa);
+        real(Nutriente::Monoinsaturadas, &Alimento::gmo);
+        real(Nutriente::Poliinsaturadas, &Alimento::gpo);
+        real(Nutriente::Trans, &Alimento::gtr);
+        real(Nutriente::Colesterol, &Alimento::col);
+        real(Nutriente::Fibra, &Alimento::fib);
+        entero(Nutriente::Sodio, &Alimento::sod);
+        entero(Nutriente::Potasio, &Alimento::pot);
+        return t;
+    }();
+    return m;
+}
 
-// The real values of the nutrient set: column, parameter, member.
-struct Real {
-    const char* columna;
-    const char* parametro;
-    double Alimento::*valor;
-};
-constexpr Real kReales[] = {
-    {"grs", "GRS", &Alimento::grs}, {"cal", "CA", &Alimento::cal}, {"ch", "CH", &Alimento::ch},
-    {"azu", "AZ", &Alimento::azu},  {"pro", "PR", &Alimento::pro}, {"gto", "GT", &Alimento::gto},
-    {"gsa", "GS", &Alimento::gsa},  {"gpo", "GP", &Alimento::gpo}, {"gmo", "GM", &Alimento::gmo},
-    {"gtr", "GA", &Alimento::gtr},  {"col", "CO", &Alimento::col}, {"fib", "FI", &Alimento::fib},
-};
+// The columns a food's statements write, beside its nutrients', with their parameters.
+const QStringList kColumnas = {"id_mar", "anom", "porc", "grs"};
+const QStringList kParametrosFijos = {"IM", "NO", "POR", "GRS"};
 
-// The whole-number values: energy, sodium and potassium.
-struct Entero {
-    const char* columna;
-    const char* parametro;
-    qint32 Alimento::*valor;
-};
-constexpr Entero kEnteros[] = {
-    {"ene", "EN", &Alimento::ene},
-    {"sod", "SO", &Alimento::sod},
-    {"pot", "PO", &Alimento::pot},
-};
+QStringList columnasEscritas()
+{
+    return kColumnas + nutrientes::columnasAlimento(nutrientes::todos()) + QStringList{"foto"};
+}
+
+QStringList parametrosEscritos()
+{
+    QStringList p = kParametrosFijos;
+    for (Nutriente n : nutrientes::todos())
+        p << datosDe(n).parametro;
+    return p << QStringLiteral("FO");
+}
+
+QString sqlInsertar()
+{
+    QStringList valores;
+    for (const QString& p : parametrosEscritos())
+        valores << QLatin1Char(':') + p;
+    return QStringLiteral("INSERT INTO alimentos(%1) VALUES(%2)")
+        .arg(columnasEscritas().join(QLatin1Char(',')), valores.join(QLatin1Char(',')));
+}
+
+QString sqlActualizar()
+{
+    const QStringList columnas = columnasEscritas();
+    const QStringList parametros = parametrosEscritos();
+    QStringList asignaciones;
+    for (qsizetype i = 0; i < columnas.size(); ++i)
+        asignaciones << columnas[i] + QStringLiteral("=:") + parametros[i];
+    return QStringLiteral("UPDATE alimentos SET %1 WHERE id_al=:ID")
+        .arg(asignaciones.join(QLatin1Char(',')));
+}
 
 struct Orden {
     const char* entrada;
@@ -87,10 +122,14 @@ void ponerParametros(db::Query& q, const Alimento& a)
     q.paramInteger(QStringLiteral("IM"), a.idMarca);
     q.paramString(QStringLiteral("NO"), AlmacenAlimentos::nombreAlimento(a.nombre));
     q.paramString(QStringLiteral("POR"), AlmacenAlimentos::porcion(a.porcion));
-    for (const Real& r : kReales)
-        q.paramFloat(QString::fromLatin1(r.parametro), a.*r.valor);
-    for (const Entero& e : kEnteros)
-        q.paramInteger(QString::fromLatin1(e.parametro), a.*e.valor);
+    q.paramFloat(QStringLiteral("GRS"), a.grs);
+    for (Nutriente n : nutrientes::todos()) {
+        const Miembro& m = miembros()[indice(n)];
+        if (m.entero)
+            q.paramInteger(datosDe(n).parametro, a.*m.entero);
+        else
+            q.paramFloat(datosDe(n).parametro, a.*m.real);
+    }
     q.paramString(QStringLiteral("FO"), a.foto);
 }
 
@@ -103,10 +142,15 @@ Alimento leerAlimento(const db::Query& q)
     a.marca = campo("mnom").asString();
     a.nombre = campo("anom").asString();
     a.porcion = campo("porc").asString();
-    for (const Real& r : kReales)
-        a.*r.valor = campo(r.columna).asFloat();
-    for (const Entero& e : kEnteros)
-        a.*e.valor = campo(e.columna).asInteger();
+    a.grs = campo("grs").asFloat();
+    for (Nutriente n : nutrientes::todos()) {
+        const Miembro& m = miembros()[indice(n)];
+        const db::Field valor = q.fieldByName(datosDe(n).columnaAlimento);
+        if (m.entero)
+            a.*m.entero = valor.asInteger();
+        else
+            a.*m.real = valor.asFloat();
+    }
     a.foto = campo("foto").asString();
     return a;
 }
@@ -195,7 +239,7 @@ qint32 AlmacenAlimentos::insertar(const Alimento& a, const QList<Medida>& medida
 {
     db::Transaccion t(m_con);
     db::Query q(m_con);
-    q.setSQL(kSqlInsertar);
+    q.setSQL(sqlInsertar());
     ponerParametros(q, a);
     q.execSQL();
     const qint32 id = mayorClave(QStringLiteral("SELECT MAX(id_al) AS ULT FROM alimentos"));
@@ -208,7 +252,7 @@ void AlmacenAlimentos::actualizar(const Alimento& a, const QList<Medida>& medida
 {
     db::Transaccion t(m_con);
     db::Query q(m_con);
-    q.setSQL(kSqlActualizar);
+    q.setSQL(sqlActualizar());
     q.paramInteger(QStringLiteral("ID"), a.id);
     ponerParametros(q, a);
     q.execSQL();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/nutrientes.h"
 #include "database/query.h"
 #include "foods/unidades.h"
 
@@ -11,19 +12,20 @@
 namespace ingredientes
 {
 
-// The thirteen nutrient values a recipe carries (trans fats stay with the food).
-enum Nutriente { Ene, Cal, Ch, Azu, Pro, Col, Gto, Gsa, Gmo, Gpo, Fib, Sod, Pot, kNutrientes };
+// The nutrient values a recipe carries: those of the nutrient table its ingredients carry, in
+// the table's order (trans fats stay with the food).
+enum Nutriente { Cal, Ene, Ch, Azu, Pro, Gto, Gsa, Gmo, Gpo, Col, Fib, Sod, Pot, kNutrientes };
 using Valores = std::array<double, kNutrientes>;
+
+// The nutrient of the table at each position.
+::Nutriente deLaTabla(int n);
 
 // The column of alimentos and rtemp that holds each nutrient.
 const std::array<QString, kNutrientes>& columnas();
 
 // A value is read as its stored figure times this: cholesterol is kept in grams, as every value
 // of a food, and read in mg; the rest as they are kept.
-inline constexpr double escalaVista(int n)
-{
-    return n == Col ? 1000 : 1;
-}
+double escalaVista(int n);
 
 // The values of the query's current row, read from the columns named prefix + column ("t" reads
 // the scaled columns of the recipe load). NULL reads as 0.

@@ -412,9 +412,7 @@ QLayout* Tf_rec::crearTotales()
 void Tf_rec::ordenDeTeclado()
 {
     QList<QWidget*> orden = {rnom, lst_ing, can, uni, mu, b_add};
-    for (CajaNumero* c : cajasPanel())
-        orden << c;
-    orden << ilista << rnota << b_up << b_down << b_del << tca << tch << taz << tpr << tgt << tgs
+    orden << en << ca << ch << az << pr << co << gt << gs << gm << gp << fi << so << po << ilista << rnota << b_up << b_down << b_del << tca << tch << taz << tpr << tgt << tgs
           << tgm << tgp << tco << tso << tfi << tpo << b_pasos << cfoto << timg << b_save << b_imp;
     for (int i = 1; i < orden.size(); ++i)
         setTabOrder(orden[i - 1], orden[i]);
@@ -540,7 +538,7 @@ void Tf_rec::FormClose()
 
 std::array<CajaNumero*, ingredientes::kNutrientes> Tf_rec::cajasPanel() const
 {
-    return {en, ca, ch, az, pr, co, gt, gs, gm, gp, fi, so, po};
+    return {ca, en, ch, az, pr, gt, gs, gm, gp, co, fi, so, po};
 }
 
 void Tf_rec::mostrarValores(const Valores& v)
