@@ -26,6 +26,8 @@ enum class Nutriente {
     Potasio
 };
 constexpr int kNutrientes = 14;
+// A value of each nutrient, by position in the table.
+using Valores = std::array<double, kNutrientes>;
 
 // How a total is judged against its target.
 enum class TipoObjetivo {

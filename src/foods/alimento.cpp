@@ -431,17 +431,9 @@ void Tf_alim::recargarMarcas()
     m_almacen.listarMarcas(*qmarcas);
 }
 
-QList<std::pair<double Alimento::*, CajaNumero*>> Tf_alim::cajasReales() const
+std::array<CajaNumero*, kNutrientes> Tf_alim::cajasNutrientes() const
 {
-    return {{&Alimento::grs, can}, {&Alimento::cal, cal}, {&Alimento::ch, ch},
-            {&Alimento::azu, az},  {&Alimento::pro, pro}, {&Alimento::gto, gt},
-            {&Alimento::gsa, gs},  {&Alimento::gpo, gp},  {&Alimento::gmo, gm},
-            {&Alimento::gtr, gr},  {&Alimento::fib, fi}};
-}
-
-QList<std::pair<qint32 Alimento::*, CajaNumero*>> Tf_alim::cajasEnteras() const
-{
-    return {{&Alimento::ene, ene}, {&Alimento::sod, so}, {&Alimento::pot, po}};
+    return {cal, ene, ch, az, pro, gt, gs, gm, gp, gr, co, fi, so, po};
 }
 
 Alimento Tf_alim::formulario() const
@@ -452,13 +444,17 @@ Alimento Tf_alim::formulario() const
     a.marca = lst_marcas->currentText();
     a.nombre = nom->text();
     a.porcion = porc->text();
-    for (const auto& [valor, caja] : cajasReales())
-        a.*valor = caja->valorExacto();
-    for (const auto& [valor, caja] : cajasEnteras())
-        a.*valor = caja->asInteger();
+    a.grs = can->valorExacto();
+    const auto cajas = cajasNutrientes();
+    for (Nutriente n : nutrientes::todos()) {
+        const DatosNutriente& d = datosDe(n);
+        CajaNumero* caja = cajas[indice(n)];
+        a[n] = d.entero ? caja->asInteger() : caja->valorExacto() / d.porUnidad;
+    }
     // Cholesterol is kept in grams, as every value of a food, and shown and typed in mg: a value
     // left as it was shown goes back as it was stored.
-    a.col = co->value() == m_colesterol.mg ? m_colesterol.gramos : co->value() / kMgPorGramo;
+    a[Nutriente::Colesterol] =
+        co->value() == m_colesterol.mg ? m_colesterol.gramos : co->value() / kMgPorGramo;
     a.foto = ui::foto().arch_foto;
     return a;
 }
@@ -471,13 +467,20 @@ void Tf_alim::mostrar(const Alimento& a)
     idm->setValue(a.idMarca);
     lst_marcas->setTexto(a.marca);
     porc->setText(a.porcion);
-    // The energy first: setting the kcal then derives it from them, as typing them would.
-    for (const auto& [valor, caja] : cajasEnteras())
-        caja->setValue(a.*valor);
-    for (const auto& [valor, caja] : cajasReales())
-        caja->setValue(a.*valor);
-    co->setValue(a.col * kMgPorGramo);
-    m_colesterol = {a.col, co->value()};
+    // The whole numbers first, the energy in kJ among them: setting the kcal then derives it
+    // from them, as typing them would.
+    const auto cajas = cajasNutrientes();
+    for (Nutriente n : nutrientes::todos()) {
+        if (datosDe(n).entero)
+            cajas[indice(n)]->setValue(a[n]);
+    }
+    can->setValue(a.grs);
+    for (Nutriente n : nutrientes::todos()) {
+        const DatosNutriente& d = datosDe(n);
+        if (!d.entero)
+            cajas[indice(n)]->setValue(a[n] * d.porUnidad);
+    }
+    m_colesterol = {a[Nutriente::Colesterol], co->value()};
 }
 
 void Tf_alim::cargarAlimento(qint32 idAl)

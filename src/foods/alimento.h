@@ -132,9 +132,8 @@ private:
     // The food as the boxes hold it (committed values), with the photo in use.
     Alimento formulario() const;
     void mostrar(const Alimento& a);
-    // The number boxes the user can type into, with the member of Alimento each one holds.
-    QList<std::pair<double Alimento::*, CajaNumero*>> cajasReales() const;
-    QList<std::pair<qint32 Alimento::*, CajaNumero*>> cajasEnteras() const;
+    // The box of each nutrient, by position in the nutrient table.
+    std::array<CajaNumero*, kNutrientes> cajasNutrientes() const;
 
     AlmacenAlimentos m_almacen;
     // What the boxes held when the food was opened or last saved; unset until then.

@@ -1,6 +1,5 @@
 #include "foods/almacen_alimentos.h"
 
-#include "database/nutrientes.h"
 #include "widgets/texto.h"
 
 #include <QSet>
@@ -18,37 +17,6 @@ const QString kSqlClavesLista = QStringLiteral(
     "SELECT a.id_al,a.anom FROM alimentos AS a INNER JOIN marcas AS m ON a.id_mar=m.id_mar");
 const QString kPorNombre = QStringLiteral("anom ASC");
 const QString kSqlLookup = QStringLiteral("SELECT a.id_al,a.anom FROM alimentos AS a");
-// Where each nutrient of the table lives in a food: a real member, or a whole one for those
-// the table keeps whole.
-struct Miembro {
-    double Alimento::*real = nullptr;
-    qint32 Alimento::*entero = nullptr;
-};
-const std::array<Miembro, kNutrientes>& miembros()
-{
-    static const std::array<Miembro, kNutrientes> m = [] {
-        std::array<Miembro, kNutrientes> t{};
-        const auto real = [&t](Nutriente n, double Alimento::*v) { t[indice(n)].real = v; };
-        const auto entero = [&t](Nutriente n, qint32 Alimento::*v) { t[indice(n)].entero = v; };
-        real(Nutriente::Kcal, &Alimento::cal);
-        entero(Nutriente::KJ, &Alimento::ene);
-        real(Nutriente::Carbohidratos, &Alimento::ch);
-        real(Nutriente::Azucares, &Alimento::azu);
-        real(Nutriente::Proteinas, &Alimento::pro);
-        real(Nutriente::Grasas, &Alimento::gto);
-        real(Nutriente::Saturadas, &Alimento::gsa);
-        real(Nutriente::Monoinsaturadas, &Alimento::gmo);
-        real(Nutriente::Poliinsaturadas, &Alimento::gpo);
-        real(Nutriente::Trans, &Alimento::gtr);
-        real(Nutriente::Colesterol, &Alimento::col);
-        real(Nutriente::Fibra, &Alimento::fib);
-        entero(Nutriente::Sodio, &Alimento::sod);
-        entero(Nutriente::Potasio, &Alimento::pot);
-        return t;
-    }();
-    return m;
-}
-
 // The columns a food's statements write, beside its nutrients', with their parameters.
 const QStringList kColumnas = {"id_mar", "anom", "porc", "grs"};
 const QStringList kParametrosFijos = {"IM", "NO", "POR", "GRS"};
@@ -124,11 +92,11 @@ void ponerParametros(db::Query& q, const Alimento& a)
     q.paramString(QStringLiteral("POR"), AlmacenAlimentos::porcion(a.porcion));
     q.paramFloat(QStringLiteral("GRS"), a.grs);
     for (Nutriente n : nutrientes::todos()) {
-        const Miembro& m = miembros()[indice(n)];
-        if (m.entero)
-            q.paramInteger(datosDe(n).parametro, a.*m.entero);
+        const DatosNutriente& d = datosDe(n);
+        if (d.entero)
+            q.paramInteger(d.parametro, qRound(a[n]));
         else
-            q.paramFloat(datosDe(n).parametro, a.*m.real);
+            q.paramFloat(d.parametro, a[n]);
     }
     q.paramString(QStringLiteral("FO"), a.foto);
 }
@@ -144,12 +112,9 @@ Alimento leerAlimento(const db::Query& q)
     a.porcion = campo("porc").asString();
     a.grs = campo("grs").asFloat();
     for (Nutriente n : nutrientes::todos()) {
-        const Miembro& m = miembros()[indice(n)];
-        const db::Field valor = q.fieldByName(datosDe(n).columnaAlimento);
-        if (m.entero)
-            a.*m.entero = valor.asInteger();
-        else
-            a.*m.real = valor.asFloat();
+        const DatosNutriente& d = datosDe(n);
+        const db::Field valor = q.fieldByName(d.columnaAlimento);
+        a[n] = d.entero ? valor.asInteger() : valor.asFloat();
     }
     a.foto = campo("foto").asString();
     return a;

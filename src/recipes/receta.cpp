@@ -23,8 +23,6 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-using ingredientes::Valores;
-
 namespace
 {
 const QString kNueva = QStringLiteral("Cargando nueva Receta");
@@ -541,7 +539,7 @@ std::array<CajaNumero*, ingredientes::kNutrientes> Tf_rec::cajasPanel() const
     return {ca, en, ch, az, pr, gt, gs, gm, gp, co, fi, so, po};
 }
 
-void Tf_rec::mostrarValores(const Valores& v)
+void Tf_rec::mostrarValores(const ingredientes::Valores& v)
 {
     const auto cajas = cajasPanel();
     for (int i = 0; i < ingredientes::kNutrientes; ++i)
@@ -594,7 +592,7 @@ void Tf_rec::resetPanel()
         return;
     m_reseteando = true;
     can->setValue(0);
-    mostrarValores(Valores{});
+    mostrarValores(ingredientes::Valores{});
     ida->setValue(0);
     tap->clear();
     mu->setValue(0);
@@ -622,7 +620,7 @@ void Tf_rec::lst_ingEditingDone()
     can->setValue(g);
     ida->setValue(qings->fieldByName(QStringLiteral("id_al")).asInteger());
     tap->setText(qings->fieldByName(QStringLiteral("porc")).asString());
-    mostrarValores(g == 0 ? Valores{} : ingredientes::valoresDe(*qings));
+    mostrarValores(g == 0 ? ingredientes::Valores{} : ingredientes::valoresDe(*qings));
 }
 
 // Runs on every keystroke in the quantity box: it shows the values for what the box reads and
@@ -632,7 +630,7 @@ void Tf_rec::canChange()
     if (m_reseteando)
         return;
     if (!alimentoElegido()) {
-        mostrarValores(Valores{});
+        mostrarValores(ingredientes::Valores{});
         return;
     }
     // Adding an ingredient cleared the panel with its units; the food still named in the lookup
@@ -642,7 +640,7 @@ void Tf_rec::canChange()
     mostrarValores(valoresPara(can->currentValue() * pesoUnidad()));
 }
 
-Valores Tf_rec::valoresPara(double cantidad) const
+ingredientes::Valores Tf_rec::valoresPara(double cantidad) const
 {
     const double g = qings->fieldByName(QStringLiteral("grs")).asFloat();
     return ingredientes::escalar(ingredientes::valoresDe(*qings), cantidad, g);
