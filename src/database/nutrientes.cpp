@@ -16,15 +16,12 @@ namespace
 
 DatosNutriente dato(const char* columna, const char* objetivo, const char* parametro,
                     const char* nombre, const char* unidad, const char* abreviatura,
-                    TipoObjetivo tipo, double referencia)
+                    const char* encabezado, TipoObjetivo tipo, double referencia)
 {
-    DatosNutriente d{QString::fromLatin1(columna),
-                     QString::fromLatin1(objetivo),
-                     QString::fromLatin1(parametro),
-                     QString::fromUtf8(nombre),
-                     QString::fromUtf8(unidad),
-                     QString::fromUtf8(abreviatura),
-                     tipo};
+    DatosNutriente d{QString::fromLatin1(columna),   QString::fromLatin1(objetivo),
+                     QString::fromLatin1(parametro), QString::fromUtf8(nombre),
+                     QString::fromUtf8(unidad),      QString::fromUtf8(abreviatura),
+                     QString::fromUtf8(encabezado),  tipo};
     d.referencia = referencia;
     return d;
 }
@@ -32,20 +29,21 @@ DatosNutriente dato(const char* columna, const char* objetivo, const char* param
 std::array<DatosNutriente, kNutrientes> tabla()
 {
     std::array<DatosNutriente, kNutrientes> t = {{
-        dato("cal", "kcal", "CA", "Energía", "kcal", "Energía", TipoObjetivo::Rango, 2000),
-        dato("ene", "kj", "EN", "Energía", "kJ", "Energía", TipoObjetivo::Rango, 0),
-        dato("ch", "ch", "CH", "Hidratos de C.", "g", "Hidratos", TipoObjetivo::Rango, 260),
-        dato("azu", "azu", "AZ", "Azúcares", "g", "Azúcares", TipoObjetivo::Limite, 90),
-        dato("pro", "pro", "PR", "Proteínas", "g", "Proteínas", TipoObjetivo::Meta, 50),
-        dato("gto", "gto", "GT", "Grasas totales", "g", "Grasas", TipoObjetivo::Rango, 70),
-        dato("gsa", "gsa", "GS", "Saturadas", "g", "Saturadas", TipoObjetivo::Limite, 20),
-        dato("gmo", "gmo", "GM", "Monoinsaturadas", "g", "Monoins.", TipoObjetivo::Rango, 0),
-        dato("gpo", "gpo", "GP", "Poliinsaturadas", "g", "Poliins.", TipoObjetivo::Rango, 0),
-        dato("gtr", "gtr", "GA", "Grasas trans", "g", "Trans", TipoObjetivo::Limite, 0),
-        dato("col", "col", "CO", "Colesterol", "mg", "Colesterol", TipoObjetivo::Limite, 300),
-        dato("fib", "fib", "FI", "Fibra", "g", "Fibra", TipoObjetivo::Meta, 25),
-        dato("sod", "sod", "SO", "Sodio", "mg", "Sodio", TipoObjetivo::Limite, 2400),
-        dato("pot", "pot", "PO", "Potasio", "mg", "Potasio", TipoObjetivo::Meta, 2000),
+        dato("cal", "kcal", "CA", "Energía", "kcal", "Energía", "CAL", TipoObjetivo::Rango, 2000),
+        dato("ene", "kj", "EN", "Energía", "kJ", "Energía", "ENE", TipoObjetivo::Rango, 0),
+        dato("ch", "ch", "CH", "Hidratos de C.", "g", "Hidratos", "CH", TipoObjetivo::Rango, 260),
+        dato("azu", "azu", "AZ", "Azúcares", "g", "Azúcares", "AZU", TipoObjetivo::Limite, 90),
+        dato("pro", "pro", "PR", "Proteínas", "g", "Proteínas", "PRO", TipoObjetivo::Meta, 50),
+        dato("gto", "gto", "GT", "Grasas totales", "g", "Grasas", "GTO", TipoObjetivo::Rango, 70),
+        dato("gsa", "gsa", "GS", "Saturadas", "g", "Saturadas", "GSA", TipoObjetivo::Limite, 20),
+        dato("gmo", "gmo", "GM", "Monoinsaturadas", "g", "Monoins.", "GMO", TipoObjetivo::Rango, 0),
+        dato("gpo", "gpo", "GP", "Poliinsaturadas", "g", "Poliins.", "GPO", TipoObjetivo::Rango, 0),
+        dato("gtr", "gtr", "GA", "Grasas trans", "g", "Trans", "TRANS", TipoObjetivo::Limite, 0),
+        dato("col", "col", "CO", "Colesterol", "mg", "Colesterol", "COL mg", TipoObjetivo::Limite,
+             300),
+        dato("fib", "fib", "FI", "Fibra", "g", "Fibra", "FIB", TipoObjetivo::Meta, 25),
+        dato("sod", "sod", "SO", "Sodio", "mg", "Sodio", "SOD", TipoObjetivo::Limite, 2400),
+        dato("pot", "pot", "PO", "Potasio", "mg", "Potasio", "POT", TipoObjetivo::Meta, 2000),
     }};
     t[indice(Nutriente::Colesterol)].porUnidad = 1000;
     for (Nutriente n : {Nutriente::KJ, Nutriente::Sodio, Nutriente::Potasio})

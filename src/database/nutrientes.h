@@ -46,6 +46,7 @@ struct DatosNutriente {
     QString nombre;
     QString unidad;
     QString abreviatura; // for a narrow column heading
+    QString encabezado;  // the food list's column heading
     TipoObjetivo tipo;
     double porUnidad = 1;
     // A food keeps it as a whole number (energy in kJ, sodium, potassium); the rest with two
