@@ -252,7 +252,8 @@ void TestBaseDatos::cadaNutrienteTieneSuColumna()
     for (auto t = esperadas.cbegin(); t != esperadas.cend(); ++t) {
         QStringList columnas;
         const auto filas = db::directo::filas(
-            a.h(), QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(t.key()).toUtf8());
+            a.h(),
+            QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(t.key()).toUtf8());
         for (const QVariantList& f : filas)
             columnas << f.first().toString();
         for (const QString& c : t.value())

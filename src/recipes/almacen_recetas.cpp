@@ -378,26 +378,17 @@ std::optional<int> AlmacenRecetas::mover(qint32 idAl, int paso)
 
 ingredientes::Totales AlmacenRecetas::sumar() const
 {
+    QStringList sumas;
+    for (const QString& c : ingredientes::columnas())
+        sumas << QStringLiteral("SUM(%1) AS s%1").arg(c);
     db::Query q(m_con);
-    q.setSQL(QStringLiteral(
-        "SELECT SUM(cal) AS stca, SUM(ch) AS stch,SUM(azu) AS staz, SUM(pro) AS stpr, "
-        "SUM(gto) AS stgt, SUM(gsa) AS stgs,SUM(gmo) AS stgm, SUM(gpo) AS stgp, SUM(col) AS stco, "
-        "SUM(fib) AS stfi,SUM(sod) AS stso, SUM(pot) AS stpo FROM rtemp"));
+    q.setSQL(QStringLiteral("SELECT ") + sumas.join(QLatin1Char(',')) +
+             QStringLiteral(" FROM rtemp"));
     q.open();
-    auto real = [&q](const char* campo) { return q.fieldByName(campo).asFloat(); };
-    auto entera = [&q](const char* campo) { return q.fieldByName(campo).asInteger(); };
     ingredientes::Totales t;
-    t.cal = real("stca");
-    t.ch = real("stch");
-    t.azu = real("staz");
-    t.pro = real("stpr");
-    t.gto = real("stgt");
-    t.gsa = real("stgs");
-    t.gmo = real("stgm");
-    t.gpo = real("stgp");
-    t.col = real("stco");
-    t.fib = entera("stfi");
-    t.sod = entera("stso");
-    t.pot = entera("stpo");
+    for (int i = 0; i < ingredientes::kNutrientes; ++i) {
+        const db::Field suma = q.fieldByName(QLatin1Char('s') + ingredientes::columnas()[i]);
+        t.valores[i] = ingredientes::totalEntero(i) ? suma.asInteger() : suma.asFloat();
+    }
     return t;
 }

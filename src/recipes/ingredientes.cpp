@@ -65,6 +65,11 @@ const std::array<QString, kNutrientes>& columnas()
     return c;
 }
 
+bool totalEntero(int n)
+{
+    return datosDe(deLaTabla(n)).entero || n == Fib;
+}
+
 double escalaVista(int n)
 {
     return datosDe(deLaTabla(n)).porUnidad;

@@ -62,11 +62,14 @@ QString textoCantidad(const Fila& fila);
 // cucharadas" → "porciones de dos cucharadas").
 QString plural(const QString& medida);
 
-// The sums shown under the grid; fibre, sodium and potassium as whole numbers.
+// The sums shown under the grid, by position, in the unit the table keeps each nutrient in; the
+// nutrients the table keeps whole, and fibre, as whole numbers.
 struct Totales {
-    double cal = 0, ch = 0, azu = 0, pro = 0, gto = 0, gsa = 0, gmo = 0, gpo = 0, col = 0;
-    qint32 fib = 0, sod = 0, pot = 0;
+    Valores valores{};
+    double operator[](int n) const { return valores[n]; }
 };
+// True when the sums give the nutrient as a whole number.
+bool totalEntero(int n);
 
 // Positions are small numbers from 1; a recipe holds at most this many ingredients.
 inline constexpr int kMaxOrden = 255;

@@ -410,8 +410,9 @@ QLayout* Tf_rec::crearTotales()
 void Tf_rec::ordenDeTeclado()
 {
     QList<QWidget*> orden = {rnom, lst_ing, can, uni, mu, b_add};
-    orden << en << ca << ch << az << pr << co << gt << gs << gm << gp << fi << so << po << ilista << rnota << b_up << b_down << b_del << tca << tch << taz << tpr << tgt << tgs
-          << tgm << tgp << tco << tso << tfi << tpo << b_pasos << cfoto << timg << b_save << b_imp;
+    orden << en << ca << ch << az << pr << co << gt << gs << gm << gp << fi << so << po << ilista
+          << rnota << b_up << b_down << b_del << tca << tch << taz << tpr << tgt << tgs << tgm
+          << tgp << tco << tso << tfi << tpo << b_pasos << cfoto << timg << b_save << b_imp;
     for (int i = 1; i < orden.size(); ++i)
         setTabOrder(orden[i - 1], orden[i]);
 }
@@ -572,18 +573,12 @@ void Tf_rec::mostrarTabla(const ingredientes::Totales& t)
 {
     cin->setText(QString::number(qlista->recordCount()));
     m_siguiente = qlista->recordCount() + 1;
-    tca->setValue(t.cal);
-    tch->setValue(t.ch);
-    taz->setValue(t.azu);
-    tpr->setValue(t.pro);
-    tgt->setValue(t.gto);
-    tgs->setValue(t.gsa);
-    tgm->setValue(t.gmo);
-    tgp->setValue(t.gpo);
-    tco->setValue(t.col * ingredientes::escalaVista(ingredientes::Col));
-    tso->setValue(t.sod);
-    tfi->setValue(t.fib);
-    tpo->setValue(t.pot);
+    using namespace ingredientes;
+    const std::pair<CajaNumero*, int> cajas[] = {{tca, Cal}, {tch, Ch},  {taz, Azu}, {tpr, Pro},
+                                                 {tgt, Gto}, {tgs, Gsa}, {tgm, Gmo}, {tgp, Gpo},
+                                                 {tco, Col}, {tso, Sod}, {tfi, Fib}, {tpo, Pot}};
+    for (const auto& [caja, n] : cajas)
+        caja->setValue(t[n] * escalaVista(n));
 }
 
 void Tf_rec::resetPanel()
