@@ -74,6 +74,15 @@ const QList<Nutriente>& todos()
     return lista;
 }
 
+QList<Nutriente> conLosDemas(QList<Nutriente> ubicados)
+{
+    for (Nutriente n : todos()) {
+        if (!ubicados.contains(n))
+            ubicados << n;
+    }
+    return ubicados;
+}
+
 const QList<Nutriente>& deRecetas()
 {
     static const QList<Nutriente> lista = [] {

@@ -76,6 +76,9 @@ namespace nutrientes
 {
 // Every nutrient, in table order.
 const QList<Nutriente>& todos();
+// A view's own arrangement of nutrients followed by every other one of the table, in table order:
+// a nutrient added to the table shows in every view before the view gives it a place.
+QList<Nutriente> conLosDemas(QList<Nutriente> ubicados);
 // The nutrients a recipe's ingredients carry, in table order.
 const QList<Nutriente>& deRecetas();
 // The columns of the given nutrients in alimentos (and rtemp), or in objetivos.

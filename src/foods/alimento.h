@@ -54,6 +54,10 @@ public:
     CajaNumero* gr;
     CajaNumero* co;
     CajaNumero* po;
+    // The box of each nutrient, by position in the nutrient table; those the form does not place
+    // by name follow the others, in the order of the table.
+    std::array<CajaNumero*, kNutrientes> m_cajas{};
+    QList<CajaNumero*> m_cajasAgregadas;
 
     // Household measures: kept here until the food is saved, then stored with it.
     QListWidget* lmed;

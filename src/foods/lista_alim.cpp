@@ -84,14 +84,12 @@ QVector<Columna> columnasLista()
         {Nutriente::Potasio},
     };
     QList<Nutriente> ubicados;
-    for (const Lugar& l : lugares) {
-        columnas << columnaDe(l);
+    for (const Lugar& l : lugares)
         ubicados << l.nutriente;
-    }
-    // A nutrient the list does not place yet follows the others.
-    for (Nutriente n : nutrientes::todos()) {
-        if (!ubicados.contains(n))
-            columnas << columnaDe({n});
+    for (Nutriente n : nutrientes::conLosDemas(ubicados)) {
+        const auto lugar = std::find_if(lugares.begin(), lugares.end(),
+                                        [n](const Lugar& l) { return l.nutriente == n; });
+        columnas << columnaDe(lugar != lugares.end() ? *lugar : Lugar{n});
     }
     return columnas;
 }
