@@ -48,7 +48,6 @@ std::array<DatosNutriente, kNutrientes> tabla()
     t[indice(Nutriente::Colesterol)].porUnidad = 1000;
     for (Nutriente n : {Nutriente::KJ, Nutriente::Sodio, Nutriente::Potasio})
         t[indice(n)].entero = true;
-    t[indice(Nutriente::Trans)].enRecetas = false;
     return t;
 }
 
@@ -87,7 +86,7 @@ const QList<Nutriente>& deRecetas()
 {
     static const QList<Nutriente> lista = [] {
         QList<Nutriente> l = todos();
-        l.removeIf([](Nutriente n) { return !datosDe(n).enRecetas; });
+        l.removeIf([](Nutriente n) { return !enRecetas(n); });
         return l;
     }();
     return lista;

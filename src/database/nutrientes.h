@@ -29,6 +29,27 @@ constexpr int kNutrientes = 14;
 // A value of each nutrient, by position in the table.
 using Valores = std::array<double, kNutrientes>;
 
+// A recipe's ingredients carry every nutrient in rtemp but trans fat, which stays with the food.
+constexpr bool enRecetas(Nutriente n)
+{
+    return n != Nutriente::Trans;
+}
+// A nutrient's position among those recipes carry; for kNutrientes, how many they are.
+constexpr int posicionEnRecetas(int n)
+{
+    int p = 0;
+    for (int i = 0; i < n; ++i) {
+        if (enRecetas(static_cast<Nutriente>(i)))
+            ++p;
+    }
+    return p;
+}
+constexpr int posicionEnRecetas(Nutriente n)
+{
+    return posicionEnRecetas(static_cast<int>(n));
+}
+constexpr int kNutrientesDeRecetas = posicionEnRecetas(kNutrientes);
+
 // How a total is judged against its target.
 enum class TipoObjetivo {
     Meta,   // a goal to reach: short of it is the warning, past it is fine
@@ -52,8 +73,6 @@ struct DatosNutriente {
     // A food keeps it as a whole number (energy in kJ, sodium, potassium); the rest with two
     // decimals.
     bool entero = false;
-    // A recipe's ingredients carry it in rtemp (trans fat stays with the food).
-    bool enRecetas = true;
     // The daily reference intake for an adult, in `unidad`; 0 is none, and no default target.
     double referencia = 0;
 

@@ -14,7 +14,22 @@ namespace ingredientes
 
 // The nutrient values a recipe carries: those of the nutrient table its ingredients carry, in
 // the table's order (trans fats stay with the food).
-enum Nutriente { Cal, Ene, Ch, Azu, Pro, Gto, Gsa, Gmo, Gpo, Col, Fib, Sod, Pot, kNutrientes };
+enum Nutriente {
+    Cal = posicionEnRecetas(::Nutriente::Kcal),
+    Ene = posicionEnRecetas(::Nutriente::KJ),
+    Ch = posicionEnRecetas(::Nutriente::Carbohidratos),
+    Azu = posicionEnRecetas(::Nutriente::Azucares),
+    Pro = posicionEnRecetas(::Nutriente::Proteinas),
+    Gto = posicionEnRecetas(::Nutriente::Grasas),
+    Gsa = posicionEnRecetas(::Nutriente::Saturadas),
+    Gmo = posicionEnRecetas(::Nutriente::Monoinsaturadas),
+    Gpo = posicionEnRecetas(::Nutriente::Poliinsaturadas),
+    Col = posicionEnRecetas(::Nutriente::Colesterol),
+    Fib = posicionEnRecetas(::Nutriente::Fibra),
+    Sod = posicionEnRecetas(::Nutriente::Sodio),
+    Pot = posicionEnRecetas(::Nutriente::Potasio),
+    kNutrientes = kNutrientesDeRecetas
+};
 using Valores = std::array<double, kNutrientes>;
 
 // The nutrient of the table at each position.
