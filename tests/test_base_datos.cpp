@@ -248,7 +248,14 @@ void TestBaseDatos::cadaNutrienteTieneSuColumna()
         {QStringLiteral("rtemp"), nutrientes::columnasAlimento(nutrientes::deRecetas())},
         {QStringLiteral("objetivos"), nutrientes::columnasObjetivo()},
     };
-    QCOMPARE(nutrientes::columnasAlimento(nutrientes::todos()).size(), kNutrientes);
+    // A row left out or copied would bind two nutrients to one column or parameter.
+    QStringList parametros;
+    for (Nutriente n : nutrientes::todos())
+        parametros << datosDe(n).parametro;
+    for (const QStringList& nombres : esperadas.values() + QList<QStringList>{parametros}) {
+        QVERIFY(!nombres.contains(QString()));
+        QCOMPARE(QSet<QString>(nombres.begin(), nombres.end()).size(), nombres.size());
+    }
     for (auto t = esperadas.cbegin(); t != esperadas.cend(); ++t) {
         QStringList columnas;
         const auto filas = db::directo::filas(
