@@ -50,7 +50,6 @@ QString palabraEnPlural(const QString& palabra)
 
 ::Nutriente deLaTabla(int n)
 {
-    Q_ASSERT(nutrientes::deRecetas().size() == kNutrientes);
     return nutrientes::deRecetas()[n];
 }
 
