@@ -40,14 +40,13 @@ Alimento TestAlmacenAlimentos::completo()
     a.nombre = QStringLiteral("Limón verde ");
     a.porcion = QStringLiteral(" 1 Taza Grande");
     a.grs = 120.5;
-    a.ene = 126;
-    a.cal = 30.25;
     double valor = 1.5;
-    for (double* v :
-         {&a.ch, &a.azu, &a.pro, &a.gto, &a.gsa, &a.gpo, &a.gmo, &a.gtr, &a.col, &a.fib})
-        *v = valor++;
-    a.sod = 15;
-    a.pot = 99999999;
+    for (double& v : a.valores)
+        v = valor++;
+    a[Nutriente::KJ] = 126;
+    a[Nutriente::Kcal] = 30.25;
+    a[Nutriente::Sodio] = 15;
+    a[Nutriente::Potasio] = 99999999;
     a.foto = QStringLiteral("limon_verde.jpg");
     return a;
 }
@@ -124,8 +123,8 @@ void TestAlmacenAlimentos::alimentoIdaYVuelta()
     cambiado.idMarca = 99;
     cambiado.nombre = QStringLiteral("pera");
     cambiado.grs = 0;
-    cambiado.cal = 1000000;
-    cambiado.ene = 4184000;
+    cambiado[Nutriente::Kcal] = 1000000;
+    cambiado[Nutriente::KJ] = 4184000;
     cambiado.foto = QStringLiteral("sin_foto.jpg");
     almacen.actualizar(cambiado);
     cambiado.nombre = QStringLiteral("PERA");

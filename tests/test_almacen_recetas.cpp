@@ -111,7 +111,7 @@ void TestAlmacenRecetas::guardarNuevaYCargar()
     QCOMPARE(e.filas("SELECT uni, id_med, unom, ugrs, cant FROM rtemp ORDER BY nro"),
              QList<QVariantList>({{3, 7, "pechuga entera", 75.0, "2 pechugas enteras (150 g)"},
                                   {0, 0, "", 0.0, "33 g"}}));
-    QCOMPARE(a.sumar().cal, 685.8);
+    QCOMPARE(a.sumar()[ingredientes::Cal], 685.8);
 }
 
 void TestAlmacenRecetas::actualizar_data()
@@ -178,8 +178,8 @@ void TestAlmacenRecetas::cargarSinIngredientesOBorrada()
     QCOMPARE(c.pasos, QString());
     QCOMPARE(e.contar("rtemp"), 0);
     const ingredientes::Totales vacio = a.sumar();
-    QCOMPARE(vacio.cal, 0.0);
-    QCOMPARE(vacio.fib, 0);
+    QCOMPARE(vacio[ingredientes::Cal], 0.0);
+    QCOMPARE(vacio[ingredientes::Fib], 0.0);
 
     a.agregar(fila(1, 998, "SOBRA", 10));
     QVERIFY_THROWS_EXCEPTION(db::Error, a.cargar(id + 1));
@@ -225,8 +225,8 @@ void TestAlmacenRecetas::tablaDeTrabajo()
     QVERIFY(a.contiene(12));
     QVERIFY(!a.contiene(15));
     const ingredientes::Totales t = a.sumar();
-    QCOMPARE(t.cal, 120.5);
-    QCOMPARE(t.fib, 5); // 4,8 shows as a whole number
+    QCOMPARE(t[ingredientes::Cal], 120.5);
+    QCOMPARE(t[ingredientes::Fib], 5.0); // 4,8 shows as a whole number
 
     a.quitar(12);
     QCOMPARE(tabla(e), QStringList({"1 A", "2 C", "3 D"}));

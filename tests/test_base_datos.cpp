@@ -11,6 +11,7 @@
 #include "database/esquema.h"
 #include "database/fallos.h"
 #include "database/huella.h"
+#include "database/nutrientes.h"
 #include "database/query.h"
 #include "foods/almacen_alimentos.h"
 #include "maintenance/copia_seguridad.h"
@@ -137,6 +138,8 @@ private slots:
     void cleanup() { db::pruebas::desarmar(); }
 
     void actualizaLaVersion1SinTocarSusFilas();
+    void cadaNutrienteTieneSuColumna_data();
+    void cadaNutrienteTieneSuColumna();
     void actualizaLaVersion3SinTocarSusFilas();
     void actualizaLaVersion4SinTocarSusFilas();
     void actualizaLaVersion4ListaTodosLosAlimentos();
@@ -217,6 +220,55 @@ void TestBaseDatos::actualizaLaVersion1SinTocarSusFilas()
     });
     QCOMPARE(sinMarcasAgregadas(despues, antes), antes);
     QCOMPARE(a.valor(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+// Every table that carries nutrients holds a column for each nutrient of the table, in a new
+// database and in one brought up from version 1: a nutrient added without its upgrade fails here.
+void TestBaseDatos::cadaNutrienteTieneSuColumna_data()
+{
+    QTest::addColumn<bool>("desdeVersion1");
+    QTest::newRow("nueva") << false;
+    QTest::newRow("actualizada desde la versión 1") << true;
+}
+
+void TestBaseDatos::cadaNutrienteTieneSuColumna()
+{
+    QFETCH(bool, desdeVersion1);
+    QTemporaryDir d;
+    const QString ruta = rutaTemporal(d);
+    if (desdeVersion1) {
+        crearVersion1Poblada(ruta);
+        db::Conexion c;
+        c.setDatabase(ruta);
+        QVERIFY2(c.connect(), qPrintable(c.lastError()));
+    } else {
+        db::crearBaseDeDatos(ruta, db::Contenido::SoloTablas);
+    }
+    Archivo a(ruta);
+    QCOMPARE(a.valor(QStringLiteral("PRAGMA user_version")).toInt(), db::versionDelPrograma());
+    const QHash<QString, QStringList> esperadas = {
+        {QStringLiteral("alimentos"), nutrientes::columnasAlimento(nutrientes::todos())},
+        {QStringLiteral("rtemp"), nutrientes::columnasAlimento(nutrientes::deRecetas())},
+        {QStringLiteral("objetivos"), nutrientes::columnasObjetivo()},
+    };
+    // A row left out or copied would bind two nutrients to one column or parameter.
+    QStringList parametros;
+    for (Nutriente n : nutrientes::todos())
+        parametros << datosDe(n).parametro;
+    for (const QStringList& nombres : esperadas.values() + QList<QStringList>{parametros}) {
+        QVERIFY(!nombres.contains(QString()));
+        QCOMPARE(QSet<QString>(nombres.begin(), nombres.end()).size(), nombres.size());
+    }
+    for (auto t = esperadas.cbegin(); t != esperadas.cend(); ++t) {
+        QStringList columnas;
+        const auto filas = db::directo::filas(
+            a.h(),
+            QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(t.key()).toUtf8());
+        for (const QVariantList& f : filas)
+            columnas << f.first().toString();
+        for (const QString& c : t.value())
+            QVERIFY2(columnas.contains(c), qPrintable(t.key() + QStringLiteral(" sin ") + c));
+    }
 }
 
 // Version 4 gives the names' index the brand's key; a version-3 file keeps every row.

@@ -167,6 +167,8 @@ private slots:
     void baseViejaDeSoloLectura_data();
     void baseViejaDeSoloLectura();
     void objetivosGeneralesYDeUnaDieta();
+    void nutrientesNoUbicadosAlFinal_data();
+    void nutrientesNoUbicadosAlFinal();
     void bandasEnLosBordes_data();
     void bandasEnLosBordes();
     void panelSigueALaSemana();
@@ -348,6 +350,31 @@ void TestNutricion::objetivosGeneralesYDeUnaDieta()
     almacen.eliminar(propia);
     QCOMPARE(e.valor(QStringLiteral("SELECT group_concat(id_die) FROM objetivos")).toString(),
              QStringLiteral("0"));
+}
+
+// A view lists the nutrients it places in its own order, then every other one of the table: none
+// is left out, none shows twice.
+void TestNutricion::nutrientesNoUbicadosAlFinal_data()
+{
+    QTest::addColumn<QList<Nutriente>>("ubicados");
+    QTest::addColumn<QList<Nutriente>>("esperados");
+    QList<Nutriente> alReves = nutrientes::todos();
+    std::reverse(alReves.begin(), alReves.end());
+    QList<Nutriente> sinSodioNiKcal = nutrientes::todos();
+    sinSodioNiKcal.removeAll(Nutriente::Sodio);
+    sinSodioNiKcal.removeAll(Nutriente::Kcal);
+    QTest::newRow("ninguno") << QList<Nutriente>{} << nutrientes::todos();
+    QTest::newRow("dos") << QList<Nutriente>{Nutriente::Sodio, Nutriente::Kcal}
+                         << QList<Nutriente>{Nutriente::Sodio, Nutriente::Kcal} + sinSodioNiKcal;
+    QTest::newRow("todos en otro orden") << alReves << alReves;
+}
+
+void TestNutricion::nutrientesNoUbicadosAlFinal()
+{
+    QFETCH(QList<Nutriente>, ubicados);
+    QFETCH(QList<Nutriente>, esperados);
+    QCOMPARE(esperados.size(), kNutrientes);
+    QCOMPARE(nutrientes::conLosDemas(ubicados), esperados);
 }
 
 void TestNutricion::bandasEnLosBordes_data()

@@ -4,46 +4,6 @@
 
 #include <algorithm>
 
-const QString kFuenteObjetivos =
-    QStringLiteral("Ingestas de referencia para un adulto: Reglamento (UE) 1169/2011, anexo XIII "
-                   "(energía, grasas, saturadas, hidratos, azúcares, proteínas, sal como sodio, "
-                   "potasio); fibra: EFSA; colesterol: límite de uso común.");
-
-const DatosNutriente& datosDe(Nutriente n)
-{
-    static const std::array<DatosNutriente, kNutrientes> datos = {{
-        {QStringLiteral("cal"), QStringLiteral("kcal"), QStringLiteral("Energía"),
-         QStringLiteral("kcal"), QStringLiteral("Energía"), TipoObjetivo::Rango},
-        {QStringLiteral("ene"), QStringLiteral("kj"), QStringLiteral("Energía"),
-         QStringLiteral("kJ"), QStringLiteral("Energía"), TipoObjetivo::Rango},
-        {QStringLiteral("ch"), QStringLiteral("ch"), QStringLiteral("Hidratos de C."),
-         QStringLiteral("g"), QStringLiteral("Hidratos"), TipoObjetivo::Rango},
-        {QStringLiteral("azu"), QStringLiteral("azu"), QStringLiteral("Azúcares"),
-         QStringLiteral("g"), QStringLiteral("Azúcares"), TipoObjetivo::Limite},
-        {QStringLiteral("pro"), QStringLiteral("pro"), QStringLiteral("Proteínas"),
-         QStringLiteral("g"), QStringLiteral("Proteínas"), TipoObjetivo::Meta},
-        {QStringLiteral("gto"), QStringLiteral("gto"), QStringLiteral("Grasas totales"),
-         QStringLiteral("g"), QStringLiteral("Grasas"), TipoObjetivo::Rango},
-        {QStringLiteral("gsa"), QStringLiteral("gsa"), QStringLiteral("Saturadas"),
-         QStringLiteral("g"), QStringLiteral("Saturadas"), TipoObjetivo::Limite},
-        {QStringLiteral("gmo"), QStringLiteral("gmo"), QStringLiteral("Monoinsaturadas"),
-         QStringLiteral("g"), QStringLiteral("Monoinsat."), TipoObjetivo::Rango},
-        {QStringLiteral("gpo"), QStringLiteral("gpo"), QStringLiteral("Poliinsaturadas"),
-         QStringLiteral("g"), QStringLiteral("Poliinsat."), TipoObjetivo::Rango},
-        {QStringLiteral("gtr"), QStringLiteral("gtr"), QStringLiteral("Grasas trans"),
-         QStringLiteral("g"), QStringLiteral("Trans"), TipoObjetivo::Limite},
-        {QStringLiteral("col"), QStringLiteral("col"), QStringLiteral("Colesterol"),
-         QStringLiteral("mg"), QStringLiteral("Colesterol"), TipoObjetivo::Limite, 1000},
-        {QStringLiteral("fib"), QStringLiteral("fib"), QStringLiteral("Fibra"), QStringLiteral("g"),
-         QStringLiteral("Fibra"), TipoObjetivo::Meta},
-        {QStringLiteral("sod"), QStringLiteral("sod"), QStringLiteral("Sodio"),
-         QStringLiteral("mg"), QStringLiteral("Sodio"), TipoObjetivo::Limite},
-        {QStringLiteral("pot"), QStringLiteral("pot"), QStringLiteral("Potasio"),
-         QStringLiteral("mg"), QStringLiteral("Potasio"), TipoObjetivo::Meta},
-}};
-    return datos[static_cast<int>(n)];
-}
-
 int diasPlanificados(const TotalesSemana& semana)
 {
     return static_cast<int>(
@@ -80,17 +40,8 @@ const QStringList& diasDeLaSemana()
 Objetivos objetivosDeReferencia()
 {
     Objetivos o{};
-    const auto fijar = [&o](Nutriente n, double v) { o[static_cast<int>(n)] = v; };
-    fijar(Nutriente::Kcal, 2000);
-    fijar(Nutriente::Carbohidratos, 260);
-    fijar(Nutriente::Azucares, 90);
-    fijar(Nutriente::Proteinas, 50);
-    fijar(Nutriente::Grasas, 70);
-    fijar(Nutriente::Saturadas, 20);
-    fijar(Nutriente::Colesterol, 300);
-    fijar(Nutriente::Fibra, 25);
-    fijar(Nutriente::Sodio, 2400);
-    fijar(Nutriente::Potasio, 2000);
+    for (int i = 0; i < kNutrientes; ++i)
+        o[i] = datosDe(nutriente(i)).referencia;
     return conUnaEnergia(o);
 }
 

@@ -1,56 +1,11 @@
 #pragma once
 
+#include "database/nutrientes.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <optional>
-
-// The nutrients a planned week is counted in, in the order the totals show them.
-enum class Nutriente {
-    Kcal,
-    KJ,
-    Carbohidratos,
-    Azucares,
-    Proteinas,
-    Grasas,
-    Saturadas,
-    Monoinsaturadas,
-    Poliinsaturadas,
-    Trans,
-    Colesterol,
-    Fibra,
-    Sodio,
-    Potasio
-};
-constexpr int kNutrientes = 14;
-
-// How a total is judged against its target.
-enum class TipoObjetivo {
-    Meta,   // a goal to reach: short of it is the warning, past it is fine
-    Limite, // a limit not to pass: past it is the warning, short of it is fine
-    Rango,  // an amount to keep near: too little and too much are both warnings
-};
-
-// What names a nutrient: its column in alimentos and in objetivos, its caption and its unit, how
-// its target is judged. Totals and targets are in `unidad`; a food's column holds the value in
-// the unit of the food editor, which is `porUnidad` times smaller (cholesterol: grams kept, mg
-// shown and targeted).
-struct DatosNutriente {
-    QString columnaAlimento;
-    QString columnaObjetivo;
-    QString nombre;
-    QString unidad;
-    QString abreviatura; // for a narrow column heading
-    TipoObjetivo tipo;
-    double porUnidad = 1;
-};
-const DatosNutriente& datosDe(Nutriente n);
-inline Nutriente nutriente(int i)
-{
-    return static_cast<Nutriente>(i);
-}
-
-using Valores = std::array<double, kNutrientes>;
 
 // A day's totals, in each nutrient's unit. Items whose food or recipe is not known (saved before items knew it, or since
 // deleted) add only their stored kilocalories: every other value is then a part of the day's and
@@ -74,16 +29,10 @@ const QStringList& diasDeLaSemana();
 // Daily targets: a value of 0 is no target for that nutrient.
 using Objetivos = Valores;
 
-// The adult reference intakes of Regulation (EU) No 1169/2011, Annex XIII: Part B for energy
-// (2.000 kcal; kJ follow at 4,184 kJ per kcal, so both columns judge one energy), fat 70 g, saturates 20 g, carbohydrate 260 g, sugars 90 g, protein
-// 50 g, and salt 6 g, which is sodium 2.400 mg (salt = sodium x 2,5); Part A for potassium
-// 2.000 mg. Fibre 25 g is EFSA's adequate intake for adults; cholesterol 300 mg is the commonly
-// used daily limit. Mono-, polyunsaturated and trans fat have no reference: no target.
+// The reference intakes of the nutrient table: an adult's daily targets.
 Objetivos objetivosDeReferencia();
 // One energy target: the kJ are those of the kcal.
 Objetivos conUnaEnergia(Objetivos o);
-// Where the reference values come from, as the targets window and the README say it.
-extern const QString kFuenteObjetivos;
 
 // Kilojoules of a number of kilocalories, as the food editor derives them.
 constexpr double kKjPorKcal = 4.184;

@@ -183,49 +183,67 @@ QWidget* Tf_alim::crearTablaNutricional()
 
     struct Fila {
         CajaNumero*& caja;
-        bool decimal;
+        Nutriente nutriente;
         double maximo;
         QString rotulo;
         QString unidad;
         bool sangria;
     };
     const QString grs = QStringLiteral("grs");
+    const QString mg = QStringLiteral("mg");
     // Left column, then right column, each top to bottom.
     const Fila izquierda[] = {
-        {ene, false, kMaxKj, QStringLiteral("Energía"), QStringLiteral("Kjul"), false},
-        {cal, true, kMaxKcal, QStringLiteral("Calorías"), QStringLiteral("kcal"), false},
-        {ch, true, kMaxGramos, QStringLiteral("Carbohidratos"), grs, false},
-        {az, true, kMaxGramos, QStringLiteral("Azucares"), grs, true},
-        {pro, true, kMaxGramos, QStringLiteral("Proteinas"), grs, false},
-        {fi, true, kMaxGramos, QStringLiteral("Fibras"), grs, false},
-        {so, false, kMaxMg, QStringLiteral("Sodio"), QStringLiteral("mg"), false},
+        {ene, Nutriente::KJ, kMaxKj, QStringLiteral("Energía"), QStringLiteral("Kjul"), false},
+        {cal, Nutriente::Kcal, kMaxKcal, QStringLiteral("Calorías"), QStringLiteral("kcal"), false},
+        {ch, Nutriente::Carbohidratos, kMaxGramos, QStringLiteral("Carbohidratos"), grs, false},
+        {az, Nutriente::Azucares, kMaxGramos, QStringLiteral("Azucares"), grs, true},
+        {pro, Nutriente::Proteinas, kMaxGramos, QStringLiteral("Proteinas"), grs, false},
+        {fi, Nutriente::Fibra, kMaxGramos, QStringLiteral("Fibras"), grs, false},
+        {so, Nutriente::Sodio, kMaxMg, QStringLiteral("Sodio"), mg, false},
     };
     const Fila derecha[] = {
-        {gt, true, kMaxGramos, QStringLiteral("Grasas Totales"), grs, false},
-        {gs, true, kMaxGramos, QStringLiteral("Saturadas"), grs, true},
-        {gm, true, kMaxGramos, QStringLiteral("Monosaturadas"), grs, true},
-        {gp, true, kMaxGramos, QStringLiteral("Polisaturadas"), grs, true},
-        {gr, true, kMaxGramos, QStringLiteral("Grasas Trans"), grs, false},
-        {co, true, kMaxMg, QStringLiteral("Colesterol"), QStringLiteral("mg"), false},
-        {po, false, kMaxMg, QStringLiteral("Potasio"), QStringLiteral("mg"), false},
+        {gt, Nutriente::Grasas, kMaxGramos, QStringLiteral("Grasas Totales"), grs, false},
+        {gs, Nutriente::Saturadas, kMaxGramos, QStringLiteral("Saturadas"), grs, true},
+        {gm, Nutriente::Monoinsaturadas, kMaxGramos, QStringLiteral("Monosaturadas"), grs, true},
+        {gp, Nutriente::Poliinsaturadas, kMaxGramos, QStringLiteral("Polisaturadas"), grs, true},
+        {gr, Nutriente::Trans, kMaxGramos, QStringLiteral("Grasas Trans"), grs, false},
+        {co, Nutriente::Colesterol, kMaxMg, QStringLiteral("Colesterol"), mg, false},
+        {po, Nutriente::Potasio, kMaxMg, QStringLiteral("Potasio"), mg, false},
     };
-    auto poner = [&](const Fila& f, int fila, int columna) {
-        f.caja = f.decimal ? cajaDecimal(marco) : CajaNumero::entero(marco);
-        f.caja->setRango(0, f.maximo);
-        f.caja->setFixedWidth(medidas::largo(90));
-        QLabel* rotulo = rotular(f.caja, f.rotulo, marco);
+    auto poner = [&](CajaNumero*& caja, Nutriente n, double maximo, const QString& texto,
+                     const QString& unidad, bool sangria, int fila, int columna) {
+        caja = datosDe(n).entero ? CajaNumero::entero(marco) : cajaDecimal(marco);
+        caja->setRango(0, maximo);
+        caja->setFixedWidth(medidas::largo(90));
+        m_cajas[indice(n)] = caja;
+        QLabel* rotulo = rotular(caja, texto, marco);
         QFont fuente = rotulo->font();
         fuente.setBold(true);
         rotulo->setFont(fuente);
-        if (f.sangria)
+        if (sangria)
             rotulo->setIndent(20);
         g->addWidget(rotulo, fila, columna);
-        g->addWidget(f.caja, fila, columna + 1);
-        g->addWidget(new QLabel(f.unidad, marco), fila, columna + 2);
+        g->addWidget(caja, fila, columna + 1);
+        g->addWidget(new QLabel(unidad, marco), fila, columna + 2);
+    };
+    QList<Nutriente> ubicados;
+    const auto ponerFila = [&](const Fila& f, int fila, int columna) {
+        poner(f.caja, f.nutriente, f.maximo, f.rotulo, f.unidad, f.sangria, fila, columna);
+        ubicados << f.nutriente;
     };
     for (int i = 0; i < 7; ++i) {
-        poner(izquierda[i], i, 0);
-        poner(derecha[i], i, 4);
+        ponerFila(izquierda[i], i, 0);
+        ponerFila(derecha[i], i, 4);
+    }
+    // A nutrient the form does not place yet takes the next free place, with the table's name.
+    const QList<Nutriente> todos = nutrientes::conLosDemas(ubicados);
+    for (qsizetype i = ubicados.size(); i < todos.size(); ++i) {
+        const DatosNutriente& d = datosDe(todos[i]);
+        const int lugar = static_cast<int>(i - ubicados.size());
+        CajaNumero* agregada = nullptr;
+        poner(agregada, todos[i], d.unidad == mg ? kMaxMg : kMaxGramos, d.nombre, d.unidad, false,
+              7 + lugar / 2, lugar % 2 == 0 ? 0 : 4);
+        m_cajasAgregadas << agregada;
     }
     g->setColumnMinimumWidth(3, 30);
     // The energy follows the kcal box; it may be typed into but the keyboard passes it by.
@@ -286,10 +304,12 @@ QWidget* Tf_alim::crearMedidas()
 
 void Tf_alim::ordenTeclado()
 {
-    const QList<QWidget*> orden = {nom,        lst_marcas, b_madd,    porc,   can,   cal,   ch,
-                                   az,         pro,        fi,        so,     gt,    gs,    gm,
-                                   gp,         gr,         co,        po,     lmed,  mnom,  mgrs,
-                                   b_madd_med, b_mcambiar, b_mquitar, b_save, b_imp, cfoto, timg};
+    QList<QWidget*> orden = {nom, lst_marcas, b_madd, porc, can, cal, ch, az, pro, fi,
+                             so,  gt,         gs,     gm,   gp,  gr,  co, po};
+    for (CajaNumero* c : m_cajasAgregadas)
+        orden << c;
+    orden << lmed << mnom << mgrs << b_madd_med << b_mcambiar << b_mquitar << b_save << b_imp
+          << cfoto << timg;
     for (int i = 1; i < orden.size(); ++i)
         setTabOrder(orden.at(i - 1), orden.at(i));
     nom->setFocus();
@@ -428,17 +448,9 @@ void Tf_alim::recargarMarcas()
     m_almacen.listarMarcas(*qmarcas);
 }
 
-QList<std::pair<double Alimento::*, CajaNumero*>> Tf_alim::cajasReales() const
+std::array<CajaNumero*, kNutrientes> Tf_alim::cajasNutrientes() const
 {
-    return {{&Alimento::grs, can}, {&Alimento::cal, cal}, {&Alimento::ch, ch},
-            {&Alimento::azu, az},  {&Alimento::pro, pro}, {&Alimento::gto, gt},
-            {&Alimento::gsa, gs},  {&Alimento::gpo, gp},  {&Alimento::gmo, gm},
-            {&Alimento::gtr, gr},  {&Alimento::fib, fi}};
-}
-
-QList<std::pair<qint32 Alimento::*, CajaNumero*>> Tf_alim::cajasEnteras() const
-{
-    return {{&Alimento::ene, ene}, {&Alimento::sod, so}, {&Alimento::pot, po}};
+    return m_cajas;
 }
 
 Alimento Tf_alim::formulario() const
@@ -449,13 +461,17 @@ Alimento Tf_alim::formulario() const
     a.marca = lst_marcas->currentText();
     a.nombre = nom->text();
     a.porcion = porc->text();
-    for (const auto& [valor, caja] : cajasReales())
-        a.*valor = caja->valorExacto();
-    for (const auto& [valor, caja] : cajasEnteras())
-        a.*valor = caja->asInteger();
+    a.grs = can->valorExacto();
+    const auto cajas = cajasNutrientes();
+    for (Nutriente n : nutrientes::todos()) {
+        const DatosNutriente& d = datosDe(n);
+        CajaNumero* caja = cajas[indice(n)];
+        a[n] = d.entero ? caja->asInteger() : caja->valorExacto() / d.porUnidad;
+    }
     // Cholesterol is kept in grams, as every value of a food, and shown and typed in mg: a value
     // left as it was shown goes back as it was stored.
-    a.col = co->value() == m_colesterol.mg ? m_colesterol.gramos : co->value() / kMgPorGramo;
+    a[Nutriente::Colesterol] =
+        co->value() == m_colesterol.mg ? m_colesterol.gramos : co->value() / kMgPorGramo;
     a.foto = ui::foto().arch_foto;
     return a;
 }
@@ -468,13 +484,20 @@ void Tf_alim::mostrar(const Alimento& a)
     idm->setValue(a.idMarca);
     lst_marcas->setTexto(a.marca);
     porc->setText(a.porcion);
-    // The energy first: setting the kcal then derives it from them, as typing them would.
-    for (const auto& [valor, caja] : cajasEnteras())
-        caja->setValue(a.*valor);
-    for (const auto& [valor, caja] : cajasReales())
-        caja->setValue(a.*valor);
-    co->setValue(a.col * kMgPorGramo);
-    m_colesterol = {a.col, co->value()};
+    // The whole numbers first, the energy in kJ among them: setting the kcal then derives it
+    // from them, as typing them would.
+    const auto cajas = cajasNutrientes();
+    for (Nutriente n : nutrientes::todos()) {
+        if (datosDe(n).entero)
+            cajas[indice(n)]->setValue(a[n]);
+    }
+    can->setValue(a.grs);
+    for (Nutriente n : nutrientes::todos()) {
+        const DatosNutriente& d = datosDe(n);
+        if (!d.entero)
+            cajas[indice(n)]->setValue(a[n] * d.porUnidad);
+    }
+    m_colesterol = {a[Nutriente::Colesterol], co->value()};
 }
 
 void Tf_alim::ponerModo(Modo modo)

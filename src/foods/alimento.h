@@ -54,6 +54,10 @@ public:
     CajaNumero* gr;
     CajaNumero* co;
     CajaNumero* po;
+    // The box of each nutrient, by position in the nutrient table; those the form does not place
+    // by name follow the others, in the order of the table.
+    std::array<CajaNumero*, kNutrientes> m_cajas{};
+    QList<CajaNumero*> m_cajasAgregadas;
 
     // Household measures: kept here until the food is saved, then stored with it.
     QListWidget* lmed;
@@ -138,9 +142,8 @@ private:
     // The food as the boxes hold it (committed values), with the photo in use.
     Alimento formulario() const;
     void mostrar(const Alimento& a);
-    // The number boxes the user can type into, with the member of Alimento each one holds.
-    QList<std::pair<double Alimento::*, CajaNumero*>> cajasReales() const;
-    QList<std::pair<qint32 Alimento::*, CajaNumero*>> cajasEnteras() const;
+    // The box of each nutrient, by position in the nutrient table.
+    std::array<CajaNumero*, kNutrientes> cajasNutrientes() const;
 
     AlmacenAlimentos m_almacen;
     // An editor no opener put in a mode shows what it holds as saved.

@@ -17,39 +17,42 @@ const QString kSqlClavesLista = QStringLiteral(
     "SELECT a.id_al,a.anom FROM alimentos AS a INNER JOIN marcas AS m ON a.id_mar=m.id_mar");
 const QString kPorNombre = QStringLiteral("anom ASC");
 const QString kSqlLookup = QStringLiteral("SELECT a.id_al,a.anom FROM alimentos AS a");
-const QString kSqlInsertar = QStringLiteral(
-    "INSERT INTO alimentos(id_mar,anom,porc,grs,ene,cal,ch,azu,pro,gto,gsa,gpo,gmo,gtr,col,fib,"
-    "sod,pot,foto) VALUES(:IM,:NO,:POR,:GRS,:EN,:CA,:CH,:AZ,:PR,:GT,:GS,:GP,:GM,:GA,:CO,:FI,:SO,"
-    ":PO,:FO)");
-const QString kSqlActualizar = QStringLiteral(
-    "UPDATE alimentos SET id_mar=:IM,anom=:NO,porc=:POR,grs=:GRS,ene=:EN,cal=:CA,ch=:CH,azu=:AZ,"
-    "pro=:PR,gto=:GT,gsa=:GS,gpo=:GP,gmo=:GM,gtr=:GA,col=:CO,fib=:FI,sod=:SO,pot=:PO,foto=:FO "
-    "WHERE id_al=:ID");
+// The columns a food's statements write, beside its nutrients', with their parameters.
+const QStringList kColumnas = {"id_mar", "anom", "porc", "grs"};
+const QStringList kParametrosFijos = {"IM", "NO", "POR", "GRS"};
 
-// The real values of the nutrient set: column, parameter, member.
-struct Real {
-    const char* columna;
-    const char* parametro;
-    double Alimento::*valor;
-};
-constexpr Real kReales[] = {
-    {"grs", "GRS", &Alimento::grs}, {"cal", "CA", &Alimento::cal}, {"ch", "CH", &Alimento::ch},
-    {"azu", "AZ", &Alimento::azu},  {"pro", "PR", &Alimento::pro}, {"gto", "GT", &Alimento::gto},
-    {"gsa", "GS", &Alimento::gsa},  {"gpo", "GP", &Alimento::gpo}, {"gmo", "GM", &Alimento::gmo},
-    {"gtr", "GA", &Alimento::gtr},  {"col", "CO", &Alimento::col}, {"fib", "FI", &Alimento::fib},
-};
+QStringList columnasEscritas()
+{
+    return kColumnas + nutrientes::columnasAlimento(nutrientes::todos()) + QStringList{"foto"};
+}
 
-// The whole-number values: energy, sodium and potassium.
-struct Entero {
-    const char* columna;
-    const char* parametro;
-    qint32 Alimento::*valor;
-};
-constexpr Entero kEnteros[] = {
-    {"ene", "EN", &Alimento::ene},
-    {"sod", "SO", &Alimento::sod},
-    {"pot", "PO", &Alimento::pot},
-};
+QStringList parametrosEscritos()
+{
+    QStringList p = kParametrosFijos;
+    for (Nutriente n : nutrientes::todos())
+        p << datosDe(n).parametro;
+    return p << QStringLiteral("FO");
+}
+
+QString sqlInsertar()
+{
+    QStringList valores;
+    for (const QString& p : parametrosEscritos())
+        valores << QLatin1Char(':') + p;
+    return QStringLiteral("INSERT INTO alimentos(%1) VALUES(%2)")
+        .arg(columnasEscritas().join(QLatin1Char(',')), valores.join(QLatin1Char(',')));
+}
+
+QString sqlActualizar()
+{
+    const QStringList columnas = columnasEscritas();
+    const QStringList parametros = parametrosEscritos();
+    QStringList asignaciones;
+    for (qsizetype i = 0; i < columnas.size(); ++i)
+        asignaciones << columnas[i] + QStringLiteral("=:") + parametros[i];
+    return QStringLiteral("UPDATE alimentos SET %1 WHERE id_al=:ID")
+        .arg(asignaciones.join(QLatin1Char(',')));
+}
 
 struct Orden {
     const char* entrada;
@@ -87,10 +90,14 @@ void ponerParametros(db::Query& q, const Alimento& a)
     q.paramInteger(QStringLiteral("IM"), a.idMarca);
     q.paramString(QStringLiteral("NO"), AlmacenAlimentos::nombreAlimento(a.nombre));
     q.paramString(QStringLiteral("POR"), AlmacenAlimentos::porcion(a.porcion));
-    for (const Real& r : kReales)
-        q.paramFloat(QString::fromLatin1(r.parametro), a.*r.valor);
-    for (const Entero& e : kEnteros)
-        q.paramInteger(QString::fromLatin1(e.parametro), a.*e.valor);
+    q.paramFloat(QStringLiteral("GRS"), a.grs);
+    for (Nutriente n : nutrientes::todos()) {
+        const DatosNutriente& d = datosDe(n);
+        if (d.entero)
+            q.paramInteger(d.parametro, qRound(a[n]));
+        else
+            q.paramFloat(d.parametro, a[n]);
+    }
     q.paramString(QStringLiteral("FO"), a.foto);
 }
 
@@ -103,10 +110,12 @@ Alimento leerAlimento(const db::Query& q)
     a.marca = campo("mnom").asString();
     a.nombre = campo("anom").asString();
     a.porcion = campo("porc").asString();
-    for (const Real& r : kReales)
-        a.*r.valor = campo(r.columna).asFloat();
-    for (const Entero& e : kEnteros)
-        a.*e.valor = campo(e.columna).asInteger();
+    a.grs = campo("grs").asFloat();
+    for (Nutriente n : nutrientes::todos()) {
+        const DatosNutriente& d = datosDe(n);
+        const db::Field valor = q.fieldByName(d.columnaAlimento);
+        a[n] = d.entero ? valor.asInteger() : valor.asFloat();
+    }
     a.foto = campo("foto").asString();
     return a;
 }
@@ -195,7 +204,7 @@ qint32 AlmacenAlimentos::insertar(const Alimento& a, const QList<Medida>& medida
 {
     db::Transaccion t(m_con);
     db::Query q(m_con);
-    q.setSQL(kSqlInsertar);
+    q.setSQL(sqlInsertar());
     ponerParametros(q, a);
     q.execSQL();
     const qint32 id = mayorClave(QStringLiteral("SELECT MAX(id_al) AS ULT FROM alimentos"));
@@ -208,7 +217,7 @@ void AlmacenAlimentos::actualizar(const Alimento& a, const QList<Medida>& medida
 {
     db::Transaccion t(m_con);
     db::Query q(m_con);
-    q.setSQL(kSqlActualizar);
+    q.setSQL(sqlActualizar());
     q.paramInteger(QStringLiteral("ID"), a.id);
     ponerParametros(q, a);
     q.execSQL();

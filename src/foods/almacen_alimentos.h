@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/conexion.h"
+#include "database/nutrientes.h"
 #include "database/query.h"
 
 #include <QString>
@@ -14,12 +15,13 @@ struct Alimento {
     QString nombre;     // anom
     QString porcion;    // porc
     double grs = 0;     // the reference quantity every value below refers to
-    qint32 ene = 0;
-    double cal = 0, ch = 0, azu = 0, pro = 0, gto = 0, gsa = 0, gpo = 0, gmo = 0, gtr = 0, col = 0,
-           fib = 0;
-    qint32 sod = 0, pot = 0;
+    // Each nutrient in the unit the table keeps it in (cholesterol in grams); those the table
+    // keeps whole hold whole numbers.
+    Valores valores{};
     QString foto; // file name inside the photo folder
 
+    double& operator[](Nutriente n) { return valores[indice(n)]; }
+    double operator[](Nutriente n) const { return valores[indice(n)]; }
     bool operator==(const Alimento&) const = default;
 };
 

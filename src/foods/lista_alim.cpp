@@ -1,5 +1,6 @@
 #include "foods/lista_alim.h"
 
+#include "database/nutrientes.h"
 #include "foods/alimento.h"
 #include "reports/informe.h"
 #include "widgets/caja_numero.h"
@@ -30,39 +31,67 @@ Columna columna(const char* titulo, const char* campo, int ancho, Qt::Alignment 
                    Qt::AlignHCenter};
 }
 
-// Cholesterol is kept in grams and read in mg, as the food editor shows it.
-Columna miligramos(Columna c)
+// Where the list places a nutrient's column, and how it stands out.
+struct Lugar {
+    Nutriente nutriente;
+    QColor fondo = {};
+    bool negrita = false;
+    int ancho = 55;
+};
+
+// A nutrient's column as the table names it: its heading and column, whole numbers as they are
+// kept and the rest with two decimals, cholesterol read in mg.
+Columna columnaDe(const Lugar& lugar)
 {
-    c.escala = 1000;
+    const DatosNutriente& d = datosDe(lugar.nutriente);
+    Columna c{d.encabezado,
+              d.columnaAlimento,
+              lugar.ancho,
+              Qt::AlignRight,
+              d.entero ? QString() : QStringLiteral("#,0.00"),
+              lugar.fondo,
+              lugar.negrita,
+              Qt::AlignHCenter};
+    c.escala = d.porUnidad;
     return c;
 }
 
 QVector<Columna> columnasLista()
 {
-    const QString d2 = QStringLiteral("#,0.00");
     const auto der = Qt::AlignRight;
     const auto izq = Qt::AlignLeft;
-    return {
+    QVector<Columna> columnas = {
         columna("ID", "id_al", 40, der),
         columna("NOMBRE", "anom", 150, izq, kFormatoNombre),
         columna("PORCION", "porc", 150, izq),
         columna("Marca", "mnom", 100, izq, kFormatoNombre),
-        columna("GRS", "grs", 55, der, d2),
-        columna("ENE", "ene", 55, der),
-        columna("CAL", "cal", 55, der, d2, QColor(0xFF, 0xD8, 0xB0), true),
-        columna("CH", "ch", 55, der, d2, QColor(0xFF, 0xFF, 0xAA)),
-        columna("AZU", "azu", 55, der, d2),
-        columna("PRO", "pro", 55, der, d2),
-        miligramos(columna("COL mg", "col", 55, der, d2)),
-        columna("GTO", "gto", 55, der, d2, QColor(0xCA, 0xE4, 0xFF)),
-        columna("GSA", "gsa", 55, der, d2),
-        columna("GPO", "gpo", 55, der, d2),
-        columna("GMO", "gmo", 55, der, d2),
-        columna("TRANS", "gtr", 0, der, d2),
-        columna("FIB", "fib", 55, der, d2),
-        columna("SOD", "sod", 55, der, {}, QColor(0xDD, 0xDD, 0xEE)),
-        columna("POT", "pot", 55, der),
+        columna("GRS", "grs", 55, der, QStringLiteral("#,0.00")),
     };
+    const QList<Lugar> lugares = {
+        {Nutriente::KJ},
+        {Nutriente::Kcal, QColor(0xFF, 0xD8, 0xB0), true},
+        {Nutriente::Carbohidratos, QColor(0xFF, 0xFF, 0xAA)},
+        {Nutriente::Azucares},
+        {Nutriente::Proteinas},
+        {Nutriente::Colesterol},
+        {Nutriente::Grasas, QColor(0xCA, 0xE4, 0xFF)},
+        {Nutriente::Saturadas},
+        {Nutriente::Poliinsaturadas},
+        {Nutriente::Monoinsaturadas},
+        {Nutriente::Trans, {}, false, 0},
+        {Nutriente::Fibra},
+        {Nutriente::Sodio, QColor(0xDD, 0xDD, 0xEE)},
+        {Nutriente::Potasio},
+    };
+    QList<Nutriente> ubicados;
+    for (const Lugar& l : lugares)
+        ubicados << l.nutriente;
+    for (Nutriente n : nutrientes::conLosDemas(ubicados)) {
+        const auto lugar = std::find_if(lugares.begin(), lugares.end(),
+                                        [n](const Lugar& l) { return l.nutriente == n; });
+        columnas << columnaDe(lugar != lugares.end() ? *lugar : Lugar{n});
+    }
+    return columnas;
 }
 } // namespace
 

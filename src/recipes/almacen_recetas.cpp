@@ -4,29 +4,40 @@
 #include "widgets/formato.h"
 #include "widgets/texto.h"
 
-using ingredientes::kNutrientes;
-
 namespace
 {
 
 const QString kSqlPasos = QStringLiteral("SELECT pasos FROM rec_pasos WHERE id_rec=:IR");
 const QString kSqlOrden = QStringLiteral("UPDATE rtemp SET nro=:NR WHERE id_al=:ID");
 
-// Parameter of each nutrient in the insert into rtemp.
-const std::array<QString, kNutrientes> kParametros = {"EN", "CA", "CH", "AZ", "PR", "CO", "GT",
-                                                      "GS", "GM", "GP", "FI", "SO", "PO"};
-
 // The ingredients of a saved recipe with their values scaled to their quantities, computed by
 // the database from the foods' current values, and the unit each was entered in (%1: the unit
 // columns). A food whose reference quantity is 0 gives NULL, which reads as 0. Ordered by
 // position, so they come back in the order they were saved in.
-const QString kSqlCarga = QStringLiteral(
-    "SELECT d.id_al,a.anom,d.can,(d.can*a.ene/a.grs) AS tene,(d.can*a.cal/a.grs) AS tcal,"
-    "(d.can*a.ch/a.grs) AS tch,(d.can*a.azu/a.grs) AS tazu,(d.can*a.pro/a.grs) AS tpro,"
-    "(d.can*a.col/a.grs) AS tcol,(d.can*a.gto/a.grs) AS tgto,(d.can*a.gsa/a.grs) AS tgsa,"
-    "(d.can*a.gmo/a.grs) AS tgmo,(d.can*a.gpo/a.grs) AS tgpo,(d.can*a.fib/a.grs) AS tfib,"
-    "(d.can*a.sod/a.grs) AS tsod,(d.can*a.pot/a.grs) AS tpot,a.porc,%1 FROM rec_detalle AS d "
-    "INNER JOIN alimentos AS a ON a.id_al=d.id_al WHERE d.id_rec=:IR ORDER BY d.ord");
+QString sqlCarga()
+{
+    QString escalados;
+    for (const QString& c : ingredientes::columnas())
+        escalados += QStringLiteral("(d.can*a.%1/a.grs) AS t%1,").arg(c);
+    return QStringLiteral("SELECT d.id_al,a.anom,d.can,") + escalados +
+           QStringLiteral("a.porc,%1 FROM rec_detalle AS d INNER JOIN alimentos AS a ON "
+                          "a.id_al=d.id_al WHERE d.id_rec=:IR ORDER BY d.ord");
+}
+
+// The insert of a row into rtemp: its own columns, each nutrient's under the table's parameter.
+QString sqlInsertarFila()
+{
+    QStringList columnas = {"nro", "id_al", "anom", "grs"};
+    QStringList parametros = {":NR", ":ID", ":NO", ":GR"};
+    for (int i = 0; i < ingredientes::kNutrientes; ++i) {
+        columnas << ingredientes::columnas()[i];
+        parametros << QLatin1Char(':') + datosDe(ingredientes::deLaTabla(i)).parametro;
+    }
+    columnas << QStringList{"uni", "id_med", "unom", "ugrs", "cant"};
+    parametros << QStringList{":UN", ":MD", ":UM", ":UG", ":TX"};
+    return QStringLiteral("INSERT INTO rtemp(%1) VALUES(%2)")
+        .arg(columnas.join(QLatin1Char(',')), parametros.join(QLatin1Char(',')));
+}
 const QString kUnidadesGuardadas = QStringLiteral("d.uni,d.id_med,d.unom,d.ugrs");
 // A read-only file of an older version keeps no unit: its amounts are in grams (or ml).
 const QString kSinUnidades = QStringLiteral("0 AS uni,0 AS id_med,'' AS unom,0 AS ugrs");
@@ -91,12 +102,12 @@ RecetaCargada AlmacenRecetas::cargar(qint32 idRec)
     carga.pasos = leerUno(q).toString();
 
     db::Query leidos(m_con);
-    leidos.setSQL(kSqlCarga.arg(detalleConUnidades() ? kUnidadesGuardadas : kSinUnidades));
+    leidos.setSQL(sqlCarga().arg(detalleConUnidades() ? kUnidadesGuardadas : kSinUnidades));
     leidos.paramInteger(QStringLiteral("IR"), idRec);
     leidos.open();
     vaciarTabla();
-    std::array<int, kNutrientes> escalados{};
-    for (int i = 0; i < kNutrientes; ++i)
+    std::array<int, ingredientes::kNutrientes> escalados{};
+    for (int i = 0; i < ingredientes::kNutrientes; ++i)
         escalados[i] = leidos.fieldIndex(QStringLiteral("t") + ingredientes::columnas()[i]);
     for (int r = 0; r < leidos.recordCount(); ++r) {
         ingredientes::Fila fila;
@@ -104,7 +115,7 @@ RecetaCargada AlmacenRecetas::cargar(qint32 idRec)
         fila.idAl = leidos.value(r, 0).toInt();
         fila.anom = leidos.value(r, 1).toString();
         fila.grs = leidos.value(r, 2).toDouble();
-        for (int i = 0; i < kNutrientes; ++i)
+        for (int i = 0; i < ingredientes::kNutrientes; ++i)
             fila.valores[i] = leidos.value(r, escalados[i]).toDouble();
         fila.sodPotEnteros = false;
         const auto campo = [&](const char* nombre) {
@@ -296,10 +307,8 @@ ingredientes::Totales AlmacenRecetas::agregarYListar(const ingredientes::Fila& f
 void AlmacenRecetas::insertarFila(db::Query& q, const ingredientes::Fila& fila)
 {
     using namespace ingredientes;
-    q.setSQL(QStringLiteral(
-        "INSERT INTO rtemp(nro,id_al,anom,grs,ene,cal,ch,azu,pro,col,gto,gsa,gmo,gpo,fib,sod,pot,"
-        "uni,id_med,unom,ugrs,cant) VALUES(:NR,:ID,:NO,:GR,:EN,:CA,:CH,:AZ,:PR,:CO,:GT,:GS,:GM,:GP,"
-        ":FI,:SO,:PO,:UN,:MD,:UM,:UG,:TX)"));
+    static const QString sql = sqlInsertarFila();
+    q.setSQL(sql);
     q.paramSmallInt(QStringLiteral("NR"), static_cast<qint16>(fila.nro));
     q.paramInteger(QStringLiteral("ID"), fila.idAl);
     q.paramString(QStringLiteral("NO"), fila.anom);
@@ -309,12 +318,14 @@ void AlmacenRecetas::insertarFila(db::Query& q, const ingredientes::Fila& fila)
     q.paramString(QStringLiteral("UM"), fila.nombreUnidad);
     q.paramFloat(QStringLiteral("UG"), fila.grsUnidad);
     q.paramString(QStringLiteral("TX"), ingredientes::textoCantidad(fila));
-    for (int i = 0; i < kNutrientes; ++i) {
-        const bool entera = i == Ene || ((i == Sod || i == Pot) && fila.sodPotEnteros);
+    for (int i = 0; i < ingredientes::kNutrientes; ++i) {
+        const DatosNutriente& d = datosDe(deLaTabla(i));
+        // Energy is always whole; sodium and potassium are whole in rows added in the editor.
+        const bool entera = d.entero && (i == Ene || fila.sodPotEnteros);
         if (entera)
-            q.paramInteger(kParametros[i], static_cast<qint32>(fmt::roundToInt(fila.valores[i])));
+            q.paramInteger(d.parametro, static_cast<qint32>(fmt::roundToInt(fila.valores[i])));
         else
-            q.paramFloat(kParametros[i], fila.valores[i]);
+            q.paramFloat(d.parametro, fila.valores[i]);
     }
     q.execSQL();
 }
@@ -367,26 +378,17 @@ std::optional<int> AlmacenRecetas::mover(qint32 idAl, int paso)
 
 ingredientes::Totales AlmacenRecetas::sumar() const
 {
+    QStringList sumas;
+    for (const QString& c : ingredientes::columnas())
+        sumas << QStringLiteral("SUM(%1) AS s%1").arg(c);
     db::Query q(m_con);
-    q.setSQL(QStringLiteral(
-        "SELECT SUM(cal) AS stca, SUM(ch) AS stch,SUM(azu) AS staz, SUM(pro) AS stpr, "
-        "SUM(gto) AS stgt, SUM(gsa) AS stgs,SUM(gmo) AS stgm, SUM(gpo) AS stgp, SUM(col) AS stco, "
-        "SUM(fib) AS stfi,SUM(sod) AS stso, SUM(pot) AS stpo FROM rtemp"));
+    q.setSQL(QStringLiteral("SELECT ") + sumas.join(QLatin1Char(',')) +
+             QStringLiteral(" FROM rtemp"));
     q.open();
-    auto real = [&q](const char* campo) { return q.fieldByName(campo).asFloat(); };
-    auto entera = [&q](const char* campo) { return q.fieldByName(campo).asInteger(); };
     ingredientes::Totales t;
-    t.cal = real("stca");
-    t.ch = real("stch");
-    t.azu = real("staz");
-    t.pro = real("stpr");
-    t.gto = real("stgt");
-    t.gsa = real("stgs");
-    t.gmo = real("stgm");
-    t.gpo = real("stgp");
-    t.col = real("stco");
-    t.fib = entera("stfi");
-    t.sod = entera("stso");
-    t.pot = entera("stpo");
+    for (int i = 0; i < ingredientes::kNutrientes; ++i) {
+        const db::Field suma = q.fieldByName(QLatin1Char('s') + ingredientes::columnas()[i]);
+        t.valores[i] = ingredientes::totalEntero(i) ? suma.asInteger() : suma.asFloat();
+    }
     return t;
 }

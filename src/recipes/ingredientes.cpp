@@ -48,11 +48,30 @@ QString palabraEnPlural(const QString& palabra)
 
 } // namespace
 
+::Nutriente deLaTabla(int n)
+{
+    return nutrientes::deRecetas()[n];
+}
+
 const std::array<QString, kNutrientes>& columnas()
 {
-    static const std::array<QString, kNutrientes> c = {
-        "ene", "cal", "ch", "azu", "pro", "col", "gto", "gsa", "gmo", "gpo", "fib", "sod", "pot"};
+    static const std::array<QString, kNutrientes> c = [] {
+        std::array<QString, kNutrientes> t;
+        for (int i = 0; i < kNutrientes; ++i)
+            t[i] = datosDe(deLaTabla(i)).columnaAlimento;
+        return t;
+    }();
     return c;
+}
+
+bool totalEntero(int n)
+{
+    return datosDe(deLaTabla(n)).entero || n == Fib;
+}
+
+double escalaVista(int n)
+{
+    return datosDe(deLaTabla(n)).porUnidad;
 }
 
 Valores valoresDe(const db::Query& q, const QString& prefijo)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/nutrientes.h"
 #include "database/query.h"
 #include "foods/unidades.h"
 
@@ -11,19 +12,35 @@
 namespace ingredientes
 {
 
-// The thirteen nutrient values a recipe carries (trans fats stay with the food).
-enum Nutriente { Ene, Cal, Ch, Azu, Pro, Col, Gto, Gsa, Gmo, Gpo, Fib, Sod, Pot, kNutrientes };
+// The nutrient values a recipe carries: those of the nutrient table its ingredients carry, in
+// the table's order (trans fats stay with the food).
+enum Nutriente {
+    Cal = posicionEnRecetas(::Nutriente::Kcal),
+    Ene = posicionEnRecetas(::Nutriente::KJ),
+    Ch = posicionEnRecetas(::Nutriente::Carbohidratos),
+    Azu = posicionEnRecetas(::Nutriente::Azucares),
+    Pro = posicionEnRecetas(::Nutriente::Proteinas),
+    Gto = posicionEnRecetas(::Nutriente::Grasas),
+    Gsa = posicionEnRecetas(::Nutriente::Saturadas),
+    Gmo = posicionEnRecetas(::Nutriente::Monoinsaturadas),
+    Gpo = posicionEnRecetas(::Nutriente::Poliinsaturadas),
+    Col = posicionEnRecetas(::Nutriente::Colesterol),
+    Fib = posicionEnRecetas(::Nutriente::Fibra),
+    Sod = posicionEnRecetas(::Nutriente::Sodio),
+    Pot = posicionEnRecetas(::Nutriente::Potasio),
+    kNutrientes = kNutrientesDeRecetas
+};
 using Valores = std::array<double, kNutrientes>;
+
+// The nutrient of the table at each position.
+::Nutriente deLaTabla(int n);
 
 // The column of alimentos and rtemp that holds each nutrient.
 const std::array<QString, kNutrientes>& columnas();
 
 // A value is read as its stored figure times this: cholesterol is kept in grams, as every value
 // of a food, and read in mg; the rest as they are kept.
-inline constexpr double escalaVista(int n)
-{
-    return n == Col ? 1000 : 1;
-}
+double escalaVista(int n);
 
 // The values of the query's current row, read from the columns named prefix + column ("t" reads
 // the scaled columns of the recipe load). NULL reads as 0.
@@ -60,11 +77,14 @@ QString textoCantidad(const Fila& fila);
 // cucharadas" → "porciones de dos cucharadas").
 QString plural(const QString& medida);
 
-// The sums shown under the grid; fibre, sodium and potassium as whole numbers.
+// The sums shown under the grid, by position, in the unit the table keeps each nutrient in; the
+// nutrients the table keeps whole, and fibre, as whole numbers.
 struct Totales {
-    double cal = 0, ch = 0, azu = 0, pro = 0, gto = 0, gsa = 0, gmo = 0, gpo = 0, col = 0;
-    qint32 fib = 0, sod = 0, pot = 0;
+    Valores valores{};
+    double operator[](int n) const { return valores[n]; }
 };
+// True when the sums give the nutrient as a whole number.
+bool totalEntero(int n);
 
 // Positions are small numbers from 1; a recipe holds at most this many ingredients.
 inline constexpr int kMaxOrden = 255;

@@ -23,8 +23,6 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-using ingredientes::Valores;
-
 namespace
 {
 const QString kNueva = QStringLiteral("Cargando nueva Receta");
@@ -249,6 +247,24 @@ QWidget* Tf_rec::crearPanel()
     // Room for values this version does not compute: they always show 0.
     for (CajaNumero* c : {cl, o3, o9, o11, o12, o10, o13})
         c->setEnabled(false);
+    {
+        using namespace ingredientes;
+        const std::pair<CajaNumero*, int> nombradas[] = {
+            {ca, Cal}, {en, Ene}, {ch, Ch},  {az, Azu}, {pr, Pro}, {gt, Gto}, {gs, Gsa},
+            {gm, Gmo}, {gp, Gpo}, {co, Col}, {fi, Fib}, {so, Sod}, {po, Pot}};
+        for (const auto& [caja, n] : nombradas)
+            m_cajasPanel[n] = caja;
+    }
+    // A nutrient the panel does not place yet takes a place below the others.
+    for (int i = 0; i < ingredientes::kNutrientes; ++i) {
+        if (m_cajasPanel[i])
+            continue;
+        const DatosNutriente& d = datosDe(ingredientes::deLaTabla(i));
+        const int lugar = static_cast<int>(m_panelAgregadas.size());
+        m_cajasPanel[i] = cajaValor(grilla, 4 + lugar / 5, lugar % 5,
+                                    d.nombre + QStringLiteral(":"), d.decimales());
+        m_panelAgregadas << m_cajasPanel[i];
+    }
 
     auto* lay = new QVBoxLayout(panel);
     lay->setContentsMargins(5, 3, 5, 4);
@@ -383,6 +399,24 @@ QLayout* Tf_rec::crearTotales()
     tso = total(g3, 1, QStringLiteral("Sodio:"), 0, "maroon");
     tfi = total(g3, 2, QStringLiteral("Fibra:"), 0, "black");
     tpo = total(g3, 3, QStringLiteral("Potasio:"), 0, "black");
+    {
+        using namespace ingredientes;
+        const std::pair<CajaNumero*, int> nombradas[] = {
+            {tca, Cal}, {tch, Ch},  {taz, Azu}, {tpr, Pro}, {tgt, Gto}, {tgs, Gsa},
+            {tgm, Gmo}, {tgp, Gpo}, {tco, Col}, {tso, Sod}, {tfi, Fib}, {tpo, Pot}};
+        for (const auto& [caja, n] : nombradas)
+            m_cajasTotales[n] = caja;
+    }
+    // The energy in kJ has no total; a nutrient the totals do not place yet follows the others.
+    for (int i = 0; i < ingredientes::kNutrientes; ++i) {
+        if (m_cajasTotales[i] || i == ingredientes::Ene)
+            continue;
+        const DatosNutriente& d = datosDe(ingredientes::deLaTabla(i));
+        const int fila = 4 + static_cast<int>(m_totalesAgregadas.size());
+        m_cajasTotales[i] = total(g3, fila, d.nombre + QStringLiteral(":"),
+                                  ingredientes::totalEntero(i) ? 0 : 2, "black");
+        m_totalesAgregadas << m_cajasTotales[i];
+    }
 
     b_pasos = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                               QStringLiteral("Paso a Paso"), this);
@@ -412,10 +446,14 @@ QLayout* Tf_rec::crearTotales()
 void Tf_rec::ordenDeTeclado()
 {
     QList<QWidget*> orden = {rnom, lst_ing, can, uni, mu, b_add};
-    for (CajaNumero* c : cajasPanel())
+    orden << en << ca << ch << az << pr << co << gt << gs << gm << gp << fi << so << po;
+    for (CajaNumero* c : m_panelAgregadas)
         orden << c;
     orden << ilista << rnota << b_up << b_down << b_del << tca << tch << taz << tpr << tgt << tgs
-          << tgm << tgp << tco << tso << tfi << tpo << b_pasos << cfoto << timg << b_save << b_imp;
+          << tgm << tgp << tco << tso << tfi << tpo;
+    for (CajaNumero* c : m_totalesAgregadas)
+        orden << c;
+    orden << b_pasos << cfoto << timg << b_save << b_imp;
     for (int i = 1; i < orden.size(); ++i)
         setTabOrder(orden[i - 1], orden[i]);
 }
@@ -546,10 +584,10 @@ void Tf_rec::FormClose()
 
 std::array<CajaNumero*, ingredientes::kNutrientes> Tf_rec::cajasPanel() const
 {
-    return {en, ca, ch, az, pr, co, gt, gs, gm, gp, fi, so, po};
+    return m_cajasPanel;
 }
 
-void Tf_rec::mostrarValores(const Valores& v)
+void Tf_rec::mostrarValores(const ingredientes::Valores& v)
 {
     const auto cajas = cajasPanel();
     for (int i = 0; i < ingredientes::kNutrientes; ++i)
@@ -582,18 +620,10 @@ void Tf_rec::mostrarTabla(const ingredientes::Totales& t)
 {
     cin->setText(QString::number(qlista->recordCount()));
     m_siguiente = qlista->recordCount() + 1;
-    tca->setValue(t.cal);
-    tch->setValue(t.ch);
-    taz->setValue(t.azu);
-    tpr->setValue(t.pro);
-    tgt->setValue(t.gto);
-    tgs->setValue(t.gsa);
-    tgm->setValue(t.gmo);
-    tgp->setValue(t.gpo);
-    tco->setValue(t.col * ingredientes::escalaVista(ingredientes::Col));
-    tso->setValue(t.sod);
-    tfi->setValue(t.fib);
-    tpo->setValue(t.pot);
+    for (int i = 0; i < ingredientes::kNutrientes; ++i) {
+        if (m_cajasTotales[i])
+            m_cajasTotales[i]->setValue(t[i] * ingredientes::escalaVista(i));
+    }
 }
 
 void Tf_rec::resetPanel()
@@ -602,7 +632,7 @@ void Tf_rec::resetPanel()
         return;
     m_reseteando = true;
     can->setValue(0);
-    mostrarValores(Valores{});
+    mostrarValores(ingredientes::Valores{});
     ida->setValue(0);
     tap->clear();
     mu->setValue(0);
@@ -630,7 +660,7 @@ void Tf_rec::lst_ingEditingDone()
     can->setValue(g);
     ida->setValue(qings->fieldByName(QStringLiteral("id_al")).asInteger());
     tap->setText(qings->fieldByName(QStringLiteral("porc")).asString());
-    mostrarValores(g == 0 ? Valores{} : ingredientes::valoresDe(*qings));
+    mostrarValores(g == 0 ? ingredientes::Valores{} : ingredientes::valoresDe(*qings));
 }
 
 // Runs on every keystroke in the quantity box: it shows the values for what the box reads and
@@ -640,7 +670,7 @@ void Tf_rec::canChange()
     if (m_reseteando)
         return;
     if (!alimentoElegido()) {
-        mostrarValores(Valores{});
+        mostrarValores(ingredientes::Valores{});
         return;
     }
     // Adding an ingredient cleared the panel with its units; the food still named in the lookup
@@ -650,7 +680,7 @@ void Tf_rec::canChange()
     mostrarValores(valoresPara(can->currentValue() * pesoUnidad()));
 }
 
-Valores Tf_rec::valoresPara(double cantidad) const
+ingredientes::Valores Tf_rec::valoresPara(double cantidad) const
 {
     const double g = qings->fieldByName(QStringLiteral("grs")).asFloat();
     return ingredientes::escalar(ingredientes::valoresDe(*qings), cantidad, g);

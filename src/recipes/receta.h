@@ -66,6 +66,12 @@ public:
 
     // Totals.
     CajaNumero *tca, *tch, *taz, *tpr, *tgt, *tgs, *tgm, *tgp, *tco, *tso, *tfi, *tpo;
+    // The ingredient's box and the total's box of each nutrient a recipe carries, by position;
+    // those the editor does not place by name follow the others.
+    std::array<CajaNumero*, ingredientes::kNutrientes> m_cajasPanel{};
+    std::array<CajaNumero*, ingredientes::kNutrientes> m_cajasTotales{};
+    QList<CajaNumero*> m_panelAgregadas;
+    QList<CajaNumero*> m_totalesAgregadas;
 
     QPushButton* b_pasos;
     QPushButton* b_save;

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+// The one list of the nutrients the program knows: where each is stored, how it is named and
+// shown, and how a day's total of it is judged. Every column list, grid, box and target is built
+// from it, so a nutrient is added here and in an upgrade that gives the tables its column.
+
+// The nutrients, in the order the totals and targets show them.
+enum class Nutriente {
+    Kcal,
+    KJ,
+    Carbohidratos,
+    Azucares,
+    Proteinas,
+    Grasas,
+    Saturadas,
+    Monoinsaturadas,
+    Poliinsaturadas,
+    Trans,
+    Colesterol,
+    Fibra,
+    Sodio,
+    Potasio
+};
+constexpr int kNutrientes = 14;
+// A value of each nutrient, by position in the table.
+using Valores = std::array<double, kNutrientes>;
+
+// A recipe's ingredients carry every nutrient in rtemp but trans fat, which stays with the food.
+constexpr bool enRecetas(Nutriente n)
+{
+    return n != Nutriente::Trans;
+}
+// A nutrient's position among those recipes carry; for kNutrientes, how many they are.
+constexpr int posicionEnRecetas(int n)
+{
+    int p = 0;
+    for (int i = 0; i < n; ++i) {
+        if (enRecetas(static_cast<Nutriente>(i)))
+            ++p;
+    }
+    return p;
+}
+constexpr int posicionEnRecetas(Nutriente n)
+{
+    return posicionEnRecetas(static_cast<int>(n));
+}
+constexpr int kNutrientesDeRecetas = posicionEnRecetas(kNutrientes);
+
+// How a total is judged against its target.
+enum class TipoObjetivo {
+    Meta,   // a goal to reach: short of it is the warning, past it is fine
+    Limite, // a limit not to pass: past it is the warning, short of it is fine
+    Rango,  // an amount to keep near: too little and too much are both warnings
+};
+
+// What names a nutrient. Totals and targets are in `unidad`; a food's column holds the value in
+// the unit it is stored in, which is `porUnidad` times smaller (cholesterol: grams kept, mg shown
+// and targeted).
+struct DatosNutriente {
+    QString columnaAlimento; // in alimentos, and in rtemp when recipes carry it
+    QString columnaObjetivo; // in objetivos
+    QString parametro;       // the parameter a statement binds its value to
+    QString nombre;
+    QString unidad;
+    QString abreviatura; // for a narrow column heading
+    QString encabezado;  // the food list's column heading
+    TipoObjetivo tipo;
+    double porUnidad = 1;
+    // A food keeps it as a whole number (energy in kJ, sodium, potassium); the rest with two
+    // decimals.
+    bool entero = false;
+    // The daily reference intake for an adult, in `unidad`; 0 is none, and no default target.
+    double referencia = 0;
+
+    int decimales() const { return entero ? 0 : 2; }
+};
+const DatosNutriente& datosDe(Nutriente n);
+inline Nutriente nutriente(int i)
+{
+    return static_cast<Nutriente>(i);
+}
+inline int indice(Nutriente n)
+{
+    return static_cast<int>(n);
+}
+
+// Where the reference values come from, as the targets window and the README say it.
+extern const QString kFuenteObjetivos;
+
+namespace nutrientes
+{
+// Every nutrient, in table order.
+const QList<Nutriente>& todos();
+// A view's own arrangement of nutrients followed by every other one of the table, in table order:
+// a nutrient added to the table shows in every view before the view gives it a place.
+QList<Nutriente> conLosDemas(QList<Nutriente> ubicados);
+// The nutrients a recipe's ingredients carry, in table order.
+const QList<Nutriente>& deRecetas();
+// The columns of the given nutrients in alimentos (and rtemp), or in objetivos.
+QStringList columnasAlimento(const QList<Nutriente>& lista);
+QStringList columnasObjetivo();
+} // namespace nutrientes
