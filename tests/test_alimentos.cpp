@@ -13,8 +13,8 @@
 #include <QAccessible>
 #include <QDir>
 #include <QGridLayout>
-#include <QLabel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QStyledItemDelegate>
 #include <QtTest>
 
@@ -877,8 +877,8 @@ void TestAlimentos::abrirAlimentoLlenaCadaCaja()
     QCOMPARE(textos, (QStringList{"MANZANA", "ANDINA", "1 unidad", "1.234,50", "1,11"}));
     // The stored energy (1) gives way to the one derived from the kcal; 2.225 shows as 2,22; the
     // cholesterol's 9 g show as 9.000 mg.
-    const QList<double> esperados = {
-        7, double(marca), 1234.5, 418, 100, 1.11, 2.22, 3, 4, 5, 6, 7, 8, 9000, 10, 11, 12};
+    const QList<double> esperados = {7, double(marca), 1234.5, 418, 100, 1.11, 2.22, 3, 4, 5, 6, 7,
+                                     8, 9000,          10,     11,  12};
     QCOMPARE(valores, esperados);
     QCOMPARE(f_main->fotoCompartida.dir_fotos, e.carpeta() + QStringLiteral("pics/"));
     QCOMPARE(f_main->fotoCompartida.arch_foto, QStringLiteral("manzana.jpg"));
@@ -911,8 +911,8 @@ void TestAlimentos::colesterolEnMiligramos()
     QFETCH(QString, tecleado);
     QFETCH(double, gramos);
     Entorno e(db::Contenido::ConCatalogo);
-    const auto leido = e.filas(
-        QStringLiteral("SELECT id_al, col FROM alimentos WHERE anom = '%1'").arg(alimento));
+    const auto leido =
+        e.filas(QStringLiteral("SELECT id_al, col FROM alimentos WHERE anom = '%1'").arg(alimento));
     QCOMPARE(leido.size(), 1);
     const int id = leido[0][0].toInt();
     const double guardado = leido[0][1].toDouble();
@@ -934,9 +934,9 @@ void TestAlimentos::colesterolEnMiligramos()
     }
     ed->b_saveClick();
     QCOMPARE(e.dialogos.ultimo(), QStringLiteral("El Alimento fue Modificado correctamente!"));
-    QCOMPARE(e.valor(QStringLiteral("SELECT col FROM alimentos WHERE id_al = %1").arg(id))
-                 .toDouble(),
-             tecleado.isEmpty() ? guardado : gramos);
+    QCOMPARE(
+        e.valor(QStringLiteral("SELECT col FROM alimentos WHERE id_al = %1").arg(id)).toDouble(),
+        tecleado.isEmpty() ? guardado : gramos);
 }
 
 void TestAlimentos::abrirLeeElAlimentoGuardado()

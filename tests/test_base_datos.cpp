@@ -348,10 +348,10 @@ void TestBaseDatos::actualizaLaVersion4ListaTodosLosAlimentos()
     QTemporaryDir d;
     const QString ruta = rutaTemporal(d);
     db::crearBaseDeDatos(ruta, db::Contenido::SoloTablas, 4);
-    Archivo(ruta).ejecutar(QStringLiteral(
-        "INSERT INTO marcas(mnom) VALUES('GENERICO');"
-        "INSERT INTO alimentos(id_mar, anom, grs, cal) VALUES(1, 'PERA', 100, 50), "
-        "(0, 'LIMON', 58, 29), (9, 'KIWI', 100, 61), (9, 'NUEZ', 100, 600);"));
+    Archivo(ruta).ejecutar(
+        QStringLiteral("INSERT INTO marcas(mnom) VALUES('GENERICO');"
+                       "INSERT INTO alimentos(id_mar, anom, grs, cal) VALUES(1, 'PERA', 100, 50), "
+                       "(0, 'LIMON', 58, 29), (9, 'KIWI', 100, 61), (9, 'NUEZ', 100, 600);"));
     db::Conexion c;
     c.setDatabase(ruta);
     QVERIFY2(c.connect(), qPrintable(c.lastError()));
@@ -361,8 +361,8 @@ void TestBaseDatos::actualizaLaVersion4ListaTodosLosAlimentos()
     for (int r = 0; r < q.recordCount(); ++r)
         listados << q.value(r, q.fieldIndex(QStringLiteral("anom"))).toString() + '/' +
                         q.value(r, q.fieldIndex(QStringLiteral("mnom"))).toString();
-    QCOMPARE(listados, (QStringList{"KIWI/SIN MARCA", "LIMON/SIN MARCA", "NUEZ/SIN MARCA",
-                                    "PERA/GENERICO"}));
+    QCOMPARE(listados,
+             (QStringList{"KIWI/SIN MARCA", "LIMON/SIN MARCA", "NUEZ/SIN MARCA", "PERA/GENERICO"}));
     q.close();
     c.disconnect();
     QCOMPARE(Archivo(ruta).volcado().filter(QRegularExpression(QStringLiteral("^marcas: "))),

@@ -17,9 +17,9 @@
 #include "widgets/formato.h"
 #include "widgets/sesion.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QAccessible>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -384,8 +384,8 @@ void TestNutricion::bandasEnLosBordes_data()
     QTest::addColumn<QString>("texto");
     QTest::addColumn<int>("banda");
     QTest::addColumn<QString>("palabra");
-    const auto fila = [](const char* nombre, Nutriente n, double valor, const char* texto,
-                         Banda b, const char* palabra) {
+    const auto fila = [](const char* nombre, Nutriente n, double valor, const char* texto, Banda b,
+                         const char* palabra) {
         QTest::newRow(nombre) << int(n) << valor << QString::fromUtf8(texto) << int(b)
                               << QString::fromUtf8(palabra);
     };
@@ -393,12 +393,10 @@ void TestNutricion::bandasEnLosBordes_data()
     // kcal): too little and too much are both warnings.
     fila("energía nada", Nutriente::Kcal, 0, "0,0\n0 % bajo", Banda::Bajo, "bajo");
     fila("energía 89,4 %", Nutriente::Kcal, 1788, "1.788,0\n89 % bajo", Banda::Bajo, "bajo");
-    fila("energía 89,6 %", Nutriente::Kcal, 1792, "1.792,0\n90 % dentro", Banda::Dentro,
-         "dentro");
+    fila("energía 89,6 %", Nutriente::Kcal, 1792, "1.792,0\n90 % dentro", Banda::Dentro, "dentro");
     fila("energía 110,4 %", Nutriente::Kcal, 2208, "2.208,0\n110 % dentro", Banda::Dentro,
          "dentro");
-    fila("energía 110,6 %", Nutriente::Kcal, 2212, "2.212,0\n111 % sobre", Banda::Sobre,
-         "sobre");
+    fila("energía 110,6 %", Nutriente::Kcal, 2212, "2.212,0\n111 % sobre", Banda::Sobre, "sobre");
     // Fibre is a goal (25 g): past it is fine, short of it the warning.
     fila("fibra 206 %", Nutriente::Fibra, 51.5, "51,5\n206 % alcanzado", Banda::Dentro,
          "alcanzado");
@@ -412,8 +410,8 @@ void TestNutricion::bandasEnLosBordes_data()
     // Sodium is a limit (2.400 mg): short of it is fine, past it the warning.
     fila("sodio 49 %", Nutriente::Sodio, 1176, "1.176,0\n49 % dentro del límite", Banda::Dentro,
          "dentro del límite");
-    fila("sodio 100,4 %", Nutriente::Sodio, 2410, "2.410,0\n100 % dentro del límite",
-         Banda::Dentro, "dentro del límite");
+    fila("sodio 100,4 %", Nutriente::Sodio, 2410, "2.410,0\n100 % dentro del límite", Banda::Dentro,
+         "dentro del límite");
     fila("sodio 101 %", Nutriente::Sodio, 2424, "2.424,0\n101 % excede", Banda::Sobre, "excede");
     fila("colesterol 157 %", Nutriente::Colesterol, 471, "471,0\n157 % excede", Banda::Sobre,
          "excede");
@@ -509,8 +507,7 @@ void TestNutricion::ventanaDeObjetivos()
     QVERIFY(!general.propios->isVisible());
     // One energy target: the kJ follow the kcal as they are typed, and cannot be typed apart.
     QCOMPARE(general.caja(Nutriente::KJ)->text(), QStringLiteral("8.368,0"));
-    QVERIFY(general.caja(Nutriente::KJ)->isReadOnly() ||
-            !general.caja(Nutriente::KJ)->isEnabled());
+    QVERIFY(general.caja(Nutriente::KJ)->isReadOnly() || !general.caja(Nutriente::KJ)->isEnabled());
     general.caja(Nutriente::Kcal)->setText(QStringLiteral("1800"));
     QCOMPARE(general.caja(Nutriente::KJ)->text(), QStringLiteral("7.531,2"));
     QVERIFY(general.caja(Nutriente::Kcal)->leave());
@@ -574,7 +571,8 @@ void TestNutricion::colesterolDelCatalogoEnMg()
     d->abrirNueva();
     d->show();
     d->activar();
-    const auto agregar = [d](const QString& nombre, const QString& unidad, const QString& cantidad) {
+    const auto agregar = [d](const QString& nombre, const QString& unidad,
+                             const QString& cantidad) {
         d->lst_ali->setTexto(nombre);
         d->lst_aliEditingDone();
         d->uni->setCurrentIndex(d->uni->findText(unidad));
@@ -588,16 +586,15 @@ void TestNutricion::colesterolDelCatalogoEnMg()
     agregar(QStringLiteral("LECHE 1% GRASA"), QStringLiteral("ml"), QStringLiteral("240"));
     QVERIFY2(e.dialogos.mensajes.isEmpty(), qPrintable(e.dialogos.textos().join('\n')));
 
-    const QTableWidgetItem* celda =
-        d->nutrientes->item(0, static_cast<int>(Nutriente::Colesterol));
+    const QTableWidgetItem* celda = d->nutrientes->item(0, static_cast<int>(Nutriente::Colesterol));
     const QString porcentaje = fmt::formatFloat(QStringLiteral("#,0"), mg * 100 / 300);
     QCOMPARE(celda->text(), fmt::formatFloat(QStringLiteral("#,0.0"), mg) + QStringLiteral("\n") +
                                 porcentaje + QStringLiteral(" % excede"));
     QCOMPARE(celda->background().color(), PanelNutrientes::colorDe(Banda::Sobre));
     QVERIFY(celda->data(Qt::AccessibleTextRole).toString().contains(QStringLiteral(" mg, ")));
-    QCOMPARE(d->nutrientes->horizontalHeaderItem(static_cast<int>(Nutriente::Colesterol))
-                 ->toolTip(),
-             QStringLiteral("Colesterol (mg)"));
+    QCOMPARE(
+        d->nutrientes->horizontalHeaderItem(static_cast<int>(Nutriente::Colesterol))->toolTip(),
+        QStringLiteral("Colesterol (mg)"));
 }
 
 // A food changed after a week was planned: the day's box, the item's text, the panel and both
@@ -761,8 +758,8 @@ void TestNutricion::palabrasEnterasEnElPanel()
             for (const QString& palabra : texto.split(QRegularExpression(QStringLiteral("\\s"))))
                 QVERIFY2(fm.horizontalAdvance(palabra) <= ancho,
                          qPrintable(QStringLiteral("%1, %2: %3").arg(f).arg(c).arg(palabra)));
-            const QRect necesario =
-                fm.boundingRect(QRect(0, 0, ancho, 10000), Qt::AlignCenter | Qt::TextWordWrap, texto);
+            const QRect necesario = fm.boundingRect(QRect(0, 0, ancho, 10000),
+                                                    Qt::AlignCenter | Qt::TextWordWrap, texto);
             QVERIFY2(necesario.height() <= p->rowHeight(f),
                      qPrintable(QStringLiteral("%1, %2: %3 (%4 > %5)")
                                     .arg(f)

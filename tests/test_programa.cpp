@@ -4,8 +4,8 @@
 #include "fixture.h"
 
 #include "app/aplicacion.h"
-#include "app/logo.h"
 #include "app/instancia.h"
+#include "app/logo.h"
 #include "app/main.h"
 #include "app/programa.h"
 #include "app/salida.h"

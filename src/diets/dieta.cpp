@@ -177,8 +177,8 @@ void Tf_diet::construirControles()
     nombrar(vistas, QStringLiteral("Vista"));
     for (auto [pagina, titulo] :
          {std::pair<QWidget*, QString>{paginaSemana, QStringLiteral("&Semana")},
-                                  {nutrientes, QStringLiteral("&Nutrientes")},
-                                  {energia, QStringLiteral("&Reparto de la energía")}}) {
+          {nutrientes, QStringLiteral("&Nutrientes")},
+          {energia, QStringLiteral("&Reparto de la energía")}}) {
         paginas->addWidget(pagina);
         vistas->addTab(titulo);
     }

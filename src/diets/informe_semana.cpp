@@ -38,8 +38,8 @@ void encabezado(Hoja& hoja, const Dieta& dieta)
     const QString numeroDieta = dieta.id > 0 ? QStringLiteral("ORBEL - Dieta Nº %1").arg(dieta.id)
                                              : QStringLiteral("ORBEL - Dieta sin guardar");
     hoja.fila({{x, hoja.ancho(), numeroDieta, true, Qt::AlignLeft, kSinMarco, 11}});
-    hoja.fila({{x, hoja.ancho(), nombreImpreso(dieta.nombre), true, Qt::AlignLeft,
-                informes::Abajo, 14}});
+    hoja.fila(
+        {{x, hoja.ancho(), nombreImpreso(dieta.nombre), true, Qt::AlignLeft, informes::Abajo, 14}});
     const QString fecha = dieta.fecha.isValid() ? dieta.fecha.toString(QStringLiteral("dd/MM/yyyy"))
                                                 : QStringLiteral("sin fecha");
     hoja.fila(
@@ -144,9 +144,7 @@ void nutrientes(Hoja& hoja, const TotalesSemana& totales, const Objetivos& objet
     }
     hoja.quitarRepetida();
     hoja.espacio(4);
-    hoja.fila({{x0, hoja.ancho(),
-                promedioDe(dias),
-                false, Qt::AlignLeft, kSinMarco}});
+    hoja.fila({{x0, hoja.ancho(), promedioDe(dias), false, Qt::AlignLeft, kSinMarco}});
 
     int sinValores = 0;
     for (const TotalDia& dia : totales)

@@ -7,9 +7,9 @@
 #include <array>
 #include <optional>
 
-// A day's totals, in each nutrient's unit. Items whose food or recipe is not known (saved before items knew it, or since
-// deleted) add only their stored kilocalories: every other value is then a part of the day's and
-// sinValores says how many items are missing from it.
+// A day's totals, in each nutrient's unit. Items whose food or recipe is not known (saved before
+// items knew it, or since deleted) add only their stored kilocalories: every other value is then a
+// part of the day's and sinValores says how many items are missing from it.
 struct TotalDia {
     Valores valores{};
     int sinValores = 0;

@@ -134,9 +134,9 @@ void RejillaSemana::setCelda(int columna, int fila, const QString& texto)
     }
     // A cell may hold more items than its height shows: its tooltip and its accessible text
     // name every one.
-    const QStringList items =
-        QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList items = QString(texto)
+                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     i->setToolTip(items.join(QLatin1Char('\n')));
     i->setData(Qt::AccessibleTextRole,
                items.isEmpty() ? QStringLiteral("vacía") : items.join(QStringLiteral("; ")));

@@ -304,8 +304,8 @@ QWidget* Tf_alim::crearMedidas()
 
 void Tf_alim::ordenTeclado()
 {
-    QList<QWidget*> orden = {nom, lst_marcas, b_madd, porc, can, cal, ch, az, pro, fi,
-                             so,  gt,         gs,     gm,   gp,  gr,  co, po};
+    QList<QWidget*> orden = {nom, lst_marcas, b_madd, porc, can, cal, ch, az, pro,
+                             fi,  so,         gt,     gs,   gm,  gp,  gr, co, po};
     for (CajaNumero* c : m_cajasAgregadas)
         orden << c;
     orden << lmed << mnom << mgrs << b_madd_med << b_mcambiar << b_mquitar << b_save << b_imp

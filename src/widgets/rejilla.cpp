@@ -315,7 +315,8 @@ Rejilla::Rejilla(db::Query* query, QVector<Columna> columnas, QWidget* parent)
 int Rejilla::anchoTitulo(int columna) const
 {
     // A column is never narrower than its title, however large the desktop's font.
-    const int margen = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    const int margen =
+        2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
     int ancho = 0;
     for (const QString& linea : m_modelo->columnas().at(columna).titulo.split(QLatin1Char('\n')))
         ancho = std::max(ancho, horizontalHeader()->fontMetrics().horizontalAdvance(linea));
