@@ -184,7 +184,8 @@ void cargarCrudo(sqlite3* db, qint32 id)
 
 } // namespace
 
-int main(int argc, char** argv)
+// A failure ends the benchmark with its message, as the run is then worth nothing.
+int main(int argc, char** argv) // NOLINT(bugprone-exception-escape)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -56,7 +56,7 @@ QString veces(int n)
 
 QList<Grupo> agrupar(const QList<Compra>& compras, Agrupar como)
 {
-    QCollator orden(QLocale(QLocale::Spanish));
+    QCollator orden{QLocale(QLocale::Spanish)};
     orden.setCaseSensitivity(Qt::CaseInsensitive);
     const auto antes = [&](const QString& a, const QString& b) { return orden.compare(a, b) < 0; };
     QList<Grupo> grupos;

@@ -156,7 +156,7 @@ Banda banda(const QJsonObject& raiz, const char* clave, const QString& nombre)
         return b;
     b.alto = numero(o, "alto", nombre);
     const QJsonObject defecto = o.value(QLatin1String("defecto")).toObject();
-    for (const QJsonValue& v : o.value(QLatin1String("celdas")).toArray())
+    for (const auto& v : o.value(QLatin1String("celdas")).toArray())
         b.celdas.append(celda(v.toObject(), defecto, nombre));
     return b;
 }

@@ -176,7 +176,7 @@ void CajaBusqueda::conectarCompleter(QCompleter* completer)
 
 void CajaBusqueda::registrarBusqueda(const QString& campoClave, Busqueda busqueda)
 {
-    busquedas().insert(campoClave, std::move(busqueda));
+    busquedas()[campoClave] = std::move(busqueda);
 }
 
 void CajaBusqueda::setBusqueda(Busqueda busqueda)

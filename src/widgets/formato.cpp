@@ -1,5 +1,6 @@
 #include "widgets/formato.h"
 
+#include <QList>
 #include <QVarLengthArray>
 
 #include <algorithm>

@@ -288,7 +288,7 @@ Rejilla::Rejilla(db::Query* query, QVector<Columna> columnas, QWidget* parent)
         else
             setVerticalHeader(cabecera);
     }
-    m_modelo = new ModeloQuery(query, columnas, this);
+    m_modelo = new ModeloQuery(query, std::move(columnas), this);
     setModel(m_modelo);
     setItemDelegate(new DelegadoCelda(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -300,9 +300,10 @@ Rejilla::Rejilla(db::Query* query, QVector<Columna> columnas, QWidget* parent)
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
-    for (int i = 0; i < columnas.size(); ++i) {
-        if (columnas.at(i).ancho > 0)
-            setColumnWidth(i, std::max(columnas.at(i).ancho, anchoTitulo(i)));
+    const QVector<Columna>& anchos = m_modelo->columnas();
+    for (int i = 0; i < anchos.size(); ++i) {
+        if (anchos.at(i).ancho > 0)
+            setColumnWidth(i, std::max(anchos.at(i).ancho, anchoTitulo(i)));
     }
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) {
