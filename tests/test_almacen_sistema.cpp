@@ -266,7 +266,7 @@ void TestAlmacenSistema::copiasDelMismoMinutoNoSeSobrescriben()
     QStringList nombres;
     for (int i = 0; i < 3; ++i) {
         e.ejecutar(QStringLiteral("INSERT INTO marcas(mnom) VALUES('MARCA %1')").arg(i));
-        const auto r = almacen.respaldar(minuto.addSecs(i * 20));
+        const auto r = almacen.respaldar(minuto.addSecs(qint64(i) * 20));
         QVERIFY2(r.ok(), qPrintable(r.error));
         nombres << QFileInfo(r.archivo).fileName();
     }
