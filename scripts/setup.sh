@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build, the program and its tests need and the
 # machine lacks; the tests also validate the menu entry and the metadata, read the database with
-# sqlite3 and build the Debian package and check it with lintian. Safe to run again: it installs nothing when everything
+# sqlite3 and build the Debian package and check it with lintian; the checks of the code run
+# clang-tidy and clang-format. Safe to run again: it installs nothing when everything
 # is there.
 set -euo pipefail
 
@@ -12,6 +13,7 @@ packages=(
     fonts-liberation fonts-wine fonts-dejavu-core fonts-dejavu-extra
     poppler-utils
     desktop-file-utils appstream sqlite3 dpkg-dev file lintian
+    clang-tidy-14 clang-format-14 python3
 )
 
 missing=()

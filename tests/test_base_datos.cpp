@@ -1071,6 +1071,11 @@ void TestBaseDatos::sentenciasReutilizadas()
 
 void TestBaseDatos::cerrarDevuelveLaMemoria()
 {
+#ifdef __SANITIZE_ADDRESS__
+    // AddressSanitizer puts its own allocator in place of the C library's, whose counts this
+    // test reads: they stay at zero.
+    QSKIP("mallinfo2 does not see the memory AddressSanitizer allocates");
+#endif
     Entorno e;
     db::Query q(*f_main->conex);
     const size_t antes = memoriaEnUso();
