@@ -49,7 +49,7 @@ int main(int argc, char** argv)
     std::printf("residente antes de abrir ventana alguna: %.1f MB\n", bench::memoriaResidenteMb());
 
     double abierta = 0;
-    e.dialogos.alMostrar = [&](QDialog* ventana) {
+    e.dialogos.alMostrar = [&](QDialog*) {
         // The window paints its first rows before the figure is taken, as the user sees them.
         QApplication::processEvents();
         abierta = bench::memoriaResidenteMb();
