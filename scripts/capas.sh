@@ -26,8 +26,8 @@ fuera_de_lugar "widgets incluye algo de más arriba" \
 fuera_de_lugar "fuera de app/ se incluye app/" \
     '#include "app/' --exclude-dir=app .
 fuera_de_lugar "un almacén incluye una ventana o un control" \
-    '#include ("widgets/(caja|rejilla|ventana|dialog|etiqueta|sesion|errores)|<Q(Widget|Dialog|Label|LineEdit|PushButton|MessageBox|ComboBox)>)' \
-    --include='almacen_*' diets foods maintenance recipes
+    '#include ("[a-z]+/(caja|rejilla|ventana|dialog|etiqueta|sesion|errores|fpreview)|<Q(Widget|Dialog|Label|LineEdit|PushButton|MessageBox|ComboBox)>)' \
+    --include='almacen_*' diets foods maintenance photos recipes
 fuera_de_lugar "SQL fuera de la base de datos y de los almacenes" \
     '"(SELECT|INSERT|UPDATE|DELETE|CREATE|DROP) ' \
     --exclude='almacen_*' --exclude='copia_seguridad.*' --exclude-dir=database .

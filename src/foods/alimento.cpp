@@ -3,6 +3,7 @@
 #include "foods/marcas.h"
 #include "foods/unidades.h"
 #include "photos/almacen_fotos.h"
+#include "photos/fpreview.h"
 #include "photos/sin_foto.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"

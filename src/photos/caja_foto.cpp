@@ -1,5 +1,8 @@
 #include "photos/caja_foto.h"
 
+#include "widgets/dialogos.h"
+#include "widgets/sesion.h"
+
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -79,3 +82,27 @@ void CajaFoto::keyPressEvent(QKeyEvent* e)
     }
     QLabel::keyPressEvent(e);
 }
+
+namespace fotos
+{
+
+bool guardarFotoElegida(QWidget* parent, CajaFoto* caja, const Dialogo& dialogo,
+                        const std::function<QString(const QString&)>& regla,
+                        const QString& prefijoMensaje)
+{
+    const QString elegido =
+        ui::dialogos().abrirImagen(parent, dialogo.titulo, QString(), dialogo.filtro);
+    if (elegido.isEmpty())
+        return false;
+    caja->cargar(elegido);
+    ui::foto().arch_foto = regla(elegido);
+    const QString ruta = ui::foto().dir_fotos + ui::foto().arch_foto;
+    ui::info(parent, prefijoMensaje + ruta);
+    if (!caja->imagen().convertToFormat(QImage::Format_RGB32).save(ruta, "JPG", 90))
+        throw std::runtime_error(
+            QStringLiteral("No se pudo grabar la foto en %1").arg(ruta).toStdString());
+    caja->cargar(ruta);
+    return true;
+}
+
+} // namespace fotos

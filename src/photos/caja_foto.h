@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <functional>
 
 // A picture box: shows an image stretched to fill it (or at its natural size, centred), and
 // reports clicks so editors can open the viewer.
@@ -30,3 +31,25 @@ private:
     QImage m_imagen;
     bool m_estirar = true;
 };
+
+namespace fotos
+{
+
+struct Dialogo {
+    QString titulo;
+    QString filtro;
+};
+inline const Dialogo kDialogoAlimento{QStringLiteral("Archivo de Imagen para usar como Foto"),
+                                      QStringLiteral("Gráficos (*.png *.jpg *.jpeg)")};
+inline const Dialogo kDialogoReceta{QStringLiteral("Localiza un archivo de imágen"),
+                                    QStringLiteral("Gráficos (*.bmp *.png *.jpg *.jpeg *.gif)")};
+
+// Lets the user choose a picture and stores it in the photo folder as a JPEG under the name the
+// rule gives for the chosen file; the main window's arch_foto takes the new name, the message
+// (prefix and full path) is shown and the box shows the stored file. False when cancelled.
+// Unreadable or unwritable pictures throw, for the general error report.
+bool guardarFotoElegida(QWidget* parent, CajaFoto* caja, const Dialogo& dialogo,
+                        const std::function<QString(const QString& elegido)>& regla,
+                        const QString& prefijoMensaje);
+
+} // namespace fotos

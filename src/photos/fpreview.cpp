@@ -48,3 +48,15 @@ void Tf_vpre::FormActivate()
     foto->setEstirar(true);
     iinf->setText(textoAjuste(tamano));
 }
+
+namespace fotos
+{
+
+void abrirVisor(QWidget* owner, const QString& ruta)
+{
+    auto* visor = new Tf_vpre(owner);
+    visor->foto->cargar(ruta);
+    mostrarModal(visor);
+}
+
+} // namespace fotos

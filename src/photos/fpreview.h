@@ -25,3 +25,11 @@ public:
 protected:
     void FormActivate() override;
 };
+
+namespace fotos
+{
+
+// Opens the photo viewer on a file, owned by the editor.
+void abrirVisor(QWidget* owner, const QString& ruta);
+
+} // namespace fotos

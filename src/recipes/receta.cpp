@@ -2,6 +2,7 @@
 
 #include "photos/almacen_fotos.h"
 #include "photos/caja_foto.h"
+#include "photos/fpreview.h"
 #include "photos/sin_foto.h"
 #include "recipes/pasos.h"
 #include "reports/informe.h"
