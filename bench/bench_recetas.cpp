@@ -11,10 +11,10 @@
 #include "ventana_plana.h"
 
 #include "app/main.h"
+#include "base/formato.h"
 #include "database/query.h"
 #include "recipes/almacen_recetas.h"
 #include "recipes/receta.h"
-#include "widgets/formato.h"
 #include "widgets/rejilla.h"
 #include "widgets/sesion.h"
 

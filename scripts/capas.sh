@@ -19,6 +19,8 @@ fuera_de_lugar() {
     fi
 }
 
+fuera_de_lugar "base incluye algo de más arriba" \
+    "#include \"(database|widgets|app|$subsistemas)/" base
 fuera_de_lugar "database incluye algo de más arriba" \
     "#include \"(widgets|app|$subsistemas)/" database
 fuera_de_lugar "widgets incluye algo de más arriba" \

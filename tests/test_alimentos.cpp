@@ -3,12 +3,12 @@
 #include "fixture.h"
 
 #include "app/main.h"
+#include "base/formato.h"
 #include "foods/alimento.h"
 #include "foods/lista_alim.h"
 #include "foods/marcas.h"
 #include "photos/fpreview.h"
 #include "photos/sin_foto.h"
-#include "widgets/formato.h"
 
 #include <QAccessible>
 #include <QDir>

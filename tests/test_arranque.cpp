@@ -5,6 +5,8 @@
 #include "app/aplicacion.h"
 #include "app/main.h"
 #include "app/programa.h"
+#include "base/formato.h"
+#include "base/texto.h"
 #include "database/query.h"
 #include "foods/lista_alim.h"
 #include "foods/marcas.h"
@@ -13,8 +15,6 @@
 #include "widgets/caja_busqueda.h"
 #include "widgets/caja_numero.h"
 #include "widgets/errores.h"
-#include "widgets/formato.h"
-#include "widgets/texto.h"
 #include "widgets/ventana.h"
 
 #include <QClipboard>

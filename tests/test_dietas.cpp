@@ -3,12 +3,12 @@
 #include "fixture.h"
 
 #include "app/main.h"
+#include "base/formato.h"
+#include "base/texto.h"
 #include "database/query.h"
 #include "diets/dieta.h"
 #include "diets/lista_die.h"
 #include "reports/vista_previa.h"
-#include "widgets/formato.h"
-#include "widgets/texto.h"
 
 #include <QAccessible>
 #include <QCompleter>

@@ -5,6 +5,7 @@
 
 #include "app/main.h"
 #include "app/ventanas.h"
+#include "base/formato.h"
 #include "database/conexion.h"
 #include "database/directo.h"
 #include "database/esquema.h"
@@ -14,7 +15,6 @@
 #include "diets/panel_nutrientes.h"
 #include "reports/informe.h"
 #include "reports/vista_previa.h"
-#include "widgets/formato.h"
 #include "widgets/sesion.h"
 
 #include <QAccessible>

@@ -4,6 +4,7 @@
 
 #include "app/main.h"
 #include "app/programa.h"
+#include "base/formato.h"
 #include "database/fallos.h"
 #include "photos/caja_foto.h"
 #include "photos/sin_foto.h"
@@ -11,7 +12,6 @@
 #include "recipes/lista_rec.h"
 #include "recipes/pasos.h"
 #include "recipes/receta.h"
-#include "widgets/formato.h"
 
 #include <QAccessible>
 #include <QCompleter>

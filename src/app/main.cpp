@@ -198,7 +198,7 @@ void Tf_main::FormActivate()
                                        "alimentos, recetas y dietas, pero no se podrá guardar "
                                        "nada."));
     // Numbers are shown and read with the decimal comma and thousands point from here on; the
-    // formatting functions in widgets/formato.h always write them so.
+    // formatting functions in base/formato.h always write them so.
     setEstado(QStringLiteral("Check: Sistema correcto"));
 }
 

@@ -3,9 +3,9 @@
 #include "foods/almacen_alimentos.h"
 #include "foods/unidades.h"
 
+#include "base/formato.h"
+#include "base/texto.h"
 #include "database/query.h"
-#include "widgets/formato.h"
-#include "widgets/texto.h"
 
 #include <QRegularExpression>
 

@@ -1,10 +1,10 @@
 #include "diets/compras.h"
 
+#include "base/formato.h"
 #include "diets/hoja.h"
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
-#include "widgets/formato.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,5 +1,7 @@
 #include "diets/dieta.h"
 
+#include "base/formato.h"
+#include "base/texto.h"
 #include "diets/compras.h"
 #include "diets/hoja.h"
 #include "diets/informe_semana.h"
@@ -7,10 +9,8 @@
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
-#include "widgets/formato.h"
 #include "widgets/medidas.h"
 #include "widgets/sesion.h"
-#include "widgets/texto.h"
 
 #include <QCompleter>
 #include <QEvent>

@@ -1,9 +1,9 @@
 #include "diets/informe_semana.h"
 
+#include "base/formato.h"
+#include "base/texto.h"
 #include "diets/dieta.h"
 #include "diets/hoja.h"
-#include "widgets/formato.h"
-#include "widgets/texto.h"
 
 namespace semana_impresa
 {

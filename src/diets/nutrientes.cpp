@@ -1,6 +1,6 @@
 #include "diets/nutrientes.h"
 
-#include "widgets/formato.h"
+#include "base/formato.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "diets/panel_nutrientes.h"
 
+#include "base/formato.h"
 #include "widgets/caja_numero.h"
-#include "widgets/formato.h"
 #include "widgets/medidas.h"
 
 #include <QHeaderView>

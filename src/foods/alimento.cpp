@@ -1,5 +1,7 @@
 #include "foods/alimento.h"
 
+#include "base/formato.h"
+#include "base/texto.h"
 #include "foods/marcas.h"
 #include "foods/unidades.h"
 #include "photos/almacen_fotos.h"
@@ -7,10 +9,8 @@
 #include "photos/sin_foto.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
-#include "widgets/formato.h"
 #include "widgets/medidas.h"
 #include "widgets/sesion.h"
-#include "widgets/texto.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "foods/almacen_alimentos.h"
 
-#include "widgets/texto.h"
+#include "base/texto.h"
 
 #include <QSet>
 #include <iterator>

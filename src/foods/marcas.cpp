@@ -1,12 +1,12 @@
 #include "foods/marcas.h"
 
+#include "base/texto.h"
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
 #include "widgets/medidas.h"
 #include "widgets/sesion.h"
-#include "widgets/texto.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

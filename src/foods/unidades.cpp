@@ -1,6 +1,6 @@
 #include "foods/unidades.h"
 
-#include "widgets/formato.h"
+#include "base/formato.h"
 
 #include <QRegularExpression>
 

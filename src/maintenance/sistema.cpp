@@ -1,10 +1,10 @@
 #include "maintenance/sistema.h"
 
+#include "base/formato.h"
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
-#include "widgets/formato.h"
 #include "widgets/medidas.h"
 #include "widgets/producto.h"
 #include "widgets/sesion.h"

@@ -1,6 +1,6 @@
 #include "photos/almacen_fotos.h"
 
-#include "widgets/texto.h"
+#include "base/texto.h"
 
 #include <QFileInfo>
 

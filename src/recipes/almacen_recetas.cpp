@@ -1,8 +1,8 @@
 #include "recipes/almacen_recetas.h"
 
+#include "base/formato.h"
+#include "base/texto.h"
 #include "foods/almacen_alimentos.h"
-#include "widgets/formato.h"
-#include "widgets/texto.h"
 
 namespace
 {

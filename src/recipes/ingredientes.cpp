@@ -1,6 +1,6 @@
 #include "recipes/ingredientes.h"
 
-#include "widgets/formato.h"
+#include "base/formato.h"
 
 #include <QStringList>
 

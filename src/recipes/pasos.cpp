@@ -1,5 +1,6 @@
 #include "recipes/pasos.h"
 
+#include "base/texto.h"
 #include "recipes/receta.h"
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
@@ -7,7 +8,6 @@
 #include "widgets/etiqueta_valor.h"
 #include "widgets/medidas.h"
 #include "widgets/sesion.h"
-#include "widgets/texto.h"
 
 #include <QHBoxLayout>
 #include <QStyle>

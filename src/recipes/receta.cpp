@@ -1,5 +1,7 @@
 #include "recipes/receta.h"
 
+#include "base/formato.h"
+#include "base/texto.h"
 #include "photos/almacen_fotos.h"
 #include "photos/caja_foto.h"
 #include "photos/fpreview.h"
@@ -9,10 +11,8 @@
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
-#include "widgets/formato.h"
 #include "widgets/medidas.h"
 #include "widgets/sesion.h"
-#include "widgets/texto.h"
 
 #include <QEvent>
 #include <QFrame>

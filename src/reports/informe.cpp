@@ -1,11 +1,11 @@
 #include "reports/informe.h"
 
+#include "base/texto.h"
 #include "database/query.h"
 #include "reports/maquetador.h"
 #include "reports/plantilla.h"
 #include "reports/vista_previa.h"
 #include "widgets/dialogos.h"
-#include "widgets/texto.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>

@@ -1,7 +1,7 @@
 #include "reports/maquetador.h"
 
+#include "base/formato.h"
 #include "database/query.h"
-#include "widgets/formato.h"
 #include "widgets/producto.h"
 
 #include <QPageSize>

@@ -1,9 +1,9 @@
 #include "reports/vista_previa.h"
 
+#include "base/texto.h"
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
-#include "widgets/texto.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "widgets/caja_numero.h"
 
+#include "base/formato.h"
 #include "widgets/dialogos.h"
 #include "widgets/etiqueta_valor.h"
-#include "widgets/formato.h"
 
 #include <QApplication>
 #include <QFocusEvent>

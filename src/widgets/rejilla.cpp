@@ -1,7 +1,7 @@
 #include "widgets/rejilla.h"
 
-#include "widgets/formato.h"
-#include "widgets/texto.h"
+#include "base/formato.h"
+#include "base/texto.h"
 
 #include <QApplication>
 #include <QFont>

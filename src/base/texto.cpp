@@ -1,4 +1,4 @@
-#include "widgets/texto.h"
+#include "base/texto.h"
 
 namespace texto
 {

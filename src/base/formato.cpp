@@ -1,4 +1,4 @@
-#include "widgets/formato.h"
+#include "base/formato.h"
 
 #include <QList>
 #include <QVarLengthArray>
