@@ -51,7 +51,7 @@ public:
     enum class Camino { ContarYLimitar, ClavesYFilas };
 
     MismaVista(sqlite3* h, const Tf_lst& lista, Camino camino)
-        : m_camino(camino), m_columnas(lista.lista->modelo()->columnas())
+        : m_columnas(lista.lista->modelo()->columnas()), m_camino(camino)
     {
         const db::Query& q = *lista.qlista;
         const QTableView& vista = *lista.lista;
