@@ -327,7 +327,9 @@ void TestArranque::errorDeSentenciaLanzaConSuMensaje()
         q.open();
         QFAIL("no error");
     } catch (const db::Error& err) {
-        QVERIFY(QString::fromUtf8(err.what()).contains(QStringLiteral("tabla_que_falta")));
+        // Said in Spanish; SQLite's words, naming the table, are kept for the details.
+        QVERIFY(QString::fromUtf8(err.what()).startsWith(QStringLiteral("La base de datos")));
+        QVERIFY(err.detalle().contains(QStringLiteral("tabla_que_falta")));
     }
 }
 
@@ -1091,7 +1093,8 @@ void TestArranque::errorNoAtrapadoVaAlReporte()
     });
     QVERIFY(!despues);
     QCOMPARE(e.dialogos.errores.size(), 1);
-    QVERIFY(e.dialogos.errores.first().contains(QStringLiteral("no_existe")));
+    QVERIFY(e.dialogos.errores.first().startsWith(QStringLiteral("La base de datos")));
+    QVERIFY(e.dialogos.detalles.first().contains(QStringLiteral("no_existe")));
 }
 
 void TestArranque::busquedaConservaLoElegidoAlReabrir()

@@ -939,6 +939,10 @@ void TestBaseDatos::erroresEnEspanol_data()
          "No se pudo leer o escribir el archivo de la base de datos", "disk I/O error");
     fila("no es base de datos", SQLITE_NOTADB, "El archivo no es una base de datos",
          "file is not a database");
+    // What has no sentence of its own (a table gone from under the program) is still said in
+    // Spanish, with SQLite's words kept for the details.
+    fila("tabla que falta", SQLITE_ERROR, "La base de datos no pudo hacer lo pedido",
+         "no such table: rtemp");
 }
 
 void TestBaseDatos::erroresEnEspanol()
@@ -989,6 +993,9 @@ void TestBaseDatos::erroresEnEspanol()
         db::pruebas::fallarEscritura(1, SQLITE_IOERR);
     } else if (caso == QLatin1String("no es base de datos")) {
         db::pruebas::fallarSentencia(1, SQLITE_NOTADB);
+    } else if (caso == QLatin1String("tabla que falta")) {
+        otro.ejecutar(QStringLiteral("DROP TABLE rtemp"));
+        sql = QStringLiteral("DELETE FROM rtemp");
     }
     if (!sql.isEmpty()) {
         try {

@@ -139,9 +139,11 @@ Error Error::deSqlite(int codigo, const QString& original)
     // A trigger's RAISE text is written for people already: it is the message as it stands.
     if (codigo == SQLITE_CONSTRAINT_TRIGGER)
         return Error(original.toStdString(), codigo);
-    const QString espanol = textoEnEspanol(codigo);
+    // SQLite's own words go to the details: the person reads what happened in Spanish.
+    QString espanol = textoEnEspanol(codigo);
     if (espanol.isEmpty())
-        return Error(original.toStdString(), codigo);
+        espanol = QStringLiteral("La base de datos no pudo hacer lo pedido. Si vuelve a pasar, "
+                                 "cierre ORBEL y vuelva a abrirlo.");
     return Error(espanol.toStdString(), codigo, original);
 }
 
