@@ -111,7 +111,8 @@ bench::VentanaPlana planificadorPlano()
 }
 } // namespace
 
-int main(int argc, char** argv)
+// A failure ends the benchmark with its message, as the run is then worth nothing.
+int main(int argc, char** argv) // NOLINT(bugprone-exception-escape)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
