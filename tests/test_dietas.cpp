@@ -185,6 +185,7 @@ class TestDietas : public QObject
     Q_OBJECT
 
 private slots:
+    void nombreGuardadoSeMuestraEnMayusculas();
     void itemYTotalDelDia_data();
     void itemYTotalDelDia();
     void eleccionDeAlimentoYReceta();
@@ -1395,6 +1396,17 @@ void TestDietas::dietaNuevaImpresaSinNombre()
     QVERIFY(!textos.contains(QStringLiteral("\"\"")));
     QVERIFY2(textos.contains(QStringLiteral("Nueva dieta, sin nombre")),
              qPrintable(textos.join('|')));
+}
+
+// A diet's name stored before every letter was capitalised opens capitalised, and only that is
+// no change to save.
+void TestDietas::nombreGuardadoSeMuestraEnMayusculas()
+{
+    Entorno e;
+    e.ejecutar(QStringLiteral("INSERT INTO dietas(dnom) VALUES('HIPOCALóRICA')"));
+    Tf_diet* d = abrirGuardada(1, e.valor(QStringLiteral("SELECT dnom FROM dietas")).toString());
+    QCOMPARE(d->dnom->text(), QStringLiteral("HIPOCALÓRICA"));
+    QVERIFY(!d->hayCambios());
 }
 
 QTEST_MAIN(TestDietas)

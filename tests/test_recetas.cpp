@@ -129,6 +129,7 @@ class TestRecetas : public QObject
     Q_OBJECT
 
 private slots:
+    void nombreGuardadoSeMuestraEnMayusculas();
     void escalado_data();
     void escalado();
     void multiplicadorYCantidadCero();
@@ -1683,6 +1684,18 @@ void TestRecetas::listaMuestraTotalesGrandes()
     QCOMPARE(l->lista->model()->index(2, 2).data().toString(), QStringLiteral("54.667,00"));
     QVERIFY(anchoPedido(l->lista, 2) <= l->lista->columnWidth(2));
     QCOMPARE(l->lista->horizontalScrollBar()->maximum(), 0);
+}
+
+// A name stored before every letter was capitalised opens capitalised, and only that is no
+// change to save.
+void TestRecetas::nombreGuardadoSeMuestraEnMayusculas()
+{
+    Entorno e;
+    const int id = receta(QStringLiteral("LIMóN CON CRèME"));
+    Tf_rec* r = abrir(e, lista(), id);
+    QVERIFY(r);
+    QCOMPARE(r->rnom->text(), QStringLiteral("LIMÓN CON CRÈME"));
+    QVERIFY(!r->hayCambios());
 }
 
 QTEST_MAIN(TestRecetas)

@@ -315,7 +315,8 @@ void Tf_diet::abrirGuardada(qint32 idDieta, const QString& nombre)
     m_modo = Modo::Guardada;
     setWindowTitle(kTituloGuardada);
     id->setValue(idDieta);
-    dnom->setText(nombre);
+    // Names stored before every letter was capitalised show as they are stored now.
+    dnom->setText(texto::mayusculas(nombre));
 }
 
 void Tf_diet::FormActivate()

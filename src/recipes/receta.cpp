@@ -536,7 +536,8 @@ void Tf_rec::abrirGuardada(const RecetaCargada& carga)
     ponerModo(Modo::Guardada);
     ui::foto() = {ui::sesion().carpetaFotos(), carga.receta.foto};
     id->setValue(carga.receta.id);
-    rnom->setText(carga.receta.nombre);
+    // Names stored before every letter was capitalised show as they are stored now.
+    rnom->setText(texto::mayusculas(carga.receta.nombre));
     rnota->setText(carga.receta.nota);
     // A photo file that is gone, empty, not a picture or too large to decode shows the default
     // picture, as foods do; the recipe keeps its stored name.
