@@ -152,6 +152,19 @@ QList<QVariantList> filas(db::Conexion& c, const char* sql)
     return db::directo::filas(c.handle(), sql);
 }
 
+// The planner shown as its openers show it: on a new diet, or on the saved diet `id`.
+Tf_diet* planificador(qint32 id = 0, const QString& nombre = {})
+{
+    f_diet = new Tf_diet(f_main);
+    if (id == 0)
+        f_diet->abrirNueva();
+    else
+        f_diet->abrirGuardada(id, nombre);
+    f_diet->show();
+    f_diet->activar();
+    return f_diet;
+}
+
 } // namespace
 
 class TestNutricion : public QObject
@@ -450,11 +463,7 @@ void TestNutricion::panelSigueALaSemana()
 {
     Entorno e;
     cargarAlimentos(e);
-    f_diet = new Tf_diet(f_main);
-    Tf_diet* d = f_diet;
-    d->abrirNueva();
-    d->show();
-    d->activar();
+    Tf_diet* d = planificador();
     const auto celda = [d](int fila, Nutriente n) {
         return d->nutrientes->item(fila, static_cast<int>(n))->text().section('\n', 0, 0);
     };
@@ -518,11 +527,7 @@ void TestNutricion::ventanaDeObjetivos()
              (QList<QVariantList>{{0, 1800.0, 2400.0}}));
 
     // A saved diet, opened from the planner: it follows the defaults until given its own.
-    f_diet = new Tf_diet(f_main);
-    Tf_diet* d = f_diet;
-    d->abrirGuardada(id, QStringLiteral("PACIENTE"));
-    d->show();
-    d->activar();
+    Tf_diet* d = planificador(id, QStringLiteral("PACIENTE"));
     const int kcal = static_cast<int>(Nutriente::Kcal);
     QCOMPARE(d->nutrientes->item(PanelNutrientes::kFilaObjetivo, kcal)->text(),
              QStringLiteral("1.800,0"));
@@ -566,11 +571,7 @@ void TestNutricion::colesterolDelCatalogoEnMg()
                       1000;
     QVERIFY2(mg > 300 && mg < 1000, qPrintable(QString::number(mg)));
 
-    f_diet = new Tf_diet(f_main);
-    Tf_diet* d = f_diet;
-    d->abrirNueva();
-    d->show();
-    d->activar();
+    Tf_diet* d = planificador();
     const auto agregar = [d](const QString& nombre, const QString& unidad,
                              const QString& cantidad) {
         d->lst_ali->setTexto(nombre);
@@ -618,11 +619,7 @@ void TestNutricion::kcalDeLosAlimentosDeHoy()
     QCOMPARE(textos, (QStringList{"PAN 2 x 1 rebanada (50 g) (280,0)",
                                   "TOSTADA CON LECHE 0,5 porciones (200,0)", "ALGO (99,0)"}));
 
-    f_diet = new Tf_diet(f_main);
-    Tf_diet* d = f_diet;
-    d->abrirGuardada(id, QStringLiteral("SEMANA"));
-    d->show();
-    d->activar();
+    Tf_diet* d = planificador(id, QStringLiteral("SEMANA"));
     QCOMPARE(d->totalDia(1)->text(), QStringLiteral("480,0"));
     QCOMPARE(d->totalDia(2)->text(), QStringLiteral("99,0"));
     QCOMPARE(d->nutrientes->item(0, static_cast<int>(Nutriente::Kcal))->text().section('\n', 0, 0),
@@ -676,11 +673,7 @@ void TestNutricion::kcalDeLosAlimentosDeHoy()
 void TestNutricion::objetivosDeUnaDietaNueva()
 {
     Entorno e;
-    f_diet = new Tf_diet(f_main);
-    Tf_diet* d = f_diet;
-    d->abrirNueva();
-    d->show();
-    d->activar();
+    Tf_diet* d = planificador();
     const int kcal = static_cast<int>(Nutriente::Kcal);
     const int kj = static_cast<int>(Nutriente::KJ);
     e.dialogos.alMostrar = [](QDialog* v) {
@@ -729,11 +722,7 @@ void TestNutricion::objetivosDeUnaDietaNueva()
 void TestNutricion::palabrasEnterasEnElPanel()
 {
     Entorno e;
-    f_diet = new Tf_diet(f_main);
-    Tf_diet* d = f_diet;
-    d->abrirNueva();
-    d->show();
-    d->activar();
+    Tf_diet* d = planificador();
     // Every day some nutrients far past, some far short of their targets, and a few unknown
     // items, so that rows say "≥" and their captions say what is missing.
     TotalesSemana semana{};
