@@ -130,7 +130,7 @@ int main(int argc, char** argv)
     {
         db::Conexion c;
         c.setDatabase(base);
-        if (!c.connect()) {
+        if (!c.conectar()) {
             std::fprintf(stderr, "%s\n", qPrintable(c.lastError()));
             return 1;
         }
@@ -141,7 +141,7 @@ int main(int argc, char** argv)
     {
         db::Conexion c;
         c.setDatabase(base);
-        c.connect();
+        c.conectar();
     }
     if (!db::comoLoDejoElPrograma(base)) {
         std::fprintf(stderr, "el archivo no quedó recordado como lo dejó el programa\n");

@@ -206,7 +206,7 @@ void TestAlmacenRecetas::cargarDeBaseViejaDeSoloLectura()
     archivos::ComoOtroUsuario otro;
     db::Conexion c;
     c.setDatabase(ruta);
-    QVERIFY2(c.connect(), qPrintable(c.lastError()));
+    QVERIFY2(c.conectar(), qPrintable(c.lastError()));
     QVERIFY(c.soloLectura());
     AlmacenRecetas a(c);
     QCOMPARE(a.cargar(1).ingredientes, 1);

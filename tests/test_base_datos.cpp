@@ -195,7 +195,7 @@ void TestBaseDatos::actualizaLaVersion1SinTocarSusFilas()
 
     db::Conexion c;
     c.setDatabase(ruta);
-    QVERIFY2(c.connect(), qPrintable(c.lastError()));
+    QVERIFY2(c.conectar(), qPrintable(c.lastError()));
     QVERIFY(!c.soloLectura());
     QCOMPARE(db::versionDe(c.handle()), db::versionDelPrograma());
     QCOMPARE(db::motivoRechazoEsquema(c.handle()), QString());
@@ -206,7 +206,7 @@ void TestBaseDatos::actualizaLaVersion1SinTocarSusFilas()
     // exist).
     QVERIFY2(c.reconnect(), qPrintable(c.lastError()));
     QCOMPARE(db::actualizar(c.handle()), 0);
-    c.disconnect();
+    c.desconectar();
 
     Archivo a(ruta);
     QCOMPARE(a.valor(QStringLiteral("PRAGMA user_version")).toInt(), db::versionDelPrograma());
@@ -240,7 +240,7 @@ void TestBaseDatos::cadaNutrienteTieneSuColumna()
         crearVersion1Poblada(ruta);
         db::Conexion c;
         c.setDatabase(ruta);
-        QVERIFY2(c.connect(), qPrintable(c.lastError()));
+        QVERIFY2(c.conectar(), qPrintable(c.lastError()));
     } else {
         db::crearBaseDeDatos(ruta, db::Contenido::SoloTablas);
     }
@@ -293,10 +293,10 @@ void TestBaseDatos::actualizaLaVersion3SinTocarSusFilas()
     }
     db::Conexion c;
     c.setDatabase(ruta);
-    QVERIFY2(c.connect(), qPrintable(c.lastError()));
+    QVERIFY2(c.conectar(), qPrintable(c.lastError()));
     QCOMPARE(db::versionDe(c.handle()), db::versionDelPrograma());
     QCOMPARE(db::motivoRechazoEsquema(c.handle()), QString());
-    c.disconnect();
+    c.desconectar();
     Archivo a(ruta);
     QCOMPARE(sinMarcasAgregadas(a.volcado(), antes), antes);
     QCOMPARE(a.valor(QStringLiteral("SELECT sql FROM sqlite_schema WHERE name='alimentos_anom'"))
@@ -328,10 +328,10 @@ void TestBaseDatos::actualizaLaVersion4SinTocarSusFilas()
     }
     db::Conexion c;
     c.setDatabase(ruta);
-    QVERIFY2(c.connect(), qPrintable(c.lastError()));
+    QVERIFY2(c.conectar(), qPrintable(c.lastError()));
     QCOMPARE(db::versionDe(c.handle()), db::versionDelPrograma());
     QCOMPARE(db::motivoRechazoEsquema(c.handle()), QString());
-    c.disconnect();
+    c.desconectar();
     Archivo a(ruta);
     QCOMPARE(sinMarcasAgregadas(a.volcado(columnasDeLaVersion1()), antes), antes);
     QCOMPARE(db::directo::filas(a.h(), "SELECT uni, id_med, unom, ugrs FROM rec_detalle"),
@@ -354,7 +354,7 @@ void TestBaseDatos::actualizaLaVersion4ListaTodosLosAlimentos()
                        "(0, 'LIMON', 58, 29), (9, 'KIWI', 100, 61), (9, 'NUEZ', 100, 600);"));
     db::Conexion c;
     c.setDatabase(ruta);
-    QVERIFY2(c.connect(), qPrintable(c.lastError()));
+    QVERIFY2(c.conectar(), qPrintable(c.lastError()));
     db::Query q(c);
     AlmacenAlimentos(c).listarTodos(q);
     QStringList listados;
@@ -364,7 +364,7 @@ void TestBaseDatos::actualizaLaVersion4ListaTodosLosAlimentos()
     QCOMPARE(listados,
              (QStringList{"KIWI/SIN MARCA", "LIMON/SIN MARCA", "NUEZ/SIN MARCA", "PERA/GENERICO"}));
     q.close();
-    c.disconnect();
+    c.desconectar();
     QCOMPARE(Archivo(ruta).volcado().filter(QRegularExpression(QStringLiteral("^marcas: "))),
              (QStringList{"marcas: qlonglong:0|QString:SIN MARCA",
                           "marcas: qlonglong:1|QString:GENERICO",
@@ -388,7 +388,7 @@ void TestBaseDatos::versionMasNuevaRechazada()
     const QByteArray antes = archivos::contenido(ruta);
     db::Conexion c;
     c.setDatabase(ruta);
-    QVERIFY(!c.connect());
+    QVERIFY(!c.conectar());
     QCOMPARE(c.fallo(), db::Fallo::MasNueva);
     QVERIFY(c.lastError().contains(QStringLiteral("actualice ORBEL")));
     QCOMPARE(archivos::contenido(ruta), antes);
@@ -435,7 +435,7 @@ void TestBaseDatos::escrituraFallidaAlActualizarEsTodoONada()
             return false;
         db::Conexion c;
         c.setDatabase(ruta);
-        return c.connect();
+        return c.conectar();
     };
     db::pruebas::reiniciarCuentas();
     QVERIFY(abrir(rutaTemporal(d, "cuenta.sqlite")));
@@ -617,7 +617,7 @@ void TestBaseDatos::aperturaEnSegundoPlano()
         db::Conexion c;
         c.setDatabase(antigua);
         c.conectarEnSegundoPlano();
-        QVERIFY2(c.connect(), qPrintable(c.lastError()));
+        QVERIFY2(c.conectar(), qPrintable(c.lastError()));
         QCOMPARE(db::versionDe(c.handle()), db::versionDelPrograma());
         QCOMPARE(db::directo::valor(c.handle(), "SELECT count(*) FROM alimentos").toInt(), 2);
     }
@@ -625,13 +625,13 @@ void TestBaseDatos::aperturaEnSegundoPlano()
         db::Conexion c;
         c.setDatabase(rutaTemporal(d, "falta.sqlite"));
         c.conectarEnSegundoPlano();
-        QVERIFY(!c.connect());
+        QVERIFY(!c.conectar());
         QCOMPARE(c.fallo(), db::Fallo::Falta);
         QVERIFY(c.lastError().startsWith(QStringLiteral("No se encuentra el archivo")));
         c.setDatabase(nueva);
         c.conectarEnSegundoPlano();
         c.setDatabase(antigua);
-        QVERIFY(c.connect());
+        QVERIFY(c.conectar());
         QCOMPARE(db::directo::valor(c.handle(), "SELECT count(*) FROM alimentos").toInt(), 2);
     }
     {
@@ -677,7 +677,7 @@ void TestBaseDatos::archivoDejadoPorElPrograma()
     {
         db::Conexion c;
         c.setDatabase(ruta);
-        QVERIFY2(c.connect(), qPrintable(c.lastError()));
+        QVERIFY2(c.conectar(), qPrintable(c.lastError()));
     }
     QVERIFY(db::comoLoDejoElPrograma(ruta));
 
@@ -693,12 +693,12 @@ void TestBaseDatos::archivoDejadoPorElPrograma()
     } else if (despues.startsWith(QLatin1String("escrito por el programa"))) {
         db::Conexion c;
         c.setDatabase(ruta);
-        QVERIFY(c.connect());
+        QVERIFY(c.conectar());
         c.exec(QStringLiteral("INSERT INTO marcas(mnom) VALUES('OTRA')"));
     } else if (despues.startsWith(QStringLiteral("reemplazado por una copia dañada"))) {
         db::Conexion c;
         c.setDatabase(ruta);
-        QVERIFY(c.connect());
+        QVERIFY(c.conectar());
         const QString copia = rutaTemporal(d, "copia.sqlite");
         QVERIFY(QFile::copy(ruta, copia));
         archivos::danarPagina(copia, int(QFileInfo(copia).size() / 4096));
@@ -709,7 +709,7 @@ void TestBaseDatos::archivoDejadoPorElPrograma()
     } else if (despues.endsWith(QLatin1String("mientras estaba abierto"))) {
         db::Conexion c;
         c.setDatabase(ruta);
-        QVERIFY(c.connect());
+        QVERIFY(c.conectar());
         Archivo(ruta).ejecutar(QStringLiteral("INSERT INTO marcas(mnom) VALUES('OTRA')"));
         // Long enough for the write to be remembered, were it this connection's own.
         QTest::qSleep(300);
@@ -717,7 +717,7 @@ void TestBaseDatos::archivoDejadoPorElPrograma()
     QCOMPARE(db::comoLoDejoElPrograma(ruta), conocido);
     db::Conexion c;
     c.setDatabase(ruta);
-    QCOMPARE(c.connect(), fallo == int(db::Fallo::Ninguno));
+    QCOMPARE(c.conectar(), fallo == int(db::Fallo::Ninguno));
     QCOMPARE(int(c.fallo()), fallo);
 }
 
@@ -756,7 +756,7 @@ void TestBaseDatos::aperturaRechazadaNoDejaNadaAbierto()
     for (int i = 0; i < 5; ++i) {
         db::Conexion c;
         c.setDatabase(ruta);
-        QVERIFY(!c.connect());
+        QVERIFY(!c.conectar());
         QCOMPARE(c.fallo(), db::Fallo::Ajena);
     }
     QCOMPARE(abiertos(), antes);
@@ -972,7 +972,7 @@ void TestBaseDatos::erroresEnEspanol()
         const int raiz =
             e.valor(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'alimentos'"))
                 .toInt();
-        c.disconnect();
+        c.desconectar();
         const QString base = app::archivoBaseDatos();
         archivos::danarPagina(base, raiz);
         // The program would refuse to open it; a connection opened before the damage meets it
@@ -1066,12 +1066,12 @@ void TestBaseDatos::sentenciasReutilizadas()
 
     // After a reconnection no statement of the closed connection is used again: with the file
     // replaced by another, the same query reads the new one.
-    f_main->conex->disconnect();
+    f_main->conex->desconectar();
     QVERIFY(QFile::remove(app::archivoBaseDatos()));
     db::crearBaseDeDatos(app::archivoBaseDatos(), db::Contenido::SoloTablas);
     Archivo(app::archivoBaseDatos())
         .ejecutar(QStringLiteral("INSERT INTO marcas(mnom) VALUES('OTRA')"));
-    QVERIFY(f_main->conex->connect());
+    QVERIFY(f_main->conex->conectar());
     q.refresh();
     QCOMPARE(q.fieldByName(QStringLiteral("mnom")).asString(), QStringLiteral("OTRA"));
 }

@@ -256,7 +256,7 @@ void TestNutricion::itemsViejosEnlazadosPorNombre()
     crearVersionVieja(ruta, version);
     db::Conexion c;
     c.setDatabase(ruta);
-    QVERIFY2(c.connect(), qPrintable(c.lastError()));
+    QVERIFY2(c.conectar(), qPrintable(c.lastError()));
     QCOMPARE(db::versionDe(c.handle()), db::versionDelPrograma());
     QCOMPARE(db::motivoRechazoEsquema(c.handle()), QString());
     // The old columns are as they were; only the new ones say what each item is.
@@ -307,7 +307,7 @@ void TestNutricion::baseViejaDeSoloLectura()
         archivos::ComoOtroUsuario otro;
         db::Conexion c;
         c.setDatabase(ruta);
-        QVERIFY2(c.connect(), qPrintable(c.lastError()));
+        QVERIFY2(c.conectar(), qPrintable(c.lastError()));
         QVERIFY(c.soloLectura());
         QCOMPARE(db::versionDe(c.handle()), version);
         AlmacenDietas almacen(c);

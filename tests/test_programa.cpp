@@ -50,7 +50,7 @@ int contar(const QString& base, const QString& sql)
 {
     db::Conexion c;
     c.setDatabase(base);
-    if (!c.connect())
+    if (!c.conectar())
         return -1;
     db::Query q(c);
     q.setSQL(sql);
@@ -236,7 +236,7 @@ void TestPrograma::preparaSinPisarNada()
     {
         db::Conexion c;
         c.setDatabase(base);
-        QVERIFY(c.connect());
+        QVERIFY(c.conectar());
         db::Query q(c);
         q.setSQL(QStringLiteral("INSERT INTO recetas(rnom, tcals) VALUES('MIA', 1)"));
         q.execSQL();

@@ -171,7 +171,7 @@ void Tf_main::FormActivate()
 {
     conex->setDatabase(app::archivoBaseDatos());
     const bool recienConectada = !conex->connected();
-    while (!conex->connect()) {
+    while (!conex->conectar()) {
         const recuperacion::Salida salida = recuperacion::ofrecerRestauracion(this, *conex);
         if (salida == recuperacion::Salida::Restaurada)
             continue;

@@ -360,7 +360,7 @@ Conexion::Conexion(QObject* parent) : QObject(parent) {}
 
 Conexion::~Conexion()
 {
-    disconnect();
+    desconectar();
 }
 
 void Conexion::conectarEnSegundoPlano()
@@ -371,7 +371,7 @@ void Conexion::conectarEnSegundoPlano()
         m_path, m_esperaMs, std::async(std::launch::async, abrirYComprobar, m_path, m_esperaMs)});
 }
 
-bool Conexion::connect()
+bool Conexion::conectar()
 {
     if (m_db)
         return true;
@@ -392,7 +392,7 @@ bool Conexion::connect()
     return m_db != nullptr;
 }
 
-void Conexion::disconnect()
+void Conexion::desconectar()
 {
     cerrar();
 }
@@ -433,8 +433,8 @@ void Conexion::olvidarSentencias()
 
 bool Conexion::reconnect()
 {
-    disconnect();
-    const bool ok = connect();
+    desconectar();
+    const bool ok = conectar();
     if (ok)
         emit reconnected();
     return ok;

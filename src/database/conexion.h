@@ -71,12 +71,12 @@ public:
 
     // Opens the file; true when connected. An open connection stays as it is. On failure,
     // lastError() says why in Spanish and fallo() tells the kind.
-    bool connect();
+    bool conectar();
     // Starts opening and checking the file on another thread, so that work overlaps whatever the
-    // caller does next; connect() then waits for it and takes it, unless the file or the wait
+    // caller does next; conectar() then waits for it and takes it, unless the file or the wait
     // were changed meanwhile (then it opens again).
     void conectarEnSegundoPlano();
-    void disconnect();
+    void desconectar();
     // Closes and opens again, so every later statement reads the file as it now is.
     bool reconnect();
     bool connected() const { return m_db != nullptr; }

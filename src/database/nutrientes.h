@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cmath>
+#include <limits>
 
 // The one list of the nutrients the program knows: where each is stored, how it is named and
 // shown, and how a day's total of it is judged. Every column list, grid, box and target is built
@@ -28,6 +30,16 @@ enum class Nutriente {
 constexpr int kNutrientes = 14;
 // A value of each nutrient, by position in the table.
 using Valores = std::array<double, kNutrientes>;
+
+// A value nobody measured ("sin dato"): NULL in a column, NaN in memory, so that no sum or
+// comparison can take it for 0 unnoticed.
+inline constexpr double kSinDato = std::numeric_limits<double>::quiet_NaN();
+inline bool esSinDato(double v)
+{
+    return std::isnan(v);
+}
+// How lists, boxes and reports write a value nobody measured.
+inline const QString kTextoSinDato = QStringLiteral("s/d");
 
 // A recipe's ingredients carry every nutrient in rtemp but trans fat, which stays with the food.
 constexpr bool enRecetas(Nutriente n)
