@@ -5,6 +5,7 @@
 
 #include "app/main.h"
 #include "app/programa.h"
+#include "database/ajustes.h"
 #include "database/coincide.h"
 #include "database/conexion.h"
 #include "database/directo.h"
@@ -143,6 +144,7 @@ private slots:
     void actualizaLaVersion3SinTocarSusFilas();
     void actualizaLaVersion4SinTocarSusFilas();
     void actualizaLaVersion4ListaTodosLosAlimentos();
+    void ajustesDeUnaVersion6();
     void versionMasNuevaRechazada();
     void actualizacionFallidaDejaElArchivoComoEstaba();
     void escrituraFallidaAlActualizarEsTodoONada();
@@ -170,6 +172,7 @@ private slots:
     void camposReales_data();
     void camposReales();
     void sentenciasReutilizadas();
+    void valorSinDatoEsNulo();
     void cerrarDevuelveLaMemoria();
     void valoresMayoresQue16Mb();
     void filasPorClave();
@@ -371,6 +374,35 @@ void TestBaseDatos::actualizaLaVersion4ListaTodosLosAlimentos()
                           "marcas: qlonglong:9|QString:SIN MARCA"}));
 }
 
+// Version 7 keeps the user's choices in the database. A version-6 file keeps its rows, starts
+// with none, and a choice saved twice holds the last value.
+void TestBaseDatos::ajustesDeUnaVersion6()
+{
+    QTemporaryDir d;
+    const QString ruta = rutaTemporal(d);
+    db::crearBaseDeDatos(ruta, db::Contenido::SoloTablas, 6);
+    QStringList antes;
+    {
+        Archivo a(ruta);
+        a.ejecutar(QStringLiteral("INSERT INTO alimentos(id_al, id_mar, anom, grs, cal) VALUES"
+                                  " (1, 0, 'PAN', 100, 250)"));
+        antes = a.volcado();
+    }
+    db::Conexion c;
+    c.setDatabase(ruta);
+    QVERIFY2(c.conectar(), qPrintable(c.lastError()));
+    QCOMPARE(db::motivoRechazoEsquema(c.handle()), QString());
+    QCOMPARE(ajustes::leer(c, QStringLiteral("pais"), QStringLiteral("AR")), QStringLiteral("AR"));
+    ajustes::guardar(c, QStringLiteral("pais"), QStringLiteral("ES"));
+    ajustes::guardar(c, QStringLiteral("pais"), QStringLiteral("MX"));
+    QCOMPARE(ajustes::leer(c, QStringLiteral("pais"), QStringLiteral("AR")), QStringLiteral("MX"));
+    c.desconectar();
+    Archivo a(ruta);
+    QStringList despues = a.volcado();
+    despues.removeAll(QStringLiteral("ajustes: QString:pais|QString:MX"));
+    QCOMPARE(despues, antes);
+}
+
 void TestBaseDatos::versionMasNuevaRechazada()
 {
     QTemporaryDir d;
@@ -378,11 +410,13 @@ void TestBaseDatos::versionMasNuevaRechazada()
     db::crearBaseDeDatos(ruta, db::Contenido::SoloTablas);
     {
         Archivo a(ruta);
-        a.ejecutar(QStringLiteral("PRAGMA user_version = 7"));
+        const int futura = db::versionDelPrograma() + 1;
+        a.ejecutar(QStringLiteral("PRAGMA user_version = %1").arg(futura));
         QVERIFY_THROWS_EXCEPTION(db::Error, db::actualizar(a.h()));
         QVERIFY(db::motivoRechazoEsquema(a.h()).startsWith(
-            QStringLiteral("La base de datos es de una versión más nueva (7) que la de este "
-                           "programa (%1)")
+            QStringLiteral("La base de datos es de una versión más nueva (%1) que la de este "
+                           "programa (%2)")
+                .arg(futura)
                 .arg(db::versionDelPrograma())));
     }
     const QByteArray antes = archivos::contenido(ruta);
@@ -1239,6 +1273,22 @@ void TestBaseDatos::camposReales()
     const db::Field f{QVariant(valor)};
     QCOMPARE(f.asString(), texto);
     QCOMPARE(f.asInteger(), entero);
+}
+
+void TestBaseDatos::valorSinDatoEsNulo()
+{
+    // A value nobody measured is stored as NULL and read back as such, never as 0; a measured 0
+    // stays a 0.
+    Entorno e;
+    db::Query q(*f_main->conex);
+    q.setSQL(QStringLiteral("SELECT :A IS NULL AS a_nulo, :A AS a, :B IS NULL AS b_nulo, :B AS b"));
+    q.paramValor(QStringLiteral("A"), kSinDato);
+    q.paramValor(QStringLiteral("B"), 0);
+    q.open();
+    QCOMPARE(q.fieldByName(QStringLiteral("a_nulo")).asInteger(), 1);
+    QVERIFY(esSinDato(q.fieldByName(QStringLiteral("a")).asValor()));
+    QCOMPARE(q.fieldByName(QStringLiteral("b_nulo")).asInteger(), 0);
+    QCOMPARE(q.fieldByName(QStringLiteral("b")).asValor(), 0.0);
 }
 
 void TestBaseDatos::fallaLaSentenciaN_data()

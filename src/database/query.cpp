@@ -1,6 +1,7 @@
 #include "database/query.h"
 
 #include "database/directo.h"
+#include "database/nutrientes.h"
 
 #include <QStringEncoder>
 #include <algorithm>
@@ -64,6 +65,11 @@ qint32 Field::asInteger() const
 double Field::asFloat() const
 {
     return m_value.toDouble();
+}
+
+double Field::asValor() const
+{
+    return m_value.isNull() ? kSinDato : m_value.toDouble();
 }
 
 QString Field::asString() const
@@ -207,6 +213,13 @@ void Query::paramFloat(const QString& name, double v)
 {
     Param& p = param(name);
     p.type = Param::Real;
+    p.real = v;
+}
+
+void Query::paramValor(const QString& name, double v)
+{
+    Param& p = param(name);
+    p.type = esSinDato(v) ? Param::Null : Param::Real;
     p.real = v;
 }
 

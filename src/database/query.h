@@ -28,6 +28,8 @@ public:
     // Whole numbers read from reals are rounded to the nearest, halves to the even neighbour.
     qint32 asInteger() const;
     double asFloat() const;
+    // A nutrient's value: NULL, nobody measured it, reads as kSinDato.
+    double asValor() const;
     QString asString() const;
     QVariant value() const { return m_value; }
 
@@ -122,6 +124,8 @@ public:
     void paramInteger(const QString& name, qint32 v);
     void paramSmallInt(const QString& name, qint16 v);
     void paramFloat(const QString& name, double v);
+    // A nutrient's value: kSinDato is bound as NULL.
+    void paramValor(const QString& name, double v);
     void paramString(const QString& name, const QString& v);
     void paramDateTime(const QString& name, const QDateTime& v);
     // The value bound to a parameter (an invalid QVariant when none is), so the same statement
