@@ -79,15 +79,10 @@ qint64 versionDeDatos(sqlite3* h)
 // back. A read-only file refuses the transaction; a read-only folder refuses the journal.
 void sondearEscritura(sqlite3* h)
 {
-    directo::ejecutar(h, "BEGIN IMMEDIATE");
-    try {
-        const int actual = directo::valor(h, "PRAGMA user_version").toInt();
-        directo::ejecutar(h, "PRAGMA user_version = " + QByteArray::number(actual));
-    } catch (...) {
-        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-    directo::ejecutar(h, "ROLLBACK");
+    directo::Transaccion t(h, directo::Transaccion::Escritura);
+    const int actual = directo::valor(h, "PRAGMA user_version").toInt();
+    directo::ejecutar(h, "PRAGMA user_version = " + QByteArray::number(actual));
+    t.deshacer();
 }
 
 } // namespace
@@ -505,34 +500,17 @@ void Conexion::exec(const QString& sql)
         fallar(rc);
 }
 
-void Conexion::deshacer() noexcept
-{
-    // SQLite ends the transaction by itself after some failures (a full disk, an I/O error);
-    // then there is nothing left to roll back.
-    if (m_db && !sqlite3_get_autocommit(m_db))
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-}
-
 // ---- Transaccion --------------------------------------------------------------------------------
 
-Transaccion::Transaccion(Conexion& c) : m_con(c)
-{
+Transaccion::Transaccion(Conexion& c)
     // A save takes the write lock at once, so it waits for another program's lock like any
     // statement. On a read-only file only the work tables (in memory) can be written, which a
-    // plain transaction allows.
-    m_con.exec(m_con.soloLectura() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
-}
-
-Transaccion::~Transaccion()
+    // plain transaction allows. Its statements go through the connection, which waits for locks.
+    : m_transaccion(c.handle(),
+                    c.soloLectura() ? directo::Transaccion::Diferida
+                                    : directo::Transaccion::Escritura,
+                    [&c](const char* sql) { c.exec(QString::fromUtf8(sql)); })
 {
-    if (m_open)
-        m_con.deshacer();
-}
-
-void Transaccion::commit()
-{
-    m_con.exec(QStringLiteral("COMMIT"));
-    m_open = false;
 }
 
 } // namespace db

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/directo.h"
 #include "database/huella.h"
 
 #include <QByteArray>
@@ -94,7 +95,7 @@ signals:
     void reconnected();
 
 private:
-    friend class Transaccion;
+    friend class LecturaPorClave;
     friend class Query;
     // The kept prepared statement of an SQL text, ready to bind and step; reset when it goes.
     class Sentencia
@@ -123,7 +124,6 @@ private:
     struct AperturaPendiente;
     void cerrar();
     void olvidarSentencias();
-    void deshacer() noexcept;
 
     QString m_path;
     QString m_lastError;
@@ -144,14 +144,10 @@ class Transaccion
 {
 public:
     explicit Transaccion(Conexion& c);
-    ~Transaccion();
-    Transaccion(const Transaccion&) = delete;
-    Transaccion& operator=(const Transaccion&) = delete;
-    void commit();
+    void commit() { m_transaccion.confirmar(); }
 
 private:
-    Conexion& m_con;
-    bool m_open = true;
+    directo::Transaccion m_transaccion;
 };
 
 } // namespace db

@@ -73,4 +73,43 @@ QVariant valor(sqlite3* h, const char* sql, const QStringList& textos)
     return f.isEmpty() || f.first().isEmpty() ? QVariant() : f.first().first();
 }
 
+Transaccion::Transaccion(sqlite3* h, Modo modo, Ejecutor ejecutor)
+    : m_h(h), m_ejecutor(std::move(ejecutor))
+{
+    if (modo == Lectura && !sqlite3_get_autocommit(h))
+        return;
+    ejecutar(modo == Escritura ? "BEGIN IMMEDIATE" : "BEGIN");
+    m_abierta = true;
+}
+
+Transaccion::~Transaccion()
+{
+    if (m_abierta && !sqlite3_get_autocommit(m_h))
+        sqlite3_exec(m_h, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaccion::confirmar()
+{
+    if (!m_abierta)
+        return;
+    ejecutar("COMMIT");
+    m_abierta = false;
+}
+
+void Transaccion::deshacer()
+{
+    if (!m_abierta)
+        return;
+    m_abierta = false;
+    ejecutar("ROLLBACK");
+}
+
+void Transaccion::ejecutar(const char* sql)
+{
+    if (m_ejecutor)
+        m_ejecutor(sql);
+    else
+        directo::ejecutar(m_h, sql);
+}
+
 } // namespace db::directo

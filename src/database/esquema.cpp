@@ -59,24 +59,6 @@ QList<Actualizacion> leerActualizaciones()
     return pasos;
 }
 
-// A write transaction on a bare handle, rolled back unless committed.
-class TransaccionDirecta
-{
-public:
-    explicit TransaccionDirecta(sqlite3* h) : m_h(h) { directo::ejecutar(h, "BEGIN IMMEDIATE"); }
-    ~TransaccionDirecta()
-    {
-        if (!sqlite3_get_autocommit(m_h))
-            sqlite3_exec(m_h, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    TransaccionDirecta(const TransaccionDirecta&) = delete;
-    TransaccionDirecta& operator=(const TransaccionDirecta&) = delete;
-    void commit() { directo::ejecutar(m_h, "COMMIT"); }
-
-private:
-    sqlite3* m_h;
-};
-
 void fijarVersion(sqlite3* h, int version)
 {
     // The pragma takes no parameter; the number is the program's own, never a user's text.
@@ -565,7 +547,7 @@ int actualizar(sqlite3* h, const QList<Actualizacion>& pasos)
             throw Error(textoMasNueva(versionDe(h)).toStdString());
         return 0;
     }
-    TransaccionDirecta t(h);
+    directo::Transaccion t(h, directo::Transaccion::Escritura);
     // Read again inside the transaction: another program may have upgraded it meanwhile.
     const int actual = versionDe(h);
     int hechos = 0;
@@ -576,7 +558,7 @@ int actualizar(sqlite3* h, const QList<Actualizacion>& pasos)
         fijarVersion(h, paso.version);
         ++hechos;
     }
-    t.commit();
+    t.confirmar();
     return hechos;
 }
 

@@ -79,7 +79,7 @@ QString Field::asString() const
     return m_value.toString();
 }
 
-Query::Query(Conexion& con, QObject* parent) : QObject(parent), m_con(con) {}
+Query::Query(Conexion& con, QObject* parent) : QObject(parent), m_con(con), m_porClave(con) {}
 
 void Query::close()
 {
@@ -88,7 +88,7 @@ void Query::close()
 
 void Query::closeRows(Memoria memoria)
 {
-    const bool wasActive = m_active || m_rows > 0;
+    const bool wasActive = m_active || m_filas.filas() > 0;
     if (wasActive)
         emit aboutToReset();
     clearRows(memoria);
@@ -98,32 +98,17 @@ void Query::closeRows(Memoria memoria)
 
 void Query::clearRows(Memoria memoria)
 {
-    if (!m_active && m_names.isEmpty() && m_words.vacio() && memoria == Memoria::Conservar)
+    if (!m_active && m_names.isEmpty() && m_filas.sinMemoria() && memoria == Memoria::Conservar)
         return; // nothing held: a statement without rows, executed in a loop
     m_active = false;
     m_names.clear();
     m_index.clear();
-    if (memoria == Memoria::Liberar) {
-        // Give the memory back, not just empty it: a closed list of 100,000 foods would
-        // otherwise keep tens of megabytes for as long as its window lives.
-        m_types.liberar();
-        m_words.liberar();
-        m_bytes.liberar();
-    } else {
-        // Rows are read again at once (the next keystroke of a filter): the memory the last
-        // rows filled takes them without being asked for and faulted in anew.
-        m_types.vaciar();
-        m_words.vaciar();
-        m_bytes.vaciar();
-    }
+    m_filas.vaciar(memoria);
     m_clave = -1;
     m_guardadas.clear();
     m_posicion.clear();
-    m_filasLeidas.clear();
-    m_ultimaLeida = {};
-    m_rows = 0;
-    m_row = -1;
-    m_eof = m_bof = true;
+    m_porClave.olvidar();
+    m_cursor.empezar(0);
 }
 
 namespace
@@ -141,7 +126,7 @@ bool mismoTexto(const QString& a, const QString& b)
 void Query::setSQL(const QString& sql)
 {
     closeRows(Memoria::Conservar);
-    m_sqlFila.clear();
+    m_porClave.setSentencia({});
     m_sqlEntera.clear();
     if (mismoTexto(sql, m_sql)) {
         // The same statement again: its parameters keep their places, without values.
@@ -293,7 +278,7 @@ void Query::run(bool wantRows)
         // The columns are read after the first step: a kept statement is compiled again there
         // when the tables changed since, and "SELECT *" may then have other columns.
         const int rc = m_con.primerPaso(st);
-        nombrarColumnas(m_sqlFila.isEmpty() ? st : m_con.preparar(m_sqlFila).get());
+        nombrarColumnas(m_porClave.activa() ? m_con.preparar(m_porClave.sentencia()).get() : st);
         elegirColumnas(st);
         readRows(st, rc);
     } catch (...) {
@@ -302,44 +287,9 @@ void Query::run(bool wantRows)
         throw;
     }
     m_active = true;
-    m_row = m_rows > 0 ? 0 : -1;
-    m_bof = true;
-    m_eof = m_rows == 0;
+    m_cursor.empezar(m_filas.filas());
     emit reset();
-    emit currentRowChanged(m_row);
-}
-
-namespace
-{
-
-// Where a text or blob lies in the buffer: its offset in the low 40 bits, its size in the high 24.
-// A size that does not fit is written in the 8 bytes before the value instead.
-constexpr int kBitsOffset = 40;
-constexpr quint64 kOffsetMask = (quint64(1) << kBitsOffset) - 1;
-constexpr quint64 kSizeLarge = (quint64(1) << (64 - kBitsOffset)) - 1;
-
-} // namespace
-
-quint64 Query::appendBytes(const void* data, qsizetype size)
-{
-    quint64 sizeField = quint64(size);
-    if (sizeField >= kSizeLarge) {
-        const qint64 large = size;
-        m_bytes.anadir(reinterpret_cast<const char*>(&large), sizeof large);
-        sizeField = kSizeLarge;
-    }
-    const quint64 word = quint64(m_bytes.tam()) | sizeField << kBitsOffset;
-    m_bytes.anadir(static_cast<const char*>(data), size);
-    return word;
-}
-
-QByteArray Query::bytesAt(quint64 word) const
-{
-    const qsizetype offset = qsizetype(word & kOffsetMask);
-    qint64 size = qint64(word >> kBitsOffset);
-    if (quint64(size) == kSizeLarge)
-        std::memcpy(&size, m_bytes.datos() + offset - sizeof size, sizeof size);
-    return QByteArray::fromRawData(m_bytes.datos() + offset, size);
+    emit currentRowChanged(m_cursor.fila());
 }
 
 void Query::nombrarColumnas(sqlite3_stmt* st)
@@ -358,7 +308,7 @@ void Query::elegirColumnas(sqlite3_stmt* st)
 {
     const int columnas = int(m_names.size());
     m_posicion.fill(-1, columnas);
-    if (m_sqlFila.isEmpty()) {
+    if (!m_porClave.activa()) {
         for (int col = 0; col < columnas; ++col) {
             m_posicion[col] = col;
             m_guardadas << col;
@@ -380,49 +330,12 @@ void Query::elegirColumnas(sqlite3_stmt* st)
 
 void Query::readRows(sqlite3_stmt* st, int rc)
 {
-    const int n = int(m_guardadas.size());
+    m_filas.vaciar(Memoria::Conservar, int(m_guardadas.size()));
     while (rc == SQLITE_ROW) {
-        quint64* word = m_words.alargar(n);
-        char* type = m_types.alargar(n);
-        for (int col = 0; col < n; ++col) {
-            // One call into the statement per value, then the value's own accessors, which skip
-            // the statement's bookkeeping; safe here because one thread uses the connection.
-            sqlite3_value* v = sqlite3_column_value(st, col);
-            switch (sqlite3_value_type(v)) {
-            case SQLITE_INTEGER:
-                type[col] = Integer;
-                word[col] = quint64(sqlite3_value_int64(v));
-                break;
-            case SQLITE_FLOAT: {
-                const double real = sqlite3_value_double(v);
-                type[col] = Real;
-                std::memcpy(&word[col], &real, sizeof real);
-                break;
-            }
-            case SQLITE_NULL:
-                type[col] = Null;
-                word[col] = 0;
-                break;
-            case SQLITE_BLOB: {
-                const void* datos = sqlite3_value_blob(v);
-                type[col] = Blob;
-                word[col] = appendBytes(datos, sqlite3_value_bytes(v));
-                break;
-            }
-            default: {
-                // The text first, then its length: the length of the UTF-8 form just read.
-                const unsigned char* texto = sqlite3_value_text(v);
-                type[col] = Text;
-                word[col] = appendBytes(texto, sqlite3_value_bytes(v));
-            }
-            }
-        }
-        ++m_rows;
+        m_filas.anadir(st);
         rc = sqlite3_step(st);
     }
-    m_types.ajustar();
-    m_words.ajustar();
-    m_bytes.ajustar();
+    m_filas.ajustar();
     if (rc != SQLITE_DONE)
         m_con.fallar(rc);
 }
@@ -430,7 +343,7 @@ void Query::readRows(sqlite3_stmt* st, int rc)
 void Query::leerPorClave(const QString& sqlFila, const QString& sqlEntera)
 {
     closeRows(Memoria::Conservar);
-    m_sqlFila = sqlFila.toUtf8();
+    m_porClave.setSentencia(sqlFila.toUtf8());
     m_sqlEntera = sqlEntera;
 }
 
@@ -438,158 +351,25 @@ void Query::abrirEntera(Query& entera) const
 {
     entera.close();
     entera.setSQL(m_sqlEntera.isEmpty() ? m_sql : m_sqlEntera);
-    if (m_sqlEntera.isEmpty() && !m_sqlFila.isEmpty())
-        entera.leerPorClave(QString::fromUtf8(m_sqlFila));
+    if (m_sqlEntera.isEmpty() && m_porClave.activa())
+        entera.leerPorClave(QString::fromUtf8(m_porClave.sentencia()));
     entera.m_params = m_params;
     for (Param& p : entera.m_params)
         p.index = 0; // its place in the other statement is found again
     entera.open();
 }
 
-namespace
-{
-
-QVariant valorDe(sqlite3_value* v)
-{
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_value_double(v));
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_BLOB: {
-        const char* datos = static_cast<const char*>(sqlite3_value_blob(v));
-        return QVariant(QByteArray(datos, sqlite3_value_bytes(v)));
-    }
-    default: {
-        const char* texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        return QVariant(QString::fromUtf8(texto, sqlite3_value_bytes(v)));
-    }
-    }
-}
-
-// The rows a view shows at once, and a good many more around them, stay read; past that the
-// kept rows are dropped and read again when shown.
-constexpr qsizetype kFilasLeidas = 1024;
-// Rows missing are read this many at a time, from the one asked for on: a view asks for the rows
-// below it next, and a report for every row in turn.
-constexpr int kFilasPorLectura = 64;
-
-// One read of the file for a batch of statements. Each statement on its own would take the
-// file's lock and give it back, a few system calls that cost more than reading the row itself.
-// Inside a transaction already open there is nothing to do.
-class LecturaUnica
-{
-public:
-    explicit LecturaUnica(sqlite3* h) : m_h(sqlite3_get_autocommit(h) ? h : nullptr)
-    {
-        if (m_h)
-            directo::ejecutar(m_h, "BEGIN");
-    }
-    ~LecturaUnica()
-    {
-        // Only reads happened: ending the transaction either way loses nothing, and an error
-        // thrown by them is on its way already.
-        if (m_h)
-            sqlite3_exec(m_h, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    void terminar()
-    {
-        if (m_h)
-            directo::ejecutar(std::exchange(m_h, nullptr), "COMMIT");
-    }
-    LecturaUnica(const LecturaUnica&) = delete;
-    LecturaUnica& operator=(const LecturaUnica&) = delete;
-
-private:
-    sqlite3* m_h;
-};
-
-} // namespace
-
-const QVector<QVariant>& Query::filaPorClave(int row) const
-{
-    // A row is asked for cell by cell: the last one found is kept at hand.
-    if (row == m_ultimaLeida.fila)
-        return *m_ultimaLeida.valores;
-    if (const auto leida = m_filasLeidas.constFind(row); leida != m_filasLeidas.cend())
-        return recordar(row, *leida);
-    m_ultimaLeida = {};
-    if (m_filasLeidas.size() + kFilasPorLectura > kFilasLeidas)
-        m_filasLeidas.clear();
-    LecturaUnica lectura(m_con.handle());
-    Conexion::Sentencia sentencia = m_con.preparar(m_sqlFila);
-    const int hasta = std::min(m_rows, row + kFilasPorLectura);
-    for (int r = row; r < hasta; ++r) {
-        if (!m_filasLeidas.contains(r))
-            m_filasLeidas.insert(r, leerFila(sentencia.get(), r));
-    }
-    lectura.terminar();
-    return recordar(row, *m_filasLeidas.constFind(row));
-}
-
-const QVector<QVariant>& Query::recordar(int row, const QVector<QVariant>& valores) const
-{
-    m_ultimaLeida = {row, &valores};
-    return valores;
-}
-
-// One row's values by its key; a row deleted since the list was read gives only nulls here.
-QVector<QVariant> Query::leerFila(sqlite3_stmt* st, int row) const
-{
-    const qint64 clave = guardado(row, m_posicion[m_clave]).toLongLong();
-    if (const int rc = sqlite3_bind_int64(st, sqlite3_bind_parameter_index(st, ":K"), clave);
-        rc != SQLITE_OK)
-        m_con.fallar(rc);
-    QVector<QVariant> valores(m_names.size());
-    const int rc = m_con.primerPaso(st);
-    if (rc == SQLITE_ROW) {
-        // Checked after the step, which compiles a kept statement again if the tables changed.
-        if (sqlite3_column_count(st) != int(m_names.size()))
-            throw Error("La sentencia de una fila no da las columnas de la lista");
-        for (int col = 0; col < valores.size(); ++col)
-            valores[col] = valorDe(sqlite3_column_value(st, col));
-    } else if (rc != SQLITE_DONE) {
-        m_con.fallar(rc);
-    }
-    sqlite3_reset(st);
-    return valores;
-}
-
 QVariant Query::value(int row, int column) const
 {
     const int posicion = m_posicion.value(column, -1);
     if (posicion >= 0)
-        return guardado(row, posicion);
-    if (m_clave >= 0 && column < m_names.size())
-        return filaPorClave(row).at(column);
+        return m_filas.valor(row, posicion);
+    if (m_clave >= 0 && column < m_names.size()) {
+        const int clave = m_posicion[m_clave];
+        const auto claveDe = [this, clave](int r) { return m_filas.valor(r, clave).toLongLong(); };
+        return m_porClave.fila(row, m_filas.filas(), int(m_names.size()), claveDe).at(column);
+    }
     return QVariant(); // no such column
-}
-
-QVariant Query::guardado(int row, int posicion) const
-{
-    const qsizetype i = qsizetype(row) * m_guardadas.size() + posicion;
-    const quint64 word = m_words.at(i);
-    switch (m_types.at(i)) {
-    case Integer:
-        return QVariant(static_cast<qlonglong>(word));
-    case Real: {
-        double real;
-        std::memcpy(&real, &word, sizeof real);
-        return QVariant(real);
-    }
-    case Text: {
-        const QByteArray bytes = bytesAt(word);
-        return QVariant(QString::fromUtf8(bytes.constData(), bytes.size()));
-    }
-    case Blob: {
-        const QByteArray bytes = bytesAt(word);
-        return QVariant(QByteArray(bytes.constData(), bytes.size()));
-    }
-    default:
-        return QVariant();
-    }
 }
 
 void Query::open()
@@ -604,41 +384,28 @@ void Query::execSQL()
 
 void Query::refresh()
 {
-    const int row = m_row;
+    const int row = m_cursor.fila();
     run(true);
-    if (row >= 0 && row < m_rows)
+    if (row >= 0 && row < m_filas.filas())
         setRecNo(row);
 }
 
 void Query::setRecNo(int row)
 {
-    if (m_rows == 0) {
-        m_row = -1;
-        m_bof = m_eof = true;
-        return;
-    }
-    m_row = std::clamp(row, 0, m_rows - 1);
-    m_bof = false;
-    m_eof = false;
-    emit currentRowChanged(m_row);
+    if (m_cursor.ir(row))
+        emit currentRowChanged(m_cursor.fila());
 }
 
 void Query::next()
 {
-    if (m_row + 1 >= m_rows) {
-        m_eof = true;
-        return;
-    }
-    setRecNo(m_row + 1);
+    if (m_cursor.siguiente())
+        emit currentRowChanged(m_cursor.fila());
 }
 
 void Query::prior()
 {
-    if (m_row <= 0) {
-        m_bof = true;
-        return;
-    }
-    setRecNo(m_row - 1);
+    if (m_cursor.anterior())
+        emit currentRowChanged(m_cursor.fila());
 }
 
 int Query::fieldIndex(const QString& name) const
@@ -652,7 +419,7 @@ bool Query::locate(const QString& field, const QVariant& value)
     if (col < 0)
         throw Error(QStringLiteral("Campo desconocido: %1").arg(field).toStdString());
     const bool numeric = value.typeId() != QMetaType::QString;
-    for (int r = 0; r < m_rows; ++r) {
+    for (int r = 0; r < m_filas.filas(); ++r) {
         const QVariant v = this->value(r, col);
         const bool same = numeric ? (!v.isNull() && v.toDouble() == value.toDouble())
                                   : v.toString() == value.toString();
@@ -669,9 +436,9 @@ Field Query::fieldByName(const QString& name) const
     const int col = fieldIndex(name);
     if (col < 0)
         throw Error(QStringLiteral("Campo desconocido: %1").arg(name).toStdString());
-    if (m_row < 0)
+    if (m_cursor.fila() < 0)
         return Field();
-    return Field(value(m_row, col));
+    return Field(value(m_cursor.fila(), col));
 }
 
 } // namespace db

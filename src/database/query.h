@@ -1,6 +1,9 @@
 #pragma once
 
 #include "database/conexion.h"
+#include "database/cursor.h"
+#include "database/filas.h"
+#include "database/lectura_por_clave.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -8,11 +11,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <new>
-#include <type_traits>
 
 struct sqlite3_stmt;
 
@@ -35,76 +33,6 @@ public:
 
 private:
     QVariant m_value;
-};
-
-// A run of plain values that grows at its end without initialising what it adds. Large runs
-// grow by realloc, which moves pages instead of copying them, and give their memory back when
-// released.
-template <typename T> class Tramo
-{
-    static_assert(std::is_trivially_copyable_v<T>);
-
-public:
-    Tramo() = default;
-    ~Tramo() { std::free(m_datos); }
-    Tramo(const Tramo&) = delete;
-    Tramo& operator=(const Tramo&) = delete;
-
-    // Room for n more values at the end, to be written by the caller.
-    T* alargar(qsizetype n)
-    {
-        if (m_tam + n > m_capacidad)
-            crecer(m_tam + n);
-        T* fin = m_datos + m_tam;
-        m_tam += n;
-        return fin;
-    }
-    void anadir(const T* desde, qsizetype n)
-    {
-        if (n > 0) // an empty blob comes as a null pointer
-            std::memcpy(alargar(n), desde, n * sizeof(T));
-    }
-    void liberar()
-    {
-        std::free(m_datos);
-        m_datos = nullptr;
-        m_tam = m_capacidad = 0;
-    }
-    // Empty, keeping the memory for the values that come next.
-    void vaciar() { m_tam = 0; }
-    // Gives back most of the room a much longer run left unused.
-    void ajustar()
-    {
-        constexpr qsizetype kHolgura = (64 << 10) / sizeof(T);
-        if (m_capacidad - m_tam > std::max(3 * m_tam, kHolgura))
-            redimensionar(std::max(m_tam, qsizetype(1)));
-    }
-    const T* datos() const { return m_datos; }
-    qsizetype tam() const { return m_tam; }
-    bool vacio() const { return m_tam == 0; }
-    T at(qsizetype i) const
-    {
-        Q_ASSERT(i >= 0 && i < m_tam);
-        return m_datos[i];
-    }
-
-private:
-    void crecer(qsizetype necesario)
-    {
-        redimensionar(std::max({necesario, 2 * m_capacidad, qsizetype(4096 / sizeof(T))}));
-    }
-    void redimensionar(qsizetype capacidad)
-    {
-        void* nuevos = std::realloc(m_datos, size_t(capacidad) * sizeof(T));
-        if (!nuevos)
-            throw std::bad_alloc();
-        m_datos = static_cast<T*>(nuevos);
-        m_capacidad = capacidad;
-    }
-
-    T* m_datos = nullptr;
-    qsizetype m_tam = 0;
-    qsizetype m_capacidad = 0;
 };
 
 // One statement at a time on the shared connection, used the same way everywhere: close, set
@@ -153,17 +81,17 @@ public:
     void refresh();
 
     bool active() const { return m_active; }
-    int recordCount() const { return m_rows; }
-    bool isEmpty() const { return m_rows == 0; }
+    int recordCount() const { return m_filas.filas(); }
+    bool isEmpty() const { return m_filas.filas() == 0; }
 
-    int recNo() const { return m_row; }
+    int recNo() const { return m_cursor.fila(); }
     void setRecNo(int row);
     void first() { setRecNo(0); }
-    void last() { setRecNo(m_rows - 1); }
+    void last() { setRecNo(m_filas.filas() - 1); }
     void next();
     void prior();
-    bool eof() const { return m_eof; }
-    bool bof() const { return m_bof; }
+    bool eof() const { return m_cursor.eof(); }
+    bool bof() const { return m_cursor.bof(); }
     // Moves to the first row whose field equals the value (numbers compared as numbers);
     // false and no move when there is none.
     bool locate(const QString& field, const QVariant& value);
@@ -200,18 +128,13 @@ private:
     void run(bool wantRows);
     void bindParams(sqlite3_stmt* st);
     void readRows(sqlite3_stmt* st, int rc);
-    // Conservar keeps the rows' memory for the rows about to be read in their place.
-    enum class Memoria { Liberar, Conservar };
+    using Memoria = FilasCompactas::Memoria;
     void closeRows(Memoria memoria);
     void clearRows(Memoria memoria);
     // The list's column names, from its own statement or, read by key, from the row statement.
     void nombrarColumnas(sqlite3_stmt* st);
     // Which columns each row keeps: all of them, or the key and the kept ones.
     void elegirColumnas(sqlite3_stmt* st);
-    const QVector<QVariant>& filaPorClave(int row) const;
-    QVector<QVariant> leerFila(sqlite3_stmt* st, int row) const;
-    const QVector<QVariant>& recordar(int row, const QVector<QVariant>& valores) const;
-    QVariant guardado(int row, int posicion) const;
 
     Conexion& m_con;
     QString m_sql;
@@ -220,40 +143,20 @@ private:
     qsizetype m_nextParam = 0; // where the next parameter bound is looked for first
     QStringList m_names;
     QHash<QString, int> m_index; // lower-cased name -> first column of that name
-    // The rows are kept compact, row after row: for each value a type byte and a word (the
-    // integer, the real's bits, or where its bytes lie), and every text in one UTF-8 buffer,
-    // turned into a QVariant only when read. Opening a long list then costs no allocation per
-    // value, and only the rows a grid shows are ever converted. Closing the query gives the
-    // memory back.
-    enum Type : char { Null, Integer, Real, Text, Blob };
-    quint64 appendBytes(const void* data, qsizetype size);
-    QByteArray bytesAt(quint64 word) const;
-
-    Tramo<char> m_types;
-    Tramo<quint64> m_words;
-    Tramo<char> m_bytes;
-    // Reading by key: the one-row statement, the key's column once opened, and the rows read so
-    // far by their row number.
-    QByteArray m_sqlFila;
+    // The rows read, of the columns kept; the memory goes back when the query is closed.
+    FilasCompactas m_filas;
+    // Reading by key: the one-row reads, the list's whole statement, and the key's column
+    // once opened.
+    LecturaPorClave m_porClave;
     QString m_sqlEntera;
     int m_clave = -1;
     // The columns each row keeps, in the order kept, and the place of each column among them
     // (-1 for one read by key).
     QVector<int> m_guardadas;
     QVector<int> m_posicion;
-    mutable QHash<int, QVector<QVariant>> m_filasLeidas;
-    // The row read last, valid until rows are next read or dropped.
-    struct UltimaLeida {
-        int fila = -1;
-        const QVector<QVariant>* valores = nullptr;
-    };
-    mutable UltimaLeida m_ultimaLeida;
 
-    int m_rows = 0;
-    int m_row = -1;
+    Cursor m_cursor;
     bool m_active = false;
-    bool m_eof = true;
-    bool m_bof = true;
 };
 
 } // namespace db

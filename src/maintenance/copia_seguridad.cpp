@@ -1,5 +1,6 @@
 #include "maintenance/copia_seguridad.h"
 
+#include "database/directo.h"
 #include "database/esquema.h"
 #include "database/fallos.h"
 
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sqlite3.h>
 #include <unistd.h>
 #include <vector>
@@ -197,19 +199,14 @@ class Lectura
 {
 public:
     explicit Lectura(sqlite3* db) : m_db(db) {}
-    ~Lectura()
-    {
-        if (m_abierta)
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    Lectura(const Lectura&) = delete;
-    Lectura& operator=(const Lectura&) = delete;
 
     Resultado comenzar(const Progreso& progreso, const Ajustes& ajustes)
     {
-        if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        try {
+            m_transaccion.emplace(m_db, db::directo::Transaccion::Diferida);
+        } catch (const std::exception&) {
             return fallida(QStringLiteral("No se pudo leer la Base de Datos."), mensajeDe(m_db));
-        m_abierta = true;
+        }
         Espera espera{m_db};
         for (;;) {
             // BEGIN takes no lock; the first read does.
@@ -226,7 +223,7 @@ public:
 
 private:
     sqlite3* m_db;
-    bool m_abierta = false;
+    std::optional<db::directo::Transaccion> m_transaccion;
 };
 
 // The journal files that opening a database may create beside it: those that were not there
