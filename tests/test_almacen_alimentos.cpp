@@ -1,9 +1,8 @@
 // The foods store without windows: brands and foods written and read back with SQL, the list
 // reads a grid shows, and writes that fail leaving the database as it was.
-#include "fixture.h"
+#include "base_temporal.h"
 
 #include "foods/almacen_alimentos.h"
-#include "widgets/sesion.h"
 
 #include <QtTest>
 #include <sqlite3.h>
@@ -53,15 +52,15 @@ Alimento TestAlmacenAlimentos::completo()
 
 void TestAlmacenAlimentos::marcas()
 {
-    Entorno e;
-    AlmacenAlimentos almacen(ui::conex());
+    BaseTemporal e;
+    AlmacenAlimentos almacen(e.con());
     e.marca(QStringLiteral("ZETA"));
     const qint32 id = almacen.agregarMarca(QStringLiteral("  Lácteos sur  "));
     QCOMPARE(id, e.valor(QStringLiteral("SELECT MAX(id_mar) FROM marcas")).toInt());
     QCOMPARE(e.valor(QStringLiteral("SELECT mnom FROM marcas WHERE id_mar=%1").arg(id)).toString(),
              QStringLiteral("LÁCTEOS SUR"));
 
-    db::Query lista(ui::conex());
+    db::Query lista(e.con());
     almacen.listarMarcas(lista);
     QCOMPARE(lista.recordCount(), 3); // with SIN MARCA
     QCOMPARE(lista.value(0, lista.fieldIndex(QStringLiteral("mnom"))).toString(),
@@ -92,15 +91,15 @@ void TestAlmacenAlimentos::marcaExisteSegunSuFormaGuardada()
 {
     QFETCH(QString, nombre);
     QFETCH(bool, existe);
-    Entorno e;
+    BaseTemporal e;
     e.marca(QStringLiteral("LECHE"));
-    QCOMPARE(AlmacenAlimentos(ui::conex()).marcaExiste(nombre), existe);
+    QCOMPARE(AlmacenAlimentos(e.con()).marcaExiste(nombre), existe);
 }
 
 void TestAlmacenAlimentos::alimentoIdaYVuelta()
 {
-    Entorno e;
-    AlmacenAlimentos almacen(ui::conex());
+    BaseTemporal e;
+    AlmacenAlimentos almacen(e.con());
     QCOMPARE(almacen.siguienteId(), 1);
     const int marca = e.marca(QStringLiteral("LA HUERTA"));
     Alimento a = completo();
@@ -152,8 +151,8 @@ void TestAlmacenAlimentos::nombresEnUnaLinea()
 {
     QFETCH(QString, escrito);
     QFETCH(QString, guardado);
-    Entorno e;
-    AlmacenAlimentos almacen(ui::conex());
+    BaseTemporal e;
+    AlmacenAlimentos almacen(e.con());
     Alimento a = completo();
     a.nombre = escrito;
     a.porcion = escrito;
@@ -168,9 +167,9 @@ void TestAlmacenAlimentos::nombresEnUnaLinea()
 
 void TestAlmacenAlimentos::alimentoInexistente()
 {
-    Entorno e;
+    BaseTemporal e;
     e.alimento(QStringLiteral("PAN"), 100, 10);
-    QVERIFY_THROWS_EXCEPTION(db::Error, AlmacenAlimentos(ui::conex()).alimento(2));
+    QVERIFY_THROWS_EXCEPTION(db::Error, AlmacenAlimentos(e.con()).alimento(2));
 }
 
 void TestAlmacenAlimentos::escrituraFallidaNoDejaNada_data()
@@ -189,8 +188,8 @@ void TestAlmacenAlimentos::escrituraFallidaNoDejaNada()
 {
     QFETCH(QString, disparador);
     QFETCH(int, escritura);
-    Entorno e;
-    AlmacenAlimentos almacen(ui::conex());
+    BaseTemporal e;
+    AlmacenAlimentos almacen(e.con());
     const int marca = e.marca(QStringLiteral("SUR"));
     const int id = e.alimento(QStringLiteral("PAN"), 100, 10, marca);
     auto todo = [&e] {
@@ -210,7 +209,7 @@ void TestAlmacenAlimentos::escrituraFallidaNoDejaNada()
     QVERIFY_THROWS_EXCEPTION(db::Error, escrituras[escritura]());
     QCOMPARE(todo(), antes);
     // No transaction is left open: the next write stands by itself.
-    QVERIFY(sqlite3_get_autocommit(ui::conex().handle()));
+    QVERIFY(sqlite3_get_autocommit(e.con().handle()));
     e.ejecutar(QStringLiteral("DROP TRIGGER falla"));
     escrituras[escritura]();
     QVERIFY(todo() != antes);
@@ -242,7 +241,7 @@ void TestAlmacenAlimentos::listas()
     QFETCH(QString, texto);
     QFETCH(int, valor);
     QFETCH(QStringList, nombres);
-    Entorno e;
+    BaseTemporal e;
     const QList<int> marcas = {e.marca(QStringLiteral("SUR")), e.marca(QStringLiteral("ANDINA")),
                                e.marca(QStringLiteral("VACIA"))};
     e.ejecutar(QStringLiteral("INSERT INTO alimentos(id_mar,anom,pro,sod) VALUES"
@@ -250,8 +249,8 @@ void TestAlmacenAlimentos::listas()
                               "(99,'HUERFANO',50,50),(0,'SIN MARCA',60,60)")
                    .arg(marcas[0])
                    .arg(marcas[1]));
-    AlmacenAlimentos almacen(ui::conex());
-    db::Query q(ui::conex());
+    AlmacenAlimentos almacen(e.con());
+    db::Query q(e.con());
     switch (lista) {
     case 0:
         almacen.listarTodos(q);
@@ -306,7 +305,7 @@ void TestAlmacenAlimentos::filtroPorOtrosNombres()
     QFETCH(QString, texto);
     QFETCH(bool, sinOtrosNombres);
     QFETCH(QStringList, nombres);
-    Entorno e;
+    BaseTemporal e;
     const int marca = e.marca(QStringLiteral("M"));
     const int aguacate = e.alimento(QStringLiteral("AGUACATE"), 100, 160, marca);
     const int patata = e.alimento(QStringLiteral("PATATA"), 100, 77, marca);
@@ -320,7 +319,7 @@ void TestAlmacenAlimentos::filtroPorOtrosNombres()
             .arg(patata));
     if (sinOtrosNombres)
         e.ejecutar(QStringLiteral("DROP TABLE sinonimos"));
-    AlmacenAlimentos almacen(ui::conex());
+    AlmacenAlimentos almacen(e.con());
     const auto nombresDe = [](const db::Query& q) {
         QStringList leidos;
         for (int r = 0; r < q.recordCount(); ++r)
@@ -328,10 +327,10 @@ void TestAlmacenAlimentos::filtroPorOtrosNombres()
         return leidos;
     };
     // The food list and the lookups find the same foods.
-    db::Query lista(ui::conex());
+    db::Query lista(e.con());
     almacen.listarPorNombre(lista, texto);
     QCOMPARE(nombresDe(lista), nombres);
-    db::Query busqueda(ui::conex());
+    db::Query busqueda(e.con());
     almacen.buscarPorNombre(busqueda, texto);
     QCOMPARE(nombresDe(busqueda), nombres);
 }
@@ -340,8 +339,8 @@ void TestAlmacenAlimentos::filtroPorOtrosNombres()
 // are added, and another food's measures stay as they were.
 void TestAlmacenAlimentos::medidasConElAlimento()
 {
-    Entorno e;
-    AlmacenAlimentos almacen(ui::conex());
+    BaseTemporal e;
+    AlmacenAlimentos almacen(e.con());
     const int otro = e.alimento(QStringLiteral("LECHE"), 100, 61);
     e.ejecutar(
         QStringLiteral("INSERT INTO medidas(id_al,nom,grs) VALUES(%1,'taza',244)").arg(otro));
@@ -384,8 +383,8 @@ void TestAlmacenAlimentos::medidasQueFallanNoDejanNada_data()
 void TestAlmacenAlimentos::medidasQueFallanNoDejanNada()
 {
     QFETCH(QString, disparador);
-    Entorno e;
-    AlmacenAlimentos almacen(ui::conex());
+    BaseTemporal e;
+    AlmacenAlimentos almacen(e.con());
     Alimento a = completo();
     a.id =
         almacen.insertar(a, {{0, QStringLiteral("taza"), 240}, {0, QStringLiteral("vaso"), 200}});
@@ -402,8 +401,8 @@ void TestAlmacenAlimentos::medidasQueFallanNoDejanNada()
     e.ejecutar(disparador);
     QVERIFY_THROWS_EXCEPTION(db::Error, almacen.actualizar(a, cambiadas));
     QCOMPARE(todo(), antes);
-    QVERIFY(sqlite3_get_autocommit(ui::conex().handle()));
+    QVERIFY(sqlite3_get_autocommit(e.con().handle()));
 }
 
-QTEST_MAIN(TestAlmacenAlimentos)
+QTEST_GUILESS_MAIN(TestAlmacenAlimentos)
 #include "test_almacen_alimentos.moc"

@@ -1,10 +1,9 @@
 // The diets store without its windows: saved diets written, read, rewritten and deleted, the
 // planner's work table, and every write either done whole or not at all.
-#include "fixture.h"
+#include "base_temporal.h"
 
 #include "database/query.h"
 #include "diets/almacen_dietas.h"
-#include "widgets/sesion.h"
 
 #include <QtTest>
 #include <functional>
@@ -39,7 +38,7 @@ const QList<ItemDieta> kSemana = {
 // The same week as it is read: meal, day, then the order of placing.
 const QList<ItemDieta> kSemanaOrdenada = {kSemana[2], kSemana[1], kSemana[3], kSemana[0]};
 
-QList<QVariantList> detalle(Entorno& e)
+QList<QVariantList> detalle(BaseTemporal& e)
 {
     return e.filas(QStringLiteral("SELECT id_die,fil,col,dia,comida,can,kcal FROM die_detalle "
                                   "ORDER BY rowid"));
@@ -59,7 +58,7 @@ QList<QVariantList> filas(qint32 id, const QList<ItemDieta>& items)
 }
 
 // Everything a write of the diets may touch, to compare before and after a failed one.
-QList<QVariantList> todo(Entorno& e)
+QList<QVariantList> todo(BaseTemporal& e)
 {
     QList<QVariantList> out;
     for (const char* sql :
@@ -91,8 +90,8 @@ private slots:
 
 void TestAlmacenDietas::insertarYCargar()
 {
-    Entorno e;
-    AlmacenDietas almacen(ui::conex());
+    BaseTemporal e;
+    AlmacenDietas almacen(e.con());
     const qint32 vacia = almacen.insertar(QStringLiteral("VACIA"), kFecha, {});
     // A deleted last diet does not give its number again.
     e.ejecutar(QStringLiteral("DELETE FROM dietas"));
@@ -122,8 +121,8 @@ void TestAlmacenDietas::actualizar_data()
 void TestAlmacenDietas::actualizar()
 {
     QFETCH(bool, conItems);
-    Entorno e;
-    AlmacenDietas almacen(ui::conex());
+    BaseTemporal e;
+    AlmacenDietas almacen(e.con());
     const qint32 otra = almacen.insertar(QStringLiteral("OTRA"), kFecha, {kSemana[0]});
     const qint32 id =
         almacen.insertar(QStringLiteral("VERANO"), kFecha.addYears(-1), {kSemana[1], kSemana[2]});
@@ -142,8 +141,8 @@ void TestAlmacenDietas::actualizar()
 // However a name reaches the store, it is stored on one line, in its stored form.
 void TestAlmacenDietas::nombreEnUnaLinea()
 {
-    Entorno e;
-    AlmacenDietas almacen(ui::conex());
+    BaseTemporal e;
+    AlmacenDietas almacen(e.con());
     const qint32 id = almacen.insertar(QStringLiteral(" semana\nde\tinvierno"), kFecha, {});
     QCOMPARE(e.valor(QStringLiteral("SELECT dnom FROM dietas")),
              QVariant(QStringLiteral("SEMANA DE INVIERNO")));
@@ -155,8 +154,8 @@ void TestAlmacenDietas::nombreEnUnaLinea()
 
 void TestAlmacenDietas::eliminarConSusItems()
 {
-    Entorno e;
-    AlmacenDietas almacen(ui::conex());
+    BaseTemporal e;
+    AlmacenDietas almacen(e.con());
     const qint32 queda = almacen.insertar(QStringLiteral("QUEDA"), kFecha, {kSemana[0]});
     const qint32 id = almacen.insertar(QStringLiteral("SE VA"), kFecha, kSemana);
     almacen.eliminar(id);
@@ -166,8 +165,8 @@ void TestAlmacenDietas::eliminarConSusItems()
 
 void TestAlmacenDietas::listas()
 {
-    Entorno e;
-    AlmacenDietas almacen(ui::conex());
+    BaseTemporal e;
+    AlmacenDietas almacen(e.con());
     for (const char* nombre : {"VERANO", "INVIERNO", "VERANO"})
         almacen.insertar(QString::fromLatin1(nombre), kFecha, {});
     e.alimento(QStringLiteral("PAN"), 100, 260, 1, QStringLiteral("1 rebanada"));
@@ -184,7 +183,7 @@ void TestAlmacenDietas::listas()
         }
         return out;
     };
-    db::Query q(ui::conex());
+    db::Query q(e.con());
     almacen.abrirLista(q);
     QCOMPARE(leer(q, {"dnom", "id_die"}),
              (QList<QVariantList>{{"INVIERNO", 2}, {"VERANO", 1}, {"VERANO", 3}}));
@@ -197,8 +196,8 @@ void TestAlmacenDietas::listas()
 
 void TestAlmacenDietas::semanaDeTrabajo()
 {
-    Entorno e;
-    AlmacenDietas almacen(ui::conex());
+    BaseTemporal e;
+    AlmacenDietas almacen(e.con());
     const auto temporal = [&] {
         return e.filas(QStringLiteral("SELECT 0,fil,col,dia,comida,can,kcal FROM dtemp "
                                       "ORDER BY fil,col,rowid"));
@@ -267,8 +266,8 @@ void TestAlmacenDietas::escrituraFallidaNoDejaNada()
 {
     QFETCH(int, caso);
     const CasoFallido& c = casosFallidos()[caso];
-    Entorno e;
-    AlmacenDietas almacen(ui::conex());
+    BaseTemporal e;
+    AlmacenDietas almacen(e.con());
     almacen.insertar(QStringLiteral("OTRA"), kFecha, {kSemana[3]});
     const qint32 id = almacen.insertar(QStringLiteral("VERANO"), kFecha.addYears(-1),
                                        {kSemana[1], kSemana[2], kSemana[3]});
@@ -292,5 +291,5 @@ void TestAlmacenDietas::escrituraFallidaNoDejaNada()
     QVERIFY(todo(e) != antes);
 }
 
-QTEST_MAIN(TestAlmacenDietas)
+QTEST_GUILESS_MAIN(TestAlmacenDietas)
 #include "test_almacen_dietas.moc"

@@ -1,10 +1,9 @@
 // The recipe store without windows: what each write leaves in the tables, read back with SQL, and
 // that a write failing half way leaves nothing.
-#include "fixture.h"
+#include "base_temporal.h"
 
 #include "database/directo.h"
 #include "recipes/almacen_recetas.h"
-#include "widgets/sesion.h"
 
 #include <QtTest>
 #include <sqlite3.h>
@@ -27,7 +26,7 @@ ingredientes::Fila fila(int nro, qint32 idAl, const QString& anom, double grs, d
 }
 
 // Everything the store writes, so a failed write can be compared with the state before it.
-QList<QList<QVariantList>> todo(Entorno& e)
+QList<QList<QVariantList>> todo(BaseTemporal& e)
 {
     QList<QList<QVariantList>> t;
     for (const char* sql :
@@ -37,7 +36,7 @@ QList<QList<QVariantList>> todo(Entorno& e)
     return t;
 }
 
-QStringList tabla(Entorno& e)
+QStringList tabla(BaseTemporal& e)
 {
     QStringList out;
     for (const QVariantList& f : e.filas("SELECT nro, anom FROM rtemp ORDER BY nro"))
@@ -67,10 +66,10 @@ private slots:
 
 void TestAlmacenRecetas::guardarNuevaYCargar()
 {
-    Entorno e;
+    BaseTemporal e;
     const int pollo = e.alimento("POLLO", 100, 200, 1, {}, 837);
     const int arroz = e.alimento("ARROZ", 100, 130);
-    AlmacenRecetas a(ui::conex());
+    AlmacenRecetas a(e.con());
     QCOMPARE(a.siguienteId(), 1);
     ingredientes::Fila porMedida = fila(1, pollo, "POLLO", 150, 300);
     porMedida.unidad = unidades::Tipo::Medida;
@@ -126,10 +125,10 @@ void TestAlmacenRecetas::actualizar()
 {
     QFETCH(bool, reescribir);
     QFETCH(QList<QVariantList>, detalle);
-    Entorno e;
+    BaseTemporal e;
     e.alimento("A", 100, 100);
     e.alimento("B", 100, 50);
-    AlmacenRecetas a(ui::conex());
+    AlmacenRecetas a(e.con());
     a.agregar(fila(1, 1, "A", 10));
     a.agregar(fila(2, 2, "B", 20));
     const qint32 id = a.guardarNueva({0, "pollo", "", 0, "sin_foto_rec.jpg"}, std::nullopt);
@@ -151,9 +150,9 @@ void TestAlmacenRecetas::actualizar()
 
 void TestAlmacenRecetas::eliminarSoloLaReceta()
 {
-    Entorno e;
+    BaseTemporal e;
     e.alimento("A", 100, 100);
-    AlmacenRecetas a(ui::conex());
+    AlmacenRecetas a(e.con());
     a.agregar(fila(1, 1, "A", 10));
     const qint32 queda = a.guardarNueva({0, "queda", "", 0, ""}, QStringLiteral("Cocer"));
     const qint32 va = a.guardarNueva({0, "va", "", 0, ""}, QStringLiteral("Asar"));
@@ -167,8 +166,8 @@ void TestAlmacenRecetas::eliminarSoloLaReceta()
 
 void TestAlmacenRecetas::cargarSinIngredientesOBorrada()
 {
-    Entorno e;
-    AlmacenRecetas a(ui::conex());
+    BaseTemporal e;
+    AlmacenRecetas a(e.con());
     a.agregar(fila(1, 999, "YA NO EXISTE", 10));
     const qint32 id = a.guardarNueva({0, "vieja", "", 0, ""}, std::nullopt);
     a.agregar(fila(2, 998, "SOBRA", 10));
@@ -216,8 +215,8 @@ void TestAlmacenRecetas::cargarDeBaseViejaDeSoloLectura()
 
 void TestAlmacenRecetas::tablaDeTrabajo()
 {
-    Entorno e;
-    AlmacenRecetas a(ui::conex());
+    BaseTemporal e;
+    AlmacenRecetas a(e.con());
     a.agregar(fila(1, 11, "A", 10, 100.5, 2.4));
     a.agregar(fila(2, 12, "B", 10, 20, 2.4));
     a.agregar(fila(3, 13, "C", 10));
@@ -318,10 +317,10 @@ void TestAlmacenRecetas::escrituraQueFallaNoDejaNada()
 {
     QFETCH(QString, escritura);
     QFETCH(QString, falla);
-    Entorno e;
+    BaseTemporal e;
     e.alimento("A", 100, 100);
     e.alimento("B", 100, 50);
-    AlmacenRecetas a(ui::conex());
+    AlmacenRecetas a(e.con());
     a.agregar(fila(1, 1, "A", 10));
     a.agregar(fila(2, 2, "B", 20));
     const qint32 id = a.guardarNueva({0, "guardada", "", 0, ""}, QStringLiteral("Hervir"));
@@ -348,5 +347,5 @@ void TestAlmacenRecetas::escrituraQueFallaNoDejaNada()
     QCOMPARE(todo(e), antes);
 }
 
-QTEST_MAIN(TestAlmacenRecetas)
+QTEST_GUILESS_MAIN(TestAlmacenRecetas)
 #include "test_almacen_recetas.moc"

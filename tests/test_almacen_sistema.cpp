@@ -1,9 +1,7 @@
 // The maintenance store without its window: the zero-quantity fix, emptying in one transaction,
 // and the copies under load, cancelled or killed half way.
-#include "fixture.h"
+#include "base_temporal.h"
 
-#include "app/main.h"
-#include "app/programa.h"
 #include "database/query.h"
 #include "maintenance/almacen_sistema.h"
 #include "maintenance/copia_seguridad.h"
@@ -25,7 +23,7 @@ namespace
 {
 
 // What emptying could touch: every row count and both counters.
-QList<int> estadoVaciable(Entorno& e)
+QList<int> estadoVaciable(BaseTemporal& e)
 {
     QList<int> estado;
     for (const char* t :
@@ -38,9 +36,9 @@ QList<int> estadoVaciable(Entorno& e)
     return estado;
 }
 
-QStringList archivosEnDb(const QString& patron)
+QStringList archivosEnDb(const BaseTemporal& e, const QString& patron)
 {
-    return QDir(app::carpetaDb()).entryList({patron}, QDir::Files);
+    return QDir(e.carpeta()).entryList({patron}, QDir::Files);
 }
 
 int valorEntero(sqlite3* db, const char* sql)
@@ -70,7 +68,7 @@ QString integridad(const QString& archivo)
 // The second connection a window would open, on the live file.
 struct Origen {
     copia::ConexionDirecta c;
-    Origen() { c.abrir(app::archivoBaseDatos(), SQLITE_OPEN_READWRITE); }
+    explicit Origen(const BaseTemporal& e) { c.abrir(e.ruta(), SQLITE_OPEN_READWRITE); }
     sqlite3* handle() const { return c.handle(); }
 };
 
@@ -104,11 +102,11 @@ private slots:
 
 void TestAlmacenSistema::cantidadCero()
 {
-    Entorno e;
+    BaseTemporal e;
     const int normal = e.alimento(QStringLiteral("PAN"), 100, 250);
     e.alimento(QStringLiteral("SAL"), 0, 0);
     e.alimento(QStringLiteral("AGUA"), 0, 0);
-    AlmacenSistema almacen(*f_main->conex);
+    AlmacenSistema almacen(e.con());
 
     QCOMPARE(almacen.contarCantidadCero(), 2);
     almacen.corregirCantidadCero();
@@ -139,14 +137,14 @@ void TestAlmacenSistema::vaciadoEsTodoONada()
     QFETCH(bool, recetas);
     QFETCH(bool, dietas);
     QFETCH(QString, tablaQueFalla);
-    Entorno e;
+    BaseTemporal e;
     e.recetasYDieta();
     if (!tablaQueFalla.isEmpty())
         e.ejecutar(QStringLiteral("CREATE TRIGGER guarda BEFORE DELETE ON %1 "
                                   "BEGIN SELECT RAISE(ABORT, 'tabla protegida'); END")
                        .arg(tablaQueFalla));
     const QList<int> antes = estadoVaciable(e);
-    AlmacenSistema almacen(*f_main->conex);
+    AlmacenSistema almacen(e.con());
 
     bool fallo = false;
     try {
@@ -183,7 +181,7 @@ void TestAlmacenSistema::vaciadoNoDejaNadaQueApunteAClavesReusadas()
 {
     QFETCH(bool, recetas);
     QFETCH(bool, dietas);
-    Entorno e;
+    BaseTemporal e;
     e.recetasYDieta();
     // A recipe item and a food item, saved and in the planner's work table.
     const QString columnas = QStringLiteral("fil, col, dia, comida, can, kcal, uni, id_al, id_rec, "
@@ -195,7 +193,7 @@ void TestAlmacenSistema::vaciadoNoDejaNadaQueApunteAClavesReusadas()
     e.ejecutar(QStringLiteral("INSERT INTO die_detalle(id_die, %1) SELECT 1, %1 FROM dtemp")
                    .arg(columnas));
     e.ejecutar(QStringLiteral("INSERT INTO objetivos(id_die, kcal) VALUES(0, 2000), (1, 1000)"));
-    AlmacenSistema almacen(*f_main->conex);
+    AlmacenSistema almacen(e.con());
     QCOMPARE(almacen.cuentas().itemsConReceta, 1);
 
     almacen.vaciar(recetas, dietas);
@@ -224,14 +222,14 @@ void TestAlmacenSistema::vaciadoNoDejaNadaQueApunteAClavesReusadas()
 
 void TestAlmacenSistema::copiaAvanzaPorPasos()
 {
-    Entorno e(db::Contenido::ConCatalogo);
-    Origen origen;
+    BaseTemporal e(db::Contenido::ConCatalogo);
+    Origen origen(e);
     QList<copia::Avance> avances;
     copia::Ajustes ajustes;
     ajustes.paginasPorPaso = 5;
 
     const auto r = copia::respaldar(
-        origen.handle(), app::carpetaDb(), QStringLiteral("BK_pasos.sql"),
+        origen.handle(), e.carpeta(), QStringLiteral("BK_pasos.sql"),
         [&](const copia::Avance& a) {
             avances << a;
             return true;
@@ -239,8 +237,8 @@ void TestAlmacenSistema::copiaAvanzaPorPasos()
         ajustes);
 
     QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(r.archivo, app::carpetaDb() + QStringLiteral("BK_pasos.sql"));
-    QCOMPARE(QFileInfo(r.archivo).permissions(), QFileInfo(app::archivoBaseDatos()).permissions());
+    QCOMPARE(r.archivo, e.carpeta() + QStringLiteral("BK_pasos.sql"));
+    QCOMPARE(QFileInfo(r.archivo).permissions(), QFileInfo(e.ruta()).permissions());
     QVERIFY(avances.size() > 2);
     const int total = avances.last().total;
     QCOMPARE(avances.last().copiadas, total);
@@ -257,11 +255,11 @@ void TestAlmacenSistema::copiaAvanzaPorPasos()
 
 void TestAlmacenSistema::copiasDelMismoMinutoNoSeSobrescriben()
 {
-    Entorno e;
-    AlmacenSistema almacen(*f_main->conex);
+    BaseTemporal e;
+    AlmacenSistema almacen(e.con());
     const QDateTime minuto(QDate(2024, 3, 5), QTime(9, 7, 10));
     // A folder already holds the name of the second copy: it is skipped as well.
-    QVERIFY(QDir().mkpath(app::carpetaDb() + QStringLiteral("BK_20240305_0907_2.sql")));
+    QVERIFY(QDir().mkpath(e.carpeta() + QStringLiteral("BK_20240305_0907_2.sql")));
 
     QStringList nombres;
     for (int i = 0; i < 3; ++i) {
@@ -277,7 +275,7 @@ void TestAlmacenSistema::copiasDelMismoMinutoNoSeSobrescriben()
     // Each copy keeps what the database held when it was made.
     for (int i = 0; i < 3; ++i) {
         copia::ConexionDirecta leida;
-        QVERIFY(leida.abrir(app::carpetaDb() + nombres[i], SQLITE_OPEN_READONLY));
+        QVERIFY(leida.abrir(e.carpeta() + nombres[i], SQLITE_OPEN_READONLY));
         QCOMPARE(
             valorEntero(leida.handle(), "SELECT COUNT(*) FROM marcas WHERE mnom LIKE 'MARCA%'"),
             i + 1);
@@ -288,9 +286,9 @@ void TestAlmacenSistema::copiasDelMismoMinutoNoSeSobrescriben()
 // before the writer would stop, and holds one state of the database: never half a commit.
 void TestAlmacenSistema::copiaTerminaConOtroProgramaEscribiendo()
 {
-    Entorno e;
+    BaseTemporal e;
     e.catalogoGrande(20000);
-    const QString base = app::archivoBaseDatos();
+    const QString base = e.ruta();
     constexpr int kEscritorMs = 40000;
     std::atomic<bool> parar = false;
     std::atomic<int> commits = 0;
@@ -312,11 +310,11 @@ void TestAlmacenSistema::copiaTerminaConOtroProgramaEscribiendo()
     });
     while (commits < 3)
         QThread::msleep(5);
-    Origen origen;
+    Origen origen(e);
     copia::Ajustes ajustes;
     ajustes.paginasPorPaso = 5; // many steps, each a chance for the writer to get in between
 
-    const auto r = copia::respaldar(origen.handle(), app::carpetaDb(),
+    const auto r = copia::respaldar(origen.handle(), e.carpeta(),
                                     QStringLiteral("BK_bajo_carga.sql"), {}, ajustes);
     const qint64 duracion = reloj.elapsed();
     const int commitsDurante = commits;
@@ -344,11 +342,11 @@ void TestAlmacenSistema::copiaConBaseOcupadaSeRinde_data()
 void TestAlmacenSistema::copiaConBaseOcupadaSeRinde()
 {
     QFETCH(bool, cancela);
-    Entorno e;
+    BaseTemporal e;
     e.recetasYDieta();
-    Origen origen;
+    Origen origen(e);
     copia::ConexionDirecta bloqueo;
-    QVERIFY(bloqueo.abrir(app::archivoBaseDatos(), SQLITE_OPEN_READWRITE));
+    QVERIFY(bloqueo.abrir(e.ruta(), SQLITE_OPEN_READWRITE));
     QCOMPARE(sqlite3_exec(bloqueo.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
              SQLITE_OK);
     copia::Ajustes ajustes;
@@ -358,7 +356,7 @@ void TestAlmacenSistema::copiaConBaseOcupadaSeRinde()
     reloj.start();
 
     const auto r = copia::respaldar(
-        origen.handle(), app::carpetaDb(), QStringLiteral("BK_ocupada.sql"),
+        origen.handle(), e.carpeta(), QStringLiteral("BK_ocupada.sql"),
         [&](const copia::Avance& a) {
             esperas += a.esperando;
             return !(cancela && esperas == 3);
@@ -370,43 +368,41 @@ void TestAlmacenSistema::copiaConBaseOcupadaSeRinde()
     // of the wait does not.
     QVERIFY(esperas >= (cancela ? 3 : 1));
     QVERIFY(reloj.elapsed() < 5000);
-    QVERIFY(archivosEnDb(QStringLiteral("BK_*")).isEmpty());
-    QVERIFY(archivosEnDb(QStringLiteral("*.tmp")).isEmpty());
+    QVERIFY(archivosEnDb(e, QStringLiteral("BK_*")).isEmpty());
+    QVERIFY(archivosEnDb(e, QStringLiteral("*.tmp")).isEmpty());
 
     // Once the lock goes, the same connection copies normally.
     sqlite3_exec(bloqueo.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    QVERIFY(
-        copia::respaldar(origen.handle(), app::carpetaDb(), QStringLiteral("BK_libre.sql")).ok());
+    QVERIFY(copia::respaldar(origen.handle(), e.carpeta(), QStringLiteral("BK_libre.sql")).ok());
 }
 
 void TestAlmacenSistema::copiaCanceladaNoDejaArchivo()
 {
-    Entorno e(db::Contenido::ConCatalogo);
-    Origen origen;
+    BaseTemporal e(db::Contenido::ConCatalogo);
+    Origen origen(e);
     copia::Ajustes ajustes;
     ajustes.paginasPorPaso = 2;
     int pasos = 0;
 
     const auto r = copia::respaldar(
-        origen.handle(), app::carpetaDb(), QStringLiteral("BK_cancelada.sql"),
+        origen.handle(), e.carpeta(), QStringLiteral("BK_cancelada.sql"),
         [&](const copia::Avance&) { return ++pasos < 3; }, ajustes);
 
     QCOMPARE(r.fin, copia::Fin::Cancelada);
     QCOMPARE(pasos, 3);
-    QCOMPARE(QDir(app::carpetaDb()).entryList(QDir::Files),
-             QStringList{QStringLiteral("dbase.sqlite")});
+    QCOMPARE(QDir(e.carpeta()).entryList(QDir::Files), QStringList{QStringLiteral("dbase.sqlite")});
 }
 
 // The disk takes only part of the copy: the reason comes from the system, in Spanish, with the
 // system's own words kept as the detail, and no file is left behind.
 void TestAlmacenSistema::copiaQueNoCabeLoDiceEnEspanol()
 {
-    Entorno e(db::Contenido::ConCatalogo);
-    AlmacenSistema almacen(*f_main->conex);
+    BaseTemporal e(db::Contenido::ConCatalogo);
+    AlmacenSistema almacen(e.con());
     rlimit antes{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &antes), 0);
     rlimit limite = antes;
-    limite.rlim_cur = QFileInfo(app::archivoBaseDatos()).size() / 2;
+    limite.rlim_cur = QFileInfo(e.ruta()).size() / 2;
     const auto senal = std::signal(SIGXFSZ, SIG_IGN);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
 
@@ -419,8 +415,7 @@ void TestAlmacenSistema::copiaQueNoCabeLoDiceEnEspanol()
              qPrintable(r.error));
     QVERIFY(!r.detalle.isEmpty());
     QVERIFY(!r.error.contains(r.detalle));
-    QCOMPARE(QDir(app::carpetaDb()).entryList(QDir::Files),
-             QStringList{QStringLiteral("dbase.sqlite")});
+    QCOMPARE(QDir(e.carpeta()).entryList(QDir::Files), QStringList{QStringLiteral("dbase.sqlite")});
 }
 
 void TestAlmacenSistema::restosDeCopiaMatadaSeBorranEnLaSiguiente_data()
@@ -437,11 +432,11 @@ void TestAlmacenSistema::restosDeCopiaMatadaSeBorranEnLaSiguiente_data()
 void TestAlmacenSistema::restosDeCopiaMatadaSeBorranEnLaSiguiente()
 {
     QFETCH(bool, wal);
-    Entorno e(db::Contenido::ConCatalogo);
+    BaseTemporal e(db::Contenido::ConCatalogo);
     if (wal)
         e.ejecutar(QStringLiteral("PRAGMA journal_mode=WAL"));
-    const QString base = app::archivoBaseDatos();
-    const QString carpeta = app::carpetaDb();
+    const QString base = e.ruta();
+    const QString carpeta = e.carpeta();
     const pid_t hijo = fork();
     if (hijo == 0) {
         copia::ConexionDirecta c;
@@ -461,25 +456,25 @@ void TestAlmacenSistema::restosDeCopiaMatadaSeBorranEnLaSiguiente()
     int estado = 0;
     QCOMPARE(waitpid(hijo, &estado, 0), hijo);
     QVERIFY(WIFSIGNALED(estado));
-    const int restos = archivosEnDb(QStringLiteral("*.tmp")).size();
+    const int restos = archivosEnDb(e, QStringLiteral("*.tmp")).size();
     QVERIFY(wal ? restos == 1 : restos <= 1);
-    QVERIFY(archivosEnDb(QStringLiteral("BK_*")).isEmpty());
+    QVERIFY(archivosEnDb(e, QStringLiteral("BK_*")).isEmpty());
 
-    AlmacenSistema almacen(*f_main->conex);
+    AlmacenSistema almacen(e.con());
     const auto r = almacen.respaldar(QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
 
     QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(archivosEnDb(QStringLiteral("BK_*")),
+    QCOMPARE(archivosEnDb(e, QStringLiteral("BK_*")),
              QStringList{QStringLiteral("BK_20240305_0907.sql")});
-    QVERIFY(archivosEnDb(QStringLiteral("*.tmp")).isEmpty());
+    QVERIFY(archivosEnDb(e, QStringLiteral("*.tmp")).isEmpty());
     QCOMPARE(integridad(r.archivo), QStringLiteral("ok"));
 }
 
 void TestAlmacenSistema::restauracionGuardaLosDatosAnteriores()
 {
-    Entorno e;
+    BaseTemporal e;
     e.recetasYDieta();
-    AlmacenSistema almacen(*f_main->conex);
+    AlmacenSistema almacen(e.con());
     const auto respaldo = almacen.respaldar(QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
     QVERIFY(respaldo.ok());
     almacen.vaciar(true, true);
@@ -490,12 +485,11 @@ void TestAlmacenSistema::restauracionGuardaLosDatosAnteriores()
     const auto r = almacen.restaurar(preparada, QDateTime(QDate(2024, 3, 6), QTime(18, 30, 5)));
 
     QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(r.archivo,
-             app::carpetaDb() + QStringLiteral("ANTES_DE_RESTAURAR_20240306_183005.sql"));
+    QCOMPARE(r.archivo, e.carpeta() + QStringLiteral("ANTES_DE_RESTAURAR_20240306_183005.sql"));
     copia::ConexionDirecta previa;
     QVERIFY(previa.abrir(r.archivo, SQLITE_OPEN_READONLY));
     QCOMPARE(valorEntero(previa.handle(), "SELECT COUNT(*) FROM recetas"), 0);
-    QVERIFY(f_main->conex->reconnect());
+    QVERIFY(e.con().reconnect());
     QCOMPARE(almacen.cuentas().recetas, 2);
     QCOMPARE(almacen.cuentas().dietas, 1);
 }
@@ -504,18 +498,18 @@ void TestAlmacenSistema::restauracionGuardaLosDatosAnteriores()
 // the folder as they were.
 void TestAlmacenSistema::restauracionConBaseOcupadaNoCambiaNada()
 {
-    Entorno e;
+    BaseTemporal e;
     e.recetasYDieta();
     copia::Ajustes ajustes;
     ajustes.esperaMaximaMs = 300;
-    AlmacenSistema almacen(*f_main->conex, ajustes);
+    AlmacenSistema almacen(e.con(), ajustes);
     const auto respaldo = almacen.respaldar(QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
     QVERIFY(respaldo.ok());
     almacen.vaciar(true, false);
     copia::Preparada preparada;
     QVERIFY(almacen.prepararRestauracion(respaldo.archivo, preparada).ok());
     copia::ConexionDirecta lector;
-    QVERIFY(lector.abrir(app::archivoBaseDatos(), SQLITE_OPEN_READONLY));
+    QVERIFY(lector.abrir(e.ruta(), SQLITE_OPEN_READONLY));
     QCOMPARE(sqlite3_exec(lector.handle(), "BEGIN; SELECT COUNT(*) FROM recetas", nullptr, nullptr,
                           nullptr),
              SQLITE_OK);
@@ -526,25 +520,25 @@ void TestAlmacenSistema::restauracionConBaseOcupadaNoCambiaNada()
     sqlite3_exec(lector.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     QCOMPARE(almacen.cuentas().recetas, 0);
     QCOMPARE(almacen.cuentas().dietas, 1);
-    QVERIFY(archivosEnDb(QStringLiteral("ANTES_*")).isEmpty());
+    QVERIFY(archivosEnDb(e, QStringLiteral("ANTES_*")).isEmpty());
 }
 
 // Each restore keeps the data it replaced, as large as the database: the oldest of those copies
 // go, the backups the user made never do.
 void TestAlmacenSistema::restauracionGuardaSoloLasUltimasCopiasPrevias()
 {
-    Entorno e;
+    BaseTemporal e;
     e.recetasYDieta();
-    AlmacenSistema almacen(*f_main->conex);
+    AlmacenSistema almacen(e.con());
     const auto respaldo = almacen.respaldar(QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
     QVERIFY(respaldo.ok());
     QStringList previas;
     for (int dia = 1; dia <= copia::kCopiasPreviasGuardadas + 1; ++dia) {
         previas << copia::nombreCopiaPrevia(QDateTime(QDate(2024, 2, dia), QTime(8, 0)));
-        QVERIFY(QFile::copy(respaldo.archivo, app::carpetaDb() + previas.last()));
+        QVERIFY(QFile::copy(respaldo.archivo, e.carpeta() + previas.last()));
     }
     const QString otroNombre = QStringLiteral("ANTES_DE_RESTAURAR_a_mano.txt");
-    QVERIFY(QFile::copy(respaldo.archivo, app::carpetaDb() + otroNombre));
+    QVERIFY(QFile::copy(respaldo.archivo, e.carpeta() + otroNombre));
 
     copia::Preparada preparada;
     QVERIFY(almacen.prepararRestauracion(respaldo.archivo, preparada).ok());
@@ -553,11 +547,11 @@ void TestAlmacenSistema::restauracionGuardaSoloLasUltimasCopiasPrevias()
     QVERIFY2(r.ok(), qPrintable(r.error));
     const QStringList quedan = previas.mid(previas.size() - copia::kCopiasPreviasGuardadas + 1)
                                << QFileInfo(r.archivo).fileName();
-    QCOMPARE(archivosEnDb(QStringLiteral("ANTES_DE_RESTAURAR_*.sql")), quedan);
-    QCOMPARE(archivosEnDb(QStringLiteral("BK_*")),
+    QCOMPARE(archivosEnDb(e, QStringLiteral("ANTES_DE_RESTAURAR_*.sql")), quedan);
+    QCOMPARE(archivosEnDb(e, QStringLiteral("BK_*")),
              QStringList{QFileInfo(respaldo.archivo).fileName()});
-    QVERIFY(QFileInfo::exists(app::carpetaDb() + otroNombre));
+    QVERIFY(QFileInfo::exists(e.carpeta() + otroNombre));
 }
 
-QTEST_MAIN(TestAlmacenSistema)
+QTEST_GUILESS_MAIN(TestAlmacenSistema)
 #include "test_almacen_sistema.moc"

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "base_temporal.h"
 #include "database/conexion.h"
 #include "database/esquema.h"
 #include "widgets/dialogos.h"
 
+#include <QAbstractItemModel>
 #include <QDialog>
 #include <QList>
 #include <QRegularExpression>
@@ -69,9 +71,26 @@ public:
     QDateTime ahora() override { return reloj; }
 };
 
+// Runs Qt's model tester on every model a view of the test's windows shows (grids, lists, the
+// week, a lookup's list), from the moment its view is polished: a model that breaks the rules of
+// its kind (rows counted wrong, a change or reset not announced, an index out of place) fails
+// the test that used it.
+class VigilanciaDeModelos : public QObject
+{
+public:
+    VigilanciaDeModelos();
+    ~VigilanciaDeModelos() override;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void vigilar(QAbstractItemModel* modelo);
+};
+
 // A temporary program folder (db/dbase.sqlite, pics/ with the default pictures), a main window
 // connected to it, and scripted dialogs, for the life of one test.
-class Entorno
+class Entorno : public DatosDePrueba
 {
 public:
     explicit Entorno(db::Contenido contenido = db::Contenido::SoloTablas);
@@ -80,29 +99,12 @@ public:
     QString carpeta() const { return m_dir.path() + '/'; }
     DialogosGuion dialogos;
 
-    // Direct access to the test database, for arranging and checking rows.
-    void ejecutar(const QString& sql);
-    QVariant valor(const QString& sql);
-    QList<QVariantList> filas(const QString& sql);
-    int contar(const QString& tabla);
-
-    // Inserts a brand or a food and returns its key.
-    int marca(const QString& nombre);
-    int alimento(const QString& nombre, double grs, double cal, int idMarca = 1,
-                 const QString& porc = {}, double ene = 0);
-    // A large catalogue, in one statement: `marcas` brands "MARCA k" and `alimentos` foods named
-    // "ALIMENTO n LIMON" (n a scrambled number), every nutrient filled, spread over the brands.
-    void catalogoGrande(int alimentos, int marcas = 1);
-    // Two recipes (GUISO, SOPA) of ARROZ with their steps, and one diet (SEMANA) with two cells:
-    // something for emptying, backups and restores to touch.
-    void recetasYDieta();
+    db::Conexion& con() override;
 
 private:
     QTemporaryDir m_dir;
+    VigilanciaDeModelos m_modelos;
 };
-
-// What Entorno::catalogoGrande() adds, on any connection.
-void llenarCatalogo(db::Conexion& conexion, int alimentos, int marcas = 1);
 
 // Counts, while it lives, the rows the program's connection steps from statements that read each
 // of the tables: what a window reads of them, whatever query or store does the reading. One at
@@ -122,38 +124,3 @@ private:
     QList<QRegularExpression> m_patrones;
     QList<int> m_cuentas;
 };
-
-// Files as a user meets them: damaged, unwritable.
-namespace archivos
-{
-
-// What one of poppler-utils' programs (pdftotext, pdfinfo...) writes, or a text saying it is
-// not installed, which no assertion on a PDF's contents will accept.
-QByteArray poppler(const QString& nombre, const QStringList& argumentos);
-
-// The file's bytes, or an empty array when it does not exist.
-QByteArray contenido(const QString& archivo);
-// Overwrites one page of a database file (pages counted from 1) with bytes that are no page.
-void danarPagina(const QString& archivo, int pagina);
-// The names in a folder, to see that nothing was created or left behind.
-QStringList listado(const QString& carpeta);
-// Leaves `archivo` readable by everybody and writable by nobody, in a folder only its owner may
-// write to: with ComoOtroUsuario, a database that can only be read.
-bool soloLectura(const QString& carpeta, const QString& archivo);
-
-// File permissions hold for the code run while it lives, also when the tests run as root (for
-// whom no file is read-only): file access is checked as an unprivileged user. Files the test
-// needs must be readable by others.
-class ComoOtroUsuario
-{
-public:
-    ComoOtroUsuario();
-    ~ComoOtroUsuario();
-    ComoOtroUsuario(const ComoOtroUsuario&) = delete;
-    ComoOtroUsuario& operator=(const ComoOtroUsuario&) = delete;
-
-private:
-    bool m_cambiado = false;
-};
-
-} // namespace archivos
