@@ -1,6 +1,7 @@
 #include "maintenance/almacen_sistema.h"
 
 #include "database/query.h"
+#include "diets/almacen_dietas.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,8 +18,11 @@ int contar(db::Conexion& con, const QString& sql)
     return q.fieldByName(QStringLiteral("n")).asInteger();
 }
 
-// A planned item that counts a recipe.
-const QString kItemDeReceta = QStringLiteral("(uni=1 OR id_rec<>0)");
+// A planned item that counts a recipe. The unit is the diets' own, written from their enum: the
+// counts also run on the copy's second connection, which binds no parameters, and no text of a
+// user's ever reaches these statements.
+const QString kItemDeReceta =
+    QStringLiteral("(uni=%1 OR id_rec<>0)").arg(static_cast<int>(Unidad::PorcionReceta));
 
 // What Cuentas counts, member by member.
 const QStringList kSqlCuentas = {QStringLiteral("SELECT COUNT(*) AS n FROM alimentos"),
@@ -92,10 +96,10 @@ void AlmacenSistema::vaciar(bool recetas, bool dietas)
         // count the next recipe saved under it. It keeps its text and kilocalories, as an item
         // whose recipe is not known.
         for (const char* tabla : {"die_detalle", "dtemp"})
-            ejecutar(
-                q,
-                QStringLiteral("UPDATE %1 SET uni=0, id_rec=0 WHERE ").arg(QLatin1String(tabla)) +
-                    kItemDeReceta);
+            ejecutar(q, QStringLiteral("UPDATE %1 SET uni=%2, id_rec=0 WHERE ")
+                                .arg(QLatin1String(tabla))
+                                .arg(static_cast<int>(Unidad::Desconocida)) +
+                            kItemDeReceta);
     }
     if (dietas) {
         ejecutar(q, QStringLiteral("DELETE FROM dietas"));
