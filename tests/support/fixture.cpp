@@ -112,7 +112,10 @@ bool DialogosGuion::abrirUrl(const QUrl& url)
 
 VigilanciaDeModelos::VigilanciaDeModelos()
 {
-    qApp->installEventFilter(this);
+    // Only inside a test: a benchmark builds its windows on the same fixture, and must time them,
+    // not the tester.
+    if (QTest::currentTestFunction())
+        qApp->installEventFilter(this);
 }
 
 VigilanciaDeModelos::~VigilanciaDeModelos()

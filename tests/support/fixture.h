@@ -74,7 +74,7 @@ public:
 // Runs Qt's model tester on every model a view of the test's windows shows (grids, lists, the
 // week, a lookup's list), from the moment its view is polished: a model that breaks the rules of
 // its kind (rows counted wrong, a change or reset not announced, an index out of place) fails
-// the test that used it.
+// the test that used it. Outside a test function (a benchmark's fixture) it watches nothing.
 class VigilanciaDeModelos : public QObject
 {
 public:
