@@ -12,7 +12,8 @@ const QString kSqlOrden = QStringLiteral("UPDATE rtemp SET nro=:NR WHERE id_al=:
 
 // The ingredients of a saved recipe with their values scaled to their quantities, computed by
 // the database from the foods' current values, and the unit each was entered in (%1: the unit
-// columns). A food whose reference quantity is 0 gives NULL, which reads as 0. Ordered by
+// columns). A food whose reference quantity is 0 gives NULL, which reads as 0; a value the food
+// does not know stays NULL, unknown. Ordered by
 // position, so they come back in the order they were saved in.
 QString sqlCarga()
 {
@@ -322,10 +323,10 @@ void AlmacenRecetas::insertarFila(db::Query& q, const ingredientes::Fila& fila)
         const DatosNutriente& d = datosDe(deLaTabla(i));
         // Energy is always whole; sodium and potassium are whole in rows added in the editor.
         const bool entera = d.entero && (i == Ene || fila.sodPotEnteros);
-        if (entera)
+        if (entera && !esSinDato(fila.valores[i]))
             q.paramInteger(d.parametro, static_cast<qint32>(fmt::roundToInt(fila.valores[i])));
         else
-            q.paramFloat(d.parametro, fila.valores[i]);
+            q.paramValor(d.parametro, fila.valores[i]);
     }
     q.execSQL();
 }
@@ -378,17 +379,21 @@ std::optional<int> AlmacenRecetas::mover(qint32 idAl, int paso)
 
 ingredientes::Totales AlmacenRecetas::sumar() const
 {
-    QStringList sumas;
+    // SUM leaves out the rows that do not know a value; each count of those goes beside it.
+    QStringList sumas = {QStringLiteral("COUNT(*) AS partes")};
     for (const QString& c : ingredientes::columnas())
-        sumas << QStringLiteral("SUM(%1) AS s%1").arg(c);
+        sumas << QStringLiteral("SUM(%1) AS s%1,COUNT(*)-COUNT(%1) AS f%1").arg(c);
     db::Query q(m_con);
     q.setSQL(QStringLiteral("SELECT ") + sumas.join(QLatin1Char(',')) +
              QStringLiteral(" FROM rtemp"));
     q.open();
     ingredientes::Totales t;
+    t.partes = q.fieldByName(QStringLiteral("partes")).asInteger();
     for (int i = 0; i < ingredientes::kNutrientes; ++i) {
-        const db::Field suma = q.fieldByName(QLatin1Char('s') + ingredientes::columnas()[i]);
+        const QString& c = ingredientes::columnas()[i];
+        const db::Field suma = q.fieldByName(QLatin1Char('s') + c);
         t.valores[i] = ingredientes::totalEntero(i) ? suma.asInteger() : suma.asFloat();
+        t.sinDato[i] = q.fieldByName(QLatin1Char('f') + c).asInteger();
     }
     return t;
 }

@@ -499,7 +499,9 @@ void Tf_rec::guardarPasosConLaReceta(const QString& texto)
 
 Receta Tf_rec::recetaEnPantalla() const
 {
-    return {id->asInteger(), rnom->text(), rnota->text(), tca->value(), ui::foto().arch_foto};
+    // A recipe none of whose ingredients knows its energy keeps 0 as its stored kilocalories.
+    return {id->asInteger(), rnom->text(), rnota->text(), tca->sinDato() ? 0 : tca->value(),
+            ui::foto().arch_foto};
 }
 
 void Tf_rec::marcarSinCambios()
@@ -624,8 +626,17 @@ void Tf_rec::mostrarTabla(const ingredientes::Totales& t)
     cin->setText(QString::number(qlista->recordCount()));
     m_siguiente = qlista->recordCount() + 1;
     for (int i = 0; i < ingredientes::kNutrientes; ++i) {
-        if (m_cajasTotales[i])
-            m_cajasTotales[i]->setValue(t[i] * ingredientes::escalaVista(i));
+        CajaNumero* caja = m_cajasTotales[i];
+        if (!caja)
+            continue;
+        // A sum some ingredients do not know is a lower bound; one none of them knows is unknown.
+        const bool ninguno = t.partes > 0 && t.sinDato[i] >= t.partes;
+        caja->setCota(t.sinDato[i] > 0 && !ninguno);
+        caja->setValue(ninguno ? kSinDato : t[i] * ingredientes::escalaVista(i));
+        caja->setToolTip(
+            t.sinDato[i] > 0
+                ? nutrientes::textoSinDato(t.sinDato[i], datosDe(ingredientes::deLaTabla(i)).nombre)
+                : QString());
     }
 }
 
