@@ -117,20 +117,41 @@ QList<ItemDieta> leerItems(db::Query& q)
 // however many times the week holds it. An item is known when its recipe or food exists and every
 // food it takes exists with a reference weight. `items` is the table of items, `filtro` what
 // selects the week's.
+// A food's value of a nutrient as a diet counts it (`a` names alimentos): carbohydrate as its
+// available part, the stored figure less fibre and never below 0; NULL when the food does not
+// know it (max() of a NULL is NULL).
+QString valorEnDieta(Nutriente n)
+{
+    if (n == Nutriente::Carbohidratos)
+        return QStringLiteral("max(a.%1 - a.%2, 0)")
+            .arg(datosDe(Nutriente::Carbohidratos).columnaAlimento,
+                 datosDe(Nutriente::Fibra).columnaAlimento);
+    return QStringLiteral("a.") + datosDe(n).columnaAlimento;
+}
+
+// Each item's values (n0, n1...) and, for each, whether the item lacks it (f0, f1...): 1 when its
+// food, or every ingredient of its recipe, does not know it; 2 when only some ingredients do not,
+// whose known part is then the value; 0 when it is known.
 QString sqlNutrientesPorItem(const QString& items, const QString& filtro)
 {
     QString sumasReceta;
     QString valores;
     for (int i = 0; i < kNutrientes; ++i) {
-        const QString columna = datosDe(nutriente(i)).columnaAlimento;
+        const QString valor = valorEnDieta(nutriente(i));
         // A recipe without ingredients has only its stored kilocalories.
         const QString deReceta = nutriente(i) == Nutriente::Kcal
                                      ? QStringLiteral("COALESCE(s.n%1, r.tcals)").arg(i)
                                      : QStringLiteral("s.n%1").arg(i);
-        sumasReceta += QStringLiteral(", SUM(a.%1 * rd.can / a.grs) AS n%2").arg(columna).arg(i);
+        sumasReceta += QStringLiteral(", SUM(%1 * rd.can / a.grs) AS n%2, "
+                                      "SUM(a.id_al IS NOT NULL AND %1 IS NULL) AS f%2")
+                           .arg(valor)
+                           .arg(i);
         valores += QStringLiteral(", CASE WHEN d.uni = :UREC THEN %3 * d.can "
-                                  "ELSE a.%1 * d.can * d.ugrs / a.grs END AS n%2")
-                       .arg(columna)
+                                  "ELSE %1 * d.can * d.ugrs / a.grs END AS n%2, "
+                                  "CASE WHEN d.uni = :UREC THEN (CASE WHEN s.f%2 = 0 THEN 0 "
+                                  "WHEN s.f%2 >= s.halladas THEN 1 ELSE 2 END) "
+                                  "ELSE a.id_al IS NOT NULL AND %1 IS NULL END AS f%2")
+                       .arg(valor)
                        .arg(i)
                        .arg(deReceta);
     }
@@ -501,9 +522,16 @@ TotalesSemana AlmacenDietas::totales(const QString& items, const QString& filtro
             ++dia.sinValores;
             continue;
         }
-        for (int i = 0; i < kNutrientes; ++i)
+        // Each nutrient's value and whether the item lacks it, side by side from n0 on.
+        for (int i = 0; i < kNutrientes; ++i) {
             dia.valores[i] +=
-                q.value(q.recNo(), primera + i).toDouble() * datosDe(nutriente(i)).porUnidad;
+                q.value(q.recNo(), primera + 2 * i).toDouble() * datosDe(nutriente(i)).porUnidad;
+            const int falta = q.value(q.recNo(), primera + 2 * i + 1).toInt();
+            if (falta > 0)
+                ++dia.sinDato[i];
+            if (falta == 1)
+                ++dia.sinNingunDato[i];
+        }
     }
     return semana;
 }
