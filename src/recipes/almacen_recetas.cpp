@@ -12,14 +12,16 @@ const QString kSqlOrden = QStringLiteral("UPDATE rtemp SET nro=:NR WHERE id_al=:
 
 // The ingredients of a saved recipe with their values scaled to their quantities, computed by
 // the database from the foods' current values, and the unit each was entered in (%1: the unit
-// columns). A food whose reference quantity is 0 gives NULL, which reads as 0; a value the food
+// columns). A food whose reference quantity is 0 cannot be scaled and gives 0; a value the food
 // does not know stays NULL, unknown. Ordered by
 // position, so they come back in the order they were saved in.
 QString sqlCarga()
 {
     QString escalados;
     for (const QString& c : ingredientes::columnas())
-        escalados += QStringLiteral("(d.can*a.%1/a.grs) AS t%1,").arg(c);
+        escalados += QStringLiteral(
+                         "(CASE WHEN a.%1 IS NOT NULL THEN IFNULL(d.can*a.%1/a.grs,0) END) AS t%1,")
+                         .arg(c);
     return QStringLiteral("SELECT d.id_al,a.anom,d.can,") + escalados +
            QStringLiteral("a.porc,%1 FROM rec_detalle AS d INNER JOIN alimentos AS a ON "
                           "a.id_al=d.id_al WHERE d.id_rec=:IR ORDER BY d.ord");
@@ -117,7 +119,7 @@ RecetaCargada AlmacenRecetas::cargar(qint32 idRec)
         fila.anom = leidos.value(r, 1).toString();
         fila.grs = leidos.value(r, 2).toDouble();
         for (int i = 0; i < ingredientes::kNutrientes; ++i)
-            fila.valores[i] = leidos.value(r, escalados[i]).toDouble();
+            fila.valores[i] = db::Field(leidos.value(r, escalados[i])).asValor();
         fila.sodPotEnteros = false;
         const auto campo = [&](const char* nombre) {
             return leidos.value(r, leidos.fieldIndex(QString::fromLatin1(nombre)));
