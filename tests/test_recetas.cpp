@@ -838,6 +838,11 @@ void TestRecetas::totalesConValoresSinDato()
     const QStringList esperados = {"110,50", "≥ 2", "≥ 11", "s/d"};
     QCOMPARE(totales(r), esperados);
     QCOMPARE(r->tfi->toolTip(), QStringLiteral("1 elemento sin dato de Fibra"));
+    const QVector<Columna>& columnas = r->ilista->modelo()->columnas();
+    for (int c = 0; c < columnas.size(); ++c) {
+        if (columnas[c].campo == QLatin1String("fib"))
+            QCOMPARE(r->ilista->modelo()->texto(1, c), kTextoSinDato);
+    }
     QCOMPARE(e.valor("SELECT COUNT(*) FROM rtemp WHERE fib IS NULL AND sod IS NULL").toInt(), 1);
     r->rnom->setText(QStringLiteral("MEZCLA"));
     r->b_saveClick();

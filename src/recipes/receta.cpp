@@ -285,19 +285,24 @@ QLayout* Tf_rec::crearLista()
     const auto der = Qt::AlignRight;
     Columna colesterol{"Col. mg", "col", 50, der, d2, {}, false, Qt::AlignRight};
     colesterol.escala = ingredientes::escalaVista(ingredientes::Col);
-    ilista = new Rejilla(qlista,
-                         {{"Nro.", "nro", 35, der, {}},
-                          {"Ingrediente", "anom", 285, Qt::AlignLeft, {}},
-                          {"Cantidad", "cant", 110, der, {}},
-                          {"KCal", "cal", 50, der, d2, QColor(255, 255, 196)},
-                          {"Azucar", "azu", 50, der, d2},
-                          {" Carbos.", "ch", 50, der, d2},
-                          colesterol,
-                          {"G.Total", "gto", 50, der, d2},
-                          {"Fibra", "fib", 50, der, d2},
-                          {"Sodio", "sod", 50, der, {}},
-                          {"Protein.", "pro", 50, der, d2}},
-                         this);
+    QVector<Columna> columnas = {{"Nro.", "nro", 35, der, {}},
+                                 {"Ingrediente", "anom", 285, Qt::AlignLeft, {}},
+                                 {"Cantidad", "cant", 110, der, {}},
+                                 {"KCal", "cal", 50, der, d2, QColor(255, 255, 196)},
+                                 {"Azucar", "azu", 50, der, d2},
+                                 {" Carbos.", "ch", 50, der, d2},
+                                 colesterol,
+                                 {"G.Total", "gto", 50, der, d2},
+                                 {"Fibra", "fib", 50, der, d2},
+                                 {"Sodio", "sod", 50, der, {}},
+                                 {"Protein.", "pro", 50, der, d2}};
+    // An ingredient's value its food does not know reads as such.
+    for (Columna& c : columnas) {
+        if (std::find(ingredientes::columnas().begin(), ingredientes::columnas().end(), c.campo) !=
+            ingredientes::columnas().end())
+            c.textoNulo = kTextoSinDato;
+    }
+    ilista = new Rejilla(qlista, columnas, this);
     ilista->setAltoFila(20);
     ilista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The numbers show whole up to 9.999,99; the name takes the width that is left, so every
