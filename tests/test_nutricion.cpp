@@ -11,6 +11,7 @@
 #include "database/esquema.h"
 #include "diets/almacen_dietas.h"
 #include "diets/dieta.h"
+#include "diets/informe_semana.h"
 #include "diets/objetivos.h"
 #include "diets/panel_nutrientes.h"
 #include "reports/informe.h"
@@ -559,6 +560,20 @@ void TestNutricion::valoresSinDatoEnLosTotales()
     // The carbohydrate target judges the available part, and the column says so.
     QCOMPARE(panel.horizontalHeaderItem(static_cast<int>(Nutriente::Carbohidratos))->text(),
              QStringLiteral("H. disp.\n(g)"));
+
+    // The printed week writes the same, and says what its totals leave out.
+    Dieta dieta;
+    dieta.nombre = QStringLiteral("SEMANA");
+    QStringList pagina2;
+    for (const informes::Celda& c :
+         semana_impresa::preparar(dieta, t, objetivosDeReferencia()).paginas.value(1).celdas)
+        pagina2 << c.texto;
+    const qsizetype fila = pagina2.indexOf(QStringLiteral("Fibra (g)"));
+    QVERIFY(fila >= 0);
+    QCOMPARE(pagina2.mid(fila + 1, 4), (QStringList{"s/d", "≥ 3,0", "≥ 1,5", "0,0"}));
+    QVERIFY(pagina2.contains(QStringLiteral("Hidratos disponibles (g)")));
+    QVERIFY2(pagina2.join('|').contains(QStringLiteral("3 elementos sin dato de Fibra")),
+             qPrintable(pagina2.join('|')));
 }
 
 // The energy split counts available carbohydrate and protein at 4 kcal per gram, fat at 9 and
