@@ -254,15 +254,25 @@ QWidget* Tf_alim::crearTablaNutricional()
     ene->setFocusPolicy(Qt::ClickFocus);
 
     // The stored carbohydrate counts the fibre in; what a diet's targets judge is the rest.
-    disponibles =
-        new EtiquetaValor(QStringLiteral("Hidratos disponibles (sin fibra)"), kTextoSinDato, caja);
-    disponibles->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* rotuloDisponibles =
+        new QLabel(QStringLiteral("Hidratos disponibles (carbohidratos sin la fibra):"), caja);
+    disponibles = new EtiquetaValor(rotuloDisponibles->text(), kTextoSinDato, caja);
+    QFont negrita = disponibles->font();
+    negrita.setBold(true);
+    disponibles->setFont(negrita);
+    // Room for the largest figure, so the row does not shift as the boxes are typed into.
+    disponibles->setMinimumWidth(
+        QFontMetrics(negrita).horizontalAdvance(QStringLiteral("100.000,00 grs")));
+    auto* filaDisponibles = new QHBoxLayout;
+    filaDisponibles->addWidget(rotuloDisponibles);
+    filaDisponibles->addWidget(disponibles);
+    filaDisponibles->addStretch();
 
     auto* l = new QVBoxLayout(caja);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(titulo);
     l->addWidget(marco);
-    l->addWidget(disponibles);
+    l->addLayout(filaDisponibles);
     l->addStretch();
     return caja;
 }
