@@ -129,9 +129,9 @@ QString valorEnDieta(Nutriente n)
     return QStringLiteral("a.") + datosDe(n).columnaAlimento;
 }
 
-// Each item's values (n0, n1...) and, for each, whether the item lacks it (f0, f1...): 1 when its
-// food, or every ingredient of its recipe, does not know it; 2 when only some ingredients do not,
-// whose known part is then the value; 0 when it is known.
+// Each item's values (n0, n1...) and, for each, how many of its parts lack it (f0, f1...): its
+// food, or the ingredients of its recipe that do not know it. A value none of them knows is NULL;
+// otherwise it is the known part.
 QString sqlNutrientesPorItem(const QString& items, const QString& filtro)
 {
     QString sumasReceta;
@@ -143,14 +143,12 @@ QString sqlNutrientesPorItem(const QString& items, const QString& filtro)
                                      ? QStringLiteral("COALESCE(s.n%1, r.tcals)").arg(i)
                                      : QStringLiteral("s.n%1").arg(i);
         sumasReceta += QStringLiteral(", SUM(%1 * rd.can / a.grs) AS n%2, "
-                                      "SUM(a.id_al IS NOT NULL AND %1 IS NULL) AS f%2")
+                                      "COUNT(a.id_al) - COUNT(%1) AS f%2")
                            .arg(valor)
                            .arg(i);
         valores += QStringLiteral(", CASE WHEN d.uni = :UREC THEN %3 * d.can "
                                   "ELSE %1 * d.can * d.ugrs / a.grs END AS n%2, "
-                                  "CASE WHEN d.uni = :UREC THEN (CASE WHEN s.f%2 = 0 THEN 0 "
-                                  "WHEN s.f%2 >= s.halladas THEN 1 ELSE 2 END) "
-                                  "ELSE a.id_al IS NOT NULL AND %1 IS NULL END AS f%2")
+                                  "CASE WHEN d.uni = :UREC THEN s.f%2 ELSE %1 IS NULL END AS f%2")
                        .arg(valor)
                        .arg(i)
                        .arg(deReceta);
@@ -524,13 +522,13 @@ TotalesSemana AlmacenDietas::totales(const QString& items, const QString& filtro
         }
         // Each nutrient's value and whether the item lacks it, side by side from n0 on.
         for (int i = 0; i < kNutrientes; ++i) {
-            dia.valores[i] +=
-                q.value(q.recNo(), primera + 2 * i).toDouble() * datosDe(nutriente(i)).porUnidad;
-            const int falta = q.value(q.recNo(), primera + 2 * i + 1).toInt();
-            if (falta > 0)
+            const QVariant valor = q.value(q.recNo(), primera + 2 * i);
+            dia.valores[i] += valor.toDouble() * datosDe(nutriente(i)).porUnidad;
+            if (q.value(q.recNo(), primera + 2 * i + 1).toInt() > 0) {
                 ++dia.sinDato[i];
-            if (falta == 1)
-                ++dia.sinNingunDato[i];
+                if (valor.isNull())
+                    ++dia.sinNingunDato[i];
+            }
         }
     }
     return semana;
