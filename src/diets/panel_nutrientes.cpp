@@ -318,8 +318,10 @@ void GraficoEnergia::paintEvent(QPaintEvent*)
             const QRect parte(rotulo + int(ancho * inicio / 100), y + 2, int(ancho * r[i] / 100),
                               paso - 4);
             p.fillRect(parte, colores[i]);
-            if (r[i] > 0)
-                p.drawText(parte, Qt::AlignCenter, formatoPorcentaje(r[i]));
+            // A part too narrow for its figure (fibre's few percent) leaves it to the tooltip.
+            const QString cifra = formatoPorcentaje(r[i]);
+            if (r[i] > 0 && fm.horizontalAdvance(cifra) <= parte.width())
+                p.drawText(parte, Qt::AlignCenter, cifra);
             inicio += r[i];
         }
     }
