@@ -4,6 +4,7 @@
 
 #include "app/main.h"
 #include "base/formato.h"
+#include "database/nutrientes.h"
 #include "foods/alimento.h"
 #include "foods/lista_alim.h"
 #include "foods/marcas.h"
@@ -64,6 +65,8 @@ private slots:
     void nombresGuardadosSeMuestranEnMayusculas();
     void ordenPorNutriente_data();
     void ordenPorNutriente();
+    void sinDatoAlFinalDeCadaOrden();
+    void sinDatoEnElEditor();
     void celdasConSuFormato();
     void celdasDibujadasComoElEstilo();
     void celdasRecortadasMasAllaDeLoGuardado();
@@ -592,6 +595,8 @@ void TestAlimentos::sinCambiosSeGuardaComoEstaba_data()
     QTest::newRow("huevo") << "HUEVO" << false;
     QTest::newRow("colesterol de 0,001") << "PURE DE PATATA" << false;
     QTest::newRow("leche con las proteínas tecleadas") << "LECHE 1% GRASA" << true;
+    // Sugars, fibre and trans fat unknown: they stay unknown, not 0.
+    QTest::newRow("falafel, con valores sin dato") << "FALAFEL" << false;
 }
 
 // A delivered food opened and saved is stored again as it was: only a figure the user typed is
@@ -609,7 +614,7 @@ void TestAlimentos::sinCambiosSeGuardaComoEstaba()
     auto textos = [&] {
         QStringList t;
         for (const QVariant& v : e.filas(fila).value(0))
-            t << v.toString();
+            t << (v.isNull() ? QStringLiteral("NULL") : v.toString());
         return t;
     };
     QStringList esperada = textos();
@@ -1158,6 +1163,85 @@ void TestAlimentos::ordenPorNutriente()
     QCOMPARE(l->acan->text(), QStringLiteral("3"));
     QCOMPARE(l->vinfo->text(), info);
     QCOMPARE(l->xnom->text(), QStringLiteral("zzz"));
+}
+
+// Whatever the nutrient, the foods that do not know it come after every food that does.
+void TestAlimentos::sinDatoAlFinalDeCadaOrden()
+{
+    Entorno e;
+    const int marca = e.marca(QStringLiteral("M"));
+    const QStringList columnas = nutrientes::columnasAlimento(nutrientes::todos());
+    const auto todas = [&](const char* valor) {
+        return QStringList(columnas.size(), QString::fromLatin1(valor)).join(',');
+    };
+    e.ejecutar(QStringLiteral("INSERT INTO alimentos(id_mar,anom,%1) VALUES"
+                              "(%2,'A',%3),(%2,'B',%4),(%2,'C',%5)")
+                   .arg(columnas.join(','))
+                   .arg(marca)
+                   .arg(todas("NULL"), todas("1"), todas("2")));
+    Tf_lst* l = listaAbierta();
+    int ordenes = 0;
+    for (int i = 0; i < l->lst_valor->count(); ++i) {
+        if (!AlmacenAlimentos::ordenaPorNutriente(i))
+            continue;
+        ++ordenes;
+        l->lst_valor->setCurrentIndex(i);
+        l->lst_valorSelect();
+        QVERIFY2(nombresListados() == (QStringList{"C", "B", "A"}),
+                 qPrintable(l->lst_valor->itemText(i) + ": " + nombresListados().join(',')));
+    }
+    QVERIFY(ordenes >= 13);
+    // Every nutrient column of the food nobody measured reads "s/d".
+    l->lst_valor->setCurrentIndex(0);
+    l->lst_valorSelect();
+    const ModeloQuery* m = l->lista->modelo();
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (columnas.contains(m->columnas()[c].campo))
+            QCOMPARE(m->texto(2, c), kTextoSinDato);
+    }
+}
+
+// A value nobody measured shows "s/d" in its box and is saved as unknown; emptying a box says
+// the same of the value it held, and a figure typed over "s/d" is stored. Both carbohydrates
+// show: the stored one and the available one, without the fibre.
+void TestAlimentos::sinDatoEnElEditor()
+{
+    Entorno e(db::Contenido::ConCatalogo);
+    const int id =
+        e.valor(QStringLiteral("SELECT id_al FROM alimentos WHERE anom='FALAFEL'")).toInt();
+    Tf_alim* ed = editorDe(id);
+    ed->show();
+    QVERIFY(QTest::qWaitForWindowActive(ed));
+    for (CajaNumero* c : {ed->fi, ed->az, ed->gr})
+        QCOMPARE(c->text(), kTextoSinDato);
+    QCOMPARE(ed->ch->text(), QStringLiteral("31,84"));
+    QCOMPARE(ed->disponibles->text(), kTextoSinDato);
+    QVERIFY(!ed->hayCambios());
+
+    // The fibre typed over "s/d" counts as typed; the protein's box emptied.
+    ed->fi->setFocus();
+    QTRY_VERIFY(ed->fi->hasFocus());
+    QCOMPARE(ed->fi->text(), QString());
+    QTest::keyClicks(ed->fi, QStringLiteral("4,9"));
+    QCOMPARE(ed->disponibles->text(), QStringLiteral("26,94 grs"));
+    ed->pro->setFocus();
+    QTRY_VERIFY(ed->pro->hasFocus());
+    ed->pro->selectAll();
+    QTest::keyClick(ed->pro, Qt::Key_Backspace);
+    ed->cal->setFocus();
+    QTRY_VERIFY(ed->cal->hasFocus());
+    QCOMPARE(ed->pro->text(), kTextoSinDato);
+    ed->cal->selectAll();
+    QTest::keyClick(ed->cal, Qt::Key_Backspace);
+    // Energy nobody measured in kcal is unknown in kJ too.
+    QCOMPARE(ed->ene->text(), kTextoSinDato);
+    QVERIFY(ed->hayCambios());
+    ed->b_saveClick();
+    QCOMPARE(e.dialogos.ultimo(), QStringLiteral("El Alimento fue Modificado correctamente!"));
+    QCOMPARE(e.filas(QStringLiteral("SELECT fib, pro IS NULL, cal IS NULL, ene IS NULL, "
+                                    "azu IS NULL, gtr IS NULL, ch FROM alimentos WHERE id_al=%1")
+                         .arg(id)),
+             (QList<QVariantList>{{4.9, 1, 1, 1, 1, 1, 31.84}}));
 }
 
 void TestAlimentos::celdasConSuFormato()

@@ -144,6 +144,8 @@ private slots:
     void actualizaLaVersion3SinTocarSusFilas();
     void actualizaLaVersion4SinTocarSusFilas();
     void actualizaLaVersion4ListaTodosLosAlimentos();
+    void sinDatoSoloEnLoEntregado_data();
+    void sinDatoSoloEnLoEntregado();
     void ajustesDeUnaVersion6();
     void versionMasNuevaRechazada();
     void actualizacionFallidaDejaElArchivoComoEstaba();
@@ -320,11 +322,11 @@ void TestBaseDatos::actualizaLaVersion4SinTocarSusFilas()
         Archivo a(ruta);
         a.ejecutar(QStringLiteral(
             "INSERT INTO alimentos(id_al, id_mar, anom, porc, grs, cal) VALUES"
-            " (916, 1, 'HARINA DE TRIGO', '100 g', 100, 364);"
+            " (916, 1, 'HARINA CASERA', '100 g', 100, 364);"
             "INSERT INTO medidas(id_med, id_al, nom, grs) VALUES(1596, 916, 'taza', 125);"
             "INSERT INTO recetas(rnom, tcals) VALUES('PAN', 910);"
             "INSERT INTO rec_detalle VALUES(1, 916, 1, 250);"
-            "INSERT INTO rtemp(nro, id_al, anom, grs, cal) VALUES(1, 916, 'HARINA DE TRIGO', 250, "
+            "INSERT INTO rtemp(nro, id_al, anom, grs, cal) VALUES(1, 916, 'HARINA CASERA', 250, "
             "910);"));
         QCOMPARE(a.valor(QStringLiteral("PRAGMA user_version")).toInt(), 4);
         antes = a.volcado();
@@ -372,6 +374,75 @@ void TestBaseDatos::actualizaLaVersion4ListaTodosLosAlimentos()
              (QStringList{"marcas: qlonglong:0|QString:SIN MARCA",
                           "marcas: qlonglong:1|QString:GENERICO",
                           "marcas: qlonglong:9|QString:SIN MARCA"}));
+}
+
+// The version that lets a nutrient be unknown and marks so what the delivered catalogue stored as
+// 0 for want of a figure.
+constexpr int kVersionSinDato = 8;
+
+void TestBaseDatos::sinDatoSoloEnLoEntregado_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("desde la versión 4") << 4;
+    QTest::newRow("desde la versión anterior") << kVersionSinDato - 1;
+}
+
+// Delivered foods are told by key and name. Of them, only the values their source left empty,
+// and only while they still hold the 0 delivered, become unknown; a figure the user typed, a
+// delivered key renamed by the user and the user's own foods keep every value.
+void TestBaseDatos::sinDatoSoloEnLoEntregado()
+{
+    QFETCH(int, version);
+    QTemporaryDir d;
+    const QString ruta = rutaTemporal(d);
+    db::crearBaseDeDatos(ruta, db::Contenido::SoloTablas, version);
+    QStringList antes;
+    {
+        Archivo a(ruta);
+        a.ejecutar(QStringLiteral(
+            "INSERT INTO marcas(id_mar, mnom) VALUES(1, 'GENERICO');"
+            "INSERT INTO alimentos(id_al, id_mar, anom, porc, grs, cal, ch, azu, pro, gto, gsa,"
+            " gpo, gmo, gtr, col, fib, sod, pot) VALUES"
+            // As delivered: SR21 knows neither its sugars, nor its fibre, nor its trans fat.
+            " (817, 1, 'FALAFEL', '100 g', 100, 333, 31.84, 0, 13.31, 17.8, 2.383, 4.052, 10.129,"
+            " 0, 0, 0, 294, 585),"
+            // Sugars typed by the user; fibre still as delivered.
+            " (835, 1, 'TEMPEH', '100 g', 100, 193, 9.39, 1.5, 18.54, 10.8, 2.22, 3.827, 3, 0, 0,"
+            " 0, 9, 412),"
+            // A delivered key the user renamed: no longer the delivered food.
+            " (941, 1, 'AVENA DE LA ABUELA', '100 g', 100, 389, 66.27, 0, 16.89, 6.9, 1.217,"
+            " 2.535, 2.178, 0, 0, 10.6, 2, 429),"
+            // The user's own food, whose zeros are the user's.
+            " (2000, 1, 'CALDO CASERO', '100 ml', 100, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 300, "
+            "20);"));
+        antes = a.volcado();
+    }
+    db::Conexion c;
+    c.setDatabase(ruta);
+    QVERIFY2(c.conectar(), qPrintable(c.lastError()));
+    QCOMPARE(db::versionDe(c.handle()), db::versionDelPrograma());
+    QCOMPARE(db::motivoRechazoEsquema(c.handle()), QString());
+    c.desconectar();
+    Archivo a(ruta);
+    QCOMPARE(db::directo::filas(a.h(), "SELECT id_al, azu IS NULL, gtr IS NULL, fib IS NULL,"
+                                       " col IS NULL, gsa IS NULL FROM alimentos ORDER BY id_al"),
+             QList<QVariantList>({{817, 1, 1, 1, 0, 0},
+                                  {835, 0, 1, 1, 0, 0},
+                                  {941, 0, 0, 0, 0, 0},
+                                  {2000, 0, 0, 0, 0, 0}}));
+    // Every other value, and every other row, as it was: the unknowns read as the 0 they were.
+    QStringList columnas;
+    for (const QVariantList& f :
+         db::directo::filas(a.h(), "SELECT name FROM pragma_table_info('alimentos') ORDER BY cid"))
+        columnas << QStringLiteral("COALESCE(%1, 0.0)").arg(f.first().toString());
+    QCOMPARE(
+        sinMarcasAgregadas(a.volcado({{QStringLiteral("alimentos"), columnas.join(',')}}), antes),
+        antes);
+    QCOMPARE(a.valor(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(a.valor(QStringLiteral("SELECT COUNT(*) FROM pragma_foreign_key_check")).toInt(), 0);
+    QCOMPARE(db::directo::filas(a.h(), "SELECT name FROM sqlite_schema WHERE tbl_name='alimentos'"
+                                       " AND type='index' ORDER BY name"),
+             QList<QVariantList>({{"alimentos_anom"}, {"alimentos_id_mar"}}));
 }
 
 // Version 7 keeps the user's choices in the database. A version-6 file keeps its rows, starts

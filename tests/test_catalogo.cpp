@@ -2,17 +2,24 @@
 // and the committed SR21 excerpt (data/sr21) for every value and every household measure.
 #include "fixture.h"
 
+#include "database/conexion.h"
+#include "database/directo.h"
+#include "database/esquema.h"
+
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
 #include <cmath>
+#include <sqlite3.h>
 
 namespace
 {
 
 const QString kDatos = QStringLiteral(ORBEL_DATOS);
+// The version from which a nutrient value can be unknown.
+constexpr int kVersionSinDato = 8;
 
 struct Elegido {
     QString ndb;
@@ -101,6 +108,7 @@ private slots:
     void cleanupTestCase();
     void alimentosYNombres();
     void valoresDeSr21();
+    void catalogoAnteriorActualizado();
     void medidasDeSr21();
     void medidas_data();
     void medidas();
@@ -174,17 +182,63 @@ void TestCatalogo::valoresDeSr21()
                            .arg(QString(e.nombre).replace(QLatin1Char('\''), QStringLiteral("''"))))
                 .value(0);
         QVERIFY2(fila.size() == 14, qPrintable(e.nombre));
+        // A field SR21 leaves empty was never measured: it is stored unknown, not 0.
+        const auto comoSr21 = [&](const QVariant& guardado, const QString& campo, double escala,
+                                  const QString& columna) {
+            const QString donde = e.nombre + QLatin1Char(' ') + columna;
+            if (campo.isEmpty())
+                QVERIFY2(guardado.isNull(), qPrintable(donde));
+            else
+                QVERIFY2(!guardado.isNull() &&
+                             igual(guardado.toDouble(), campo.toDouble() / escala),
+                         qPrintable(donde));
+        };
         for (int i = 0; i < tal.size(); ++i)
-            QVERIFY2(igual(fila[i].toDouble(), c[tal[i].second].toDouble()),
-                     qPrintable(e.nombre + QLatin1Char(' ') + tal[i].first));
+            comoSr21(fila[i], c[tal[i].second], 1, tal[i].first);
         // Energy in kJ and the minerals are whole numbers, rounded half to even; cholesterol
         // is stored in grams.
         QCOMPARE(fila[9].toDouble(), std::nearbyint(c[3].toDouble() * 4.184));
         QCOMPARE(fila[10].toDouble(), std::nearbyint(c[15].toDouble()));
         QCOMPARE(fila[11].toDouble(), std::nearbyint(c[14].toDouble()));
-        QVERIFY2(igual(fila[12].toDouble(), c[45].toDouble() / 1000), qPrintable(e.nombre));
-        QCOMPARE(fila[13].toDouble(), 0.0);
+        comoSr21(fila[12], c[45], 1000, QStringLiteral("col"));
+        // SR21 has no trans fat figure.
+        QVERIFY2(fila[13].isNull(), qPrintable(e.nombre));
     }
+}
+
+// A database delivered before values could be unknown held 0 where SR21 has no figure; once
+// upgraded, its catalogue is the one delivered now, value by value.
+void TestCatalogo::catalogoAnteriorActualizado()
+{
+    QTemporaryDir d;
+    const QString ruta = d.filePath(QStringLiteral("anterior.sqlite"));
+    db::crearBaseDeDatos(ruta, db::Contenido::SoloTablas, kVersionSinDato - 1);
+    QFile f(kDatos + QStringLiteral("/catalogo.sql"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray anterior = f.readAll().replace(",NULL", ",0");
+    {
+        sqlite3* h = nullptr;
+        QCOMPARE(sqlite3_open(ruta.toUtf8().constData(), &h), SQLITE_OK);
+        db::directo::ejecutar(h, anterior);
+        sqlite3_close(h);
+    }
+    db::Conexion c;
+    c.setDatabase(ruta);
+    QVERIFY2(c.conectar(), qPrintable(c.lastError()));
+    const auto texto = [](const QList<QVariantList>& filas) {
+        QStringList t;
+        for (const QVariantList& f : filas) {
+            QStringList celdas;
+            for (const QVariant& v : f)
+                celdas << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+            t << celdas.join(QLatin1Char('|'));
+        }
+        return t;
+    };
+    const char* const todos = "SELECT * FROM alimentos ORDER BY id_al";
+    const QStringList actualizado = texto(db::directo::filas(c.handle(), todos));
+    c.desconectar();
+    QCOMPARE(actualizado, texto(m_e->filas(QString::fromLatin1(todos))));
 }
 
 void TestCatalogo::medidasDeSr21()

@@ -164,6 +164,7 @@ private slots:
     void formatosDeLaLista();
     void listaDeRecetas();
     void hojaDeReceta();
+    void hojaDeRecetaConValoresSinDato();
     void cajaDePasos_data();
     void cajaDePasos();
     void pasosLargosSiguenEnOtraPagina();
@@ -232,6 +233,8 @@ void TestInformes::formatosDeLaLista_data()
                                         << " 1 taza";
     QTest::newRow("colesterol en mg") << "Col. mg"
                                       << "5,00 ";
+    QTest::newRow("fibra sin dato") << "Fibra"
+                                    << "s/d ";
 }
 
 void TestInformes::formatosDeLaLista()
@@ -241,7 +244,8 @@ void TestInformes::formatosDeLaLista()
     Entorno e;
     e.marca(QStringLiteral("GENERICA"));
     e.alimento(QStringLiteral("DULCE"), 100, 1234.5, 1, QStringLiteral("1 taza"), 5166);
-    e.ejecutar(QStringLiteral("UPDATE alimentos SET sod=1234, pot=0, gsa=0.25, col=0.005"));
+    e.ejecutar(
+        QStringLiteral("UPDATE alimentos SET sod=1234, pot=0, gsa=0.25, col=0.005, fib=NULL"));
     db::Query q(*f_main->conex);
     abrir(q, kSqlAlimentos);
 
@@ -300,6 +304,25 @@ void TestInformes::hojaDeReceta()
     QCOMPARE(columna(inf, QStringLiteral("Col. mg")), QStringList({"250,00", "250,00", "500,00"}));
     QCOMPARE(columna(inf, QStringLiteral("Protein")), QStringList({"2,00", "2,00", "4,00"}));
     QVERIFY(t.contains(producto::kDominio));
+}
+
+// An ingredient that does not know a value prints "s/d"; the sum of the others is a lower bound,
+// and a sum no ingredient knows prints "s/d".
+void TestInformes::hojaDeRecetaConValoresSinDato()
+{
+    Entorno e;
+    ingrediente(e, 1, QStringLiteral("POLLO"), 150, 300.5, 12.25);
+    ingrediente(e, 2, QStringLiteral("SAL"), 2, 0, 100.5);
+    e.ejecutar(QStringLiteral("UPDATE rtemp SET sod=NULL WHERE nro=2"));
+    e.ejecutar(QStringLiteral("UPDATE rtemp SET pro=NULL"));
+    db::Query q(*f_main->conex);
+    abrir(q, kSqlIngredientes);
+    const Informe inf = informes::preparar(
+        QStringLiteral("irece"), q,
+        informes::variablesReceta(7, QStringLiteral("pollo al horno"), 300.5, QString()));
+    QCOMPARE(columna(inf, QStringLiteral("Sodio")), QStringList({"12,25", "s/d", "≥ 12,25"}));
+    QCOMPARE(columna(inf, QStringLiteral("Protein")), QStringList({"s/d", "s/d", "s/d"}));
+    QCOMPARE(columna(inf, QStringLiteral("Kcal")), QStringList({"300,50", "0,00", "300,50"}));
 }
 
 void TestInformes::cajaDePasos_data()

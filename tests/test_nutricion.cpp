@@ -11,6 +11,7 @@
 #include "database/esquema.h"
 #include "diets/almacen_dietas.h"
 #include "diets/dieta.h"
+#include "diets/informe_semana.h"
 #include "diets/objetivos.h"
 #include "diets/panel_nutrientes.h"
 #include "reports/informe.h"
@@ -74,11 +75,11 @@ struct Esperado {
 };
 
 // Counted by hand: milk x 2,4, bread x 2, the recipe's bread x 1 and milk x 1 on Monday; bread
-// x 0,6 on Tuesday.
+// x 0,6 on Tuesday. Carbohydrate is the available part: bread's 25 g less its 1,5 g of fibre.
 const QList<Esperado> kEsperados = {
     {1, Nutriente::Kcal, 594},
     {1, Nutriente::KJ, 2500},
-    {1, Nutriente::Carbohidratos, 92},
+    {1, Nutriente::Carbohidratos, 87.5},
     {1, Nutriente::Azucares, 23},
     {1, Nutriente::Proteinas, 22.2},
     {1, Nutriente::Grasas, 14.7},
@@ -93,7 +94,7 @@ const QList<Esperado> kEsperados = {
     // The unknown item adds its stored kilocalories and nothing else.
     {2, Nutriente::Kcal, 177},
     {2, Nutriente::KJ, 330},
-    {2, Nutriente::Carbohidratos, 15},
+    {2, Nutriente::Carbohidratos, 14.1},
     {2, Nutriente::Sodio, 150},
     {3, Nutriente::Kcal, 60},
     {3, Nutriente::Carbohidratos, 0},
@@ -185,6 +186,8 @@ private slots:
     void bandasEnLosBordes_data();
     void bandasEnLosBordes();
     void panelSigueALaSemana();
+    void valoresSinDatoEnLosTotales();
+    void energiaConSusFactores();
     void ventanaDeObjetivos();
     void colesterolDelCatalogoEnMg();
     void kcalDeLosAlimentosDeHoy();
@@ -474,7 +477,9 @@ void TestNutricion::panelSigueALaSemana()
     d->canEditingDone();
     d->b_addClick();
     QCOMPARE(celda(0, Nutriente::Kcal), QStringLiteral("190,0"));
-    QCOMPARE(celda(0, Nutriente::Carbohidratos), QStringLiteral("30,0"));
+    // Half of 100 g of bread (25 g of carbohydrate less 1,5 g of fibre per 50 g) and 200 ml of
+    // milk (5 g per 100 ml): the available carbohydrate.
+    QCOMPARE(celda(0, Nutriente::Carbohidratos), QStringLiteral("28,5"));
     // A day with nothing planned is not judged.
     QCOMPARE(d->nutrientes->item(1, static_cast<int>(Nutriente::Fibra))->text(),
              QStringLiteral("0,0"));
@@ -490,7 +495,7 @@ void TestNutricion::panelSigueALaSemana()
                               "VALUES(2,1,'Lunes','ALGO (99,0)',1,99)"));
     d->mostrarNutrientes();
     QCOMPARE(celda(0, Nutriente::Kcal), QStringLiteral("289,0"));
-    QCOMPARE(celda(0, Nutriente::Carbohidratos), QStringLiteral("≥ 30,0"));
+    QCOMPARE(celda(0, Nutriente::Carbohidratos), QStringLiteral("≥ 28,5"));
     QCOMPARE(d->nutrientes->verticalHeaderItem(0)->data(Qt::AccessibleTextRole).toString(),
              QStringLiteral("Lunes: valores no disponibles de 1 ítems"));
 
@@ -498,6 +503,92 @@ void TestNutricion::panelSigueALaSemana()
     d->b_delClick();
     QCOMPARE(celda(0, Nutriente::Kcal), QStringLiteral("99,0"));
     QCOMPARE(celda(0, Nutriente::Carbohidratos), QStringLiteral("≥ 0,0"));
+}
+
+// A value a food does not know leaves the day's total a lower bound, counts the items that lack
+// it, and with no known item knowing it reads "s/d" and is not judged; an ingredient that does not
+// know it does the same to its recipe's item. Available carbohydrate is unknown with the fibre.
+void TestNutricion::valoresSinDatoEnLosTotales()
+{
+    Entorno e;
+    cargarAlimentos(e);
+    e.ejecutar(QStringLiteral(
+        "INSERT INTO alimentos(id_al,anom,porc,grs,ene,cal,ch,azu,pro,gto,fib,sod,pot) VALUES"
+        " (3,'TEMPEH','100 g',100,808,193,9.39,NULL,18.54,10.8,NULL,9,412)"));
+    e.ejecutar(
+        QStringLiteral("INSERT INTO recetas(id_rec,rnom,tcals) VALUES(2,'TEMPEH CON PAN',323)"));
+    e.ejecutar(QStringLiteral(
+        "INSERT INTO rec_detalle(id_rec,id_al,ord,can) VALUES(2,3,1,100),(2,1,2,50)"));
+    AlmacenDietas almacen(ui::conex());
+    almacen.iniciarSemana(
+        {item(1, "TEMPEH 1 x 100 g (193,0)", Unidad::Referencia, 1, 193, 3, 0, 0, 100),
+         item(2, "PAN 2 x 1 rebanada (50 g) (260,0)", Unidad::Referencia, 2, 260, 1, 0, 0, 50),
+         item(2, "TEMPEH 1 x 100 g (193,0)", Unidad::Referencia, 1, 193, 3, 0, 0, 100),
+         item(3, "TEMPEH CON PAN 1 porción (323,0)", Unidad::PorcionReceta, 1, 323, 0, 2, 0, 1)},
+        0);
+    const TotalesSemana t = almacen.totalesSemana();
+    const QString f = QStringLiteral("#,0.0");
+    QCOMPARE(t[0].texto(Nutriente::Fibra, f), kTextoSinDato);
+    QCOMPARE(t[0].texto(Nutriente::Carbohidratos, f), kTextoSinDato);
+    QCOMPARE(t[0].texto(Nutriente::Kcal, f), QStringLiteral("193,0"));
+    QCOMPARE(t[1].texto(Nutriente::Fibra, f), QStringLiteral("≥ 3,0"));
+    QCOMPARE(t[1].texto(Nutriente::Carbohidratos, f), QStringLiteral("≥ 47,0"));
+    QCOMPARE(t[1].texto(Nutriente::Azucares, f), QStringLiteral("≥ 4,0"));
+    QCOMPARE(t[1].texto(Nutriente::Proteinas, f), QStringLiteral("26,5"));
+    QCOMPARE(t[1].sinDatoDe(Nutriente::Fibra), 1);
+    QCOMPARE(t[1].sinDatoDe(Nutriente::Proteinas), 0);
+    QCOMPARE(t[2].texto(Nutriente::Fibra, f), QStringLiteral("≥ 1,5"));
+    QCOMPARE(t[2].texto(Nutriente::Proteinas, f), QStringLiteral("22,5"));
+    const TotalDia promedio = promedioDiario(t);
+    QCOMPARE(promedio.sinDatoDe(Nutriente::Fibra), 3);
+    QCOMPARE(promedio.texto(Nutriente::Fibra, f), QStringLiteral("≥ 1,5"));
+
+    PanelNutrientes panel;
+    panel.mostrar(t, objetivosDeReferencia());
+    const int fibra = static_cast<int>(Nutriente::Fibra);
+    QCOMPARE(panel.item(0, fibra)->text(), QStringLiteral("s/d\n1 s/d"));
+    QCOMPARE(panel.item(0, fibra)->background().style(), Qt::NoBrush);
+    QCOMPARE(panel.item(1, fibra)->text(), QStringLiteral("≥ 3,0\n≥ 12 % falta\n1 s/d"));
+    QVERIFY2(panel.item(1, fibra)
+                 ->data(Qt::AccessibleTextRole)
+                 .toString()
+                 .endsWith(QStringLiteral(", 1 elemento sin dato de Fibra")),
+             qPrintable(panel.item(1, fibra)->data(Qt::AccessibleTextRole).toString()));
+    QVERIFY(panel.item(PanelNutrientes::kFilaPromedio, fibra)
+                ->text()
+                .endsWith(QStringLiteral("\n3 s/d")));
+    // The carbohydrate target judges the available part, and the column says so.
+    QCOMPARE(panel.horizontalHeaderItem(static_cast<int>(Nutriente::Carbohidratos))->text(),
+             QStringLiteral("H. disp.\n(g)"));
+
+    // The printed week writes the same, and says what its totals leave out.
+    Dieta dieta;
+    dieta.nombre = QStringLiteral("SEMANA");
+    QStringList pagina2;
+    for (const informes::Celda& c :
+         semana_impresa::preparar(dieta, t, objetivosDeReferencia()).paginas.value(1).celdas)
+        pagina2 << c.texto;
+    const qsizetype fila = pagina2.indexOf(QStringLiteral("Fibra (g)"));
+    QVERIFY(fila >= 0);
+    QCOMPARE(pagina2.mid(fila + 1, 4), (QStringList{"s/d", "≥ 3,0", "≥ 1,5", "0,0"}));
+    QVERIFY(pagina2.contains(QStringLiteral("Hidratos disponibles (g)")));
+    QVERIFY2(pagina2.join('|').contains(QStringLiteral("3 elementos sin dato de Fibra")),
+             qPrintable(pagina2.join('|')));
+}
+
+// The energy split counts available carbohydrate and protein at 4 kcal per gram, fat at 9 and
+// fibre at 2.
+void TestNutricion::energiaConSusFactores()
+{
+    TotalDia dia;
+    dia.valores[static_cast<int>(Nutriente::Carbohidratos)] = 10;
+    dia.valores[static_cast<int>(Nutriente::Proteinas)] = 5;
+    dia.valores[static_cast<int>(Nutriente::Grasas)] = 2;
+    dia.valores[static_cast<int>(Nutriente::Fibra)] = 4;
+    QCOMPARE(energiaPorOrigen(dia), (std::array<double, 4>{40, 20, 18, 8}));
+    const auto partes = GraficoEnergia::reparto(dia);
+    QCOMPARE(partes[3], 8 * 100.0 / 86);
+    QCOMPARE(partes[0] + partes[1] + partes[2] + partes[3], 100.0);
 }
 
 void TestNutricion::ventanaDeObjetivos()

@@ -6,6 +6,7 @@
 #include "app/programa.h"
 #include "base/formato.h"
 #include "database/fallos.h"
+#include "database/nutrientes.h"
 #include "photos/caja_foto.h"
 #include "photos/sin_foto.h"
 #include "recipes/almacen_recetas.h"
@@ -151,6 +152,7 @@ private slots:
     void ingrediente256Rechazado();
     void quitarYMoverMantienenElOrden();
     void totalesYTablaVacia();
+    void totalesConValoresSinDato();
     void colesterolEnMg();
 
     void guardarNuevaDesdeLaLista();
@@ -809,6 +811,46 @@ void TestRecetas::totalesYTablaVacia()
         QCOMPARE(t->text(), QStringLiteral("0"));
     QCOMPARE(r->cin->text(), QStringLiteral("0"));
     QCOMPARE(r->siguienteOrden(), 1);
+}
+
+// An ingredient that does not know a value shows "s/d" for it; the total then counts what the
+// others know, as "≥" says, or reads "s/d" when none knows it. A recipe opened again reads the
+// same.
+void TestRecetas::totalesConValoresSinDato()
+{
+    Entorno e;
+    e.alimento("A", 100, 100.5);
+    e.alimento("B", 100, 20);
+    e.ejecutar("UPDATE alimentos SET fib=2.4, gsa=NULL, sod=11");
+    e.ejecutar("UPDATE alimentos SET fib=NULL, sod=NULL WHERE anom='B'");
+    Tf_rec* r = editorNuevo();
+    agregar(r, "A", 100);
+    QCOMPARE(r->tfi->text(), QStringLiteral("2"));
+    QCOMPARE(r->tgs->text(), kTextoSinDato);
+    elegir(r, "B");
+    QCOMPARE(r->fi->text(), kTextoSinDato);
+    QCOMPARE(r->so->text(), kTextoSinDato);
+    QCOMPARE(r->ca->text(), QStringLiteral("20,00"));
+    agregar(r, "B", 50);
+    const auto totales = [](Tf_rec* t) {
+        return QStringList{t->tca->text(), t->tfi->text(), t->tso->text(), t->tgs->text()};
+    };
+    const QStringList esperados = {"110,50", "≥ 2", "≥ 11", "s/d"};
+    QCOMPARE(totales(r), esperados);
+    QCOMPARE(r->tfi->toolTip(), QStringLiteral("1 elemento sin dato de Fibra"));
+    const QVector<Columna>& columnas = r->ilista->modelo()->columnas();
+    for (int c = 0; c < columnas.size(); ++c) {
+        if (columnas[c].campo == QLatin1String("fib"))
+            QCOMPARE(r->ilista->modelo()->texto(1, c), kTextoSinDato);
+    }
+    QCOMPARE(e.valor("SELECT COUNT(*) FROM rtemp WHERE fib IS NULL AND sod IS NULL").toInt(), 1);
+    r->rnom->setText(QStringLiteral("MEZCLA"));
+    r->b_saveClick();
+    r->close();
+    const int idRec = e.valor("SELECT MAX(id_rec) FROM recetas").toInt();
+    Tf_rec* abierta = abrir(e, lista(), idRec);
+    QVERIFY(abierta);
+    QCOMPARE(totales(abierta), esperados);
 }
 
 // Cholesterol is kept in grams, as the catalogue holds it: the panel, the grid and the totals

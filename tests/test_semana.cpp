@@ -296,8 +296,9 @@ void TestSemana::semanaImpresaEnPdf()
           QStringLiteral("Kcal del día 122,7 361,4 90,0 120,0 0,0 120,0 0,0"),
           // Protein: 2 x 250 ml of milk on Tuesday, 150 ml on Wednesday, 3 g each 100 ml; the
           // average over the five days that hold items, 19,5 / 5 = 3,9, against a goal of 4 is
-          // 98 %: short of it.
-          QStringLiteral("Proteínas (g) 0,0 15,0 4,5 0,0 0,0 0,0 0,0 3,9 4,0 98 % falta"),
+          // 98 %: short of it. Thursday and Saturday hold an item of no known food: their totals,
+          // and the average, count only the known items, as "≥" says.
+          QStringLiteral("Proteínas (g) 0,0 15,0 4,5 ≥ 0,0 0,0 ≥ 0,0 0,0 ≥ 3,9 4,0 98 % falta"),
           QStringLiteral("Promedio diario de los 5 días planificados."),
           QStringLiteral("Elementos sin valores 0 0 0 1 0 1 0")})
         QVERIFY2(lineas.contains(esperada),

@@ -79,8 +79,8 @@ F_CHOLESTEROL = 45
 ABBREV_FIELDS = 51
 WEIGHT_FIELDS = 7
 
-# Values a chosen food must have; the others are written as 0 when SR21
-# does not know them.
+# Values a chosen food must have; the others are written as NULL ("sin
+# dato") when SR21 leaves them empty: nobody measured them, which is not 0.
 REQUIRED = {
     F_KCAL: "Energ_Kcal",
     F_PROTEIN: "Protein",
@@ -247,7 +247,10 @@ def whole(value):
 
 
 def sql_number(value):
-    """Shortest plain decimal form: 0.85, 81.11, 0.215, 717, 0."""
+    """Shortest plain decimal form: 0.85, 81.11, 0.215, 717, 0; NULL for a
+    value SR21 leaves empty."""
+    if value is None:
+        return "NULL"
     if isinstance(value, int):
         return str(value)
     text = format(value.normalize(), "f")
@@ -276,11 +279,9 @@ def food_row(food_id, ndb, name, unit, fields):
             raise CatalogueError("NDB %s (%s): %s is empty in SR21"
                                  % (ndb, name, label))
 
-    def known(index):
-        found = value(index)
-        return Decimal(0) if found is None else found
-
+    known = value
     kcal = known(F_KCAL)
+    cholesterol = known(F_CHOLESTEROL)
     return insert("alimentos", [
         ("id_al", food_id),
         ("id_mar", GENERIC_BRAND),
@@ -296,8 +297,8 @@ def food_row(food_id, ndb, name, unit, fields):
         ("gsa", known(F_FA_SAT)),
         ("gpo", known(F_FA_POLY)),
         ("gmo", known(F_FA_MONO)),
-        ("gtr", 0),  # SR21 has no trans fat figure in ABBREV.txt
-        ("col", known(F_CHOLESTEROL) / Decimal(1000)),
+        ("gtr", None),  # SR21 has no trans fat figure in ABBREV.txt
+        ("col", None if cholesterol is None else cholesterol / Decimal(1000)),
         ("fib", known(F_FIBER)),
         ("sod", whole(known(F_SODIUM))),
         ("pot", whole(known(F_POTASSIUM))),

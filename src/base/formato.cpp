@@ -51,8 +51,8 @@ qint64 roundToInt(double v)
 double roundHalfEven(double v, int decimals)
 {
     const double scale = potenciaDeDiez(decimals);
-    // A double this large has no fraction left to round.
-    if (std::abs(v * scale) >= 9007199254740992.0)
+    // A double this large has no fraction left to round; NaN (an unknown value) stays NaN.
+    if (std::isnan(v) || std::abs(v * scale) >= 9007199254740992.0)
         return v;
     return static_cast<double>(roundToInt(v * scale)) / scale;
 }

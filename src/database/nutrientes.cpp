@@ -1,5 +1,7 @@
 #include "database/nutrientes.h"
 
+#include "base/formato.h"
+
 // The adult reference intakes are those of Regulation (EU) No 1169/2011, Annex XIII: Part B for
 // energy (2.000 kcal; kJ follow at 4,184 kJ per kcal, so both columns judge one energy), fat
 // 70 g, saturates 20 g, carbohydrate 260 g, sugars 90 g, protein 50 g, and salt 6 g, which is
@@ -50,6 +52,14 @@ std::array<DatosNutriente, kNutrientes> tabla()
     t[indice(Nutriente::Colesterol)].porUnidad = 1000;
     for (Nutriente n : {Nutriente::KJ, Nutriente::Sodio, Nutriente::Potasio})
         t[indice(n)].entero = true;
+    for (DatosNutriente& d : t) {
+        d.nombreEnDietas = d.nombre;
+        d.abreviaturaEnDietas = d.abreviatura;
+    }
+    // The reference intake of carbohydrate is of the available part, which fibre is not.
+    DatosNutriente& hidratos = t[indice(Nutriente::Carbohidratos)];
+    hidratos.nombreEnDietas = QStringLiteral("Hidratos disponibles");
+    hidratos.abreviaturaEnDietas = QStringLiteral("H. disp.");
     return t;
 }
 
@@ -61,8 +71,31 @@ const DatosNutriente& datosDe(Nutriente n)
     return datos[indice(n)];
 }
 
+bool mismosValores(const Valores& a, const Valores& b)
+{
+    for (int i = 0; i < kNutrientes; ++i) {
+        if (!mismoValor(a[i], b[i]))
+            return false;
+    }
+    return true;
+}
+
 namespace nutrientes
 {
+
+QString textoTotal(double valor, int partes, int sinDato, const QString& formato)
+{
+    if (esSinDato(valor) || (partes > 0 && sinDato >= partes))
+        return kTextoSinDato;
+    const QString cifra = fmt::formatFloat(formato, valor);
+    return sinDato > 0 ? QStringLiteral("≥ ") + cifra : cifra;
+}
+
+QString textoSinDato(int sinDato, const QString& nombre)
+{
+    return sinDato == 1 ? QStringLiteral("1 elemento sin dato de %1").arg(nombre)
+                        : QStringLiteral("%1 elementos sin dato de %2").arg(sinDato).arg(nombre);
+}
 
 const QList<Nutriente>& todos()
 {

@@ -38,8 +38,22 @@ inline bool esSinDato(double v)
 {
     return std::isnan(v);
 }
+// The available carbohydrate of a stored carbohydrate, which is "by difference" and counts the
+// fibre in: the difference, never below 0, and unknown when either figure is.
+inline double hidratosDisponibles(double hidratos, double fibra)
+{
+    if (esSinDato(hidratos) || esSinDato(fibra))
+        return kSinDato;
+    return hidratos > fibra ? hidratos - fibra : 0;
+}
 // How lists, boxes and reports write a value nobody measured.
 inline const QString kTextoSinDato = QStringLiteral("s/d");
+// Two values are the same when both are the same figure or both are unknown: a value nobody
+// measured is not "changed" by reading it again.
+inline bool mismoValor(double a, double b)
+{
+    return a == b || (esSinDato(a) && esSinDato(b));
+}
 
 // A recipe's ingredients carry every nutrient in rtemp but trans fat, which stays with the food.
 constexpr bool enRecetas(Nutriente n)
@@ -87,10 +101,16 @@ struct DatosNutriente {
     bool entero = false;
     // The daily reference intake for an adult, in `unidad`; 0 is none, and no default target.
     double referencia = 0;
+    // How a diet's totals and targets name what they judge, when it is not the stored value
+    // itself: carbohydrate is judged as its available part (the stored figure less fibre).
+    QString nombreEnDietas;
+    QString abreviaturaEnDietas;
 
     int decimales() const { return entero ? 0 : 2; }
 };
 const DatosNutriente& datosDe(Nutriente n);
+// A value of every nutrient, position by position, the unknown ones included (see mismoValor).
+bool mismosValores(const Valores& a, const Valores& b);
 inline Nutriente nutriente(int i)
 {
     return static_cast<Nutriente>(i);
@@ -112,6 +132,12 @@ const QList<Nutriente>& todos();
 QList<Nutriente> conLosDemas(QList<Nutriente> ubicados);
 // The nutrients a recipe's ingredients carry, in table order.
 const QList<Nutriente>& deRecetas();
+// How a total over `partes` parts, `sinDato` of which do not know the value, is written:
+// "s/d" when none knows it, "≥ 1.234,50" when some do not (the figure is the known parts' sum),
+// the figure alone otherwise; `formato` is the figure's display pattern.
+QString textoTotal(double valor, int partes, int sinDato, const QString& formato);
+// "1 elemento sin dato de Fibra", "3 elementos sin dato de Fibra".
+QString textoSinDato(int sinDato, const QString& nombre);
 // The columns of the given nutrients in alimentos (and rtemp), or in objetivos.
 QStringList columnasAlimento(const QList<Nutriente>& lista);
 QStringList columnasObjetivo();

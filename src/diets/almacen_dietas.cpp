@@ -117,20 +117,39 @@ QList<ItemDieta> leerItems(db::Query& q)
 // however many times the week holds it. An item is known when its recipe or food exists and every
 // food it takes exists with a reference weight. `items` is the table of items, `filtro` what
 // selects the week's.
+// A food's value of a nutrient as a diet counts it (`a` names alimentos): carbohydrate as its
+// available part, the stored figure less fibre and never below 0; NULL when the food does not
+// know it (max() of a NULL is NULL).
+QString valorEnDieta(Nutriente n)
+{
+    if (n == Nutriente::Carbohidratos)
+        return QStringLiteral("max(a.%1 - a.%2, 0)")
+            .arg(datosDe(Nutriente::Carbohidratos).columnaAlimento,
+                 datosDe(Nutriente::Fibra).columnaAlimento);
+    return QStringLiteral("a.") + datosDe(n).columnaAlimento;
+}
+
+// Each item's values (n0, n1...) and, for each, how many of its parts lack it (f0, f1...): its
+// food, or the ingredients of its recipe that do not know it. A value none of them knows is NULL;
+// otherwise it is the known part.
 QString sqlNutrientesPorItem(const QString& items, const QString& filtro)
 {
     QString sumasReceta;
     QString valores;
     for (int i = 0; i < kNutrientes; ++i) {
-        const QString columna = datosDe(nutriente(i)).columnaAlimento;
+        const QString valor = valorEnDieta(nutriente(i));
         // A recipe without ingredients has only its stored kilocalories.
         const QString deReceta = nutriente(i) == Nutriente::Kcal
                                      ? QStringLiteral("COALESCE(s.n%1, r.tcals)").arg(i)
                                      : QStringLiteral("s.n%1").arg(i);
-        sumasReceta += QStringLiteral(", SUM(a.%1 * rd.can / a.grs) AS n%2").arg(columna).arg(i);
+        sumasReceta += QStringLiteral(", SUM(%1 * rd.can / a.grs) AS n%2, "
+                                      "COUNT(a.id_al) - COUNT(%1) AS f%2")
+                           .arg(valor)
+                           .arg(i);
         valores += QStringLiteral(", CASE WHEN d.uni = :UREC THEN %3 * d.can "
-                                  "ELSE a.%1 * d.can * d.ugrs / a.grs END AS n%2")
-                       .arg(columna)
+                                  "ELSE %1 * d.can * d.ugrs / a.grs END AS n%2, "
+                                  "CASE WHEN d.uni = :UREC THEN s.f%2 ELSE %1 IS NULL END AS f%2")
+                       .arg(valor)
                        .arg(i)
                        .arg(deReceta);
     }
@@ -501,9 +520,16 @@ TotalesSemana AlmacenDietas::totales(const QString& items, const QString& filtro
             ++dia.sinValores;
             continue;
         }
-        for (int i = 0; i < kNutrientes; ++i)
-            dia.valores[i] +=
-                q.value(q.recNo(), primera + i).toDouble() * datosDe(nutriente(i)).porUnidad;
+        // Each nutrient's value and whether the item lacks it, side by side from n0 on.
+        for (int i = 0; i < kNutrientes; ++i) {
+            const QVariant valor = q.value(q.recNo(), primera + 2 * i);
+            dia.valores[i] += valor.toDouble() * datosDe(nutriente(i)).porUnidad;
+            if (q.value(q.recNo(), primera + 2 * i + 1).toInt() > 0) {
+                ++dia.sinDato[i];
+                if (valor.isNull())
+                    ++dia.sinNingunDato[i];
+            }
+        }
     }
     return semana;
 }

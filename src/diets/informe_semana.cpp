@@ -20,9 +20,11 @@ constexpr int kSinMarco = 0;
 const QString kVineta = QStringLiteral("• ");
 const QString kSinNombre = QStringLiteral("Nueva dieta, sin nombre");
 
+const QString kFormatoValor = QStringLiteral("#,0.0");
+
 QString numero(double v)
 {
-    return fmt::formatFloat(QStringLiteral("#,0.0"), v);
+    return fmt::formatFloat(kFormatoValor, v);
 }
 
 // The name in quotes, or, for a diet not named yet, what it is.
@@ -125,13 +127,17 @@ void nutrientes(Hoja& hoja, const TotalesSemana& totales, const Objetivos& objet
     const int dias = diasPlanificados(totales);
     for (int n = 0; n < kNutrientes; ++n) {
         const DatosNutriente& datos = datosDe(nutriente(n));
+        const Nutriente nut = nutriente(n);
         QList<Columna> fila{{x0, kAnchoNombre,
-                             QStringLiteral("%1 (%2)").arg(datos.nombre, datos.unidad), false,
-                             Qt::AlignLeft | Qt::AlignVCenter}};
+                             QStringLiteral("%1 (%2)").arg(datos.nombreEnDietas, datos.unidad),
+                             false, Qt::AlignLeft | Qt::AlignVCenter}};
         for (int d = 0; d < 7; ++d)
-            fila.append({x(d), kAnchoValor, numero(totales[d].valores[n]), false, kNumero});
-        const std::optional<double> porcentaje = porcentajeDe(promedio.valores[n], objetivos[n]);
-        fila.append({x(7), kAnchoValor, numero(promedio.valores[n]), true, kNumero});
+            fila.append({x(d), kAnchoValor, totales[d].texto(nut, kFormatoValor), false, kNumero});
+        // An average nobody knows is not judged.
+        const std::optional<double> porcentaje =
+            promedio.desconocido(nut) ? std::nullopt
+                                      : porcentajeDe(promedio.valores[n], objetivos[n]);
+        fila.append({x(7), kAnchoValor, promedio.texto(nut, kFormatoValor), true, kNumero});
         fila.append({x(8), kAnchoValor,
                      objetivos[n] > 0 ? numero(objetivos[n]) : QStringLiteral("-"), false,
                      kNumero});
@@ -145,6 +151,17 @@ void nutrientes(Hoja& hoja, const TotalesSemana& totales, const Objetivos& objet
     hoja.quitarRepetida();
     hoja.espacio(4);
     hoja.fila({{x0, hoja.ancho(), promedioDe(dias), false, Qt::AlignLeft, kSinMarco}});
+    QStringList sinDato;
+    for (Nutriente n : nutrientes::todos()) {
+        if (promedio.sinDatoDe(n) > 0)
+            sinDato << nutrientes::textoSinDato(promedio.sinDatoDe(n), datosDe(n).nombreEnDietas);
+    }
+    if (!sinDato.isEmpty())
+        hoja.fila({{x0, hoja.ancho(),
+                    QStringLiteral("Sin dato (s/d) en la semana: %1. Un total con \"≥\" suma sólo "
+                                   "los valores conocidos.")
+                        .arg(sinDato.join(QStringLiteral("; "))),
+                    false, Qt::AlignLeft, kSinMarco}});
 
     int sinValores = 0;
     for (const TotalDia& dia : totales)

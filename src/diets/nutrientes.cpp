@@ -19,6 +19,10 @@ TotalDia promedioDiario(const TotalesSemana& semana)
             promedio.valores[i] += dia.valores[i];
         promedio.sinValores += dia.sinValores;
         promedio.items += dia.items;
+        for (int i = 0; i < kNutrientes; ++i) {
+            promedio.sinDato[i] += dia.sinDato[i];
+            promedio.sinNingunDato[i] += dia.sinNingunDato[i];
+        }
     }
     const int dias = diasPlanificados(semana);
     if (dias > 0) {
@@ -26,6 +30,32 @@ TotalDia promedioDiario(const TotalesSemana& semana)
             v /= dias;
     }
     return promedio;
+}
+
+bool TotalDia::desconocido(Nutriente n) const
+{
+    const int conocidos = items - sinValores;
+    return conocidos > 0 && sinNingunDato[static_cast<int>(n)] >= conocidos;
+}
+
+bool TotalDia::parcial(Nutriente n) const
+{
+    // Unknown items add their stored kilocalories, so only the energy in kcal is whole with them.
+    return sinDatoDe(n) > 0 || (sinValores > 0 && n != Nutriente::Kcal);
+}
+
+QString TotalDia::texto(Nutriente n, const QString& formato) const
+{
+    if (desconocido(n))
+        return kTextoSinDato;
+    const QString cifra = fmt::formatFloat(formato, (*this)[n]);
+    return parcial(n) ? QStringLiteral("≥ ") + cifra : cifra;
+}
+
+std::array<double, 4> energiaPorOrigen(const TotalDia& dia)
+{
+    return {dia[Nutriente::Carbohidratos] * 4, dia[Nutriente::Proteinas] * 4,
+            dia[Nutriente::Grasas] * 9, dia[Nutriente::Fibra] * 2};
 }
 
 const QStringList& diasDeLaSemana()

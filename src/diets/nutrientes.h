@@ -10,11 +10,24 @@
 // A day's totals, in each nutrient's unit. Items whose food or recipe is not known (saved before
 // items knew it, or since deleted) add only their stored kilocalories: every other value is then a
 // part of the day's and sinValores says how many items are missing from it.
+// Carbohydrate is counted as its available part, the stored figure less fibre. Of the known
+// items, sinDato says for each nutrient how many do not know it (their food, or an ingredient of
+// their recipe): the value is then the sum of what is known. sinNingunDato counts those of them
+// that know no part of it (a food, or a recipe none of whose ingredients knows it).
 struct TotalDia {
     Valores valores{};
     int sinValores = 0;
     int items = 0; // every item of the day, known or not
+    std::array<int, kNutrientes> sinDato{};
+    std::array<int, kNutrientes> sinNingunDato{};
     double operator[](Nutriente n) const { return valores[static_cast<int>(n)]; }
+    int sinDatoDe(Nutriente n) const { return sinDato[static_cast<int>(n)]; }
+    // No known item knows the nutrient: its total is unknown, "s/d".
+    bool desconocido(Nutriente n) const;
+    // The total leaves something out, unknown items or values: it is a lower bound, "≥".
+    bool parcial(Nutriente n) const;
+    // "12,3", "≥ 12,3" or "s/d", with the figure in `formato`.
+    QString texto(Nutriente n, const QString& formato) const;
 };
 using TotalesSemana = std::array<TotalDia, 7>;
 
@@ -22,6 +35,10 @@ using TotalesSemana = std::array<TotalDia, 7>;
 // planned: all 0).
 TotalDia promedioDiario(const TotalesSemana& semana);
 int diasPlanificados(const TotalesSemana& semana);
+
+// The energy of the available carbohydrate, protein, fat and fibre in a day, in kcal, by the
+// factors of Regulation (EU) No 1169/2011, Annex XIV: 4, 4, 9 and 2 kcal per gram.
+std::array<double, 4> energiaPorOrigen(const TotalDia& dia);
 
 // Day names, Monday first, as the planner shows them and the diets store them.
 const QStringList& diasDeLaSemana();

@@ -41,8 +41,8 @@ Tf_obj::Tf_obj(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
         const int fila = (i / 2) * 2;
         const int columna = i % 2;
         rejilla->addWidget(
-            rotular(valores[i], QStringLiteral("%1 (%2):").arg(d.nombre, d.unidad), this), fila,
-            columna);
+            rotular(valores[i], QStringLiteral("%1 (%2):").arg(d.nombreEnDietas, d.unidad), this),
+            fila, columna);
         rejilla->addWidget(valores[i], fila + 1, columna);
     }
     // One energy target: the kJ are those of the kcal.

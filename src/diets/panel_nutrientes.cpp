@@ -21,7 +21,7 @@ QString formatoPorcentaje(double p)
 QString encabezado(Nutriente n)
 {
     const DatosNutriente& d = datosDe(n);
-    return d.abreviatura + QStringLiteral("\n(") + d.unidad + QLatin1Char(')');
+    return d.abreviaturaEnDietas + QStringLiteral("\n(") + d.unidad + QLatin1Char(')');
 }
 } // namespace
 
@@ -45,7 +45,8 @@ PanelNutrientes::PanelNutrientes(QWidget* parent)
     setHorizontalHeaderLabels(columnas);
     for (int i = 0; i < kNutrientes; ++i) {
         const DatosNutriente& d = datosDe(nutriente(i));
-        const QString completo = d.nombre + QStringLiteral(" (") + d.unidad + QLatin1Char(')');
+        const QString completo =
+            d.nombreEnDietas + QStringLiteral(" (") + d.unidad + QLatin1Char(')');
         horizontalHeaderItem(i)->setToolTip(completo);
         horizontalHeaderItem(i)->setData(Qt::AccessibleTextRole, completo);
     }
@@ -74,12 +75,6 @@ QColor PanelNutrientes::colorDe(Banda b)
     return {};
 }
 
-QString PanelNutrientes::textoValor(double valor, bool parcial)
-{
-    const QString numero = fmt::formatFloat(kFormato, valor);
-    return parcial ? QStringLiteral("≥ ") + numero : numero;
-}
-
 void PanelNutrientes::mostrar(const TotalesSemana& semana, const Objetivos& objetivos)
 {
     for (int d = 0; d < 7; ++d)
@@ -96,7 +91,7 @@ void PanelNutrientes::mostrar(const TotalesSemana& semana, const Objetivos& obje
             objetivos[i] > 0 ? fmt::formatFloat(kFormato, objetivos[i]) : QStringLiteral("—");
         ponerCelda(kFilaObjetivo, i, texto,
                    QStringLiteral("Objetivo, %1 (%2): %3")
-                       .arg(n.nombre, n.unidad,
+                       .arg(n.nombreEnDietas, n.unidad,
                             objetivos[i] > 0 ? texto : QStringLiteral("sin objetivo")));
     }
     repartir();
@@ -116,17 +111,23 @@ void PanelNutrientes::mostrarFila(int fila, const QString& rotulo, const QString
                               : nombreFila);
     setVerticalHeaderItem(fila, cabecera);
     for (int i = 0; i < kNutrientes; ++i) {
-        const DatosNutriente& n = datosDe(nutriente(i));
-        const bool parte = parcial && nutriente(i) != Nutriente::Kcal;
-        QString texto = textoValor(total.valores[i], parte);
+        const Nutriente nut = nutriente(i);
+        const DatosNutriente& n = datosDe(nut);
+        const bool parte = total.parcial(nut);
+        const bool desconocido = total.desconocido(nut);
+        QString texto = total.texto(nut, kFormato);
         QString accesible =
-            QStringLiteral("%1, %2: %3 %4").arg(nombreFila, n.nombre, texto, n.unidad);
-        if (parte)
+            QStringLiteral("%1, %2: %3 %4")
+                .arg(nombreFila, n.nombreEnDietas, texto, desconocido ? QString() : n.unidad)
+                .trimmed();
+        if (parte && !desconocido)
             accesible += QStringLiteral(" (valores no disponibles de algunos ítems)");
         QColor fondo;
-        // A day with nothing planned yet is not judged, as the average leaves it out.
-        const std::optional<double> p =
-            total.items > 0 ? porcentajeDe(total.valores[i], objetivos[i]) : std::nullopt;
+        // A day with nothing planned yet is not judged, as the average leaves it out; nor is a
+        // total nobody knows.
+        const std::optional<double> p = total.items > 0 && !desconocido
+                                            ? porcentajeDe(total.valores[i], objetivos[i])
+                                            : std::nullopt;
         if (p) {
             const Banda b = bandaDe(*p, n.tipo);
             const QString linea = textoBanda(*p, n.tipo);
@@ -134,6 +135,12 @@ void PanelNutrientes::mostrarFila(int fila, const QString& rotulo, const QString
             accesible += QStringLiteral(", %1 del objetivo, %2")
                              .arg(formatoPorcentaje(*p), palabraDe(b, n.tipo));
             fondo = colorDe(b);
+        }
+        // How many items do not know the value, as the row caption counts the unknown items.
+        if (total.sinDatoDe(nut) > 0) {
+            texto += QStringLiteral("\n%1 s/d").arg(total.sinDatoDe(nut));
+            accesible += QStringLiteral(", ") +
+                         nutrientes::textoSinDato(total.sinDatoDe(nut), n.nombreEnDietas);
         }
         ponerCelda(fila, i, texto, accesible, fondo);
     }
@@ -243,14 +250,18 @@ GraficoEnergia::GraficoEnergia(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-std::array<double, 3> GraficoEnergia::reparto(const TotalDia& dia)
+std::array<double, GraficoEnergia::kOrigenes> GraficoEnergia::reparto(const TotalDia& dia)
 {
-    const std::array<double, 3> kcal = {dia[Nutriente::Carbohidratos] * 4,
-                                        dia[Nutriente::Proteinas] * 4, dia[Nutriente::Grasas] * 9};
-    const double suma = kcal[0] + kcal[1] + kcal[2];
+    const std::array<double, kOrigenes> kcal = energiaPorOrigen(dia);
+    double suma = 0;
+    for (double k : kcal)
+        suma += k;
+    std::array<double, kOrigenes> partes{};
     if (suma <= 0)
-        return {0, 0, 0};
-    return {kcal[0] * 100 / suma, kcal[1] * 100 / suma, kcal[2] * 100 / suma};
+        return partes;
+    for (int i = 0; i < kOrigenes; ++i)
+        partes[i] = kcal[i] * 100 / suma;
+    return partes;
 }
 
 void GraficoEnergia::mostrar(const TotalesSemana& semana)
@@ -259,11 +270,11 @@ void GraficoEnergia::mostrar(const TotalesSemana& semana)
     m_barras[7] = promedioDiario(semana);
     QStringList partes;
     for (int d = 0; d < 8; ++d) {
-        const std::array<double, 3> r = reparto(m_barras[d]);
-        partes << QStringLiteral("%1: hidratos %2, proteínas %3, grasas %4")
+        const auto r = reparto(m_barras[d]);
+        partes << QStringLiteral("%1: hidratos disponibles %2, proteínas %3, grasas %4, fibra %5")
                       .arg(d < 7 ? diasDeLaSemana().at(d) : QStringLiteral("Promedio"),
                            formatoPorcentaje(r[0]), formatoPorcentaje(r[1]),
-                           formatoPorcentaje(r[2]));
+                           formatoPorcentaje(r[2]), formatoPorcentaje(r[3]));
     }
     setAccessibleDescription(partes.join(QStringLiteral("; ")));
     setToolTip(partes.join(QLatin1Char('\n')));
@@ -272,10 +283,12 @@ void GraficoEnergia::mostrar(const TotalesSemana& semana)
 
 void GraficoEnergia::paintEvent(QPaintEvent*)
 {
-    static const std::array<QColor, 3> colores = {
-        QColor(0xF1, 0xC2, 0x32), QColor(0xE0, 0x66, 0x66), QColor(0x6F, 0xA8, 0xDC)};
-    static const QStringList nombres = {QStringLiteral("Hidratos"), QStringLiteral("Proteínas"),
-                                        QStringLiteral("Grasas")};
+    static const std::array<QColor, kOrigenes> colores = {
+        QColor(0xF1, 0xC2, 0x32), QColor(0xE0, 0x66, 0x66), QColor(0x6F, 0xA8, 0xDC),
+        QColor(0x93, 0xC4, 0x7D)};
+    static const QStringList nombres = {QStringLiteral("Hidratos disp."),
+                                        QStringLiteral("Proteínas"), QStringLiteral("Grasas"),
+                                        QStringLiteral("Fibra")};
     QPainter p(this);
     const QFont f = medidas::puntos(font(), 8);
     p.setFont(f);
@@ -284,13 +297,14 @@ void GraficoEnergia::paintEvent(QPaintEvent*)
     const int rotulo = fm.horizontalAdvance(QStringLiteral("Miercoles ")) + 4;
     // The legend, then one bar per day and the average.
     int x = rotulo;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kOrigenes; ++i) {
         p.fillRect(QRect(x, 2, alto - 4, alto - 4), colores[i]);
         p.drawText(x + alto, 0, 200, alto, Qt::AlignVCenter, nombres[i]);
         x += alto + fm.horizontalAdvance(nombres[i]) + 16;
     }
     p.drawText(x, 0, width() - x, alto, Qt::AlignVCenter,
-               QStringLiteral("(de la energía de hidratos, proteínas y grasas)"));
+               QStringLiteral("(de la energía de hidratos disponibles, proteínas, grasas y "
+                              "fibra: 4, 4, 9 y 2 kcal/g)"));
     const int ancho = width() - rotulo - 4;
     const int paso = std::max(alto, (height() - alto) / 8);
     for (int d = 0; d < 8; ++d) {
@@ -298,14 +312,16 @@ void GraficoEnergia::paintEvent(QPaintEvent*)
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(0, y, rotulo, paso, Qt::AlignVCenter,
                    d < 7 ? diasDeLaSemana().at(d) : QStringLiteral("Promedio"));
-        const std::array<double, 3> r = reparto(m_barras[d]);
+        const auto r = reparto(m_barras[d]);
         double inicio = 0;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < kOrigenes; ++i) {
             const QRect parte(rotulo + int(ancho * inicio / 100), y + 2, int(ancho * r[i] / 100),
                               paso - 4);
             p.fillRect(parte, colores[i]);
-            if (r[i] > 0)
-                p.drawText(parte, Qt::AlignCenter, formatoPorcentaje(r[i]));
+            // A part too narrow for its figure (fibre's few percent) leaves it to the tooltip.
+            const QString cifra = formatoPorcentaje(r[i]);
+            if (r[i] > 0 && fm.horizontalAdvance(cifra) <= parte.width())
+                p.drawText(parte, Qt::AlignCenter, cifra);
             inicio += r[i];
         }
     }

@@ -10,7 +10,9 @@
 // column per nutrient, each value with its percentage of the daily target and the word its band
 // has for the nutrient's kind of target, on the band's colour. A day with items whose values are
 // not known says so in its row caption, and its values are marked as a part ("≥"): they count only
-// the known items.
+// the known items. A value some known items lack is marked so too, and its cell says how many
+// lack it; one none of them knows reads "s/d" and is not judged. Carbohydrate is the available
+// part, judged against the carbohydrate target.
 class PanelNutrientes : public QTableWidget
 {
     Q_OBJECT
@@ -21,8 +23,6 @@ public:
 
     // The background of a band: blue short of what it should be, green fine, red past it.
     static QColor colorDe(Banda b);
-    // "1.234,5" or, for a day with unknown items, "≥ 1.234,5"; then the percentage line.
-    static QString textoValor(double valor, bool parcial);
     static constexpr int kFilaPromedio = 7;
     static constexpr int kFilaObjetivo = 8;
 
@@ -40,8 +40,9 @@ private:
                     const QColor& fondo = QColor());
 };
 
-// The energy of each day split between carbohydrate, protein and fat (4, 4 and 9 kcal per gram),
-// as one bar per day and one for the average, each part with its percentage written on it.
+// The energy of each day split between available carbohydrate, protein, fat and fibre (4, 4, 9
+// and 2 kcal per gram), as one bar per day and one for the average, each part with its
+// percentage written on it.
 class GraficoEnergia : public QWidget
 {
     Q_OBJECT
@@ -50,8 +51,10 @@ public:
 
     void mostrar(const TotalesSemana& semana);
 
-    // The part of the energy of carbohydrate, protein and fat, in percent; all 0 with no energy.
-    static std::array<double, 3> reparto(const TotalDia& dia);
+    static constexpr int kOrigenes = 4;
+    // The part of the energy of available carbohydrate, protein, fat and fibre, in percent; all
+    // 0 with no energy.
+    static std::array<double, kOrigenes> reparto(const TotalDia& dia);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

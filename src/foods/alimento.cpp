@@ -9,6 +9,7 @@
 #include "photos/sin_foto.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
+#include "widgets/etiqueta_valor.h"
 #include "widgets/medidas.h"
 #include "widgets/sesion.h"
 
@@ -215,6 +216,8 @@ QWidget* Tf_alim::crearTablaNutricional()
                      const QString& unidad, bool sangria, int fila, int columna) {
         caja = datosDe(n).entero ? CajaNumero::entero(marco) : cajaDecimal(marco);
         caja->setRango(0, maximo);
+        // An emptied box says nobody measured the value; it is not a 0.
+        caja->setAdmiteSinDato(true);
         caja->setFixedWidth(medidas::largo(90));
         m_cajas[indice(n)] = caja;
         QLabel* rotulo = rotular(caja, texto, marco);
@@ -250,12 +253,36 @@ QWidget* Tf_alim::crearTablaNutricional()
     // The energy follows the kcal box; it may be typed into but the keyboard passes it by.
     ene->setFocusPolicy(Qt::ClickFocus);
 
+    // The stored carbohydrate counts the fibre in; what a diet's targets judge is the rest.
+    auto* rotuloDisponibles =
+        new QLabel(QStringLiteral("Hidratos disponibles (carbohidratos sin la fibra):"), caja);
+    disponibles = new EtiquetaValor(rotuloDisponibles->text(), kTextoSinDato, caja);
+    QFont negrita = disponibles->font();
+    negrita.setBold(true);
+    disponibles->setFont(negrita);
+    // Room for the largest figure, so the row does not shift as the boxes are typed into.
+    disponibles->setMinimumWidth(
+        QFontMetrics(negrita).horizontalAdvance(QStringLiteral("100.000,00 grs")));
+    auto* filaDisponibles = new QHBoxLayout;
+    filaDisponibles->addWidget(rotuloDisponibles);
+    filaDisponibles->addWidget(disponibles);
+    filaDisponibles->addStretch();
+
     auto* l = new QVBoxLayout(caja);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(titulo);
     l->addWidget(marco);
+    l->addLayout(filaDisponibles);
     l->addStretch();
     return caja;
+}
+
+void Tf_alim::mostrarDisponibles()
+{
+    const double valor = hidratosDisponibles(ch->currentValue(), fi->currentValue());
+    disponibles->setText(esSinDato(valor) ? kTextoSinDato
+                                          : fmt::formatFloat(QStringLiteral("#,0.00"), valor) +
+                                                QStringLiteral(" grs"));
 }
 
 QWidget* Tf_alim::crearMedidas()
@@ -319,6 +346,8 @@ void Tf_alim::ordenTeclado()
 void Tf_alim::conectarEventos()
 {
     ui::conectar(cal, &QLineEdit::textChanged, this, &Tf_alim::calChange);
+    for (CajaNumero* c : {ch, fi})
+        ui::conectar(c, &QLineEdit::textChanged, this, &Tf_alim::mostrarDisponibles);
     ui::conectar(b_save, &QPushButton::clicked, this, &Tf_alim::b_saveClick);
     ui::conectar(b_madd, &QPushButton::clicked, this, &Tf_alim::b_maddClick);
     ui::conectar(lst_marcas, &CajaBusqueda::seleccion, this, &Tf_alim::lst_marcasSelect);
@@ -467,12 +496,15 @@ Alimento Tf_alim::formulario() const
     for (Nutriente n : nutrientes::todos()) {
         const DatosNutriente& d = datosDe(n);
         CajaNumero* caja = cajas[indice(n)];
-        a[n] = d.entero ? caja->asInteger() : caja->valorExacto() / d.porUnidad;
+        if (caja->sinDato())
+            a[n] = kSinDato;
+        else
+            a[n] = d.entero ? caja->asInteger() : caja->valorExacto() / d.porUnidad;
     }
     // Cholesterol is kept in grams, as every value of a food, and shown and typed in mg: a value
     // left as it was shown goes back as it was stored.
     a[Nutriente::Colesterol] =
-        co->value() == m_colesterol.mg ? m_colesterol.gramos : co->value() / kMgPorGramo;
+        mismoValor(co->value(), m_colesterol.mg) ? m_colesterol.gramos : co->value() / kMgPorGramo;
     a.foto = ui::foto().arch_foto;
     return a;
 }
@@ -543,7 +575,7 @@ bool Tf_alim::hayCambios() const
         return true;
     // A figure typed into a box and not yet committed is work too.
     for (const CajaNumero* caja : findChildren<CajaNumero*>()) {
-        if (fmt::roundHalfEven(caja->currentValue(), caja->decimales()) != caja->value())
+        if (!mismoValor(fmt::roundHalfEven(caja->currentValue(), caja->decimales()), caja->value()))
             return true;
     }
     return false;
@@ -568,6 +600,11 @@ qint32 Tf_alim::kilojulios(double kcal)
 
 void Tf_alim::calChange()
 {
+    // Energy nobody measured in kcal is not known in kJ either.
+    if (esSinDato(cal->currentValue())) {
+        ene->setValue(kSinDato);
+        return;
+    }
     if (cal->value() == 0) {
         ene->setValue(0);
         return;

@@ -5,6 +5,7 @@
 #include "photos/caja_foto.h"
 #include "widgets/caja_busqueda.h"
 #include "widgets/caja_numero.h"
+#include "widgets/etiqueta_valor.h"
 #include "widgets/ventana.h"
 
 #include <QLabel>
@@ -54,6 +55,8 @@ public:
     CajaNumero* gr;
     CajaNumero* co;
     CajaNumero* po;
+    // The available carbohydrate of the figures typed, beside the stored one.
+    EtiquetaValor* disponibles;
     // The box of each nutrient, by position in the nutrient table; those the form does not place
     // by name follow the others, in the order of the table.
     std::array<CajaNumero*, kNutrientes> m_cajas{};
@@ -96,6 +99,7 @@ public:
     static qint32 kilojulios(double kcal);
 
     void calChange();
+    void mostrarDisponibles();
     void b_saveClick();
     void b_maddClick();
     void lst_marcasSelect();

@@ -60,19 +60,20 @@ struct Orden {
 };
 // The ORDER BY of each sort entry comes from this table only, by position.
 constexpr Orden kOrdenes[] = {
-    {"AZUCARES", "azu DESC"},
-    {"CALORIAS", "cal DESC"},
-    {"CARBOHIDRATOS", "ch DESC"},
-    {"COLESTEROL", "col DESC"},
-    {"FIBRAS", "fib DESC"},
-    {"GRASAS MONOSAT.", "gmo DESC"},
-    {"GRASAS POLISAT.", "gpo DESC"},
-    {"GRASAS SATURADAS", "gsa DESC"},
-    {"GRASAS TOTALES", "gto DESC"},
-    {"GRASAS TRANS.", "gtr DESC"},
-    {"POTASIO", "pot DESC"},
-    {"PROTEINAS", "pro DESC"},
-    {"SODIO", "sod DESC"},
+    // A food that does not know the value (NULL) is listed after every food that does.
+    {"AZUCARES", "azu DESC NULLS LAST"},
+    {"CALORIAS", "cal DESC NULLS LAST"},
+    {"CARBOHIDRATOS", "ch DESC NULLS LAST"},
+    {"COLESTEROL", "col DESC NULLS LAST"},
+    {"FIBRAS", "fib DESC NULLS LAST"},
+    {"GRASAS MONOSAT.", "gmo DESC NULLS LAST"},
+    {"GRASAS POLISAT.", "gpo DESC NULLS LAST"},
+    {"GRASAS SATURADAS", "gsa DESC NULLS LAST"},
+    {"GRASAS TOTALES", "gto DESC NULLS LAST"},
+    {"GRASAS TRANS.", "gtr DESC NULLS LAST"},
+    {"POTASIO", "pot DESC NULLS LAST"},
+    {"PROTEINAS", "pro DESC NULLS LAST"},
+    {"SODIO", "sod DESC NULLS LAST"},
     // Nutrients the table does not hold: name order.
     {"CALCIO", "anom ASC"},
     {"VITAMINA A", "anom ASC"},
@@ -93,10 +94,10 @@ void ponerParametros(db::Query& q, const Alimento& a)
     q.paramFloat(QStringLiteral("GRS"), a.grs);
     for (Nutriente n : nutrientes::todos()) {
         const DatosNutriente& d = datosDe(n);
-        if (d.entero)
+        if (d.entero && !esSinDato(a[n]))
             q.paramInteger(d.parametro, qRound(a[n]));
         else
-            q.paramFloat(d.parametro, a[n]);
+            q.paramValor(d.parametro, a[n]);
     }
     q.paramString(QStringLiteral("FO"), a.foto);
 }
@@ -114,7 +115,7 @@ Alimento leerAlimento(const db::Query& q)
     for (Nutriente n : nutrientes::todos()) {
         const DatosNutriente& d = datosDe(n);
         const db::Field valor = q.fieldByName(d.columnaAlimento);
-        a[n] = d.entero ? valor.asInteger() : valor.asFloat();
+        a[n] = d.entero && !valor.isNull() ? valor.asInteger() : valor.asValor();
     }
     a.foto = campo("foto").asString();
     return a;

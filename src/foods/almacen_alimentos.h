@@ -16,13 +16,18 @@ struct Alimento {
     QString porcion;    // porc
     double grs = 0;     // the reference quantity every value below refers to
     // Each nutrient in the unit the table keeps it in (cholesterol in grams); those the table
-    // keeps whole hold whole numbers.
+    // keeps whole hold whole numbers. kSinDato where nobody measured it.
     Valores valores{};
     QString foto; // file name inside the photo folder
 
     double& operator[](Nutriente n) { return valores[indice(n)]; }
     double operator[](Nutriente n) const { return valores[indice(n)]; }
-    bool operator==(const Alimento&) const = default;
+    bool operator==(const Alimento& o) const
+    {
+        return id == o.id && idMarca == o.idMarca && marca == o.marca && nombre == o.nombre &&
+               porcion == o.porcion && grs == o.grs && mismosValores(valores, o.valores) &&
+               foto == o.foto;
+    }
 };
 
 // A household measure of a food: one unit of it ("cucharadita") and its weight in the food's

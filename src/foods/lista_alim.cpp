@@ -53,6 +53,7 @@ Columna columnaDe(const Lugar& lugar)
               lugar.negrita,
               Qt::AlignHCenter};
     c.escala = d.porUnidad;
+    c.textoNulo = kTextoSinDato;
     return c;
 }
 

@@ -12,13 +12,16 @@ const QString kSqlOrden = QStringLiteral("UPDATE rtemp SET nro=:NR WHERE id_al=:
 
 // The ingredients of a saved recipe with their values scaled to their quantities, computed by
 // the database from the foods' current values, and the unit each was entered in (%1: the unit
-// columns). A food whose reference quantity is 0 gives NULL, which reads as 0. Ordered by
+// columns). A food whose reference quantity is 0 cannot be scaled and gives 0; a value the food
+// does not know stays NULL, unknown. Ordered by
 // position, so they come back in the order they were saved in.
 QString sqlCarga()
 {
     QString escalados;
     for (const QString& c : ingredientes::columnas())
-        escalados += QStringLiteral("(d.can*a.%1/a.grs) AS t%1,").arg(c);
+        escalados += QStringLiteral(
+                         "(CASE WHEN a.%1 IS NOT NULL THEN IFNULL(d.can*a.%1/a.grs,0) END) AS t%1,")
+                         .arg(c);
     return QStringLiteral("SELECT d.id_al,a.anom,d.can,") + escalados +
            QStringLiteral("a.porc,%1 FROM rec_detalle AS d INNER JOIN alimentos AS a ON "
                           "a.id_al=d.id_al WHERE d.id_rec=:IR ORDER BY d.ord");
@@ -116,7 +119,7 @@ RecetaCargada AlmacenRecetas::cargar(qint32 idRec)
         fila.anom = leidos.value(r, 1).toString();
         fila.grs = leidos.value(r, 2).toDouble();
         for (int i = 0; i < ingredientes::kNutrientes; ++i)
-            fila.valores[i] = leidos.value(r, escalados[i]).toDouble();
+            fila.valores[i] = db::Field(leidos.value(r, escalados[i])).asValor();
         fila.sodPotEnteros = false;
         const auto campo = [&](const char* nombre) {
             return leidos.value(r, leidos.fieldIndex(QString::fromLatin1(nombre)));
@@ -322,10 +325,10 @@ void AlmacenRecetas::insertarFila(db::Query& q, const ingredientes::Fila& fila)
         const DatosNutriente& d = datosDe(deLaTabla(i));
         // Energy is always whole; sodium and potassium are whole in rows added in the editor.
         const bool entera = d.entero && (i == Ene || fila.sodPotEnteros);
-        if (entera)
+        if (entera && !esSinDato(fila.valores[i]))
             q.paramInteger(d.parametro, static_cast<qint32>(fmt::roundToInt(fila.valores[i])));
         else
-            q.paramFloat(d.parametro, fila.valores[i]);
+            q.paramValor(d.parametro, fila.valores[i]);
     }
     q.execSQL();
 }
@@ -378,17 +381,21 @@ std::optional<int> AlmacenRecetas::mover(qint32 idAl, int paso)
 
 ingredientes::Totales AlmacenRecetas::sumar() const
 {
-    QStringList sumas;
+    // SUM leaves out the rows that do not know a value; each count of those goes beside it.
+    QStringList sumas = {QStringLiteral("COUNT(*) AS partes")};
     for (const QString& c : ingredientes::columnas())
-        sumas << QStringLiteral("SUM(%1) AS s%1").arg(c);
+        sumas << QStringLiteral("SUM(%1) AS s%1,COUNT(*)-COUNT(%1) AS f%1").arg(c);
     db::Query q(m_con);
     q.setSQL(QStringLiteral("SELECT ") + sumas.join(QLatin1Char(',')) +
              QStringLiteral(" FROM rtemp"));
     q.open();
     ingredientes::Totales t;
+    t.partes = q.fieldByName(QStringLiteral("partes")).asInteger();
     for (int i = 0; i < ingredientes::kNutrientes; ++i) {
-        const db::Field suma = q.fieldByName(QLatin1Char('s') + ingredientes::columnas()[i]);
+        const QString& c = ingredientes::columnas()[i];
+        const db::Field suma = q.fieldByName(QLatin1Char('s') + c);
         t.valores[i] = ingredientes::totalEntero(i) ? suma.asInteger() : suma.asFloat();
+        t.sinDato[i] = q.fieldByName(QLatin1Char('f') + c).asInteger();
     }
     return t;
 }

@@ -43,7 +43,7 @@ const std::array<QString, kNutrientes>& columnas();
 double escalaVista(int n);
 
 // The values of the query's current row, read from the columns named prefix + column ("t" reads
-// the scaled columns of the recipe load). NULL reads as 0.
+// the scaled columns of the recipe load). NULL, a value nobody measured, reads as kSinDato.
 Valores valoresDe(const db::Query& q, const QString& prefijo = {});
 
 // Values for a quantity q of a food whose values hold for its reference quantity g: (q × v) / g,
@@ -78,9 +78,12 @@ QString textoCantidad(const Fila& fila);
 QString plural(const QString& medida);
 
 // The sums shown under the grid, by position, in the unit the table keeps each nutrient in; the
-// nutrients the table keeps whole, and fibre, as whole numbers.
+// nutrients the table keeps whole, and fibre, as whole numbers. A sum counts the ingredients
+// that know the value; sinDato says how many of the `partes` do not.
 struct Totales {
     Valores valores{};
+    std::array<int, kNutrientes> sinDato{};
+    int partes = 0;
     double operator[](int n) const { return valores[n]; }
 };
 // True when the sums give the nutrient as a whole number.

@@ -285,19 +285,24 @@ QLayout* Tf_rec::crearLista()
     const auto der = Qt::AlignRight;
     Columna colesterol{"Col. mg", "col", 50, der, d2, {}, false, Qt::AlignRight};
     colesterol.escala = ingredientes::escalaVista(ingredientes::Col);
-    ilista = new Rejilla(qlista,
-                         {{"Nro.", "nro", 35, der, {}},
-                          {"Ingrediente", "anom", 285, Qt::AlignLeft, {}},
-                          {"Cantidad", "cant", 110, der, {}},
-                          {"KCal", "cal", 50, der, d2, QColor(255, 255, 196)},
-                          {"Azucar", "azu", 50, der, d2},
-                          {" Carbos.", "ch", 50, der, d2},
-                          colesterol,
-                          {"G.Total", "gto", 50, der, d2},
-                          {"Fibra", "fib", 50, der, d2},
-                          {"Sodio", "sod", 50, der, {}},
-                          {"Protein.", "pro", 50, der, d2}},
-                         this);
+    QVector<Columna> columnas = {{"Nro.", "nro", 35, der, {}},
+                                 {"Ingrediente", "anom", 285, Qt::AlignLeft, {}},
+                                 {"Cantidad", "cant", 110, der, {}},
+                                 {"KCal", "cal", 50, der, d2, QColor(255, 255, 196)},
+                                 {"Azucar", "azu", 50, der, d2},
+                                 {" Carbos.", "ch", 50, der, d2},
+                                 colesterol,
+                                 {"G.Total", "gto", 50, der, d2},
+                                 {"Fibra", "fib", 50, der, d2},
+                                 {"Sodio", "sod", 50, der, {}},
+                                 {"Protein.", "pro", 50, der, d2}};
+    // An ingredient's value its food does not know reads as such.
+    for (Columna& c : columnas) {
+        if (std::find(ingredientes::columnas().begin(), ingredientes::columnas().end(), c.campo) !=
+            ingredientes::columnas().end())
+            c.textoNulo = kTextoSinDato;
+    }
+    ilista = new Rejilla(qlista, columnas, this);
     ilista->setAltoFila(20);
     ilista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The numbers show whole up to 9.999,99; the name takes the width that is left, so every
@@ -499,7 +504,9 @@ void Tf_rec::guardarPasosConLaReceta(const QString& texto)
 
 Receta Tf_rec::recetaEnPantalla() const
 {
-    return {id->asInteger(), rnom->text(), rnota->text(), tca->value(), ui::foto().arch_foto};
+    // A recipe none of whose ingredients knows its energy keeps 0 as its stored kilocalories.
+    return {id->asInteger(), rnom->text(), rnota->text(), tca->sinDato() ? 0 : tca->value(),
+            ui::foto().arch_foto};
 }
 
 void Tf_rec::marcarSinCambios()
@@ -624,8 +631,17 @@ void Tf_rec::mostrarTabla(const ingredientes::Totales& t)
     cin->setText(QString::number(qlista->recordCount()));
     m_siguiente = qlista->recordCount() + 1;
     for (int i = 0; i < ingredientes::kNutrientes; ++i) {
-        if (m_cajasTotales[i])
-            m_cajasTotales[i]->setValue(t[i] * ingredientes::escalaVista(i));
+        CajaNumero* caja = m_cajasTotales[i];
+        if (!caja)
+            continue;
+        // A sum some ingredients do not know is a lower bound; one none of them knows is unknown.
+        const bool ninguno = t.partes > 0 && t.sinDato[i] >= t.partes;
+        caja->setCota(t.sinDato[i] > 0 && !ninguno);
+        caja->setValue(ninguno ? kSinDato : t[i] * ingredientes::escalaVista(i));
+        caja->setToolTip(
+            t.sinDato[i] > 0
+                ? nutrientes::textoSinDato(t.sinDato[i], datosDe(ingredientes::deLaTabla(i)).nombre)
+                : QString());
     }
 }
 

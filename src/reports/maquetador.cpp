@@ -1,6 +1,7 @@
 #include "reports/maquetador.h"
 
 #include "base/formato.h"
+#include "database/nutrientes.h"
 #include "database/query.h"
 #include "widgets/producto.h"
 
@@ -77,16 +78,22 @@ QString Maquetador::valor(const Pieza& pieza, const QString& formato, double esc
         if (m_fila >= 0)
             v = m_datos.value(m_fila, m_columnas.value(&pieza));
         break;
-    case Pieza::Suma:
-        v = m_sumas.value(pieza.texto.toLower()).total;
+    case Pieza::Suma: {
+        // A sum some rows do not know is a lower bound, "≥ 1.234,50"; one no row knows, "s/d".
+        const Suma suma = m_sumas.value(pieza.texto.toLower());
+        if (suma.sinDato > 0 && !formato.isEmpty())
+            return nutrientes::textoTotal(suma.total * escala, suma.filas, suma.sinDato, formato);
+        v = suma.total;
         break;
+    }
     case Pieza::Variable:
         if (m_variables)
             v = m_variables(pieza.texto);
         break;
     }
+    // A number nobody measured prints as such; an empty text field prints nothing.
     if (v.isNull())
-        return {};
+        return formato.isEmpty() ? QString() : kTextoSinDato;
     // Only a formatted cell asks whether its value reads as a number: reading a text as one
     // is dear, and a list prints thousands of names.
     if (formato.isEmpty())
@@ -127,8 +134,14 @@ QString Maquetador::texto(const CeldaPlantilla& celda) const
 
 void Maquetador::sumarFila()
 {
-    for (Suma& s : m_sumas)
-        s.total += m_datos.value(m_fila, s.columna).toDouble();
+    for (Suma& s : m_sumas) {
+        const QVariant v = m_datos.value(m_fila, s.columna);
+        ++s.filas;
+        if (v.isNull())
+            ++s.sinDato;
+        else
+            s.total += v.toDouble();
+    }
 }
 
 void Maquetador::colocar(const CeldaPlantilla& c, const QString& texto, double y, double alto)

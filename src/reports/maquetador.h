@@ -62,9 +62,13 @@ private:
     const Plantilla& m_plantilla;
     const db::Query& m_datos;
     const Variables& m_variables;
+    // The sum of a field over the rows laid out, of the rows that hold a value; sinDato
+    // counts those that do not (a nutrient nobody measured).
     struct Suma {
         int columna = -1;
         double total = 0;
+        int filas = 0;
+        int sinDato = 0;
     };
     QHash<const Pieza*, int> m_columnas; // the column of each field printed
     QHash<QString, Suma> m_sumas;        // by field name, in small letters

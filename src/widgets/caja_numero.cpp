@@ -1,6 +1,7 @@
 #include "widgets/caja_numero.h"
 
 #include "base/formato.h"
+#include "database/nutrientes.h"
 #include "widgets/dialogos.h"
 #include "widgets/etiqueta_valor.h"
 
@@ -43,12 +44,35 @@ CajaNumero* CajaNumero::decimal(int decimales, const QString& formato, QWidget* 
 
 double CajaNumero::redondear(double v) const
 {
+    if (esSinDato(v))
+        return v;
     return m_tipo == Entero ? static_cast<double>(fmt::roundToInt(v))
                             : fmt::roundHalfEven(v, m_decimales);
 }
 
+bool CajaNumero::diceSinDato(const QString& texto) const
+{
+    const QString t = texto.trimmed();
+    return m_admiteSinDato && (t.isEmpty() || t.compare(kTextoSinDato, Qt::CaseInsensitive) == 0);
+}
+
+bool CajaNumero::sinDato() const
+{
+    return esSinDato(m_valor);
+}
+
+void CajaNumero::setCota(bool cota)
+{
+    if (m_cota == cota)
+        return;
+    m_cota = cota;
+    mostrar();
+}
+
 std::optional<double> CajaNumero::leer(const QString& texto) const
 {
+    if (diceSinDato(texto))
+        return kSinDato;
     const fmt::Lectura l = fmt::leerNumero(texto);
     if (l.clase != fmt::Lectura::Numero || (m_tipo == Entero && l.conDecimales))
         return std::nullopt;
@@ -57,7 +81,10 @@ std::optional<double> CajaNumero::leer(const QString& texto) const
 
 QString CajaNumero::textoMostrado() const
 {
-    return fmt::formatFloat(m_formato, m_valor);
+    if (esSinDato(m_valor))
+        return kTextoSinDato;
+    const QString cifra = fmt::formatFloat(m_formato, m_valor);
+    return m_cota ? QStringLiteral("≥ ") + cifra : cifra;
 }
 
 void CajaNumero::mostrar()
@@ -85,6 +112,8 @@ void CajaNumero::setValue(double v)
 
 qint32 CajaNumero::asInteger() const
 {
+    if (esSinDato(m_valor))
+        return 0;
     // The range of every box lies within a 32-bit integer's, so the conversion never wraps.
     return static_cast<qint32>(std::clamp<qint64>(fmt::roundToInt(m_valor),
                                                   std::numeric_limits<qint32>::min(),
@@ -97,6 +126,8 @@ double CajaNumero::currentValue() const
     if (textoPropio())
         return m_valor;
     const auto v = leer(text());
+    if (v && esSinDato(*v))
+        return *v;
     return v && *v >= m_minimo && *v <= m_maximo ? *v : m_valor;
 }
 
@@ -114,6 +145,8 @@ QString CajaNumero::motivoRechazo(const QString& texto) const
     const auto v = leer(texto);
     if (!v)
         return QStringLiteral("%1 is not a valid number").arg(texto);
+    if (esSinDato(*v))
+        return {};
     if (*v < m_minimo || *v > m_maximo)
         return QStringLiteral("%1 está fuera de lo permitido: el valor debe estar entre %2 y %3.")
             .arg(texto, fmt::formatFloat(m_formato, m_minimo),
@@ -172,7 +205,8 @@ void CajaNumero::focusInEvent(QFocusEvent* e)
         return;
     // A refused text comes back as the user typed it, to be corrected rather than retyped.
     if (!m_rechazado) {
-        m_textoPropio = fmt::plainNumber(m_valor, m_decimales);
+        // A value nobody measured is typed over from an empty box.
+        m_textoPropio = esSinDato(m_valor) ? QString() : fmt::plainNumber(m_valor, m_decimales);
         setText(m_textoPropio);
     }
     // Selecting after the event lets a mouse click that gave the focus keep the selection.

@@ -43,6 +43,14 @@ public:
     // The text read as a number, or the committed value when the text is not one.
     double currentValue() const;
 
+    // A box that admits "sin dato" takes an emptied text (or "s/d") as a value nobody measured,
+    // kSinDato, and shows that value as "s/d"; any other box refuses an empty text.
+    void setAdmiteSinDato(bool admite) { m_admiteSinDato = admite; }
+    bool admiteSinDato() const { return m_admiteSinDato; }
+    bool sinDato() const;
+    // The value shown is a lower bound, a sum some of whose parts are not known: "≥ 1.234,50".
+    void setCota(bool cota);
+
     // Commits the text as the user leaves the box; false (after the message) when it is not a
     // number. Called by the focus handling; tests call it to leave the box.
     bool leave();
@@ -62,6 +70,8 @@ protected:
 private:
     double redondear(double v) const;
     std::optional<double> leer(const QString& texto) const;
+    // The text says "sin dato" and the box takes it so.
+    bool diceSinDato(const QString& texto) const;
     QString motivoRechazo(const QString& texto) const;
     bool confirmarTexto(const QString& prefijo);
     void mostrar();
@@ -81,6 +91,8 @@ private:
     bool m_validando = false;
     // The text the user typed was refused: it stays in the box until corrected.
     bool m_rechazado = false;
+    bool m_admiteSinDato = false;
+    bool m_cota = false;
 };
 
 // Before a window writes what its boxes hold: commits every editable number box shown in

@@ -228,6 +228,8 @@ QString ModeloQuery::texto(int fila, int columna) const
         return {};
     const Columna& c = m_columnas.at(columna);
     const QVariant v = m_query->value(fila, qc);
+    if (v.isNull())
+        return c.textoNulo;
     if (c.escala != 1 && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong))
         return textoCelda(v.toDouble() * c.escala, c.formato);
     return textoCelda(v, c.formato);

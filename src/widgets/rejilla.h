@@ -18,6 +18,7 @@ struct Columna {
     bool negrita = false;
     Qt::Alignment alineacionTitulo = Qt::AlignHCenter;
     double escala = 1; // a number is shown times this: grams stored, mg shown
+    QString textoNulo; // what a NULL shows: a nutrient nobody measured reads "s/d"
 };
 
 // The rows of an opened query as a table. Rows are read from the query only when the view asks
