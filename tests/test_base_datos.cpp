@@ -216,7 +216,9 @@ void TestBaseDatos::actualizaLaVersion1SinTocarSusFilas()
     Archivo a(ruta);
     QCOMPARE(a.valor(QStringLiteral("PRAGMA user_version")).toInt(), db::versionDelPrograma());
     // Items learn what they are in columns of their own; the columns they had stay as they were.
-    QStringList despues = a.volcado(columnasDeLaVersion1());
+    QHash<QString, QString> columnas = columnasDeLaVersion1();
+    columnas.insert(QStringLiteral("dietas"), QStringLiteral("id_die,dnom,fec")); // and a patient
+    QStringList despues = a.volcado(columnas);
     QCOMPARE(despues.filter(QRegularExpression(QStringLiteral("^(medidas|sinonimos): "))).size(),
              2);
     despues.removeIf([](const QString& f) {
@@ -623,7 +625,8 @@ void TestBaseDatos::esquemaComparadoConElDelPrograma_data()
          "las columnas de la tabla marcas están en otro orden");
     fila("sin contador propio", 0,
          "DROP TABLE dietas; CREATE TABLE dietas(id_die INTEGER PRIMARY KEY, dnom TEXT NOT NULL "
-         "DEFAULT '', fec TEXT)",
+         "DEFAULT '', fec TEXT, id_pac INTEGER NOT NULL DEFAULT 0); "
+         "CREATE INDEX dietas_id_pac ON dietas(id_pac)",
          "la tabla dietas está definida como «» y debe ser «AUTOINCREMENT»");
     fila("restricción única", 0,
          "DROP TABLE marcas; CREATE TABLE marcas(id_mar INTEGER PRIMARY KEY, mnom TEXT NOT NULL "
