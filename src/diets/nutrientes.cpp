@@ -103,3 +103,19 @@ std::optional<double> porcentajeDe(double valor, double objetivo)
         return std::nullopt;
     return valor * 100 / objetivo;
 }
+
+RepartoComidas repartoPorDefecto()
+{
+    return {20, 10, 30, 15, 25};
+}
+
+Banda bandaDeComida(double parte, double objetivo)
+{
+    // Judged on the share as it is shown, a whole number, as every other band is.
+    const double mostrada = fmt::roundHalfEven(parte, 0);
+    if (mostrada < objetivo - kToleranciaComida)
+        return Banda::Bajo;
+    if (mostrada > objetivo + kToleranciaComida)
+        return Banda::Sobre;
+    return Banda::Dentro;
+}
