@@ -37,6 +37,14 @@ const QStringList& diasDeLaSemana()
     return dias;
 }
 
+const QStringList& nombresDeComidas()
+{
+    static const QStringList comidas = {QStringLiteral("Desayuno"), QStringLiteral("Colación"),
+                                        QStringLiteral("Almuerzo"), QStringLiteral("Merienda"),
+                                        QStringLiteral("Cena")};
+    return comidas;
+}
+
 Objetivos objetivosDeReferencia()
 {
     Objetivos o{};

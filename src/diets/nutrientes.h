@@ -37,6 +37,8 @@ int diasPlanificados(const TotalesSemana& semana);
 
 // Day names, Monday first, as the planner shows them and the diets store them.
 const QStringList& diasDeLaSemana();
+// The five meals of a day, Desayuno first, as the planner names them and its grid orders them.
+const QStringList& nombresDeComidas();
 
 // Daily targets: a value of 0 is no target for that nutrient.
 using Objetivos = Valores;
