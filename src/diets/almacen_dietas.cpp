@@ -219,6 +219,41 @@ bool ponerAlDia(ItemDieta& item, const std::optional<double>& kcal)
     return true;
 }
 
+// Adds the item of the query's row to a total: its nutrients when it is known, else the
+// kilocalories stored with it. `primera` is the column of its first nutrient.
+void sumarItem(TotalDia& total, const db::Query& q, int primera)
+{
+    ++total.items;
+    if (q.fieldByName(QStringLiteral("conocido")).asInteger() != 1) {
+        total.valores[static_cast<int>(Nutriente::Kcal)] +=
+            q.fieldByName(QStringLiteral("kcal")).asFloat();
+        ++total.sinValores;
+        return;
+    }
+    for (int i = 0; i < kNutrientes; ++i)
+        total.valores[i] +=
+            q.value(q.recNo(), primera + i).toDouble() * datosDe(nutriente(i)).porUnidad;
+}
+
+// The totals of an opened query of the nutrients of each item, by day and, when asked, by meal.
+TotalesSemana sumarTotales(db::Query& q, TotalesComidas* comidas)
+{
+    TotalesSemana semana{};
+    const QStringList& dias = diasDeLaSemana();
+    const int primera = q.fieldIndex(QStringLiteral("n0"));
+    for (q.first(); !q.eof(); q.next()) {
+        // The day name, not the column, decides the day, as for the kilocalories of the grid.
+        const int d = dias.indexOf(q.fieldByName(QStringLiteral("dia")).asString());
+        if (d < 0)
+            continue;
+        sumarItem(semana[d], q, primera);
+        // A meal outside the five has no total of its own, but still counts in its day's.
+        const int comida = q.fieldByName(QStringLiteral("fil")).asInteger();
+        if (comidas && comida >= 1 && comida <= static_cast<int>(comidas->size()))
+            sumarItem((*comidas)[comida - 1][d], q, primera);
+    }
+    return semana;
+}
 } // namespace
 
 QString textoConKcal(const QString& texto, double kcal)
@@ -350,11 +385,15 @@ void AlmacenDietas::eliminar(qint32 id)
     t.commit();
 }
 
-// The work table's items are brought up to date before the week is read.
+// The work table's items are brought up to date before the week is read. One reading of every
+// item's nutrients gives both: bringing an item up to date changes only what it stores, which
+// the totals of a known item do not read.
 EstadoSemana AlmacenDietas::estadoEnCurso(db::Query& q, qint32 idDieta)
 {
     prepararPorUnidad(q, sqlNutrientesPorItem(QStringLiteral("dtemp"), QStringLiteral("1")));
     q.open();
+    EstadoSemana estado{{}, {}, objetivos(idDieta)};
+    estado.totales = sumarTotales(q, &estado.comidas);
     const auto kcal = kcalActuales(q);
     QList<ItemDieta> items = leerSemana(q);
     for (int i = 0; i < items.size() && i < kcal.size(); ++i) {
@@ -366,8 +405,7 @@ EstadoSemana AlmacenDietas::estadoEnCurso(db::Query& q, qint32 idDieta)
         q.paramInteger(QStringLiteral("R"), static_cast<qint32>(kcal[i].first));
         q.execSQL();
     }
-    EstadoSemana estado{items, {}, objetivos(idDieta)};
-    estado.totales = totales(QStringLiteral("dtemp"), QStringLiteral("1"), 0, &estado.comidas);
+    estado.items = items;
     estado.reparto = reparto();
     return estado;
 }
@@ -535,48 +573,15 @@ TotalesSemana AlmacenDietas::kcalGuardadas(qint32 id) const
     return semana;
 }
 
-namespace
-{
-// Adds the item of the query's row to a total: its nutrients when it is known, else the
-// kilocalories stored with it. `primera` is the column of its first nutrient.
-void sumarItem(TotalDia& total, const db::Query& q, int primera)
-{
-    ++total.items;
-    if (q.fieldByName(QStringLiteral("conocido")).asInteger() != 1) {
-        total.valores[static_cast<int>(Nutriente::Kcal)] +=
-            q.fieldByName(QStringLiteral("kcal")).asFloat();
-        ++total.sinValores;
-        return;
-    }
-    for (int i = 0; i < kNutrientes; ++i)
-        total.valores[i] +=
-            q.value(q.recNo(), primera + i).toDouble() * datosDe(nutriente(i)).porUnidad;
-}
-} // namespace
-
 TotalesSemana AlmacenDietas::totales(const QString& items, const QString& filtro, qint32 id,
                                      TotalesComidas* comidas) const
 {
-    TotalesSemana semana{};
-    const QStringList& dias = diasDeLaSemana();
     db::Query q(m_con);
     prepararPorUnidad(q, sqlNutrientesPorItem(items, filtro));
     if (id != 0)
         q.paramInteger(QStringLiteral("ID"), id);
     q.open();
-    const int primera = q.fieldIndex(QStringLiteral("n0"));
-    for (q.first(); !q.eof(); q.next()) {
-        // The day name, not the column, decides the day, as for the kilocalories of the grid.
-        const int d = dias.indexOf(q.fieldByName(QStringLiteral("dia")).asString());
-        if (d < 0)
-            continue;
-        sumarItem(semana[d], q, primera);
-        // A meal outside the five has no total of its own, but still counts in its day's.
-        const int comida = q.fieldByName(QStringLiteral("fil")).asInteger();
-        if (comidas && comida >= 1 && comida <= static_cast<int>(comidas->size()))
-            sumarItem((*comidas)[comida - 1][d], q, primera);
-    }
-    return semana;
+    return sumarTotales(q, comidas);
 }
 
 ListaCompras AlmacenDietas::comprasSemana() const
