@@ -829,7 +829,7 @@ void TestDietas::cambioFallidoNoSeDeshace()
     QVERIFY(d->cambiosHechos() != hechos);
 }
 
-// The grid's menu, as the menu key opens it, offers every change of the week with its keys; what
+// The grid's menu, as Shift+F10 opens it, offers every change of the week with its keys; what
 // cannot be done yet is disabled.
 void TestDietas::menuDeLaSemana()
 {
@@ -852,9 +852,6 @@ void TestDietas::menuDeLaSemana()
                                     "&Repetir en todos los días Ctrl+R", "&Deshacer Ctrl+Z (no)",
                                     "R&ehacer Ctrl+Y (no)"}));
 
-    const QRect celda = d->dieta->visualRect(d->dieta->indice(1, 1));
-    QContextMenuEvent menu(QContextMenuEvent::Keyboard, celda.center(),
-                           d->dieta->viewport()->mapToGlobal(celda.center()));
     QStringList enElMenu;
     QTimer::singleShot(0, [&enElMenu] {
         if (auto* abierto = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
@@ -864,8 +861,8 @@ void TestDietas::menuDeLaSemana()
             abierto->close();
         }
     });
-    QApplication::sendEvent(d->dieta->viewport(), &menu);
-    QVERIFY(menu.isAccepted());
+    // Shift+F10, as the menu key does.
+    tecla(d, Qt::Key_F10, Qt::ShiftModifier);
     QCOMPARE(enElMenu.size(), opciones.size());
     QCOMPARE(enElMenu.first(), QStringLiteral("&Copiar"));
     // The closed menu leaves no window active in the offscreen platform.

@@ -12,12 +12,15 @@
 #include "widgets/medidas.h"
 #include "widgets/sesion.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -291,6 +294,16 @@ void Tf_diet::construirAcciones()
     dieta->addActions({a_copiar, a_cortar, a_pegar, separador(), a_elegirDia, a_elegirComida,
                        a_repetir, separador(), a_deshacer, a_rehacer});
     dieta->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Shift+F10 opens the menu as the menu key does, at the cell with the focus.
+    auto* menu = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), dieta);
+    menu->setContext(Qt::WidgetShortcut);
+    connect(menu, &QShortcut::activated, this, [this] {
+        const QRect celda = dieta->visualRect(dieta->currentIndex());
+        const QPoint punto = celda.isValid() ? celda.center() : QPoint(0, 0);
+        QContextMenuEvent e(QContextMenuEvent::Keyboard, punto,
+                            dieta->viewport()->mapToGlobal(punto));
+        QApplication::sendEvent(dieta->viewport(), &e);
+    });
     addActions({a_deshacer, a_rehacer});
     habilitarAcciones();
 }
