@@ -239,7 +239,7 @@ QWidget* Tf_diet::paginaNotas()
     // The directions beside the days' notes, which take one line each.
     lay->addWidget(rotular(indicaciones, QStringLiteral("Indicaciones de la semana:"), pagina), 0,
                    0);
-    lay->addWidget(indicaciones, 1, 0, 7, 1);
+    lay->addWidget(indicaciones, 1, 0, 8, 1);
     lay->addWidget(new QLabel(QStringLiteral("Notas de cada día:"), pagina), 0, 1, 1, 2);
     for (int d = 0; d < 7; ++d) {
         notasDia[d] = new QLineEdit(pagina);
@@ -249,6 +249,8 @@ QWidget* Tf_diet::paginaNotas()
     }
     lay->setColumnStretch(0, 1);
     lay->setColumnStretch(2, 1);
+    // The room left goes below the days' notes, to the directions' box beside them.
+    lay->setRowStretch(8, 1);
     return pagina;
 }
 
