@@ -758,8 +758,13 @@ void TestDietas::cortarRepetirYDeshacerHastaElPrincipio()
     agregarEn(d, 7, 2, QStringLiteral("C"));
     QCOMPARE(d->cambiosDeshechos(), 0);
     QVERIFY(!d->a_rehacer->isEnabled());
-    // After an item is added the focus is in the recipe box, whose Ctrl+Z is its text's own.
-    pulsarCelda(d, 7, 2);
+    // After an item is added the focus is in the emptied recipe box: Ctrl+Z there undoes the
+    // week, unless the box has typing of its own to undo.
+    QCOMPARE(QApplication::focusWidget(), d->lst_rec);
+    QTest::keyClicks(d->lst_rec, QStringLiteral("XY"));
+    tecla(d, Qt::Key_Z);
+    QCOMPARE(d->lst_rec->currentText(), QString());
+    QCOMPARE(itemsMostrados(d), (QStringList{"1/1 " + kA, "7/2 " + kC}));
     tecla(d, Qt::Key_Z);
     QCOMPARE(itemsMostrados(d), QStringList{"1/1 " + kA});
 }

@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -307,7 +308,31 @@ void Tf_diet::construirAcciones()
         QApplication::sendEvent(dieta->viewport(), &e);
     });
     addActions({a_deshacer, a_rehacer});
+    // After an item is added the focus is in the recipe box, emptied: there Ctrl+Z undoes the
+    // week, unless the box has typing of its own to undo.
+    for (CajaBusqueda* caja : {lst_rec, lst_ali})
+        caja->installEventFilter(this);
     habilitarAcciones();
+}
+
+bool Tf_diet::eventFilter(QObject* objeto, QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        // An editable box takes the keys for its text.
+        auto* caja = qobject_cast<QComboBox*>(objeto);
+        QLineEdit* texto = caja ? caja->lineEdit() : nullptr;
+        auto* tecla = static_cast<QKeyEvent*>(e);
+        const bool deshacer = tecla->matches(QKeySequence::Undo);
+        const bool rehacer = tecla->matches(QKeySequence::Redo) ||
+                             tecla->keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Y);
+        if (texto &&
+            ((deshacer && !texto->isUndoAvailable()) || (rehacer && !texto->isRedoAvailable()))) {
+            // Not taken by the box: the window's shortcut runs.
+            e->ignore();
+            return true;
+        }
+    }
+    return Ventana::eventFilter(objeto, e);
 }
 
 void Tf_diet::disponer()

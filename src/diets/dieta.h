@@ -173,6 +173,7 @@ protected:
     void FormActivate() override;
     void FormClose() override;
     void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
     informes::Informe hojaSemana();
