@@ -64,6 +64,8 @@ QList<QVariantList> todo(BaseTemporal& e)
     for (const char* sql :
          {"SELECT * FROM dietas ORDER BY id_die", "SELECT rowid,* FROM die_detalle ORDER BY rowid",
           "SELECT rowid,* FROM dtemp ORDER BY rowid",
+          "SELECT * FROM die_notas ORDER BY id_die, dia", "SELECT * FROM objetivos ORDER BY id_die",
+          "SELECT * FROM reparto_comidas ORDER BY comida",
           "SELECT name,seq FROM sqlite_sequence ORDER BY name"}) {
         out << QVariantList{QString::fromLatin1(sql)};
         out += e.filas(QString::fromLatin1(sql));
@@ -84,6 +86,10 @@ private slots:
     void nombreEnUnaLinea();
     void listas();
     void semanaDeTrabajo();
+    void celdasDeUnCambio();
+    void totalesPorComida();
+    void notasDeLaDieta();
+    void repartoDeLasComidas();
     void escrituraFallidaNoDejaNada_data();
     void escrituraFallidaNoDejaNada();
 };
@@ -219,6 +225,95 @@ void TestAlmacenDietas::semanaDeTrabajo()
     QCOMPARE(almacen.quitarCelda(2, 1, 0).items, resto);
 }
 
+// A change of several cells empties each of them and places the given items, whatever they held;
+// the cells it does not name keep their items in their order.
+void TestAlmacenDietas::celdasDeUnCambio()
+{
+    BaseTemporal e;
+    AlmacenDietas almacen(e.con());
+    almacen.iniciarSemana(kSemana, 0);
+    const ItemDieta pan = item(2, 1, "PAN (80,0)", 1, 80);
+    const ItemDieta te = item(2, 1, "TE (1,0)", 1, 1);
+    const ItemDieta mate = item(4, 6, "MATE (2,0)", 1, 2);
+    // Monday's Colación held two items, Saturday's Merienda none, Wednesday's Desayuno one.
+    const EstadoSemana estado = almacen.ponerCeldas({{2, 1}, {4, 6}, {1, 3}}, {te, mate, pan}, 0);
+    const QList<ItemDieta> esperada = {te, pan, mate, kSemana[0]};
+    QCOMPARE(estado.items, esperada);
+    QCOMPARE(almacen.semana(), esperada);
+    QCOMPARE(estado.totales[0][Nutriente::Kcal], 81.0);
+    QCOMPARE(estado.totales[2].items, 0);
+
+    // Emptying cells with nothing to place is a cut.
+    QCOMPARE(almacen.ponerCeldas({{2, 1}, {4, 6}}, {}, 0).items, QList<ItemDieta>{kSemana[0]});
+}
+
+// Each meal of each day has its own totals, and they add up to the day's.
+void TestAlmacenDietas::totalesPorComida()
+{
+    BaseTemporal e;
+    AlmacenDietas almacen(e.con());
+    const EstadoSemana estado = almacen.iniciarSemana(
+        kSemana + QList{item(5, 1, "SOPA (40,0)", 1, 40), item(9, 1, "FUERA (5,0)", 1, 5)}, 0);
+    const auto kcal = [&](int comida, int dia) {
+        return estado.comidas[comida - 1][dia - 1][Nutriente::Kcal];
+    };
+    QCOMPARE(kcal(2, 1), 240.0);
+    QCOMPARE(kcal(5, 1), 40.0);
+    QCOMPARE(kcal(1, 3), 61.0);
+    QCOMPARE(kcal(5, 7), 250.5);
+    QCOMPARE(kcal(1, 1), 0.0);
+    QCOMPARE(estado.comidas[1][0].items, 2);
+    // A row of no meal counts in its day but in no meal.
+    QCOMPARE(estado.totales[0][Nutriente::Kcal], 285.0);
+    QCOMPARE(estado.reparto, repartoPorDefecto());
+}
+
+// The notes are saved with the diet, rewritten with it and deleted with it; a blank note keeps
+// no row.
+void TestAlmacenDietas::notasDeLaDieta()
+{
+    BaseTemporal e;
+    AlmacenDietas almacen(e.con());
+    NotasDieta notas{};
+    notas[kNotaSemana] = QStringLiteral("Tomar 2 litros de agua por día.\nSin sal agregada.");
+    notas[3] = QStringLiteral("Día de control: ayuno desde las 22.");
+    notas[5] = QStringLiteral("   ");
+    const qint32 otra = almacen.insertar(QStringLiteral("OTRA"), kFecha, {}, std::nullopt, notas);
+    const qint32 id =
+        almacen.insertar(QStringLiteral("SEMANA"), kFecha, kSemana, std::nullopt, notas);
+    QCOMPARE(e.contar(QStringLiteral("die_notas")), 4);
+    NotasDieta leidas = notas;
+    leidas[5].clear();
+    QCOMPARE(almacen.cargar(id)->notas, leidas);
+
+    // Rewriting the name alone keeps the notes; given notes replace them whole.
+    almacen.actualizar(id, QStringLiteral("SEMANA"), kFecha);
+    QCOMPARE(almacen.cargar(id)->notas, leidas);
+    NotasDieta nuevas{};
+    nuevas[7] = QStringLiteral("Domingo libre.");
+    almacen.actualizar(id, QStringLiteral("SEMANA"), kFecha, std::nullopt, nuevas);
+    QCOMPARE(almacen.cargar(id)->notas, nuevas);
+    QCOMPARE(almacen.cargar(otra)->notas, leidas);
+
+    almacen.eliminar(id);
+    QCOMPARE(e.filas(QStringLiteral("SELECT DISTINCT id_die FROM die_notas")),
+             (QList<QVariantList>{{otra}}));
+}
+
+void TestAlmacenDietas::repartoDeLasComidas()
+{
+    BaseTemporal e;
+    AlmacenDietas almacen(e.con());
+    QCOMPARE(almacen.reparto(), (RepartoComidas{20, 10, 30, 15, 25}));
+    const RepartoComidas propio = {25, 5, 35, 10, 25};
+    almacen.guardarObjetivos(0, objetivosDeReferencia(), propio);
+    QCOMPARE(almacen.reparto(), propio);
+    // A diet's own targets leave the shares of every diet as they were.
+    almacen.guardarObjetivos(3, objetivosDeReferencia());
+    QCOMPARE(almacen.reparto(), propio);
+    QCOMPARE(almacen.iniciarSemana({}, 0).reparto, propio);
+}
+
 namespace
 {
 struct CasoFallido {
@@ -250,6 +345,22 @@ const QList<CasoFallido>& casosFallidos()
          [](AlmacenDietas& a, qint32) { a.agregarItem(kSemana[0], 0); }},
         {"quitar una celda", "BEFORE DELETE ON dtemp",
          [](AlmacenDietas& a, qint32) { a.quitarCelda(2, 1, 0); }},
+        {"poner celdas: el tercer item", "BEFORE INSERT ON dtemp WHEN NEW.fil=1",
+         [](AlmacenDietas& a, qint32) {
+             a.ponerCeldas({{2, 1}, {5, 7}}, kSemana, 0);
+         }},
+        {"insertar: una nota", "BEFORE INSERT ON die_notas WHEN NEW.dia=4",
+         [](AlmacenDietas& a, qint32) {
+             a.insertar("NUEVA", kFecha, kSemana, std::nullopt, {"semana", "", "", "", "jueves"});
+         }},
+        {"actualizar: una nota", "BEFORE INSERT ON die_notas",
+         [](AlmacenDietas& a, qint32 id) {
+             a.actualizar(id, "OTRA", kFecha, kSemana, NotasDieta{"semana"});
+         }},
+        {"objetivos: el reparto", "BEFORE INSERT ON reparto_comidas WHEN NEW.comida=3",
+         [](AlmacenDietas& a, qint32) {
+             a.guardarObjetivos(0, objetivosDeReferencia(), RepartoComidas{20, 20, 20, 20, 20});
+         }},
     };
     return casos;
 }

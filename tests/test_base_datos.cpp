@@ -14,6 +14,7 @@
 #include "database/huella.h"
 #include "database/nutrientes.h"
 #include "database/query.h"
+#include "diets/almacen_dietas.h"
 #include "foods/almacen_alimentos.h"
 #include "maintenance/copia_seguridad.h"
 #include "widgets/errores.h"
@@ -110,7 +111,9 @@ void crearVersion1Poblada(const QString& ruta)
 // The columns of version 1 of the tables later versions add columns to.
 QHash<QString, QString> columnasDeLaVersion1()
 {
-    return {{QStringLiteral("die_detalle"), QStringLiteral("id_die,fil,col,dia,comida,can,kcal")},
+    return {{QStringLiteral("dietas"), QStringLiteral("id_die,dnom,fec")},
+            {QStringLiteral("recetas"), QStringLiteral("id_rec,rnom,nota,tcals,foto")},
+            {QStringLiteral("die_detalle"), QStringLiteral("id_die,fil,col,dia,comida,can,kcal")},
             {QStringLiteral("dtemp"), QStringLiteral("fil,col,dia,comida,can,kcal")},
             {QStringLiteral("rec_detalle"), QStringLiteral("id_rec,id_al,ord,can")},
             {QStringLiteral("rtemp"), QStringLiteral("nro,id_al,anom,grs,ene,cal,ch,azu,pro,col,"
@@ -147,6 +150,8 @@ private slots:
     void sinDatoSoloEnLoEntregado_data();
     void sinDatoSoloEnLoEntregado();
     void ajustesDeUnaVersion6();
+    void notasYRepartoDeVersionesAnteriores_data();
+    void notasYRepartoDeVersionesAnteriores();
     void versionMasNuevaRechazada();
     void actualizacionFallidaDejaElArchivoComoEstaba();
     void escrituraFallidaAlActualizarEsTodoONada();
@@ -474,6 +479,57 @@ void TestBaseDatos::ajustesDeUnaVersion6()
     QStringList despues = a.volcado();
     despues.removeAll(QStringLiteral("ajustes: QString:pais|QString:MX"));
     QCOMPARE(despues, antes);
+}
+
+namespace
+{
+// The version that gives diets their notes and the meals their share of the energy.
+constexpr int kVersionNotasYReparto = 10;
+} // namespace
+
+void TestBaseDatos::notasYRepartoDeVersionesAnteriores_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("versión 4") << 4;
+    QTest::newRow("versión anterior") << kVersionNotasYReparto - 1;
+}
+
+// A diet of an older file keeps every row, takes notes, and its meals follow the program's shares.
+void TestBaseDatos::notasYRepartoDeVersionesAnteriores()
+{
+    QFETCH(int, version);
+    QTemporaryDir d;
+    const QString ruta = rutaTemporal(d);
+    db::crearBaseDeDatos(ruta, db::Contenido::SoloTablas, version);
+    QStringList antes;
+    {
+        Archivo a(ruta);
+        a.ejecutar(QStringLiteral("INSERT INTO dietas(id_die, dnom, fec) VALUES"
+                                  " (1, 'SEMANA', '2024-03-05 00:00:00')"));
+        a.ejecutar(
+            QStringLiteral("INSERT INTO die_detalle(id_die, fil, col, dia, comida, can, kcal)"
+                           " VALUES (1, 1, 1, 'Lunes', 'PAN (80,0)', 1, 80)"));
+        antes = a.volcado(columnasDeLaVersion1());
+    }
+    db::Conexion c;
+    c.setDatabase(ruta);
+    QVERIFY2(c.conectar(), qPrintable(c.lastError()));
+    QVERIFY(db::versionDelPrograma() >= kVersionNotasYReparto);
+    QCOMPARE(db::motivoRechazoEsquema(c.handle()), QString());
+    AlmacenDietas almacen(c);
+    QCOMPARE(almacen.reparto(), repartoPorDefecto());
+    QCOMPARE(almacen.cargar(1)->notas, NotasDieta{});
+    const NotasDieta notas{QStringLiteral("Indicaciones")};
+    almacen.actualizar(1, QStringLiteral("SEMANA"), QDateTime(QDate(2024, 3, 5), QTime(0, 0)),
+                       std::nullopt, notas);
+    QCOMPARE(almacen.cargar(1)->notas, notas);
+    c.desconectar();
+    Archivo a(ruta);
+    QStringList despues = a.volcado(columnasDeLaVersion1());
+    QCOMPARE(despues.removeAll(
+                 QStringLiteral("die_notas: qlonglong:1|qlonglong:0|QString:Indicaciones")),
+             1);
+    QCOMPARE(sinMarcasAgregadas(despues, antes), antes);
 }
 
 void TestBaseDatos::versionMasNuevaRechazada()

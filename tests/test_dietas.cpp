@@ -11,8 +11,10 @@
 #include "reports/vista_previa.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QCompleter>
 #include <QHeaderView>
+#include <QMenu>
 #include <QWindowStateChangeEvent>
 #include <QtTest>
 
@@ -171,6 +173,43 @@ QStringList itemsGuardados(Entorno& e, int id)
     return items;
 }
 
+// A key pressed where the focus is, as a user presses it: shortcuts included.
+void tecla(Tf_diet* d, Qt::Key k, Qt::KeyboardModifiers m = Qt::ControlModifier)
+{
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, k, m);
+}
+
+// A week of three recipes: A on Monday's Desayuno, B on Monday's Cena, C on Wednesday's
+// Desayuno.
+Tf_diet* semanaABC(Entorno& e)
+{
+    receta(e, QStringLiteral("A"), 10);
+    receta(e, QStringLiteral("B"), 20);
+    receta(e, QStringLiteral("C"), 30);
+    Tf_diet* d = abrir();
+    agregarEn(d, 1, 1, QStringLiteral("A"));
+    agregarEn(d, 1, 5, QStringLiteral("B"));
+    agregarEn(d, 3, 1, QStringLiteral("C"));
+    d->activateWindow();
+    [&] { QVERIFY(QTest::qWaitForWindowActive(d)); }();
+    return d;
+}
+
+const QString kA = QStringLiteral("A 1 porción (10,0)");
+const QString kB = QStringLiteral("B 1 porción (20,0)");
+const QString kC = QStringLiteral("C 1 porción (30,0)");
+
+// Every row of the work table counts in the day of its column: a pasted item is counted where it
+// is shown.
+bool diasSegunColumna(Entorno& e)
+{
+    return e.valor(QStringLiteral("SELECT COUNT(*) FROM dtemp WHERE dia <> CASE col WHEN 1 THEN "
+                                  "'Lunes' WHEN 2 THEN 'Martes' WHEN 3 THEN 'Miercoles' WHEN 4 "
+                                  "THEN 'Jueves' WHEN 5 THEN 'Viernes' WHEN 6 THEN 'Sabado' ELSE "
+                                  "'Domingo' END"))
+               .toInt() == 0;
+}
+
 QStringList totales(Tf_diet* d)
 {
     QStringList t;
@@ -198,6 +237,14 @@ private slots:
     void avanceDeComidaYDia_data();
     void avanceDeComidaYDia();
     void quitarCeldaYRepetir();
+    void pegarDeshacerYRehacer_data();
+    void pegarDeshacerYRehacer();
+    void cortarRepetirYDeshacerHastaElPrincipio();
+    void cambioFallidoNoSeDeshace_data();
+    void cambioFallidoNoSeDeshace();
+    void menuDeLaSemana();
+    void notasGuardadasConLaDieta();
+    void nuevaDesdeUnaGuardada();
     void medidasDeLaRejilla_data();
     void medidasDeLaRejilla();
     void medidasAlAbrirYAlMaximizar();
@@ -581,6 +628,327 @@ void TestDietas::quitarCeldaYRepetir()
     pulsarCelda(d, 2, 1);
     QVERIFY(d->b_del->isEnabled());
     QCOMPARE(d->comidas->currentText(), QStringLiteral("Desayuno"));
+}
+
+void TestDietas::pegarDeshacerYRehacer_data()
+{
+    QTest::addColumn<QString>("elegir"); // what is copied from the origin: "celda", "dia", "comida"
+    QTest::addColumn<int>("diaOrigen");
+    QTest::addColumn<int>("comidaOrigen");
+    QTest::addColumn<int>("diaDestino");
+    QTest::addColumn<int>("comidaDestino");
+    QTest::addColumn<QStringList>("pegados");
+    QTest::addColumn<QStringList>("sumas");
+    QTest::newRow("una celda en otro día y otra comida")
+        << "celda" << 1 << 1 << 2 << 3
+        << QStringList{"1/1 " + kA, "3/1 " + kC, "2/3 " + kA, "1/5 " + kB}
+        << QStringList{"30,0", "10,0", "30,0", "0,0", "0,0", "0,0", "0,0"};
+    QTest::newRow("una celda sobre una llena la reemplaza")
+        << "celda" << 3 << 1 << 1 << 5 << QStringList{"1/1 " + kA, "3/1 " + kC, "1/5 " + kC}
+        << QStringList{"40,0", "0,0", "30,0", "0,0", "0,0", "0,0", "0,0"};
+    // A whole day keeps its meals wherever the focus is in the day it goes to.
+    QTest::newRow("un día entero")
+        << "dia" << 1 << 2 << 4 << 3
+        << QStringList{"1/1 " + kA, "3/1 " + kC, "4/1 " + kA, "1/5 " + kB, "4/5 " + kB}
+        << QStringList{"30,0", "0,0", "30,0", "30,0", "0,0", "0,0", "0,0"};
+    // A whole meal of the week keeps its days.
+    QTest::newRow("una comida de toda la semana")
+        << "comida" << 2 << 1 << 5 << 4
+        << QStringList{"1/1 " + kA, "3/1 " + kC, "1/4 " + kA, "3/4 " + kC, "1/5 " + kB}
+        << QStringList{"40,0", "0,0", "60,0", "0,0", "0,0", "0,0", "0,0"};
+}
+
+// Ctrl+C and Ctrl+V on the grid, then Ctrl+Z and Ctrl+Y: the grid, the day totals and the work
+// table follow each step, and undoing gives back exactly the week before the paste.
+void TestDietas::pegarDeshacerYRehacer()
+{
+    QFETCH(QString, elegir);
+    QFETCH(int, diaOrigen);
+    QFETCH(int, comidaOrigen);
+    QFETCH(int, diaDestino);
+    QFETCH(int, comidaDestino);
+    QFETCH(QStringList, pegados);
+    QFETCH(QStringList, sumas);
+    Entorno e;
+    Tf_diet* d = semanaABC(e);
+    const QStringList antes = itemsMostrados(d);
+    const QStringList sumasAntes = totales(d);
+    const auto semanaAntes = temporal(e);
+
+    pulsarCelda(d, diaOrigen, comidaOrigen);
+    QCOMPARE(QApplication::focusWidget(), d->dieta);
+    if (elegir == QLatin1String("dia"))
+        tecla(d, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    else if (elegir == QLatin1String("comida"))
+        tecla(d, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    tecla(d, Qt::Key_C);
+    // Copying changes nothing.
+    QCOMPARE(itemsMostrados(d), antes);
+    QCOMPARE(d->cambiosHechos(), 3);
+    pulsarCelda(d, diaDestino, comidaDestino);
+    tecla(d, Qt::Key_V);
+    QCOMPARE(itemsMostrados(d), pegados);
+    QCOMPARE(totales(d), sumas);
+    QCOMPARE(e.contar(QStringLiteral("dtemp")), pegados.size());
+    QVERIFY(diasSegunColumna(e));
+    const auto semanaPegada = temporal(e);
+
+    tecla(d, Qt::Key_Z);
+    QCOMPARE(itemsMostrados(d), antes);
+    QCOMPARE(totales(d), sumasAntes);
+    QCOMPARE(temporal(e), semanaAntes);
+    tecla(d, Qt::Key_Y);
+    QCOMPARE(itemsMostrados(d), pegados);
+    QCOMPARE(totales(d), sumas);
+    QCOMPARE(temporal(e), semanaPegada);
+    // Nothing is left to redo: a second Ctrl+Y changes nothing.
+    tecla(d, Qt::Key_Y);
+    QCOMPARE(temporal(e), semanaPegada);
+
+    // The week saved is the week shown.
+    d->dnom->setText(QStringLiteral("PEGADA"));
+    d->b_save->click();
+    QCOMPARE(itemsGuardados(e, 1), pegados);
+}
+
+// Every change since the opening is undone in turn, the items added too, down to the empty week
+// it opened with; a new change leaves nothing to redo.
+void TestDietas::cortarRepetirYDeshacerHastaElPrincipio()
+{
+    Entorno e;
+    Tf_diet* d = semanaABC(e);
+    pulsarCelda(d, 1, 5);
+    tecla(d, Qt::Key_X);
+    QCOMPARE(itemsMostrados(d), (QStringList{"1/1 " + kA, "3/1 " + kC}));
+    // Other programs are given the cut cell's text.
+    QCOMPARE(QGuiApplication::clipboard()->text(), kB);
+    pulsarCelda(d, 2, 5);
+    tecla(d, Qt::Key_V);
+    QCOMPARE(itemsMostrados(d), (QStringList{"1/1 " + kA, "3/1 " + kC, "2/5 " + kB}));
+
+    // Monday's Desayuno in every day, in place of Wednesday's.
+    pulsarCelda(d, 1, 1);
+    d->a_repetir->trigger();
+    QStringList repetida;
+    for (int dia = 1; dia <= 7; ++dia)
+        repetida << QStringLiteral("%1/1 ").arg(dia) + kA;
+    QCOMPARE(itemsMostrados(d), repetida + QStringList{"2/5 " + kB});
+    QCOMPARE(totales(d), (QStringList{"10,0", "30,0", "10,0", "10,0", "10,0", "10,0", "10,0"}));
+    QVERIFY(diasSegunColumna(e));
+    QCOMPARE(d->cambiosHechos(), 6);
+
+    const QList<QStringList> pasos = {{"1/1 " + kA, "3/1 " + kC, "2/5 " + kB},
+                                      {"1/1 " + kA, "3/1 " + kC},
+                                      {"1/1 " + kA, "3/1 " + kC, "1/5 " + kB},
+                                      {"1/1 " + kA, "1/5 " + kB},
+                                      {"1/1 " + kA},
+                                      {}};
+    for (const QStringList& paso : pasos) {
+        tecla(d, Qt::Key_Z);
+        QCOMPARE(itemsMostrados(d), paso);
+    }
+    QCOMPARE(e.contar(QStringLiteral("dtemp")), 0);
+    QVERIFY(!d->cambiado());
+    QVERIFY(!d->a_deshacer->isEnabled());
+    QCOMPARE(d->cambiosDeshechos(), 6);
+    // Ctrl+Shift+Z redoes as Ctrl+Y does.
+    tecla(d, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(itemsMostrados(d), QStringList{"1/1 " + kA});
+    QVERIFY(d->cambiado());
+    agregarEn(d, 7, 2, QStringLiteral("C"));
+    QCOMPARE(d->cambiosDeshechos(), 0);
+    QVERIFY(!d->a_rehacer->isEnabled());
+    // After an item is added the focus is in the emptied recipe box: Ctrl+Z there undoes the
+    // week, unless the box has typing of its own to undo.
+    QCOMPARE(QApplication::focusWidget(), d->lst_rec);
+    QTest::keyClicks(d->lst_rec, QStringLiteral("XY"));
+    tecla(d, Qt::Key_Z);
+    QCOMPARE(d->lst_rec->currentText(), QString());
+    QCOMPARE(itemsMostrados(d), (QStringList{"1/1 " + kA, "7/2 " + kC}));
+    tecla(d, Qt::Key_Z);
+    QCOMPARE(itemsMostrados(d), QStringList{"1/1 " + kA});
+}
+
+void TestDietas::cambioFallidoNoSeDeshace_data()
+{
+    QTest::addColumn<QString>("paso");
+    QTest::addColumn<QString>("disparador");
+    QTest::newRow("pegar") << "pegar"
+                           << "BEFORE INSERT ON dtemp";
+    QTest::newRow("cortar") << "cortar"
+                            << "BEFORE DELETE ON dtemp";
+    QTest::newRow("repetir") << "repetir"
+                             << "BEFORE INSERT ON dtemp WHEN NEW.col=6";
+    // Undoing the last item added takes it away; redoing it places it again.
+    QTest::newRow("deshacer") << "deshacer"
+                              << "BEFORE DELETE ON dtemp";
+    QTest::newRow("rehacer") << "rehacer"
+                             << "BEFORE INSERT ON dtemp";
+}
+
+// A change the work table refuses reaches the error report and leaves the grid, the table and
+// what can be undone and redone as they were; once the cause is gone the same step goes through.
+void TestDietas::cambioFallidoNoSeDeshace()
+{
+    QFETCH(QString, paso);
+    QFETCH(QString, disparador);
+    Entorno e;
+    Tf_diet* d = semanaABC(e);
+    pulsarCelda(d, 1, 1);
+    tecla(d, Qt::Key_C);
+    if (paso == QLatin1String("rehacer"))
+        tecla(d, Qt::Key_Z);
+    pulsarCelda(d, 2, 2);
+    const QStringList mostrados = itemsMostrados(d);
+    const auto semana = temporal(e);
+    const int hechos = d->cambiosHechos();
+    const int deshechos = d->cambiosDeshechos();
+    const auto hacer = [&] {
+        if (paso == QLatin1String("pegar"))
+            tecla(d, Qt::Key_V);
+        else if (paso == QLatin1String("cortar"))
+            pulsarCelda(d, 3, 1), tecla(d, Qt::Key_X);
+        else if (paso == QLatin1String("repetir"))
+            pulsarCelda(d, 3, 1), tecla(d, Qt::Key_R);
+        else if (paso == QLatin1String("deshacer"))
+            tecla(d, Qt::Key_Z);
+        else
+            tecla(d, Qt::Key_Y);
+    };
+    e.ejecutar(QStringLiteral("CREATE TEMP TRIGGER falla %1 BEGIN SELECT RAISE(ABORT,'disco "
+                              "lleno'); END")
+                   .arg(disparador));
+    e.dialogos.limpiar();
+    hacer();
+    QCOMPARE(e.dialogos.errores.size(), 1);
+    QVERIFY(e.dialogos.errores[0].contains(QStringLiteral("disco lleno")));
+    QCOMPARE(itemsMostrados(d), mostrados);
+    QCOMPARE(temporal(e), semana);
+    QCOMPARE(d->cambiosHechos(), hechos);
+    QCOMPARE(d->cambiosDeshechos(), deshechos);
+
+    e.ejecutar(QStringLiteral("DROP TRIGGER falla"));
+    hacer();
+    QVERIFY(itemsMostrados(d) != mostrados);
+    QVERIFY(temporal(e) != semana);
+    QVERIFY(d->cambiosHechos() != hechos);
+}
+
+// The grid's menu, as Shift+F10 opens it, offers every change of the week with its keys; what
+// cannot be done yet is disabled.
+void TestDietas::menuDeLaSemana()
+{
+    Entorno e;
+    receta(e, QStringLiteral("A"), 10);
+    Tf_diet* d = abrir();
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    pulsarCelda(d, 1, 1);
+    QCOMPARE(d->dieta->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QStringList opciones;
+    for (const QAction* a : d->dieta->actions()) {
+        if (!a->isSeparator())
+            opciones << a->text() + QLatin1Char(' ') + a->shortcut().toString() +
+                            (a->isEnabled() ? QString() : QStringLiteral(" (no)"));
+    }
+    QCOMPARE(opciones, (QStringList{"&Copiar Ctrl+C", "Cor&tar Ctrl+X", "&Pegar Ctrl+V (no)",
+                                    "Elegir el &día entero Ctrl+Shift+D",
+                                    "Elegir la &comida en toda la semana Ctrl+Shift+C",
+                                    "&Repetir en todos los días Ctrl+R", "&Deshacer Ctrl+Z (no)",
+                                    "R&ehacer Ctrl+Y (no)"}));
+
+    QStringList enElMenu;
+    QTimer::singleShot(0, [&enElMenu] {
+        if (auto* abierto = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* a : abierto->actions())
+                if (!a->isSeparator())
+                    enElMenu << a->text();
+            abierto->close();
+        }
+    });
+    // Shift+F10, as the menu key does.
+    tecla(d, Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(enElMenu.size(), opciones.size());
+    QCOMPARE(enElMenu.first(), QStringLiteral("&Copiar"));
+    // The closed menu leaves no window active in the offscreen platform.
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+
+    agregarEn(d, 1, 1, QStringLiteral("A"));
+    pulsarCelda(d, 1, 1);
+    tecla(d, Qt::Key_C);
+    QVERIFY(d->a_pegar->isEnabled());
+    QVERIFY(d->a_deshacer->isEnabled());
+    QVERIFY(!d->a_rehacer->isEnabled());
+}
+
+// The week's directions and each day's note are saved with the diet, shown when it opens again,
+// and count as a change to save.
+void TestDietas::notasGuardadasConLaDieta()
+{
+    Entorno e;
+    Tf_diet* d = abrir();
+    d->dnom->setText(QStringLiteral("CON NOTAS"));
+    d->indicaciones->setPlainText(QStringLiteral("Beber 2 litros de agua por día.\nSin sal."));
+    d->notasDia[2]->setText(QStringLiteral("Control de glucemia en ayunas."));
+    d->b_save->click();
+    QVERIFY(!d->isVisible());
+    QCOMPARE(e.filas(QStringLiteral("SELECT id_die, dia, nota FROM die_notas ORDER BY dia")),
+             (QList<QVariantList>{{1, 0, "Beber 2 litros de agua por día.\nSin sal."},
+                                  {1, 3, "Control de glucemia en ayunas."}}));
+
+    d = abrirGuardada(1, QStringLiteral("CON NOTAS"));
+    QCOMPARE(d->indicaciones->toPlainText(),
+             QStringLiteral("Beber 2 litros de agua por día.\nSin sal."));
+    QCOMPARE(d->notasDia[2]->text(), QStringLiteral("Control de glucemia en ayunas."));
+    QVERIFY(!d->hayCambios());
+    d->notasDia[6]->setText(QStringLiteral("Salida: comer liviano."));
+    QVERIFY(d->hayCambios());
+    QVERIFY(!d->cambiado());
+    d->b_save->click();
+    QCOMPARE(e.valor(QStringLiteral("SELECT nota FROM die_notas WHERE dia = 7")),
+             QVariant(QStringLiteral("Salida: comer liviano.")));
+    QCOMPARE(e.contar(QStringLiteral("die_notas")), 3);
+}
+
+// A saved week as a template: the list opens a new diet with its items and notes, saved under a
+// name of its own; the saved diet stays as it was.
+void TestDietas::nuevaDesdeUnaGuardada()
+{
+    Entorno e;
+    const int id = dietaGuardada(
+        e, QStringLiteral("MODELO"),
+        {{1, 1, "Lunes", "SOPA (80,0)", 1, 80}, {3, 2, "Martes", "PAN (120,0)", 1, 120}});
+    e.ejecutar(
+        QStringLiteral("INSERT INTO die_notas(id_die,dia,nota) VALUES(%1,0,'Sin sal')").arg(id));
+    const auto modelo = detalle(e);
+    f_dlst = new Tf_dlst(f_main);
+    f_dlst->show();
+    f_dlst->activar();
+    Tf_diet* d = nullptr;
+    e.dialogos.alMostrar = [&](QDialog* v) {
+        d = qobject_cast<Tf_diet*>(v);
+        if (!d)
+            return;
+        QCOMPARE(d->windowTitle(), Tf_diet::kTituloNueva);
+        QCOMPARE(d->id->text(), QStringLiteral("0"));
+        QCOMPARE(d->dieta->celda(1, 1), QStringLiteral("\r\nSOPA (80,0)"));
+        QCOMPARE(d->dieta->celda(2, 3), QStringLiteral("\r\nPAN (120,0)"));
+        QCOMPARE(d->indicaciones->toPlainText(), QStringLiteral("Sin sal"));
+        QVERIFY(d->hayCambios());
+        d->dnom->setText(QStringLiteral("PACIENTE NUEVO"));
+        d->b_save->click();
+    };
+    f_dlst->b_desde->click();
+    QVERIFY(d);
+    QCOMPARE(e.filas(QStringLiteral("SELECT id_die, dnom FROM dietas ORDER BY id_die")),
+             (QList<QVariantList>{{id, "MODELO"}, {id + 1, "PACIENTE NUEVO"}}));
+    QCOMPARE(itemsGuardados(e, id + 1), itemsGuardados(e, id));
+    QCOMPARE(e.valor(QStringLiteral("SELECT nota FROM die_notas WHERE id_die=%1").arg(id + 1)),
+             QVariant(QStringLiteral("Sin sal")));
+    QCOMPARE(detalle(e).mid(0, modelo.size()), modelo);
+    // The list shows the new diet.
+    QCOMPARE(f_dlst->dcan->text(), QStringLiteral("2"));
 }
 
 void TestDietas::medidasDeLaRejilla_data()

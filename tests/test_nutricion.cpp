@@ -194,6 +194,10 @@ private slots:
     void objetivosDeUnaDietaNueva();
     void palabrasEnterasEnElPanel();
     void objetivoRechazadoNoSeGuarda();
+    void bandasDeLasComidas_data();
+    void bandasDeLasComidas();
+    void energiaDeCadaComida();
+    void repartoDeLasComidasEnLosObjetivos();
 };
 
 void TestNutricion::totalesPorDia()
@@ -893,6 +897,116 @@ void TestNutricion::objetivoRechazadoNoSeGuarda()
     // One energy target: the kJ follow the kcal.
     esperados[static_cast<int>(Nutriente::KJ)] = 1800 * kKjPorKcal;
     QCOMPARE(almacen.objetivos(0), esperados);
+}
+
+void TestNutricion::bandasDeLasComidas_data()
+{
+    QTest::addColumn<double>("parte");
+    QTest::addColumn<double>("objetivo");
+    QTest::addColumn<int>("banda");
+    QTest::newRow("5 puntos menos") << 15.0 << 20.0 << int(Banda::Dentro);
+    // Judged on the whole number shown: 14,5 shows as 14.
+    QTest::newRow("14,5 de 20") << 14.5 << 20.0 << int(Banda::Bajo);
+    QTest::newRow("14,6 de 20") << 14.6 << 20.0 << int(Banda::Dentro);
+    QTest::newRow("5 puntos más") << 35.0 << 30.0 << int(Banda::Dentro);
+    QTest::newRow("35,6 de 30") << 35.6 << 30.0 << int(Banda::Sobre);
+    QTest::newRow("colación sin nada") << 0.0 << 10.0 << int(Banda::Bajo);
+    QTest::newRow("colación de 5") << 5.0 << 10.0 << int(Banda::Dentro);
+}
+
+void TestNutricion::bandasDeLasComidas()
+{
+    QFETCH(double, parte);
+    QFETCH(double, objetivo);
+    QFETCH(int, banda);
+    QCOMPARE(int(bandaDeComida(parte, objetivo)), banda);
+}
+
+// Each meal's kilocalories per day and their share of the day against the meal's share; the
+// nutrients' page shows one meal against its share of the daily targets.
+void TestNutricion::energiaDeCadaComida()
+{
+    Entorno e;
+    e.ejecutar(QStringLiteral("INSERT INTO recetas(rnom,tcals) VALUES('DESAYUNO',500),"
+                              "('GUISO',1500)"));
+    Tf_diet* d = planificador();
+    for (auto [comida, receta] : {std::pair{1, "DESAYUNO"}, {3, "GUISO"}}) {
+        d->semana->setCurrentIndex(0);
+        d->comidas->setCurrentIndex(comida - 1);
+        d->lst_rec->setTexto(QString::fromLatin1(receta));
+        d->lst_recEditingDone();
+        d->b_addClick();
+    }
+    const auto celda = [d](int comida, int columna) { return d->porComida->item(comida, columna); };
+    QCOMPARE(celda(0, 0)->text(), QStringLiteral("500,0 kcal\n25 % dentro"));
+    QCOMPARE(celda(1, 0)->text(), QStringLiteral("0,0 kcal\n0 % bajo"));
+    QCOMPARE(celda(2, 0)->text(), QStringLiteral("1.500,0 kcal\n75 % sobre"));
+    QCOMPARE(celda(2, 0)->background().color(), PanelNutrientes::colorDe(Banda::Sobre));
+    QCOMPARE(celda(2, 0)->data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Lunes, Almuerzo: 1.500,0 kcal, 75 % del día, sobre"));
+    // A day without energy is not judged; the average is that of the planned days.
+    QCOMPARE(celda(2, 1)->text(), QStringLiteral("0,0 kcal"));
+    QCOMPARE(celda(2, 1)->background().style(), Qt::NoBrush);
+    QCOMPARE(celda(2, PanelComidas::kColumnaPromedio)->text(),
+             QStringLiteral("1.500,0 kcal\n75 % sobre"));
+    QCOMPARE(d->porComida->verticalHeaderItem(4)->text(), QStringLiteral("Cena\n25 %"));
+
+    const int kcal = static_cast<int>(Nutriente::Kcal);
+    const auto nutriente = [d, kcal](int fila) { return d->nutrientes->item(fila, kcal)->text(); };
+    QCOMPARE(nutriente(0).section('\n', 0, 0), QStringLiteral("2.000,0"));
+    d->verComida->setCurrentIndex(1);
+    QCOMPARE(nutriente(0), QStringLiteral("500,0\n125 % sobre"));
+    QCOMPARE(nutriente(PanelNutrientes::kFilaObjetivo), QStringLiteral("400,0"));
+    d->verComida->setCurrentIndex(3);
+    QCOMPARE(nutriente(0).section('\n', 0, 0), QStringLiteral("1.500,0"));
+    QCOMPARE(nutriente(PanelNutrientes::kFilaObjetivo), QStringLiteral("600,0"));
+    // The chosen meal follows the week's changes.
+    d->dieta->setCurrentCell(2, 0);
+    d->b_delClick();
+    QCOMPARE(nutriente(0).section('\n', 0, 0), QStringLiteral("0,0"));
+    d->verComida->setCurrentIndex(0);
+    QCOMPARE(nutriente(0).section('\n', 0, 0), QStringLiteral("500,0"));
+}
+
+// The meals' shares are edited with the general targets, must make up the day, and every planner
+// judges its meals by them.
+void TestNutricion::repartoDeLasComidasEnLosObjetivos()
+{
+    Entorno e;
+    AlmacenDietas almacen(ui::conex());
+    const qint32 id = almacen.insertar(QStringLiteral("PACIENTE"), QDateTime(), {});
+    Tf_obj general(f_main);
+    general.show();
+    QStringList mostrado;
+    for (CajaNumero* c : general.reparto)
+        mostrado << c->text();
+    QCOMPARE(mostrado, (QStringList{"20,0", "10,0", "30,0", "15,0", "25,0"}));
+    QVERIFY(general.reparto[0]->isEnabled());
+
+    general.reparto[0]->setText(QStringLiteral("30"));
+    QVERIFY(general.reparto[0]->leave());
+    QVERIFY(general.hayCambios());
+    general.b_saveClick();
+    QCOMPARE(e.dialogos.ultimo(),
+             QStringLiteral("El reparto de la energía entre las comidas suma 110,0 %: debe sumar "
+                            "100 %."));
+    QCOMPARE(e.contar(QStringLiteral("reparto_comidas")), 0);
+    QVERIFY(general.isVisible());
+    general.reparto[2]->setText(QStringLiteral("20"));
+    QVERIFY(general.reparto[2]->leave());
+    general.b_saveClick();
+    QCOMPARE(e.dialogos.ultimo(), QStringLiteral("Objetivos Guardados Correctamente!"));
+    QCOMPARE(almacen.reparto(), (RepartoComidas{30, 10, 20, 15, 25}));
+
+    // A diet's own targets do not change the shares of every diet.
+    Tf_obj propia(f_main);
+    propia.cargar(id, QStringLiteral("PACIENTE"));
+    propia.show();
+    QCOMPARE(propia.reparto[0]->text(), QStringLiteral("30,0"));
+    QVERIFY(!propia.reparto[0]->isEnabled());
+
+    Tf_diet* d = planificador(id, QStringLiteral("PACIENTE"));
+    QCOMPARE(d->porComida->verticalHeaderItem(0)->text(), QStringLiteral("Desayuno\n30 %"));
 }
 
 QTEST_MAIN(TestNutricion)

@@ -263,7 +263,11 @@ void TestSemana::semanaImpresaEnPdf()
     Entorno e;
     const Semana s = semana(e);
     AlmacenDietas almacen(ui::conex());
-    const qint32 id = almacen.insertar(QStringLiteral("SEMANA DE INVIERNO"), kFecha, s.items);
+    NotasDieta notas{};
+    notas[kNotaSemana] = QStringLiteral("Beber dos litros de agua por día.");
+    notas[4] = QStringLiteral("Control de peso en ayunas.");
+    const qint32 id = almacen.insertar(QStringLiteral("SEMANA DE INVIERNO"), kFecha, s.items,
+                                       std::nullopt, notas);
     Objetivos propios = objetivosDeReferencia();
     propios[static_cast<int>(Nutriente::Proteinas)] = 4;
     almacen.guardarObjetivos(id, propios);
@@ -303,6 +307,12 @@ void TestSemana::semanaImpresaEnPdf()
           QStringLiteral("Elementos sin valores 0 0 0 1 0 1 0")})
         QVERIFY2(lineas.contains(esperada),
                  qPrintable(esperada + QStringLiteral("\n\n") + lineas.join('\n')));
+    // The notes under the grid, before the nutrients' page.
+    const qsizetype indicaciones =
+        palabras.indexOf(QStringLiteral("Indicaciones: Beber dos litros de agua por día."));
+    QVERIFY2(indicaciones > palabras.indexOf(QStringLiteral("Kcal del día")), qPrintable(palabras));
+    QVERIFY(palabras.indexOf(QStringLiteral("Jueves: Control de peso en ayunas.")) > indicaciones);
+    QVERIFY(palabras.indexOf(QStringLiteral("Nutrientes por día")) > indicaciones);
     QCOMPARE(paginasDelPdf(archivo), 2);
     QCOMPARE(e.dialogos.ultimo().left(19), QStringLiteral("Informe guardado en"));
 }

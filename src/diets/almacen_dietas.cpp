@@ -65,6 +65,14 @@ void ligarItem(db::Query& q, const ItemDieta& item)
     q.paramFloat(QStringLiteral("UGRS"), item.gramosUnidad);
 }
 
+void borrarCelda(db::Query& q, const Celda& celda)
+{
+    preparar(q, QStringLiteral("DELETE FROM dtemp WHERE fil=:F AND col=:C"));
+    q.paramSmallInt(QStringLiteral("F"), static_cast<qint16>(celda.comida));
+    q.paramSmallInt(QStringLiteral("C"), static_cast<qint16>(celda.dia));
+    q.execSQL();
+}
+
 void insertarEnTemporal(db::Query& q, const ItemDieta& item)
 {
     preparar(q,
@@ -158,7 +166,7 @@ QString sqlNutrientesPorItem(const QString& items, const QString& filtro)
                " FROM rec_detalle rd LEFT JOIN alimentos a ON a.id_al = rd.id_al AND a.grs > 0"
                " WHERE rd.id_rec IN (SELECT d.id_rec FROM %3 d WHERE %4 AND d.uni = :UREC)"
                " GROUP BY rd.id_rec) "
-               "SELECT d.rowid AS rid, d.dia, d.kcal, CASE"
+               "SELECT d.rowid AS rid, d.fil, d.dia, d.kcal, CASE"
                " WHEN d.uni = :UREC THEN r.id_rec IS NOT NULL"
                " AND COALESCE(s.partes = s.halladas, 1)"
                " WHEN d.uni IN (:UREF, :UMED, :UGRA) THEN a.id_al IS NOT NULL"
@@ -230,6 +238,48 @@ bool ponerAlDia(ItemDieta& item, const std::optional<double>& kcal)
     return true;
 }
 
+// Adds the item of the query's row to a total: its nutrients when it is known, else the
+// kilocalories stored with it. `primera` is the column of its first nutrient.
+void sumarItem(TotalDia& total, const db::Query& q, int primera)
+{
+    ++total.items;
+    if (q.fieldByName(QStringLiteral("conocido")).asInteger() != 1) {
+        total.valores[static_cast<int>(Nutriente::Kcal)] +=
+            q.fieldByName(QStringLiteral("kcal")).asFloat();
+        ++total.sinValores;
+        return;
+    }
+    // Each nutrient's value and whether the item lacks it, side by side from n0 on.
+    for (int i = 0; i < kNutrientes; ++i) {
+        const QVariant valor = q.value(q.recNo(), primera + 2 * i);
+        total.valores[i] += valor.toDouble() * datosDe(nutriente(i)).porUnidad;
+        if (q.value(q.recNo(), primera + 2 * i + 1).toInt() > 0) {
+            ++total.sinDato[i];
+            if (valor.isNull())
+                ++total.sinNingunDato[i];
+        }
+    }
+}
+
+// The totals of an opened query of the nutrients of each item, by day and, when asked, by meal.
+TotalesSemana sumarTotales(db::Query& q, TotalesComidas* comidas)
+{
+    TotalesSemana semana{};
+    const QStringList& dias = diasDeLaSemana();
+    const int primera = q.fieldIndex(QStringLiteral("n0"));
+    for (q.first(); !q.eof(); q.next()) {
+        // The day name, not the column, decides the day, as for the kilocalories of the grid.
+        const int d = dias.indexOf(q.fieldByName(QStringLiteral("dia")).asString());
+        if (d < 0)
+            continue;
+        sumarItem(semana[d], q, primera);
+        // A meal outside the five has no total of its own, but still counts in its day's.
+        const int comida = q.fieldByName(QStringLiteral("fil")).asInteger();
+        if (comidas && comida >= 1 && comida <= static_cast<int>(comidas->size()))
+            sumarItem((*comidas)[comida - 1][d], q, primera);
+    }
+    return semana;
+}
 } // namespace
 
 QString textoConKcal(const QString& texto, double kcal)
@@ -289,6 +339,7 @@ std::optional<Dieta> AlmacenDietas::cargar(qint32 id) const
     q.paramInteger(QStringLiteral("ID"), id);
     q.open();
     dieta.items = leerItems(q);
+    dieta.notas = notas(q, id);
     if (columnas == kColumnasItem) {
         prepararPorUnidad(q, sqlNutrientesPorItem(QStringLiteral("die_detalle"),
                                                   QStringLiteral("d.id_die = :ID")));
@@ -308,7 +359,7 @@ QString AlmacenDietas::nombreDieta(const QString& texto)
 
 qint32 AlmacenDietas::insertar(const QString& nombre, const QDateTime& fecha,
                                const QList<ItemDieta>& items,
-                               const std::optional<Objetivos>& objetivos)
+                               const std::optional<Objetivos>& objetivos, const NotasDieta& notas)
 {
     db::Transaccion t(m_con);
     db::Query q(m_con);
@@ -322,12 +373,14 @@ qint32 AlmacenDietas::insertar(const QString& nombre, const QDateTime& fecha,
     insertarDetalle(q, id, items);
     if (objetivos)
         escribirObjetivos(q, id, *objetivos);
+    escribirNotas(q, id, notas);
     t.commit();
     return id;
 }
 
 void AlmacenDietas::actualizar(qint32 id, const QString& nombre, const QDateTime& fecha,
-                               const std::optional<QList<ItemDieta>>& items)
+                               const std::optional<QList<ItemDieta>>& items,
+                               const std::optional<NotasDieta>& notas)
 {
     db::Transaccion t(m_con);
     db::Query q(m_con);
@@ -340,6 +393,8 @@ void AlmacenDietas::actualizar(qint32 id, const QString& nombre, const QDateTime
         ejecutar(q, QStringLiteral("DELETE FROM die_detalle WHERE id_die=:ID"), id);
         insertarDetalle(q, id, *items);
     }
+    if (notas)
+        escribirNotas(q, id, *notas);
     t.commit();
 }
 
@@ -351,14 +406,20 @@ void AlmacenDietas::eliminar(qint32 id)
     ejecutar(q, QStringLiteral("DELETE FROM die_detalle WHERE id_die=:ID"), id);
     if (tieneTabla(QStringLiteral("objetivos")))
         ejecutar(q, QStringLiteral("DELETE FROM objetivos WHERE id_die=:ID"), id);
+    if (tieneTabla(QStringLiteral("die_notas")))
+        ejecutar(q, QStringLiteral("DELETE FROM die_notas WHERE id_die=:ID"), id);
     t.commit();
 }
 
-// The work table's items are brought up to date before the week is read.
+// The work table's items are brought up to date before the week is read. One reading of every
+// item's nutrients gives both: bringing an item up to date changes only what it stores, which
+// the totals of a known item do not read.
 EstadoSemana AlmacenDietas::estadoEnCurso(db::Query& q, qint32 idDieta)
 {
     prepararPorUnidad(q, sqlNutrientesPorItem(QStringLiteral("dtemp"), QStringLiteral("1")));
     q.open();
+    EstadoSemana estado{{}, {}, objetivos(idDieta)};
+    estado.totales = sumarTotales(q, &estado.comidas);
     const auto kcal = kcalActuales(q);
     QList<ItemDieta> items = leerSemana(q);
     for (int i = 0; i < items.size() && i < kcal.size(); ++i) {
@@ -370,7 +431,42 @@ EstadoSemana AlmacenDietas::estadoEnCurso(db::Query& q, qint32 idDieta)
         q.paramInteger(QStringLiteral("R"), static_cast<qint32>(kcal[i].first));
         q.execSQL();
     }
-    return {items, totalesSemana(), objetivos(idDieta)};
+    estado.items = items;
+    estado.reparto = reparto();
+    return estado;
+}
+
+// A diet's notes, read with the query that read its items; none on a file older than notes.
+NotasDieta AlmacenDietas::notas(db::Query& q, qint32 id) const
+{
+    NotasDieta notas{};
+    if (!tieneTabla(QStringLiteral("die_notas")))
+        return notas;
+    preparar(q, QStringLiteral("SELECT dia, nota FROM die_notas WHERE id_die=:ID"));
+    q.paramInteger(QStringLiteral("ID"), id);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        const int dia = q.fieldByName(QStringLiteral("dia")).asInteger();
+        if (dia >= 0 && dia < static_cast<int>(notas.size()))
+            notas[dia] = q.fieldByName(QStringLiteral("nota")).asString();
+    }
+    return notas;
+}
+
+// A note left blank keeps no row.
+void AlmacenDietas::escribirNotas(db::Query& q, qint32 id, const NotasDieta& notas)
+{
+    ejecutar(q, QStringLiteral("DELETE FROM die_notas WHERE id_die=:ID"), id);
+    for (int dia = 0; dia < static_cast<int>(notas.size()); ++dia) {
+        const QString nota = notas[dia].trimmed();
+        if (nota.isEmpty())
+            continue;
+        preparar(q, QStringLiteral("INSERT INTO die_notas(id_die,dia,nota) VALUES(:ID,:DIA,:N)"));
+        q.paramInteger(QStringLiteral("ID"), id);
+        q.paramInteger(QStringLiteral("DIA"), dia);
+        q.paramString(QStringLiteral("N"), nota);
+        q.execSQL();
+    }
 }
 
 EstadoSemana AlmacenDietas::iniciarSemana(const QList<ItemDieta>& items, qint32 idDieta)
@@ -398,12 +494,18 @@ EstadoSemana AlmacenDietas::agregarItem(const ItemDieta& item, qint32 idDieta)
 
 EstadoSemana AlmacenDietas::quitarCelda(int comida, int dia, qint32 idDieta)
 {
+    return ponerCeldas({{comida, dia}}, {}, idDieta);
+}
+
+EstadoSemana AlmacenDietas::ponerCeldas(const QList<Celda>& celdas, const QList<ItemDieta>& items,
+                                        qint32 idDieta)
+{
     db::Transaccion t(m_con);
     db::Query q(m_con);
-    preparar(q, QStringLiteral("DELETE FROM dtemp WHERE fil=:F AND col=:C"));
-    q.paramSmallInt(QStringLiteral("F"), static_cast<qint16>(comida));
-    q.paramSmallInt(QStringLiteral("C"), static_cast<qint16>(dia));
-    q.execSQL();
+    for (const Celda& celda : celdas)
+        borrarCelda(q, celda);
+    for (const ItemDieta& item : items)
+        insertarEnTemporal(q, item);
     EstadoSemana estado = estadoEnCurso(q, idDieta);
     t.commit();
     return estado;
@@ -497,41 +599,15 @@ TotalesSemana AlmacenDietas::kcalGuardadas(qint32 id) const
     return semana;
 }
 
-TotalesSemana AlmacenDietas::totales(const QString& items, const QString& filtro, qint32 id) const
+TotalesSemana AlmacenDietas::totales(const QString& items, const QString& filtro, qint32 id,
+                                     TotalesComidas* comidas) const
 {
-    TotalesSemana semana{};
-    const QStringList& dias = diasDeLaSemana();
     db::Query q(m_con);
     prepararPorUnidad(q, sqlNutrientesPorItem(items, filtro));
     if (id != 0)
         q.paramInteger(QStringLiteral("ID"), id);
     q.open();
-    const int primera = q.fieldIndex(QStringLiteral("n0"));
-    for (q.first(); !q.eof(); q.next()) {
-        // The day name, not the column, decides the day, as for the kilocalories of the grid.
-        const int d = dias.indexOf(q.fieldByName(QStringLiteral("dia")).asString());
-        if (d < 0)
-            continue;
-        TotalDia& dia = semana[d];
-        ++dia.items;
-        if (q.fieldByName(QStringLiteral("conocido")).asInteger() != 1) {
-            dia.valores[static_cast<int>(Nutriente::Kcal)] +=
-                q.fieldByName(QStringLiteral("kcal")).asFloat();
-            ++dia.sinValores;
-            continue;
-        }
-        // Each nutrient's value and whether the item lacks it, side by side from n0 on.
-        for (int i = 0; i < kNutrientes; ++i) {
-            const QVariant valor = q.value(q.recNo(), primera + 2 * i);
-            dia.valores[i] += valor.toDouble() * datosDe(nutriente(i)).porUnidad;
-            if (q.value(q.recNo(), primera + 2 * i + 1).toInt() > 0) {
-                ++dia.sinDato[i];
-                if (valor.isNull())
-                    ++dia.sinNingunDato[i];
-            }
-        }
-    }
-    return semana;
+    return sumarTotales(q, comidas);
 }
 
 ListaCompras AlmacenDietas::comprasSemana() const
@@ -623,10 +699,40 @@ bool AlmacenDietas::tieneObjetivosPropios(qint32 idDieta) const
     return !q.isEmpty();
 }
 
-void AlmacenDietas::guardarObjetivos(qint32 idDieta, const Objetivos& objetivos)
+void AlmacenDietas::guardarObjetivos(qint32 idDieta, const Objetivos& objetivos,
+                                     const std::optional<RepartoComidas>& reparto)
 {
+    db::Transaccion t(m_con);
     db::Query q(m_con);
     escribirObjetivos(q, idDieta, objetivos);
+    if (reparto) {
+        preparar(q, QStringLiteral("DELETE FROM reparto_comidas"));
+        q.execSQL();
+        for (int comida = 1; comida <= static_cast<int>(reparto->size()); ++comida) {
+            preparar(
+                q, QStringLiteral("INSERT INTO reparto_comidas(comida,porcentaje) VALUES(:C,:P)"));
+            q.paramInteger(QStringLiteral("C"), comida);
+            q.paramFloat(QStringLiteral("P"), (*reparto)[comida - 1]);
+            q.execSQL();
+        }
+    }
+    t.commit();
+}
+
+// A meal without a stored share keeps the program's own.
+RepartoComidas AlmacenDietas::reparto() const
+{
+    RepartoComidas reparto = repartoPorDefecto();
+    if (!tieneTabla(QStringLiteral("reparto_comidas")))
+        return reparto;
+    db::Query q(m_con);
+    abrir(q, QStringLiteral("SELECT comida, porcentaje FROM reparto_comidas"));
+    for (q.first(); !q.eof(); q.next()) {
+        const int comida = q.fieldByName(QStringLiteral("comida")).asInteger();
+        if (comida >= 1 && comida <= static_cast<int>(reparto.size()))
+            reparto[comida - 1] = q.fieldByName(QStringLiteral("porcentaje")).asFloat();
+    }
+    return reparto;
 }
 
 void AlmacenDietas::escribirObjetivos(db::Query& q, qint32 idDieta, const Objetivos& objetivos)

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <array>
 #include <optional>
 
 namespace db
@@ -59,12 +60,24 @@ struct AlimentoPlan {
     double kcal = 0;
 };
 
+// A cell of the week grid: a meal (its row) of a day (its column).
+struct Celda {
+    int comida = 0; // 1 (Desayuno) to 5 (Cena)
+    int dia = 0;    // 1 (Lunes) to 7 (Domingo)
+    bool operator==(const Celda&) const = default;
+};
+
+// A diet's notes: the week's directions ("Indicaciones") at 0, then one per day, Monday at 1.
+using NotasDieta = std::array<QString, 8>;
+constexpr int kNotaSemana = 0;
+
 // A saved diet: its row of dietas and its items, in week order.
 struct Dieta {
     qint32 id = 0;
     QString nombre;
     QDateTime fecha; // invalid when the stored text is not a date
     QList<ItemDieta> items;
+    NotasDieta notas{};
     // Some item's kilocalories were not those its food or recipe gives now: the items carry the
     // present ones, the saved rows still the old.
     bool puestaAlDia = false;
@@ -109,6 +122,10 @@ struct EstadoSemana {
     QList<ItemDieta> items;
     TotalesSemana totales;
     Objetivos objetivos;
+    // The same totals, meal by meal (Desayuno first), and the share of the day's energy each meal
+    // should bring.
+    TotalesComidas comidas{};
+    RepartoComidas reparto = repartoPorDefecto();
 };
 
 class AlmacenDietas
@@ -133,10 +150,13 @@ public:
     // Writes a new diet with its items, and its own targets when it has them; returns the
     // identifier the database gave it.
     qint32 insertar(const QString& nombre, const QDateTime& fecha, const QList<ItemDieta>& items,
-                    const std::optional<Objetivos>& objetivos = std::nullopt);
-    // Rewrites the name and date of a saved diet, and its items too when they are given.
+                    const std::optional<Objetivos>& objetivos = std::nullopt,
+                    const NotasDieta& notas = {});
+    // Rewrites the name and date of a saved diet, and its items and its notes too when they are
+    // given.
     void actualizar(qint32 id, const QString& nombre, const QDateTime& fecha,
-                    const std::optional<QList<ItemDieta>>& items = std::nullopt);
+                    const std::optional<QList<ItemDieta>>& items = std::nullopt,
+                    const std::optional<NotasDieta>& notas = std::nullopt);
     // The diet and its items.
     void eliminar(qint32 id);
 
@@ -149,6 +169,10 @@ public:
     EstadoSemana agregarItem(const ItemDieta& item, qint32 idDieta);
     // Removes every item of one cell.
     EstadoSemana quitarCelda(int comida, int dia, qint32 idDieta);
+    // Empties the given cells and places the items (each in its own cell, in the order given):
+    // one change of the planner, a paste, a cut, a repetition or its undoing.
+    EstadoSemana ponerCeldas(const QList<Celda>& celdas, const QList<ItemDieta>& items,
+                             qint32 idDieta);
     QList<ItemDieta> semana() const;
 
     // The units a food can be placed in: its reference quantity, each of its measures (none on
@@ -168,17 +192,24 @@ public:
     // (id 0), else the reference intakes.
     Objetivos objetivos(qint32 idDieta) const;
     bool tieneObjetivosPropios(qint32 idDieta) const;
-    // Stores a diet's own targets, or the defaults with id 0.
-    void guardarObjetivos(qint32 idDieta, const Objetivos& objetivos);
+    // Stores a diet's own targets, or the defaults with id 0, and with them, when given, the
+    // share of the energy every diet expects of each meal.
+    void guardarObjetivos(qint32 idDieta, const Objetivos& objetivos,
+                          const std::optional<RepartoComidas>& reparto = std::nullopt);
+    // The share of the day's energy each meal should bring: as stored, else the program's own.
+    RepartoComidas reparto() const;
     // A diet follows the defaults again; the defaults, the reference intakes.
     void quitarObjetivos(qint32 idDieta);
 
 private:
     EstadoSemana estadoEnCurso(db::Query& q, qint32 idDieta);
+    NotasDieta notas(db::Query& q, qint32 id) const;
+    void escribirNotas(db::Query& q, qint32 id, const NotasDieta& notas);
     void escribirObjetivos(db::Query& q, qint32 idDieta, const Objetivos& objetivos);
     bool tieneTabla(const QString& tabla) const;
     bool itemsConUnidad(const QString& tabla) const;
-    TotalesSemana totales(const QString& items, const QString& filtro, qint32 id) const;
+    TotalesSemana totales(const QString& items, const QString& filtro, qint32 id,
+                          TotalesComidas* comidas = nullptr) const;
     TotalesSemana kcalGuardadas(qint32 id) const;
     ListaCompras compras(const QString& items, const QString& filtro, qint32 id) const;
 

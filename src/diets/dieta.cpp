@@ -12,10 +12,16 @@
 #include "widgets/medidas.h"
 #include "widgets/sesion.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCompleter>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -24,9 +30,7 @@
 const QString Tf_diet::kTituloNueva = QStringLiteral("Creando Nueva Dieta");
 const QString Tf_diet::kTituloGuardada = QStringLiteral("Viendo Dieta Guardada");
 const QStringList Tf_diet::kDias = diasDeLaSemana();
-const QStringList Tf_diet::kComidas = {QStringLiteral("Desayuno"), QStringLiteral("Colación"),
-                                       QStringLiteral("Almuerzo"), QStringLiteral("Merienda"),
-                                       QStringLiteral("Cena")};
+const QStringList Tf_diet::kComidas = nombresDeComidas();
 
 namespace
 {
@@ -55,6 +59,14 @@ void fondo(QWidget* w, const QColor& color)
     QPalette p = w->palette();
     p.setColor(QPalette::Base, color);
     w->setPalette(p);
+}
+
+// Each daily target times the share of the day a meal should bring: what that meal is judged by.
+Objetivos parteDelDia(Objetivos objetivos, double porcentaje)
+{
+    for (double& o : objetivos)
+        o *= porcentaje / 100;
+    return objetivos;
 }
 
 // A caption above its control, in one column of a grid layout.
@@ -166,8 +178,25 @@ void Tf_diet::construirControles()
     dieta = new RejillaSemana(paginaSemana);
     enPagina->addWidget(dieta);
     nombrar(dieta, QStringLiteral("Semana"));
-    nutrientes = new PanelNutrientes(paginas);
+    // The nutrients of the whole day or of one meal, chosen above the panel.
+    auto* paginaNutrientes = new QWidget(paginas);
+    auto* enNutrientes = new QVBoxLayout(paginaNutrientes);
+    enNutrientes->setContentsMargins(0, 0, 0, 0);
+    enNutrientes->setSpacing(2);
+    nutrientes = new PanelNutrientes(paginaNutrientes);
     energia = new GraficoEnergia(paginas);
+    porComida = new PanelComidas(paginas);
+    verComida = new QComboBox(paginaNutrientes);
+    verComida->addItem(QStringLiteral("Todo el día"));
+    verComida->addItems(kComidas);
+    verComida->setToolTip(QStringLiteral("Los nutrientes de todo el día o de una comida, "
+                                         "comparados con su parte de los objetivos diarios"));
+    auto* eleccion = new QHBoxLayout;
+    eleccion->addWidget(rotular(verComida, QStringLiteral("Nutrientes de:"), paginaNutrientes));
+    eleccion->addWidget(verComida);
+    eleccion->addStretch();
+    enNutrientes->addLayout(eleccion);
+    enNutrientes->addWidget(nutrientes, 1);
     vistas = new QTabBar(this);
     vistas->setShape(QTabBar::RoundedSouth);
     vistas->setDrawBase(false);
@@ -177,8 +206,10 @@ void Tf_diet::construirControles()
     nombrar(vistas, QStringLiteral("Vista"));
     for (auto [pagina, titulo] :
          {std::pair<QWidget*, QString>{paginaSemana, QStringLiteral("&Semana")},
-          {nutrientes, QStringLiteral("&Nutrientes")},
-          {energia, QStringLiteral("&Reparto de la energía")}}) {
+          {paginaNutrientes, QStringLiteral("&Nutrientes")},
+          {energia, QStringLiteral("&Reparto de la energía")},
+          {porComida, QStringLiteral("C&omidas")},
+          {paginaNotas(), QStringLiteral("No&tas")}}) {
         paginas->addWidget(pagina);
         vistas->addTab(titulo);
     }
@@ -193,6 +224,115 @@ void Tf_diet::construirControles()
     b_compras->setToolTip(QStringLiteral("Lo que hay que comprar para la semana"));
     for (QPushButton* b : {b_add, b_del, b_obj, b_save, b_imp, b_pdf, b_compras})
         b->setAutoDefault(false);
+    construirAcciones();
+}
+
+// The notes page: the week's directions over the seven days' notes.
+QWidget* Tf_diet::paginaNotas()
+{
+    auto* pagina = new QWidget(paginas);
+    auto* lay = new QGridLayout(pagina);
+    lay->setContentsMargins(4, 4, 4, 4);
+    indicaciones = new QPlainTextEdit(pagina);
+    indicaciones->setTabChangesFocus(true);
+    indicaciones->setToolTip(QStringLiteral("Indicaciones para toda la semana; se imprimen bajo "
+                                            "la semana"));
+    // The directions beside the days' notes, which take one line each.
+    lay->addWidget(rotular(indicaciones, QStringLiteral("Indicaciones de la semana:"), pagina), 0,
+                   0);
+    lay->addWidget(indicaciones, 1, 0, 8, 1);
+    lay->addWidget(new QLabel(QStringLiteral("Notas de cada día:"), pagina), 0, 1, 1, 2);
+    for (int d = 0; d < 7; ++d) {
+        notasDia[d] = new QLineEdit(pagina);
+        notasDia[d]->setMaxLength(500);
+        lay->addWidget(rotular(notasDia[d], kDias.at(d) + QLatin1Char(':'), pagina), d + 1, 1);
+        lay->addWidget(notasDia[d], d + 1, 2);
+    }
+    lay->setColumnStretch(0, 1);
+    lay->setColumnStretch(2, 1);
+    // The room left goes below the days' notes, to the directions' box beside them.
+    lay->setRowStretch(8, 1);
+    return pagina;
+}
+
+// Copy, cut and paste act on the grid when it has the focus; undo and redo anywhere in the window
+// but in a text box, which keeps its own.
+void Tf_diet::construirAcciones()
+{
+    const auto accion = [this](const QString& texto, const QList<QKeySequence>& teclas,
+                               Qt::ShortcutContext contexto, void (Tf_diet::*handler)()) {
+        auto* a = new QAction(texto, this);
+        a->setShortcuts(teclas);
+        a->setShortcutContext(contexto);
+        a->setShortcutVisibleInContextMenu(true);
+        ui::conectar(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    a_copiar = accion(QStringLiteral("&Copiar"), {QKeySequence::Copy}, Qt::WidgetShortcut,
+                      &Tf_diet::copiar);
+    a_cortar = accion(QStringLiteral("Cor&tar"), {QKeySequence::Cut}, Qt::WidgetShortcut,
+                      &Tf_diet::cortar);
+    a_pegar = accion(QStringLiteral("&Pegar"), {QKeySequence::Paste}, Qt::WidgetShortcut,
+                     &Tf_diet::pegar);
+    a_elegirDia = accion(QStringLiteral("Elegir el &día entero"),
+                         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)}, Qt::WidgetShortcut,
+                         &Tf_diet::elegirDia);
+    a_elegirComida = accion(QStringLiteral("Elegir la &comida en toda la semana"),
+                            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, Qt::WidgetShortcut,
+                            &Tf_diet::elegirComida);
+    a_repetir =
+        accion(QStringLiteral("&Repetir en todos los días"), {QKeySequence(Qt::CTRL | Qt::Key_R)},
+               Qt::WidgetShortcut, &Tf_diet::repetirEnTodosLosDias);
+    a_deshacer = accion(QStringLiteral("&Deshacer"), {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                        Qt::WindowShortcut, &Tf_diet::deshacer);
+    a_rehacer =
+        accion(QStringLiteral("R&ehacer"),
+               {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+               Qt::WindowShortcut, &Tf_diet::rehacer);
+    const auto separador = [this] {
+        auto* a = new QAction(this);
+        a->setSeparator(true);
+        return a;
+    };
+    dieta->addActions({a_copiar, a_cortar, a_pegar, separador(), a_elegirDia, a_elegirComida,
+                       a_repetir, separador(), a_deshacer, a_rehacer});
+    dieta->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Shift+F10 opens the menu as the menu key does, at the cell with the focus.
+    auto* menu = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), dieta);
+    menu->setContext(Qt::WidgetShortcut);
+    connect(menu, &QShortcut::activated, this, [this] {
+        const QRect celda = dieta->visualRect(dieta->currentIndex());
+        const QPoint punto = celda.isValid() ? celda.center() : QPoint(0, 0);
+        QContextMenuEvent e(QContextMenuEvent::Keyboard, punto,
+                            dieta->viewport()->mapToGlobal(punto));
+        QApplication::sendEvent(dieta->viewport(), &e);
+    });
+    addActions({a_deshacer, a_rehacer});
+    // After an item is added the focus is in the recipe box, emptied: there Ctrl+Z undoes the
+    // week, unless the box has typing of its own to undo.
+    for (CajaBusqueda* caja : {lst_rec, lst_ali})
+        caja->installEventFilter(this);
+    habilitarAcciones();
+}
+
+bool Tf_diet::eventFilter(QObject* objeto, QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        // An editable box takes the keys for its text.
+        auto* caja = qobject_cast<QComboBox*>(objeto);
+        QLineEdit* texto = caja ? caja->lineEdit() : nullptr;
+        auto* tecla = static_cast<QKeyEvent*>(e);
+        const bool deshacer = tecla->matches(QKeySequence::Undo);
+        const bool rehacer = tecla->matches(QKeySequence::Redo) ||
+                             tecla->keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Y);
+        if (texto &&
+            ((deshacer && !texto->isUndoAvailable()) || (rehacer && !texto->isRedoAvailable()))) {
+            // Not taken by the box: the window's shortcut runs.
+            e->ignore();
+            return true;
+        }
+    }
+    return Ventana::eventFilter(objeto, e);
 }
 
 void Tf_diet::disponer()
@@ -254,9 +394,12 @@ void Tf_diet::disponer()
     lay->addWidget(paginas, 1);
     lay->addWidget(pie);
 
-    const QList<QWidget*> orden = {dnom,   semana, comidas, lst_rec, lst_ali,    uni,
-                                   can,    b_add,  b_del,   dieta,   nutrientes, energia,
-                                   vistas, b_obj,  b_save,  b_imp,   b_pdf,      b_compras};
+    QList<QWidget*> orden = {dnom,      semana,     comidas, lst_rec,   lst_ali,
+                             uni,       can,        b_add,   b_del,     dieta,
+                             verComida, nutrientes, energia, porComida, indicaciones};
+    for (QLineEdit* nota : notasDia)
+        orden.append(nota);
+    orden += {vistas, b_obj, b_save, b_imp, b_pdf, b_compras};
     for (int i = 1; i < orden.size(); ++i)
         setTabOrder(orden.at(i - 1), orden.at(i));
 }
@@ -273,6 +416,7 @@ void Tf_diet::conectarEventos()
     ui::conectar(lst_ali, &CajaBusqueda::edicionTerminada, this, &Tf_diet::lst_aliEditingDone);
     ui::conectar(can, &CajaNumero::editingDone, this, &Tf_diet::canEditingDone);
     ui::conectar(uni, &QComboBox::currentIndexChanged, this, &Tf_diet::uniChange);
+    ui::conectar(verComida, &QComboBox::currentIndexChanged, this, &Tf_diet::verComidaChange);
     ui::conectar(b_obj, &QPushButton::clicked, this, &Tf_diet::b_objClick);
     connect(vistas, &QTabBar::currentChanged, paginas, &QStackedWidget::setCurrentIndex);
     ui::conectar(b_add, &QPushButton::clicked, this, &Tf_diet::b_addClick);
@@ -319,6 +463,12 @@ void Tf_diet::abrirGuardada(qint32 idDieta, const QString& nombre)
     dnom->setText(texto::mayusculas(nombre));
 }
 
+void Tf_diet::abrirDesde(qint32 idPlantilla)
+{
+    abrirNueva();
+    m_plantilla = idPlantilla;
+}
+
 void Tf_diet::FormActivate()
 {
     // Returning from a message or a window opened over the planner must not reset the week.
@@ -347,8 +497,10 @@ void Tf_diet::FormClose()
 
 bool Tf_diet::hayCambios() const
 {
-    // A new diet's own targets live only in the window until the diet is saved.
-    return m_cambiado || dnom->text() != m_nombreGuardado || m_objetivosNueva.has_value();
+    // A new diet's own targets live only in the window until the diet is saved, and so does the
+    // week a new diet took from a saved one.
+    return m_cambiado || dnom->text() != m_nombreGuardado || m_objetivosNueva.has_value() ||
+           notas() != m_notasGuardadas || m_plantilla != 0;
 }
 
 void Tf_diet::changeEvent(QEvent* e)
@@ -377,10 +529,13 @@ void Tf_diet::escribirTitulos()
 void Tf_diet::prepararSemana()
 {
     QList<ItemDieta> items;
+    NotasDieta notasLeidas{};
     bool puestaAlDia = false;
-    if (id->value() != 0) {
-        if (const std::optional<Dieta> guardada = m_almacen.cargar(id->asInteger())) {
+    const qint32 origen = id->value() != 0 ? id->asInteger() : m_plantilla;
+    if (origen != 0) {
+        if (const std::optional<Dieta> guardada = m_almacen.cargar(origen)) {
             items = guardada->items;
+            notasLeidas = guardada->notas;
             puestaAlDia = guardada->puestaAlDia;
         }
     }
@@ -388,6 +543,29 @@ void Tf_diet::prepararSemana()
     m_semanaLista = true;
     m_cambiado = false;
     m_puestaAlDia = puestaAlDia;
+    m_cambios.clear();
+    m_hechos = 0;
+    habilitarAcciones();
+    mostrarNotas(notasLeidas);
+    // A new diet's notes taken from a saved one are not saved yet.
+    if (m_plantilla == 0)
+        m_notasGuardadas = notasLeidas;
+}
+
+NotasDieta Tf_diet::notas() const
+{
+    NotasDieta n{};
+    n[kNotaSemana] = indicaciones->toPlainText();
+    for (int d = 1; d <= 7; ++d)
+        n[d] = notasDia[d - 1]->text();
+    return n;
+}
+
+void Tf_diet::mostrarNotas(const NotasDieta& n)
+{
+    indicaciones->setPlainText(n[kNotaSemana]);
+    for (int d = 1; d <= 7; ++d)
+        notasDia[d - 1]->setText(n[d]);
 }
 
 // A week that could not be prepared at the opening is prepared before the first change or save.
@@ -586,10 +764,17 @@ void Tf_diet::b_addClick()
     }
     item.texto = textoItem(receta.isEmpty() ? lst_ali->currentText() : receta, item.porciones,
                            enTexto, item.kcal);
+    const QList<Celda> celda = {{item.comida, item.dia}};
+    CambioSemana cambio{celda, itemsDe(celda), {}};
     const EstadoSemana estado = m_almacen.agregarItem(item, id->asInteger());
 
-    m_cambiado = true;
     mostrarTotales(estado);
+    cambio.despues = itemsDe(celda);
+    m_cambios.resize(m_hechos);
+    m_cambios.append(cambio);
+    ++m_hechos;
+    m_cambiado = true;
+    habilitarAcciones();
     const QString previo = dieta->celda(item.dia, item.comida);
     dieta->setCelda(item.dia, item.comida,
                     previo.isEmpty() ? item.texto
@@ -631,9 +816,7 @@ void Tf_diet::b_delClick()
 {
     const int dia = dieta->diaActual();
     const int comida = dieta->comidaActual();
-    asegurarSemana();
-    mostrarSemana(m_almacen.quitarCelda(comida, dia, id->asInteger()));
-    m_cambiado = true;
+    cambiar({{comida, dia}}, {});
     ui::info(this,
              QStringLiteral("OK, comida eliminada de la dieta.\rRecuerde Guardar los Cambios."));
 }
@@ -661,17 +844,216 @@ void Tf_diet::mostrarSemana(const EstadoSemana& estado)
 // name, not the column, decides the day, and a name of no day adds to none.
 void Tf_diet::mostrarTotales(const EstadoSemana& estado)
 {
+    m_estado = estado;
     for (int d = 0; d < 7; ++d)
         m_totales[d]->setValue(estado.totales[d][Nutriente::Kcal]);
-    nutrientes->mostrar(estado.totales, m_objetivosNueva.value_or(estado.objetivos));
+    const Objetivos diarios = m_objetivosNueva.value_or(estado.objetivos);
+    const int comida = verComida->currentIndex();
+    if (comida >= 1)
+        nutrientes->mostrar(estado.comidas[comida - 1],
+                            parteDelDia(diarios, estado.reparto[comida - 1]));
+    else
+        nutrientes->mostrar(estado.totales, diarios);
     energia->mostrar(estado.totales);
+    porComida->mostrar(estado.comidas, estado.totales, estado.reparto);
 }
 
+void Tf_diet::verComidaChange()
+{
+    mostrarTotales(m_estado);
+}
+
+// The targets and the meals' shares read again, beside the week's totals.
 void Tf_diet::mostrarNutrientes()
 {
-    const TotalesSemana totales = m_almacen.totalesSemana();
-    nutrientes->mostrar(totales, objetivos());
-    energia->mostrar(totales);
+    EstadoSemana estado = m_estado;
+    estado.totales = m_almacen.totalesSemana();
+    estado.objetivos = m_almacen.objetivos(id->asInteger());
+    estado.reparto = m_almacen.reparto();
+    mostrarTotales(estado);
+}
+
+QList<ItemDieta> Tf_diet::itemsDe(const QList<Celda>& celdas) const
+{
+    QList<ItemDieta> items;
+    for (const ItemDieta& item : m_estado.items) {
+        if (celdas.contains(Celda{item.comida, item.dia}))
+            items.append(item);
+    }
+    return items;
+}
+
+// The selection when it is one block that holds the focused cell; else the focused cell alone.
+QList<Celda> Tf_diet::celdasElegidas() const
+{
+    const int dia = dieta->diaActual();
+    const int comida = dieta->comidaActual();
+    if (dia < 1 || comida < 1)
+        return {};
+    const QList<QTableWidgetSelectionRange> rangos = dieta->selectedRanges();
+    if (rangos.size() != 1 || rangos[0].leftColumn() > dia - 1 ||
+        rangos[0].rightColumn() < dia - 1 || rangos[0].topRow() > comida - 1 ||
+        rangos[0].bottomRow() < comida - 1)
+        return {{comida, dia}};
+    QList<Celda> celdas;
+    for (int f = rangos[0].topRow(); f <= rangos[0].bottomRow(); ++f) {
+        for (int c = rangos[0].leftColumn(); c <= rangos[0].rightColumn(); ++c)
+            celdas.append({f + 1, c + 1});
+    }
+    return celdas;
+}
+
+// The change is kept only once the work table took it: a failure can be neither undone nor
+// redone. A change that changes nothing is no step to undo.
+void Tf_diet::cambiar(const QList<Celda>& celdas, const QList<ItemDieta>& items)
+{
+    asegurarSemana();
+    CambioSemana cambio{celdas, itemsDe(celdas), {}};
+    mostrarSemana(m_almacen.ponerCeldas(celdas, items, id->asInteger()));
+    cambio.despues = itemsDe(celdas);
+    if (cambio.despues == cambio.antes)
+        return;
+    m_cambios.resize(m_hechos);
+    m_cambios.append(cambio);
+    ++m_hechos;
+    m_cambiado = true;
+    habilitarAcciones();
+}
+
+void Tf_diet::deshacer()
+{
+    if (m_hechos == 0)
+        return;
+    asegurarSemana();
+    const CambioSemana& cambio = m_cambios.at(m_hechos - 1);
+    mostrarSemana(m_almacen.ponerCeldas(cambio.celdas, cambio.antes, id->asInteger()));
+    --m_hechos;
+    m_cambiado = m_hechos > 0;
+    habilitarAcciones();
+}
+
+void Tf_diet::rehacer()
+{
+    if (m_hechos >= m_cambios.size())
+        return;
+    asegurarSemana();
+    const CambioSemana& cambio = m_cambios.at(m_hechos);
+    mostrarSemana(m_almacen.ponerCeldas(cambio.celdas, cambio.despues, id->asInteger()));
+    ++m_hechos;
+    m_cambiado = true;
+    habilitarAcciones();
+}
+
+void Tf_diet::habilitarAcciones()
+{
+    a_pegar->setEnabled(m_copia.has_value());
+    a_deshacer->setEnabled(m_hechos > 0);
+    a_rehacer->setEnabled(m_hechos < m_cambios.size());
+}
+
+// The items are kept as the week holds them; other programs are given the cells' texts, one
+// cell a line.
+void Tf_diet::copiar()
+{
+    const QList<Celda> celdas = celdasElegidas();
+    if (celdas.isEmpty())
+        return;
+    m_copia = Copia{celdas, itemsDe(celdas)};
+    QStringList textos;
+    for (const ItemDieta& item : m_copia->items)
+        textos.append(item.texto);
+    QGuiApplication::clipboard()->setText(textos.join(QLatin1Char('\n')));
+    habilitarAcciones();
+}
+
+void Tf_diet::cortar()
+{
+    copiar();
+    if (m_copia)
+        cambiar(m_copia->celdas, {});
+}
+
+void Tf_diet::pegar()
+{
+    const int dia = dieta->diaActual();
+    const int comida = dieta->comidaActual();
+    if (!m_copia || dia < 1 || comida < 1)
+        return;
+    int primerDia = 7;
+    int ultimoDia = 1;
+    int primeraComida = 5;
+    int ultimaComida = 1;
+    for (const Celda& c : m_copia->celdas) {
+        primerDia = std::min(primerDia, c.dia);
+        ultimoDia = std::max(ultimoDia, c.dia);
+        primeraComida = std::min(primeraComida, c.comida);
+        ultimaComida = std::max(ultimaComida, c.comida);
+    }
+    // A whole day keeps its meals, a whole meal of the week its days.
+    const int haciaDia = (primerDia == 1 && ultimoDia == 7 ? 1 : dia) - primerDia;
+    const int haciaComida = (primeraComida == 1 && ultimaComida == 5 ? 1 : comida) - primeraComida;
+    const auto dentro = [](int d, int m) { return d >= 1 && d <= 7 && m >= 1 && m <= 5; };
+    QList<Celda> destino;
+    for (const Celda& c : m_copia->celdas) {
+        if (dentro(c.dia + haciaDia, c.comida + haciaComida))
+            destino.append({c.comida + haciaComida, c.dia + haciaDia});
+    }
+    QList<ItemDieta> items;
+    for (ItemDieta item : m_copia->items) {
+        item.dia += haciaDia;
+        item.comida += haciaComida;
+        if (!dentro(item.dia, item.comida))
+            continue;
+        // The item counts in the day it is pasted in.
+        item.nombreDia = kDias.at(item.dia - 1);
+        items.append(item);
+    }
+    cambiar(destino, items);
+}
+
+void Tf_diet::repetirEnTodosLosDias()
+{
+    const int dia = dieta->diaActual();
+    if (dia < 1)
+        return;
+    QList<Celda> origen;
+    for (const Celda& c : celdasElegidas()) {
+        if (c.dia == dia)
+            origen.append(c);
+    }
+    const QList<ItemDieta> items = itemsDe(origen);
+    QList<Celda> destino;
+    QList<ItemDieta> copias;
+    for (int d = 1; d <= 7; ++d) {
+        if (d == dia)
+            continue;
+        for (const Celda& c : origen)
+            destino.append({c.comida, d});
+        for (ItemDieta item : items) {
+            item.dia = d;
+            item.nombreDia = kDias.at(d - 1);
+            copias.append(item);
+        }
+    }
+    cambiar(destino, copias);
+}
+
+void Tf_diet::elegirDia()
+{
+    const int dia = dieta->diaActual();
+    if (dia < 1)
+        return;
+    dieta->clearSelection();
+    dieta->setRangeSelected(QTableWidgetSelectionRange(0, dia - 1, 4, dia - 1), true);
+}
+
+void Tf_diet::elegirComida()
+{
+    const int comida = dieta->comidaActual();
+    if (comida < 1)
+        return;
+    dieta->clearSelection();
+    dieta->setRangeSelected(QTableWidgetSelectionRange(comida - 1, 0, comida - 1, 6), true);
 }
 
 Objetivos Tf_diet::objetivos() const
@@ -700,7 +1082,7 @@ void Tf_diet::b_saveClick()
 // the window open with the week unchanged.
 void Tf_diet::guardarNueva(const QString& nombre, const QDateTime& fecha)
 {
-    m_almacen.insertar(nombre, fecha, m_almacen.semana(), m_objetivosNueva);
+    m_almacen.insertar(nombre, fecha, m_almacen.semana(), m_objetivosNueva, notas());
     guardado();
     ui::info(this, QStringLiteral("Dieta Guardada Correctamente!"));
     close();
@@ -711,7 +1093,7 @@ void Tf_diet::guardarExistente(const QString& nombre, const QDateTime& fecha)
     // Items brought up to date at the opening are written too: the saved diet says what it showed.
     const bool conItems = m_cambiado || m_puestaAlDia;
     m_almacen.actualizar(id->asInteger(), nombre, fecha,
-                         conItems ? std::optional(m_almacen.semana()) : std::nullopt);
+                         conItems ? std::optional(m_almacen.semana()) : std::nullopt, notas());
     guardado();
     if (!conItems)
         ui::info(this, QStringLiteral("No se modificó el contenido/detalle de la dieta."));
@@ -727,6 +1109,8 @@ void Tf_diet::guardado()
     m_puestaAlDia = false;
     m_objetivosNueva.reset();
     m_nombreGuardado = dnom->text();
+    m_notasGuardadas = notas();
+    m_plantilla = 0;
 }
 
 // A saved diet may carry its own targets; a new one may be given its own, saved with it.
@@ -763,6 +1147,7 @@ informes::Informe Tf_diet::hojaSemana()
         hoja.fecha = ui::dialogos().ahora();
     hoja.nombre = dnom->text();
     hoja.items = m_almacen.semana();
+    hoja.notas = notas();
     return semana_impresa::preparar(hoja, m_almacen.totalesSemana(), objetivos());
 }
 

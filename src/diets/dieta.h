@@ -10,10 +10,12 @@
 #include "widgets/etiqueta_valor.h"
 #include "widgets/ventana.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -25,7 +27,9 @@
 // five meals, kept in the work table while the window is open, and saved as a diet. It is opened
 // in one of two modes, a new diet (abrirNueva) or a saved one (abrirGuardada), and its caption
 // tells the user which. The grid and the day totals change only after the work table did, so the
-// week saved is always the week shown.
+// week saved is always the week shown. Every change of the week (an item added, a cell removed,
+// cut, pasted or repeated) can be undone and redone while the window is open; a change that fails
+// leaves the table, the grid and what can be undone as they were.
 class Tf_diet : public Ventana
 {
     Q_OBJECT
@@ -75,11 +79,27 @@ public:
     CajaNumero* kcal;
     QPushButton* b_add;
     QPushButton* b_del;
-    // The page shown in the grid's area: the week, its nutrients, its energy split.
+    // The page shown in the grid's area: the week, its nutrients, its energy split, its meals,
+    // its notes.
     QTabBar* vistas;
     QStackedWidget* paginas;
     RejillaSemana* dieta;
     PanelNutrientes* nutrientes;
+    // What the nutrients page counts: the whole day (0) or one meal (1 Desayuno to 5 Cena).
+    QComboBox* verComida;
+    PanelComidas* porComida;
+    // The week's directions ("Indicaciones") and a note for each day, saved with the diet.
+    QPlainTextEdit* indicaciones;
+    std::array<QLineEdit*, 7> notasDia{};
+    // What the grid's menu (the menu key, Shift+F10 or a right click) and keys do to the week.
+    QAction* a_copiar;
+    QAction* a_cortar;
+    QAction* a_pegar;
+    QAction* a_elegirDia;
+    QAction* a_elegirComida;
+    QAction* a_repetir;
+    QAction* a_deshacer;
+    QAction* a_rehacer;
     GraficoEnergia* energia;
     QPushButton* b_obj;
     QPushButton* b_save;
@@ -92,6 +112,8 @@ public:
     // The saved diet of that key and name, which the window loads when it opens and saving
     // writes again.
     void abrirGuardada(qint32 idDieta, const QString& nombre);
+    // A new diet that starts from the week and the notes of a saved one, which stays as it is.
+    void abrirDesde(qint32 idPlantilla);
     Modo modo() const { return m_modo; }
 
     // Kilocalories of one unit (as the unit box says) of the recipe or food last chosen.
@@ -121,6 +143,25 @@ public:
     void b_pdfClick();
     void b_comprasClick();
 
+    // The chosen cells (the selection, or the cell with the focus) kept to be pasted.
+    void copiar();
+    // Copied, then emptied.
+    void cortar();
+    // The cells copied, placed from the cell with the focus in place of what they held: a whole
+    // day goes to the focused day, a whole meal of the week to the focused meal.
+    void pegar();
+    // The chosen meals of the focused day placed in every other day, in place of what they held.
+    void repetirEnTodosLosDias();
+    void elegirDia();
+    void elegirComida();
+    void deshacer();
+    void rehacer();
+    int cambiosHechos() const { return m_hechos; }
+    int cambiosDeshechos() const { return static_cast<int>(m_cambios.size()) - m_hechos; }
+    // The notes as the window shows them.
+    NotasDieta notas() const;
+    void verComidaChange();
+
     // The week's nutrients and the targets read again (after the targets were edited).
     void mostrarNutrientes();
 
@@ -132,6 +173,7 @@ protected:
     void FormActivate() override;
     void FormClose() override;
     void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
     informes::Informe hojaSemana();
@@ -145,6 +187,15 @@ private:
     void asegurarSemana();
     void mostrarSemana(const EstadoSemana& estado);
     void mostrarTotales(const EstadoSemana& estado);
+    void construirAcciones();
+    QWidget* paginaNotas();
+    void mostrarNotas(const NotasDieta& notas);
+    // The items the week holds in the given cells, in week order.
+    QList<ItemDieta> itemsDe(const QList<Celda>& celdas) const;
+    QList<Celda> celdasElegidas() const;
+    // The given cells emptied and filled with the items, as one change that can be undone.
+    void cambiar(const QList<Celda>& celdas, const QList<ItemDieta>& items);
+    void habilitarAcciones();
     std::optional<QString> motivoParaNoAgregar() const;
     void guardarNueva(const QString& nombre, const QDateTime& fecha);
     void guardarExistente(const QString& nombre, const QDateTime& fecha);
@@ -175,4 +226,24 @@ private:
     bool m_puestaAlDia = false;
     // A new diet's own targets, chosen before it is saved; none: it follows the defaults.
     std::optional<Objetivos> m_objetivosNueva;
+    // The saved diet a new one starts from; 0: none.
+    qint32 m_plantilla = 0;
+    // The week as the work table last held it.
+    EstadoSemana m_estado;
+    NotasDieta m_notasGuardadas{};
+    // One change of the week: the cells it touched, with their items before and after it.
+    struct CambioSemana {
+        QList<Celda> celdas;
+        QList<ItemDieta> antes;
+        QList<ItemDieta> despues;
+    };
+    // Every change since the opening; the first m_hechos are done, the rest undone.
+    QList<CambioSemana> m_cambios;
+    int m_hechos = 0;
+    // The cells last copied and the items they held.
+    struct Copia {
+        QList<Celda> celdas;
+        QList<ItemDieta> items;
+    };
+    std::optional<Copia> m_copia;
 };

@@ -84,6 +84,28 @@ void rejilla(Hoja& hoja, const Dieta& dieta, const TotalesSemana& totalesSemana)
     hoja.quitarRepetida();
 }
 
+// The week's directions and each day's note, under the grid, as a caption and its text; a diet
+// without notes prints nothing here.
+void notas(Hoja& hoja, const Dieta& dieta)
+{
+    constexpr double kAnchoRotulo = 90;
+    const double x = hoja.izquierda();
+    bool primera = true;
+    for (int i = 0; i < static_cast<int>(dieta.notas.size()); ++i) {
+        const QString nota = dieta.notas[i].trimmed();
+        if (nota.isEmpty())
+            continue;
+        if (primera)
+            hoja.espacio(8);
+        primera = false;
+        const QString rotulo =
+            i == kNotaSemana ? QStringLiteral("Indicaciones") : Tf_diet::kDias[i - 1];
+        hoja.fila({{x, kAnchoRotulo, rotulo + QLatin1Char(':'), true, Qt::AlignLeft, kSinMarco},
+                   {x + kAnchoRotulo, hoja.ancho() - kAnchoRotulo, nota, false, Qt::AlignLeft,
+                    kSinMarco}});
+    }
+}
+
 // Over how many days the average is taken: the days that hold items.
 QString promedioDe(int dias)
 {
@@ -196,6 +218,7 @@ informes::Informe preparar(const Dieta& dieta, const TotalesSemana& totales,
     Hoja hoja(titulo(dieta.id, dieta.nombre), QPageLayout::Landscape);
     encabezado(hoja, dieta);
     rejilla(hoja, dieta, totales);
+    notas(hoja, dieta);
     hoja.saltarPagina();
     encabezado(hoja, dieta);
     nutrientes(hoja, totales, objetivos);

@@ -40,6 +40,8 @@ Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     nombrar(lista, QStringLiteral("Dietas"));
 
     b_load = new QPushButton(QStringLiteral("Cargar"), this);
+    b_desde = new QPushButton(QStringLiteral("&Nueva desde esta"), this);
+    b_desde->setToolTip(QStringLiteral("Crea una dieta nueva con la semana y las notas de esta"));
     b_imp = new QPushButton(QStringLiteral("Imprimir"), this);
     b_expdf = new QPushButton(QStringLiteral("PDF"), this);
     b_expdf->setToolTip(QStringLiteral("Exporta y Crea un Archivo PDF"));
@@ -47,7 +49,7 @@ Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     b_compras->setToolTip(QStringLiteral("Lo que hay que comprar para la semana de la dieta"));
     b_del = new QPushButton(QStringLiteral("Eliminar"), this);
     b_del->setToolTip(QStringLiteral("Elimina una Dieta"));
-    for (QPushButton* b : {b_load, b_imp, b_expdf, b_compras, b_del})
+    for (QPushButton* b : {b_load, b_desde, b_imp, b_expdf, b_compras, b_del})
         b->setAutoDefault(false);
 
     auto* cuenta = new QHBoxLayout;
@@ -56,6 +58,7 @@ Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     cuenta->addStretch();
     auto* botones = new QHBoxLayout;
     botones->addWidget(b_load);
+    botones->addWidget(b_desde);
     botones->addWidget(b_imp);
     botones->addWidget(b_expdf);
     botones->addWidget(b_compras);
@@ -68,13 +71,15 @@ Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     medidas::fijarTamano(this, QSize(537, 433));
 
     setTabOrder(lista, b_load);
-    setTabOrder(b_load, b_imp);
+    setTabOrder(b_load, b_desde);
+    setTabOrder(b_desde, b_imp);
     setTabOrder(b_imp, b_expdf);
     setTabOrder(b_expdf, b_compras);
     setTabOrder(b_compras, b_del);
     lista->setFocus();
 
     ui::conectar(b_load, &QPushButton::clicked, this, &Tf_dlst::b_loadClick);
+    ui::conectar(b_desde, &QPushButton::clicked, this, &Tf_dlst::b_desdeClick);
     ui::conectar(b_del, &QPushButton::clicked, this, &Tf_dlst::b_delClick);
     ui::conectar(b_imp, &QPushButton::clicked, this, &Tf_dlst::b_impClick);
     ui::conectar(b_expdf, &QPushButton::clicked, this, &Tf_dlst::b_expdfClick);
@@ -105,6 +110,17 @@ void Tf_dlst::b_loadClick()
     planificador->abrirGuardada(qlista->fieldByName(QStringLiteral("id_die")).asInteger(),
                                 qlista->fieldByName(QStringLiteral("dnom")).asString());
     mostrarModal(planificador);
+}
+
+void Tf_dlst::b_desdeClick()
+{
+    if (qlista->isEmpty())
+        return;
+    auto* planificador = new Tf_diet(this);
+    planificador->abrirDesde(qlista->fieldByName(QStringLiteral("id_die")).asInteger());
+    mostrarModal(planificador);
+    // The new diet, when it was saved, is listed.
+    refrescarLista();
 }
 
 void Tf_dlst::b_delClick()

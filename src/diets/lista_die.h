@@ -23,6 +23,8 @@ public:
     EtiquetaValor* dcan;
     Rejilla* lista;
     QPushButton* b_load;
+    // A new diet that starts from the chosen one's week: a saved week as a template.
+    QPushButton* b_desde;
     QPushButton* b_imp;
     QPushButton* b_expdf;
     QPushButton* b_compras;
@@ -32,6 +34,7 @@ public:
     void refrescarLista();
 
     void b_loadClick();
+    void b_desdeClick();
     void b_delClick();
     void b_impClick();
     void b_expdfClick();

@@ -67,6 +67,14 @@ const QStringList& diasDeLaSemana()
     return dias;
 }
 
+const QStringList& nombresDeComidas()
+{
+    static const QStringList comidas = {QStringLiteral("Desayuno"), QStringLiteral("Colación"),
+                                        QStringLiteral("Almuerzo"), QStringLiteral("Merienda"),
+                                        QStringLiteral("Cena")};
+    return comidas;
+}
+
 Objetivos objetivosDeReferencia()
 {
     Objetivos o{};
@@ -132,4 +140,20 @@ std::optional<double> porcentajeDe(double valor, double objetivo)
     if (objetivo <= 0)
         return std::nullopt;
     return valor * 100 / objetivo;
+}
+
+RepartoComidas repartoPorDefecto()
+{
+    return {20, 10, 30, 15, 25};
+}
+
+Banda bandaDeComida(double parte, double objetivo)
+{
+    // Judged on the share as it is shown, a whole number, as every other band is.
+    const double mostrada = fmt::roundHalfEven(parte, 0);
+    if (mostrada < objetivo - kToleranciaComida)
+        return Banda::Bajo;
+    if (mostrada > objetivo + kToleranciaComida)
+        return Banda::Sobre;
+    return Banda::Dentro;
 }

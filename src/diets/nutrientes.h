@@ -30,6 +30,18 @@ struct TotalDia {
     QString texto(Nutriente n, const QString& formato) const;
 };
 using TotalesSemana = std::array<TotalDia, 7>;
+// The totals of each meal of each day, Desayuno first.
+using TotalesComidas = std::array<TotalesSemana, 5>;
+
+// The share of the day's energy each meal should bring, in percent, Desayuno first.
+using RepartoComidas = std::array<double, 5>;
+// Desayuno 20 %, Colación 10 %, Almuerzo 30 %, Merienda 15 %, Cena 25 %.
+RepartoComidas repartoPorDefecto();
+// A meal's share is judged as a range: within when it is no more than this many points of the
+// day's energy from its target share. A relative band (90 % to 110 % of the share) would ask a
+// 10 % snack to bring between 9 % and 11 % of the day, closer than anyone plans a meal; five
+// points either side lets the main meals and the snacks move as much as a planned day does.
+constexpr double kToleranciaComida = 5;
 
 // The week's daily average: the sum of the days that hold items over how many they are (none
 // planned: all 0).
@@ -42,6 +54,8 @@ std::array<double, 4> energiaPorOrigen(const TotalDia& dia);
 
 // Day names, Monday first, as the planner shows them and the diets store them.
 const QStringList& diasDeLaSemana();
+// The five meals of a day, Desayuno first, as the planner names them and its grid orders them.
+const QStringList& nombresDeComidas();
 
 // Daily targets: a value of 0 is no target for that nutrient.
 using Objetivos = Valores;
@@ -70,3 +84,5 @@ QString palabraDe(Banda b, TipoObjetivo tipo);
 QString textoBanda(double porcentaje, TipoObjetivo tipo);
 // The value in percent of its target; none when there is no target.
 std::optional<double> porcentajeDe(double valor, double objetivo);
+// The band of a meal's share of the day's energy against its target share, both in percent.
+Banda bandaDeComida(double parte, double objetivo);

@@ -1,5 +1,6 @@
 #include "diets/objetivos.h"
 
+#include "base/formato.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/medidas.h"
@@ -45,6 +46,20 @@ Tf_obj::Tf_obj(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
             fila, columna);
         rejilla->addWidget(valores[i], fila + 1, columna);
     }
+    auto* comidas = new QGridLayout;
+    comidas->addWidget(
+        new QLabel(QStringLiteral("Reparto de la energía del día entre las comidas (%); cada "
+                                  "comida está dentro hasta %1 puntos más o menos que su parte:")
+                       .arg(kToleranciaComida),
+                   this),
+        0, 0, 1, 5);
+    for (int m = 0; m < 5; ++m) {
+        reparto[m] = CajaNumero::decimal(1, QStringLiteral("#,0.0"), this);
+        reparto[m]->setRango(0, 100);
+        comidas->addWidget(rotular(reparto[m], nombresDeComidas().at(m) + QLatin1Char(':'), this),
+                           1, m);
+        comidas->addWidget(reparto[m], 2, m);
+    }
     // One energy target: the kJ are those of the kcal.
     caja(Nutriente::KJ)->setReadOnly(true);
     caja(Nutriente::KJ)->setFocusPolicy(Qt::NoFocus);
@@ -73,6 +88,7 @@ Tf_obj::Tf_obj(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     lay->addWidget(dieta);
     lay->addWidget(propios);
     lay->addLayout(rejilla);
+    lay->addLayout(comidas);
     lay->addWidget(fuente);
     lay->addWidget(bandas);
     lay->addLayout(botones);
@@ -95,6 +111,7 @@ void Tf_obj::cargar(qint32 idDieta, const QString& nombreDieta)
     dieta->setText(idDieta == 0 ? QStringLiteral("Objetivos generales de todas las dietas")
                                 : QStringLiteral("%1 - %2").arg(idDieta).arg(nombreDieta));
     propios->setVisible(idDieta != 0);
+    m_repartoCargado = m_almacen.reparto();
     mostrarCargados();
 }
 
@@ -110,6 +127,7 @@ void Tf_obj::cargarNueva(const std::optional<Objetivos>& propiosDeLaDieta,
     dieta->setText(nombre.isEmpty() ? QStringLiteral("Nueva dieta, sin guardar")
                                     : QStringLiteral("Nueva dieta, sin guardar - %1").arg(nombre));
     propios->setVisible(true);
+    m_repartoCargado = m_almacen.reparto();
     mostrarCargados();
 }
 
@@ -117,7 +135,17 @@ void Tf_obj::mostrarCargados()
 {
     propios->setChecked(m_propiosCargados);
     mostrar(m_cargados);
+    for (int m = 0; m < 5; ++m)
+        reparto[m]->setValue(m_repartoCargado[m]);
     habilitar();
+}
+
+RepartoComidas Tf_obj::repartoMostrado() const
+{
+    RepartoComidas r{};
+    for (int m = 0; m < 5; ++m)
+        r[m] = reparto[m]->valorExacto();
+    return r;
 }
 
 Objetivos Tf_obj::mostrados() const
@@ -141,13 +169,19 @@ void Tf_obj::habilitar()
     for (CajaNumero* c : valores)
         c->setEnabled(editables && c != caja(Nutriente::KJ));
     b_ref->setEnabled(editables);
+    // The meals' shares are every diet's: a diet's own targets do not change them.
+    for (CajaNumero* c : reparto) {
+        c->setEnabled(editaGenerales());
+        c->setToolTip(editaGenerales() ? QString()
+                                       : QStringLiteral("Se edita con los objetivos generales."));
+    }
 }
 
 bool Tf_obj::hayCambios() const
 {
     if ((m_idDieta != 0 || m_nueva) && propios->isChecked() != m_propiosCargados)
         return true;
-    return mostrados() != m_cargados;
+    return mostrados() != m_cargados || repartoMostrado() != m_repartoCargado;
 }
 
 void Tf_obj::propiosClick()
@@ -167,6 +201,18 @@ void Tf_obj::b_saveClick()
 {
     if (!cajasConfirmadas(this))
         return;
+    const RepartoComidas comidas = repartoMostrado();
+    double suma = 0;
+    for (double p : comidas)
+        suma += p;
+    // Shares that do not make up the day cannot all be met at once.
+    if (editaGenerales() && qRound(suma * 10) != 1000) {
+        ui::aviso(this, QStringLiteral("El reparto de la energía entre las comidas suma %1 %: "
+                                       "debe sumar 100 %.")
+                            .arg(fmt::formatFloat(QStringLiteral("#,0.0"), suma)));
+        reparto[0]->setFocus();
+        return;
+    }
     if (m_nueva) {
         // A diet not saved yet keeps its targets until it is saved with them.
         m_elegidos = propios->isChecked() ? std::optional(mostrados()) : std::nullopt;
@@ -180,8 +226,10 @@ void Tf_obj::b_saveClick()
     if (m_idDieta != 0 && !propios->isChecked())
         m_almacen.quitarObjetivos(m_idDieta);
     else
-        m_almacen.guardarObjetivos(m_idDieta, mostrados());
+        m_almacen.guardarObjetivos(m_idDieta, mostrados(),
+                                   editaGenerales() ? std::optional(comidas) : std::nullopt);
     m_cargados = mostrados();
+    m_repartoCargado = comidas;
     m_propiosCargados = m_idDieta != 0 && propios->isChecked();
     emit objetivosGuardados();
     ui::info(this, QStringLiteral("Objetivos Guardados Correctamente!"));

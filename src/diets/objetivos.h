@@ -35,6 +35,9 @@ public:
     EtiquetaValor* dieta;
     QCheckBox* propios;
     std::array<CajaNumero*, kNutrientes> valores{};
+    // The share of the day's energy each meal should bring, Desayuno first: one for every diet,
+    // edited with the general targets.
+    std::array<CajaNumero*, 5> reparto{};
     QLabel* fuente;
     QLabel* bandas;
     QPushButton* b_ref;
@@ -57,6 +60,8 @@ signals:
 
 private:
     Objetivos mostrados() const;
+    RepartoComidas repartoMostrado() const;
+    bool editaGenerales() const { return m_idDieta == 0 && !m_nueva; }
     void mostrar(const Objetivos& o);
     void habilitar();
     void mostrarCargados();
@@ -64,6 +69,7 @@ private:
     AlmacenDietas m_almacen;
     qint32 m_idDieta = 0;
     Objetivos m_cargados{};
+    RepartoComidas m_repartoCargado{};
     bool m_propiosCargados = false;
     bool m_nueva = false;
     std::optional<Objetivos> m_elegidos;

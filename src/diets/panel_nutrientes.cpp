@@ -244,6 +244,76 @@ void PanelNutrientes::repartir()
     }
 }
 
+PanelComidas::PanelComidas(QWidget* parent) : QTableWidget(5, kColumnaPromedio + 1, parent)
+{
+    nombrar(this, QStringLiteral("Calorías por comida"));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(true);
+    setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalHeaderLabels(diasDeLaSemana() + QStringList{QStringLiteral("Promedio")});
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    mostrar(TotalesComidas{}, TotalesSemana{}, repartoPorDefecto());
+}
+
+void PanelComidas::mostrar(const TotalesComidas& comidas, const TotalesSemana& dias,
+                           const RepartoComidas& reparto)
+{
+    const int planificados = diasPlanificados(dias);
+    const double kcalPromedio = promedioDiario(dias)[Nutriente::Kcal];
+    for (int m = 0; m < 5; ++m) {
+        const QString nombre = nombresDeComidas().at(m);
+        auto* cabecera = new QTableWidgetItem(
+            QStringLiteral("%1\n%2").arg(nombre, formatoPorcentaje(reparto[m])));
+        cabecera->setData(Qt::AccessibleTextRole,
+                          QStringLiteral("%1, objetivo %2 de la energía del día")
+                              .arg(nombre, formatoPorcentaje(reparto[m])));
+        setVerticalHeaderItem(m, cabecera);
+        double suma = 0;
+        for (int d = 0; d < 7; ++d) {
+            const double kcal = comidas[m][d][Nutriente::Kcal];
+            suma += kcal;
+            mostrarCelda(m, d, diasDeLaSemana().at(d), kcal, dias[d][Nutriente::Kcal], reparto[m]);
+        }
+        // The average is taken over the planned days, as the day's average is.
+        mostrarCelda(m, kColumnaPromedio, QStringLiteral("Promedio"),
+                     planificados > 0 ? suma / planificados : 0, kcalPromedio, reparto[m]);
+    }
+}
+
+// A day without energy has no share to judge.
+void PanelComidas::mostrarCelda(int comida, int columna, const QString& nombreColumna, double kcal,
+                                double kcalDelDia, double objetivo)
+{
+    QString texto = fmt::formatFloat(kFormato, kcal) + QStringLiteral(" kcal");
+    QString accesible =
+        QStringLiteral("%1, %2: %3").arg(nombreColumna, nombresDeComidas().at(comida), texto);
+    QColor fondo;
+    if (kcalDelDia > 0) {
+        const double parte = kcal * 100 / kcalDelDia;
+        const Banda b = bandaDeComida(parte, objetivo);
+        const QString linea =
+            formatoPorcentaje(parte) + QLatin1Char(' ') + palabraDe(b, TipoObjetivo::Rango);
+        texto += QLatin1Char('\n') + linea;
+        accesible += QStringLiteral(", %1 del día, %2")
+                         .arg(formatoPorcentaje(parte), palabraDe(b, TipoObjetivo::Rango));
+        fondo = PanelNutrientes::colorDe(b);
+    }
+    QTableWidgetItem* celda = item(comida, columna);
+    if (!celda) {
+        celda = new QTableWidgetItem;
+        celda->setTextAlignment(Qt::AlignCenter);
+        setItem(comida, columna, celda);
+    }
+    celda->setText(texto);
+    celda->setData(Qt::AccessibleTextRole, accesible);
+    celda->setToolTip(accesible);
+    celda->setBackground(fondo.isValid() ? QBrush(fondo) : QBrush());
+}
+
 GraficoEnergia::GraficoEnergia(QWidget* parent) : QWidget(parent)
 {
     nombrar(this, QStringLiteral("Reparto de la energía"));

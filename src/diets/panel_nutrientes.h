@@ -40,6 +40,24 @@ private:
                     const QColor& fondo = QColor());
 };
 
+// Each meal's kilocalories on each day and in the daily average of the planned days, with the
+// share of its day's energy it brings, judged against the share it should bring (a range of
+// kToleranciaComida points either side), on the band's colour.
+class PanelComidas : public QTableWidget
+{
+    Q_OBJECT
+public:
+    explicit PanelComidas(QWidget* parent = nullptr);
+
+    void mostrar(const TotalesComidas& comidas, const TotalesSemana& dias,
+                 const RepartoComidas& reparto);
+    static constexpr int kColumnaPromedio = 7;
+
+private:
+    void mostrarCelda(int comida, int columna, const QString& nombreColumna, double kcal,
+                      double kcalDelDia, double objetivo);
+};
+
 // The energy of each day split between available carbohydrate, protein, fat and fibre (4, 4, 9
 // and 2 kcal per gram), as one bar per day and one for the average, each part with its
 // percentage written on it.
