@@ -125,6 +125,7 @@ private slots:
     void comprasSumadas_data();
     void comprasSumadas();
     void comprasDeDietaSinUnidades();
+    void recetaQueRindeVariasPorciones();
     void cantidad_data();
     void cantidad();
     void agrupar();
@@ -174,6 +175,30 @@ void TestSemana::comprasSumadas()
              (QList<CompraDesconocida>{{QStringLiteral("BATIDO 2 porciones (361,4)"), 1},
                                        {QStringLiteral("LECHE ENTERA 1,5 x 100 ml (90,0)"), 1},
                                        {kPanViejo, 2}}));
+}
+
+// The shake yields two servings: its 2 portions planned are the whole shake once, in the day's
+// energy and in what to buy (the apple 2 x 118 g and 59 g, the milk 250 ml and 150 ml).
+void TestSemana::recetaQueRindeVariasPorciones()
+{
+    Entorno e;
+    const Semana s = semana(e);
+    e.ejecutar(QStringLiteral("UPDATE recetas SET rinde = 2 WHERE id_rec = 40"));
+    AlmacenDietas almacen(ui::conex());
+    const EstadoSemana estado = almacen.iniciarSemana(s.items, 0);
+    QCOMPARE(estado.totales[1][Nutriente::Kcal], 180.68);
+    const auto batido = std::find_if(estado.items.begin(), estado.items.end(),
+                                     [](const ItemDieta& i) { return i.idReceta == 40; });
+    QVERIFY(batido != estado.items.end());
+    QCOMPARE(batido->kcal, 180.68);
+    QCOMPARE(batido->texto, QStringLiteral("BATIDO 2 porciones (180,7)"));
+    const ListaCompras lista = almacen.comprasSemana();
+    QCOMPARE(lista.compras.size(), 2);
+    QCOMPARE(lista.compras[0].cantidad, 400.0);
+    QCOMPARE(lista.compras[1].cantidad, 295.0);
+    const qint32 id = almacen.insertar(QStringLiteral("SEMANA"), kFecha, s.items);
+    QCOMPARE(almacen.totalesDieta(id)[1][Nutriente::Kcal], 180.68);
+    QCOMPARE(almacen.comprasDieta(id).compras, lista.compras);
 }
 
 // A file older than units keeps no food for any item: every item is listed as unknown.

@@ -2,6 +2,7 @@
 
 #include "foods/almacen_alimentos.h"
 #include "foods/unidades.h"
+#include "recipes/almacen_recetas.h"
 
 #include "base/formato.h"
 #include "base/texto.h"
@@ -112,12 +113,13 @@ QList<ItemDieta> leerItems(db::Query& q)
 
 // Every nutrient of every item of a week, one row per item. A food item weighs its quantity
 // times the weight of its unit and counts its food's values times that weight over the food's
-// grs; a recipe item counts its portions times the recipe's totals, each ingredient scaled as
-// the recipe editor scales it (its grams over the food's grs). Each recipe placed is summed once,
+// grs; a recipe item counts its portions times the recipe's totals over its servings (`rinde`:
+// the expression of a recipe r's servings), each ingredient scaled as the recipe editor scales it
+// (its grams over the food's grs). Each recipe placed is summed once,
 // however many times the week holds it. An item is known when its recipe or food exists and every
 // food it takes exists with a reference weight. `items` is the table of items, `filtro` what
 // selects the week's.
-QString sqlNutrientesPorItem(const QString& items, const QString& filtro)
+QString sqlNutrientesPorItem(const QString& items, const QString& filtro, const QString& rinde)
 {
     QString sumasReceta;
     QString valores;
@@ -128,11 +130,11 @@ QString sqlNutrientesPorItem(const QString& items, const QString& filtro)
                                      ? QStringLiteral("COALESCE(s.n%1, r.tcals)").arg(i)
                                      : QStringLiteral("s.n%1").arg(i);
         sumasReceta += QStringLiteral(", SUM(a.%1 * rd.can / a.grs) AS n%2").arg(columna).arg(i);
-        valores += QStringLiteral(", CASE WHEN d.uni = :UREC THEN %3 * d.can "
+        valores += QStringLiteral(", CASE WHEN d.uni = :UREC THEN %3 * d.can / %4 "
                                   "ELSE a.%1 * d.can * d.ugrs / a.grs END AS n%2")
                        .arg(columna)
                        .arg(i)
-                       .arg(deReceta);
+                       .arg(deReceta, rinde);
     }
     return QStringLiteral(
                "WITH s AS (SELECT rd.id_rec, COUNT(*) AS partes, COUNT(a.id_al) AS halladas%1"
@@ -155,10 +157,11 @@ QString sqlNutrientesPorItem(const QString& items, const QString& filtro)
 
 // What a week needs, one row per food: the grams (or ml) of every food item, its quantity times
 // the weight of its unit, and of every ingredient of a recipe item, its grams in the recipe times
-// the portions planned (one portion is the whole recipe), summed over the week. Parts whose food
-// is not known come apart, one row per item text, with id_al null. `medidas` is the subquery of
-// each food's first measure.
-QString sqlCompras(const QString& items, const QString& filtro, const QString& medidas)
+// the portions planned over the recipe's servings (`rinde`), summed over the week. Parts whose
+// food is not known come apart, one row per item text, with id_al null. `medidas` is the subquery
+// of each food's first measure.
+QString sqlCompras(const QString& items, const QString& filtro, const QString& medidas,
+                   const QString& rinde)
 {
     return QStringLiteral(
                "WITH partes AS ("
@@ -166,7 +169,8 @@ QString sqlCompras(const QString& items, const QString& filtro, const QString& m
                " d.can * d.ugrs AS cantidad, d.comida AS texto FROM %1 d"
                " WHERE %2 AND d.uni <> :UREC"
                " UNION ALL"
-               " SELECT rd.id_al, d.can * rd.can, d.comida FROM %1 d"
+               " SELECT rd.id_al, d.can * rd.can / %4, d.comida FROM %1 d"
+               " LEFT JOIN recetas r ON r.id_rec = d.id_rec"
                " LEFT JOIN rec_detalle rd ON rd.id_rec = d.id_rec WHERE %2 AND d.uni = :UREC) "
                "SELECT a.id_al, a.anom, a.porc, COALESCE(m.mnom, '') AS marca,"
                " SUM(p.cantidad) AS cantidad, med.nom AS medida, med.grs AS mgrs,"
@@ -175,7 +179,7 @@ QString sqlCompras(const QString& items, const QString& filtro, const QString& m
                " LEFT JOIN marcas m ON m.id_mar = a.id_mar AND a.id_mar <> 0"
                " LEFT JOIN (%3) med ON med.id_al = a.id_al"
                " GROUP BY a.id_al, desconocido ORDER BY a.anom, desconocido")
-        .arg(items, filtro, medidas);
+        .arg(items, filtro, medidas, rinde);
 }
 
 QList<ItemDieta> leerSemana(db::Query& q)
@@ -231,17 +235,19 @@ void AlmacenDietas::abrirLista(db::Query& q) const
     abrir(q, QStringLiteral("SELECT * FROM dietas ORDER BY dnom ASC"));
 }
 
-// A recipe's kilocalories are those of its foods as they are now, as the week's totals count
-// them; its stored total stands for a recipe without ingredients or with a food not known.
+// A recipe's kilocalories are those of one serving of its foods as they are now, as the week's
+// totals count them; its stored total stands for a recipe without ingredients or with a food not
+// known.
 void AlmacenDietas::abrirRecetas(db::Query& q) const
 {
     abrir(q, QStringLiteral(
                  "SELECT r.id_rec, r.rnom,"
-                 " CASE WHEN c.partes = c.halladas THEN c.kcal ELSE r.tcals END AS tcals"
+                 " CASE WHEN c.partes = c.halladas THEN c.kcal ELSE r.tcals END / %1 AS tcals"
                  " FROM recetas r LEFT JOIN (SELECT rd.id_rec, COUNT(*) AS partes,"
                  " COUNT(a.id_al) AS halladas, SUM(a.cal * rd.can / a.grs) AS kcal"
                  " FROM rec_detalle rd LEFT JOIN alimentos a ON a.id_al = rd.id_al AND a.grs > 0"
-                 " GROUP BY rd.id_rec) c ON c.id_rec = r.id_rec ORDER BY r.rnom ASC"));
+                 " GROUP BY rd.id_rec) c ON c.id_rec = r.id_rec ORDER BY r.rnom ASC")
+                 .arg(rinde()));
 }
 
 void AlmacenDietas::abrirAlimentos(db::Query& q) const
@@ -272,7 +278,7 @@ std::optional<Dieta> AlmacenDietas::cargar(qint32 id) const
     dieta.items = leerItems(q);
     if (columnas == kColumnasItem) {
         prepararPorUnidad(q, sqlNutrientesPorItem(QStringLiteral("die_detalle"),
-                                                  QStringLiteral("d.id_die = :ID")));
+                                                  QStringLiteral("d.id_die = :ID"), rinde()));
         q.paramInteger(QStringLiteral("ID"), id);
         q.open();
         const auto kcal = kcalActuales(q);
@@ -338,7 +344,8 @@ void AlmacenDietas::eliminar(qint32 id)
 // The work table's items are brought up to date before the week is read.
 EstadoSemana AlmacenDietas::estadoEnCurso(db::Query& q, qint32 idDieta)
 {
-    prepararPorUnidad(q, sqlNutrientesPorItem(QStringLiteral("dtemp"), QStringLiteral("1")));
+    prepararPorUnidad(q,
+                      sqlNutrientesPorItem(QStringLiteral("dtemp"), QStringLiteral("1"), rinde()));
     q.open();
     const auto kcal = kcalActuales(q);
     QList<ItemDieta> items = leerSemana(q);
@@ -403,6 +410,11 @@ bool AlmacenDietas::tieneTabla(const QString& tabla) const
     q.paramString(QStringLiteral("T"), tabla);
     q.open();
     return !q.isEmpty();
+}
+
+QString AlmacenDietas::rinde() const
+{
+    return AlmacenRecetas::conRinde(m_con) ? QStringLiteral("r.rinde") : QStringLiteral("1");
 }
 
 // A read-only file of an older version keeps its items without units; the work table is always
@@ -483,7 +495,7 @@ TotalesSemana AlmacenDietas::totales(const QString& items, const QString& filtro
     TotalesSemana semana{};
     const QStringList& dias = diasDeLaSemana();
     db::Query q(m_con);
-    prepararPorUnidad(q, sqlNutrientesPorItem(items, filtro));
+    prepararPorUnidad(q, sqlNutrientesPorItem(items, filtro, rinde()));
     if (id != 0)
         q.paramInteger(QStringLiteral("ID"), id);
     q.open();
@@ -540,7 +552,7 @@ ListaCompras AlmacenDietas::compras(const QString& items, const QString& filtro,
                              "GROUP BY id_al")
             : QStringLiteral("SELECT NULL AS id_al, NULL AS nom, NULL AS grs WHERE 0");
     db::Query q(m_con);
-    prepararPorUnidad(q, sqlCompras(items, filtro, medidas));
+    prepararPorUnidad(q, sqlCompras(items, filtro, medidas, rinde()));
     if (id != 0)
         q.paramInteger(QStringLiteral("ID"), id);
     q.open();

@@ -16,7 +16,7 @@ class Query;
 // How an item's quantity counts (the values are those stored in the item's uni column).
 enum class Unidad {
     Desconocida = 0,   // saved before items knew their food or recipe, and not matched since
-    PorcionReceta = 1, // portions of a recipe; one portion is the whole recipe
+    PorcionReceta = 1, // portions of a recipe; one portion is one of the servings it yields
     Referencia = 2,    // the food's reference quantity (its grs: "100 g")
     Medida = 3,        // one of the food's household measures
     Gramos = 4,        // grams, or ml for a food measured in ml
@@ -178,6 +178,8 @@ private:
     void escribirObjetivos(db::Query& q, qint32 idDieta, const Objetivos& objetivos);
     bool tieneTabla(const QString& tabla) const;
     bool itemsConUnidad(const QString& tabla) const;
+    // The servings of a recipe r in a statement: 1 on a read-only file older than servings.
+    QString rinde() const;
     TotalesSemana totales(const QString& items, const QString& filtro, qint32 id) const;
     TotalesSemana kcalGuardadas(qint32 id) const;
     ListaCompras compras(const QString& items, const QString& filtro, qint32 id) const;

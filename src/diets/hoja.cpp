@@ -80,6 +80,12 @@ void Hoja::nuevaPagina()
     colocar(celdas, alto);
 }
 
+informes::Informe Hoja::terminar()
+{
+    informes::numerarPaginas(m_informe);
+    return std::move(m_informe);
+}
+
 void mostrarHoja(QWidget* parent, informes::Informe informe)
 {
     auto* vista = new Tf_preview(std::move(informe), parent);

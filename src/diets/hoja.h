@@ -45,7 +45,8 @@ public:
     // The next rows start on a new page.
     void saltarPagina();
 
-    informes::Informe terminar() { return std::move(m_informe); }
+    // The sheet laid out, every page numbered.
+    informes::Informe terminar();
 
     static constexpr double kMargen = 36; // layout units: about a centimetre
 
