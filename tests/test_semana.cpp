@@ -9,6 +9,8 @@
 #include "diets/dieta.h"
 #include "diets/informe_semana.h"
 #include "diets/lista_die.h"
+#include "maintenance/sistema.h"
+#include "reports/datos_profesional.h"
 #include "widgets/sesion.h"
 
 #include <QApplication>
@@ -131,6 +133,8 @@ private slots:
     void agrupar();
     void semanaImpresaEnPdf();
     void listaDeComprasEnPdf();
+    void semanaParaElPaciente();
+    void datosDelProfesionalCancelados();
 };
 
 void TestSemana::comprasSumadas_data()
@@ -380,4 +384,100 @@ void TestSemana::listaDeComprasEnPdf()
 }
 
 QTEST_MAIN(TestSemana)
+// The professional's data and the printing choices given in "Datos del profesional", under the
+// system tools, print on every sheet: the week on A4, each item without its kilocalories, each
+// meal with its own, the professional at the foot of every page beside the page's number.
+void TestSemana::semanaParaElPaciente()
+{
+    Entorno e;
+    const Semana s = semana(e);
+    const qint32 id =
+        AlmacenDietas(ui::conex()).insertar(QStringLiteral("SEMANA DE INVIERNO"), kFecha, s.items);
+    e.dialogos.alMostrar = [](QDialog* v) {
+        auto* w = qobject_cast<Tf_profesional*>(v);
+        QVERIFY(w);
+        w->nombre->setText(QStringLiteral("  Lic. Ana   Pérez "));
+        w->matricula->setText(QStringLiteral("MP 1234"));
+        w->consultorio->setText(QStringLiteral("Consultorio del Centro"));
+        w->papel->setCurrentIndex(0);
+        w->sinKcal->setChecked(true);
+        w->porComida->setChecked(true);
+        w->b_ok->click();
+    };
+    f_sis = new Tf_sis(f_main);
+    f_sis->show();
+    f_sis->b_pro->click();
+    e.dialogos.alMostrar = nullptr;
+    f_sis->close();
+    const impresion::Opciones guardadas = impresion::leer(ui::conex());
+    QCOMPARE(guardadas.profesional.nombre, QStringLiteral("Lic. Ana Pérez"));
+    QCOMPARE(guardadas.papel, impresion::Papel::A4);
+
+    f_dlst = new Tf_dlst(f_main);
+    f_dlst->show();
+    f_dlst->activar();
+    QVERIFY(f_dlst->qlista->locate(QStringLiteral("id_die"), id));
+    const QString archivo = e.carpeta() + QStringLiteral("semana.pdf");
+    e.dialogos.archivos = {archivo};
+    f_dlst->b_expdf->click();
+
+    const QString info = QString::fromUtf8(archivos::poppler(QStringLiteral("pdfinfo"), {archivo}));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:.*\\(A4\\)"))),
+             qPrintable(info));
+    const QString palabras = palabrasDelPdf(archivo);
+    for (const QString& esperado :
+         {QStringLiteral("BATIDO 2 porciones"), QStringLiteral("Total: 361,4 kcal"),
+          QStringLiteral("Lic. Ana Pérez - Matrícula MP 1234 - Consultorio del Centro"),
+          QStringLiteral("Página 1 de 2"), QStringLiteral("Página 2 de 2")})
+        QVERIFY2(palabras.contains(esperado),
+                 qPrintable(esperado + QStringLiteral("\n\n") + palabras));
+    QVERIFY2(!palabras.contains(QStringLiteral("(361,4)")), qPrintable(palabras));
+    // The day's total still says the day's energy.
+    QVERIFY(lineasDelPdf(archivo).contains(
+        QStringLiteral("Kcal del día 122,7 361,4 90,0 120,0 0,0 120,0 0,0")));
+
+    // The week of a patient names them; its grid reads at 9 points or more.
+    semana_impresa::Opciones opciones = semana_impresa::guardadas(ui::conex());
+    opciones.paciente = QStringLiteral("María  Gómez");
+    const informes::Informe hoja = semana_impresa::preparar(
+        *AlmacenDietas(ui::conex()).cargar(id), AlmacenDietas(ui::conex()).totalesDieta(id),
+        objetivosDeReferencia(), opciones);
+    QCOMPARE(hoja.tamano, QPageSize::A4);
+    bool paciente = false;
+    for (const informes::Celda& c : hoja.paginas[0].celdas) {
+        paciente = paciente || c.texto == QStringLiteral("Paciente: María Gómez");
+        QVERIFY2(c.puntos >= 9, qPrintable(c.texto));
+    }
+    QVERIFY(paciente);
+}
+
+// "Cancelar" keeps the choices as they were; the window opens with them.
+void TestSemana::datosDelProfesionalCancelados()
+{
+    Entorno e;
+    impresion::Opciones antes;
+    antes.profesional = {QStringLiteral("Dr. Juan Ruiz"), QStringLiteral("MN 77"), QString()};
+    antes.totalesPorComida = true;
+    impresion::guardar(ui::conex(), antes);
+    impresion::Opciones mostradas;
+    e.dialogos.alMostrar = [&](QDialog* v) {
+        auto* w = qobject_cast<Tf_profesional*>(v);
+        QVERIFY(w);
+        mostradas = w->opciones();
+        QVERIFY(!w->hayCambios());
+        w->nombre->setText(QStringLiteral("Otra"));
+        w->papel->setCurrentIndex(0);
+        QVERIFY(w->hayCambios());
+        w->b_cancelar->click();
+    };
+    f_sis = new Tf_sis(f_main);
+    f_sis->show();
+    f_sis->b_pro->click();
+    e.dialogos.alMostrar = nullptr;
+    QCOMPARE(mostradas, antes);
+    QCOMPARE(impresion::leer(ui::conex()), antes);
+    QCOMPARE(impresion::firma(antes.profesional),
+             QStringLiteral("Dr. Juan Ruiz - Matrícula MN 77"));
+}
+
 #include "test_semana.moc"

@@ -217,11 +217,27 @@ bool ponerAlDia(ItemDieta& item, const std::optional<double>& kcal)
 
 } // namespace
 
+namespace
+{
+
+// The text ends in the item's kilocalories in brackets: "NAME 1 taza (144,0)".
+QRegularExpressionMatch kcalFinal(const QString& texto)
+{
+    static const QRegularExpression kcal(QStringLiteral(" \\((-?[0-9.]+,[0-9])\\)$"));
+    return kcal.match(texto);
+}
+
+} // namespace
+
+QString textoSinKcal(const QString& texto)
+{
+    const QRegularExpressionMatch m = kcalFinal(texto);
+    return m.hasMatch() ? texto.left(m.capturedStart()) : texto;
+}
+
 QString textoConKcal(const QString& texto, double kcal)
 {
-    // The text ends in the item's kilocalories in brackets: "NAME 1 taza (144,0)".
-    static const QRegularExpression kcalFinal(QStringLiteral(" \\((-?[0-9.]+,[0-9])\\)$"));
-    const QRegularExpressionMatch m = kcalFinal.match(texto);
+    const QRegularExpressionMatch m = kcalFinal(texto);
     if (!m.hasMatch())
         return texto;
     return texto.left(m.capturedStart(1)) + fmt::formatFloat(QStringLiteral("#,0.0"), kcal) +

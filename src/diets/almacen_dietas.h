@@ -99,6 +99,9 @@ struct ListaCompras {
 // An item's text with the kilocalories it ends in ("NAME 1 taza (144,0)") replaced; a text that
 // ends in none is kept.
 QString textoConKcal(const QString& texto, double kcal);
+// The item's text without the kilocalories it ends in ("NAME 1 taza"); a text that ends in none
+// is kept.
+QString textoSinKcal(const QString& texto);
 
 // Every statement of the diets: the saved diets (dietas and their items in die_detalle), the
 // planner's work table dtemp, and the recipes and foods the planner offers. A write of several

@@ -5,6 +5,7 @@
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
+#include "widgets/sesion.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -117,9 +118,9 @@ QString texto(const QString& titulo, const QList<Grupo>& grupos,
 }
 
 informes::Informe hoja(const QString& titulo, const QList<Grupo>& grupos,
-                       const QList<CompraDesconocida>& desconocidas)
+                       const QList<CompraDesconocida>& desconocidas, QPageSize::PageSizeId tamano)
 {
-    Hoja h(QStringLiteral("Lista de Compras - ") + titulo, QPageLayout::Portrait, 9);
+    Hoja h(QStringLiteral("Lista de Compras - ") + titulo, QPageLayout::Portrait, 9, tamano);
     const double x = h.izquierda();
     const double anchoNombre = h.ancho() * 0.6;
     const double anchoCantidad = h.ancho() - anchoNombre;
@@ -251,14 +252,20 @@ void Tf_compras::agruparChange()
     }
 }
 
+informes::Informe Tf_compras::hojaImpresa() const
+{
+    return compras::hoja(m_titulo, grupos(), m_lista.desconocidas,
+                         tamanoDe(impresion::leer(ui::conex()).papel));
+}
+
 void Tf_compras::b_impClick()
 {
-    mostrarHoja(this, compras::hoja(m_titulo, grupos(), m_lista.desconocidas));
+    mostrarHoja(this, hojaImpresa());
 }
 
 void Tf_compras::b_pdfClick()
 {
-    exportarHoja(this, compras::hoja(m_titulo, grupos(), m_lista.desconocidas));
+    exportarHoja(this, hojaImpresa());
 }
 
 void Tf_compras::b_copiarClick()

@@ -33,7 +33,8 @@ QString veces(int n);
 QString texto(const QString& titulo, const QList<Grupo>& grupos,
               const QList<CompraDesconocida>& desconocidas);
 informes::Informe hoja(const QString& titulo, const QList<Grupo>& grupos,
-                       const QList<CompraDesconocida>& desconocidas);
+                       const QList<CompraDesconocida>& desconocidas,
+                       QPageSize::PageSizeId tamano = QPageSize::Legal);
 
 inline const QString kSinAlimento = QStringLiteral("Sin alimento conocido (no se suman)");
 
@@ -64,6 +65,8 @@ public:
 
 private:
     QString tituloHoja() const;
+    // The list on the paper the user chose.
+    informes::Informe hojaImpresa() const;
 
     QString m_titulo;
     ListaCompras m_lista;

@@ -763,7 +763,8 @@ informes::Informe Tf_diet::hojaSemana()
         hoja.fecha = ui::dialogos().ahora();
     hoja.nombre = dnom->text();
     hoja.items = m_almacen.semana();
-    return semana_impresa::preparar(hoja, m_almacen.totalesSemana(), objetivos());
+    return semana_impresa::preparar(hoja, m_almacen.totalesSemana(), objetivos(),
+                                    semana_impresa::guardadas(ui::conex()));
 }
 
 void Tf_diet::b_impClick()

@@ -49,6 +49,9 @@ struct Cancelado {
 
 enum Marco { Izquierda = 1, Arriba = 2, Derecha = 4, Abajo = 8 };
 
+// The inner room a cell leaves beside its frame lines unless it says otherwise, in layout units.
+inline constexpr double kRelleno = 1.5;
+
 // One text placed on a page, with everything needed to draw it. A cell shows the whole lines of
 // its text that fit its height; when some text is left over, the last line shown ends in "…".
 struct Celda {
@@ -61,6 +64,10 @@ struct Celda {
     Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignTop;
     int marcos = 0; // Marco flags
     QColor colorMarco = Qt::black;
+    double relleno = kRelleno;
+    // How far in the lines that carry on a paragraph start, so that a wrapped item does not
+    // read as a new one; layout units.
+    double sangria = 0;
 };
 
 struct Pagina {
