@@ -131,6 +131,9 @@ private slots:
     void cantidad_data();
     void cantidad();
     void agrupar();
+    void seccionesDeLaTienda_data();
+    void seccionesDeLaTienda();
+    void agruparPorSeccion();
     void semanaImpresaEnPdf();
     void listaDeComprasEnPdf();
     void semanaParaElPaciente();
@@ -229,20 +232,38 @@ void TestSemana::cantidad_data()
     QTest::addColumn<double>("gramosMedida");
     QTest::addColumn<QString>("texto");
     QTest::newRow("sin medida") << 1234.56 << "g"
-                                << "" << 0.0 << "1.234,6 g";
+                                << "" << 0.0 << "1,23 kg";
+    QTest::newRow("gramos enteros") << 99.2 << "g"
+                                    << "" << 0.0 << "100 g";
     QTest::newRow("en ml") << 650.0 << "ml"
                            << "" << 0.0 << "650 ml";
     QTest::newRow("varias") << 354.0 << "g"
                             << "unidad mediana" << 118.0 << "3 unidades medianas (354 g)";
     QTest::newRow("una") << 118.0 << "g"
                          << "unidad mediana" << 118.0 << "1 unidad mediana (118 g)";
+    // Whole units, rounded up: nobody buys 0,8 of a chicken breast.
     QTest::newRow("fracción") << 59.0 << "g"
-                              << "unidad mediana" << 118.0 << "0,5 unidades medianas (59 g)";
-    QTest::newRow("con complemento")
-        << 30.0 << "ml"
-        << "cucharada de aceite" << 10.0 << "3 cucharadas de aceite (30 ml)";
+                              << "unidad mediana" << 118.0 << "1 unidad mediana (59 g)";
+    QTest::newRow("más de una, redondeada")
+        << 350.0 << "g"
+        << "pechuga entera" << 290.0 << "2 pechugas enteras (350 g)";
+    QTest::newRow("una suma que roza el entero")
+        << 354.0000000001 << "g"
+        << "unidad mediana" << 118.0 << "3 unidades medianas (354 g)";
+    // Spoons, cups and slices are no unit to buy: the weight.
+    QTest::newRow("cucharadas") << 375.0 << "ml"
+                                << "cucharada de aceite" << 15.0 << "375 ml";
+    QTest::newRow("tazas, en litros") << 1500.0 << "ml"
+                                      << "taza" << 240.0 << "1,5 l";
+    QTest::newRow("porciones") << 300.0 << "g"
+                               << "porción" << 100.0 << "300 g";
     QTest::newRow("terminada en z") << 2000.0 << "g"
-                                    << "raíz" << 1000.0 << "2 raíces (2.000 g)";
+                                    << "raíz" << 1000.0 << "2 raíces (2 kg)";
+    QTest::newRow("terminada en ón, sin su tilde") << 1500.0 << "ml"
+                                                   << "cartón" << 1000.0 << "2 cartones (1,5 l)";
+    QTest::newRow("con complemento")
+        << 250.0 << "g"
+        << "lata de conserva" << 125.0 << "2 latas de conserva (250 g)";
     QTest::newRow("medida sin peso") << 80.0 << "g"
                                      << "taza" << 0.0 << "80 g";
 }
@@ -283,6 +304,65 @@ void TestSemana::agrupar()
     QCOMPARE(nombres(compras::agrupar(lista, compras::Agrupar::Marca)),
              (QStringList{"ILOLAY: QUESO CREMA", "LA SERENISIMA: LECHE ENTERA, QUESO RALLADO",
                           "Sin marca: ÁCIDO CÍTRICO, LECHE DESCREMADA"}));
+}
+
+void TestSemana::seccionesDeLaTienda_data()
+{
+    QTest::addColumn<QString>("alimento");
+    QTest::addColumn<QString>("seccion");
+    QTest::addColumn<QString>("cantidad");
+    QTest::newRow("del catálogo") << "MANZANA"
+                                  << "Verdulería"
+                                  << "2 unidades medianas (200 g)";
+    QTest::newRow("otro de sus nombres") << "RES"
+                                         << "Carnicería"
+                                         << "200 g";
+    // Meat is asked for by weight, whatever measure it was planned in.
+    QTest::newRow("carne, por peso") << "CARNE DE VACUNO"
+                                     << "Carnicería"
+                                     << "200 g";
+    QTest::newRow("por su primera palabra") << "POLLO AL DISCO DE LA ABUELA"
+                                            << "Carnicería"
+                                            << "2 unidades medianas (200 g)";
+    QTest::newRow("escrito por el usuario") << "  leche   entera "
+                                            << "Lácteos y huevos"
+                                            << "2 unidades medianas (200 g)";
+    QTest::newRow("nada parecido") << "XILOFÓN"
+                                   << "Otros"
+                                   << "2 unidades medianas (200 g)";
+}
+
+void TestSemana::seccionesDeLaTienda()
+{
+    QFETCH(QString, alimento);
+    QFETCH(QString, seccion);
+    QFETCH(QString, cantidad);
+    QCOMPARE(compras::seccionDe(alimento).nombre, seccion);
+    QCOMPARE(
+        compras::cantidad(
+            {1, alimento, {}, 200, QStringLiteral("g"), QStringLiteral("unidad mediana"), 100}),
+        cantidad);
+}
+
+// The sections come in the shop's order, the foods of each by name.
+void TestSemana::agruparPorSeccion()
+{
+    const auto compra = [](const QString& nombre) {
+        return Compra{0, nombre, {}, 1, QStringLiteral("g"), {}, 0};
+    };
+    const QList<compras::Grupo> grupos =
+        compras::agrupar({compra("ZAPALLO"), compra("XILOFÓN"), compra("ARROZ BLANCO"),
+                          compra("CEBOLLA"), compra("MERLUZA")},
+                         compras::Agrupar::Seccion);
+    QStringList nombres;
+    for (const compras::Grupo& g : grupos) {
+        nombres << g.nombre;
+        for (const Compra& c : g.compras)
+            nombres << QStringLiteral("  ") + c.nombre;
+    }
+    QCOMPARE(nombres,
+             (QStringList{"Verdulería", "  CEBOLLA", "  ZAPALLO", "Pescadería", "  MERLUZA",
+                          "Almacén", "  ARROZ BLANCO", "Otros", "  XILOFÓN"}));
 }
 
 // The planner's "Exp. PDF" proposes the diet's name and saves the week: every item whole (the
@@ -362,18 +442,22 @@ void TestSemana::listaDeComprasEnPdf()
         copiado = QApplication::clipboard()->text();
     };
     f_diet->b_compras->click();
-    QCOMPARE(filas, (QStringList{"LECHE|", "LECHE ENTERA|650 ml", "MANZANA|",
-                                 kManzanaLarga + "|3 unidades medianas (354 g)",
+    // By the shop's sections, in the order they are walked: the long-named apple starts as the
+    // catalogue's apples do.
+    QCOMPARE(filas, (QStringList{"Verdulería|", kManzanaLarga + "|3 unidades medianas (354 g)",
+                                 "Lácteos y huevos|", "LECHE ENTERA|650 ml",
                                  compras::kSinAlimento + "|", kPanViejo + "|2 veces"}));
     QVERIFY2(e.dialogos.propuestas.value(0).endsWith(
                  QStringLiteral("/Lista de Compras - Dieta 1 - SEMANA DE INVIERNO.pdf")),
              qPrintable(e.dialogos.propuestas.value(0)));
     // The groups and their foods in order, each food on the line of its quantity.
     const QStringList lineas = lineasDelPdf(archivo);
-    const QStringList esperadas = {
-        QStringLiteral("LECHE"),   QStringLiteral("LECHE ENTERA 650 ml"),
-        QStringLiteral("MANZANA"), kManzanaLarga + " 3 unidades medianas (354 g)",
-        compras::kSinAlimento,     kPanViejo + " 2 veces"};
+    const QStringList esperadas = {QStringLiteral("Verdulería"),
+                                   kManzanaLarga + " 3 unidades medianas (354 g)",
+                                   QStringLiteral("Lácteos y huevos"),
+                                   QStringLiteral("LECHE ENTERA 650 ml"),
+                                   compras::kSinAlimento,
+                                   kPanViejo + " 2 veces"};
     qsizetype desde = 0;
     for (const QString& esperada : esperadas) {
         desde = lineas.indexOf(esperada, desde);
@@ -383,7 +467,6 @@ void TestSemana::listaDeComprasEnPdf()
     QVERIFY(copiado.contains(QStringLiteral("  ") + kPanViejo + QStringLiteral(": 2 veces\n")));
 }
 
-QTEST_MAIN(TestSemana)
 // The professional's data and the printing choices given in "Datos del profesional", under the
 // system tools, print on every sheet: the week on A4, each item without its kilocalories, each
 // meal with its own, the professional at the foot of every page beside the page's number.
@@ -480,4 +563,5 @@ void TestSemana::datosDelProfesionalCancelados()
              QStringLiteral("Dr. Juan Ruiz - Matrícula MN 77"));
 }
 
+QTEST_MAIN(TestSemana)
 #include "test_semana.moc"

@@ -14,18 +14,29 @@
 namespace compras
 {
 
-enum class Agrupar { PrimeraPalabra, Marca };
+enum class Agrupar { Seccion, PrimeraPalabra, Marca };
+
+// Where a food is bought: a section of the shop (data/catalogo/secciones.tsv), and whether it is
+// asked for by weight there (meat, fish, cereals, legumes) rather than by units.
+struct Seccion {
+    QString nombre;
+    int orden = 0; // the sections are walked in this order
+    bool porPeso = false;
+};
+// The section of a catalogue food, or of the catalogue's foods that start with the same word;
+// "Otros", last, for a food like none of them.
+Seccion seccionDe(const QString& alimento);
 
 struct Grupo {
     QString nombre;
     QList<Compra> compras;
 };
 
-// Groups by name, each by its foods' names.
+// Groups by section in the shop's order, or by name; each by its foods' names.
 QList<Grupo> agrupar(const QList<Compra>& compras, Agrupar como);
-// "unidad mediana" -> "unidades medianas": the words before a "de" or a bracket.
-QString plural(const QString& medida);
-// "354 g", or with a household measure "3 unidades medianas (354 g)".
+// What to ask for: whole units of a measure that is counted, rounded up ("2 pechugas enteras
+// (354 g)"); otherwise, and for what is bought by weight, grams or kilos ("1,25 kg"), or ml and
+// litres.
 QString cantidad(const Compra& compra);
 // "1 vez", "3 veces": how often an item without known food is planned.
 QString veces(int n);
