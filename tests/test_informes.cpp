@@ -170,6 +170,7 @@ private slots:
     void hojaDeRecetaPorPorcion();
     void nombreLargoDeRecetaEntero();
     void pasosLargosSiguenEnOtraPagina();
+    void sangriaDeLineasQueSiguen();
     void saltosDePagina_data();
     void saltosDePagina();
     void pdfConTextoSeleccionable();
@@ -365,6 +366,48 @@ void TestInformes::nombreLargoDeRecetaEntero()
     QVERIFY(calorias->rect.top() >= titulo->rect.bottom());
     QVERIFY(nro->rect.top() >= calorias->rect.bottom());
     QCOMPARE(columna(inf, QStringLiteral("Ingredientes")), QStringList({" POLLO "}));
+}
+
+// A paragraph wrapped over several lines starts its later lines further in, so that each item of a
+// cell reads as one; a new paragraph starts at the edge again.
+void TestInformes::sangriaDeLineasQueSiguen()
+{
+    constexpr int kDpi = 200;
+    constexpr double kSangria = 12;
+    Celda c;
+    c.rect = QRectF(20, 20, 150, 200);
+    c.fuente = QStringLiteral("Arial");
+    c.puntos = 10;
+    c.sangria = kSangria;
+    c.texto = QStringLiteral("• Lentejas guisadas con arroz y zanahoria 1 porción\n• Pan");
+    const informes::Lineas lineas(c, c.texto);
+    QVERIFY(lineas.cuantas() >= 3);
+    QImage img(QSize(400, 600), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        informes::dibujar(Pagina{{c}, {}}, p, kDpi);
+    }
+    const double escala = kDpi / informes::kUnidadesPorPulgada;
+    // The leftmost dark column of each line.
+    const auto izquierda = [&](int linea) {
+        const int arriba = qRound((c.rect.top() + c.relleno + lineas.alto(0, linea)) * escala);
+        const int abajo = qRound((c.rect.top() + c.relleno + lineas.alto(0, linea + 1)) * escala);
+        for (int x = 0; x < img.width(); ++x)
+            for (int y = arriba; y < abajo; ++y)
+                if (qGray(img.pixel(x, y)) < 128)
+                    return x;
+        return -1;
+    };
+    const int primera = izquierda(0);
+    const int ultima = izquierda(lineas.cuantas() - 1);
+    QVERIFY(primera >= 0);
+    QCOMPARE(ultima, primera);
+    for (int l = 1; l < lineas.cuantas() - 1; ++l)
+        QVERIFY2(
+            izquierda(l) - primera >= kSangria * escala * 0.8,
+            qPrintable(
+                QStringLiteral("línea %1: %2 contra %3").arg(l).arg(izquierda(l)).arg(primera)));
 }
 
 void TestInformes::cajaDePasos_data()
