@@ -134,6 +134,7 @@ private slots:
     void seccionesDeLaTienda_data();
     void seccionesDeLaTienda();
     void agruparPorSeccion();
+    void cocidosSeCompranCrudos();
     void semanaImpresaEnPdf();
     void listaDeComprasEnPdf();
     void semanaParaElPaciente();
@@ -363,6 +364,49 @@ void TestSemana::agruparPorSeccion()
     QCOMPARE(nombres,
              (QStringList{"Verdulería", "  CEBOLLA", "  ZAPALLO", "Pescadería", "  MERLUZA",
                           "Almacén", "  ARROZ BLANCO", "Otros", "  XILOFÓN"}));
+}
+
+// Cooked rice is bought as raw rice: as much as holds its protein, added to the raw rice the week
+// plans itself. Cooked lentils stay as they are while the database has no dry ones to buy.
+void TestSemana::cocidosSeCompranCrudos()
+{
+    Entorno e;
+    const int crudo = e.alimento(QStringLiteral("ARROZ BLANCO CRUDO"), 100, 365);
+    const int cocido = e.alimento(QStringLiteral("ARROZ BLANCO COCIDO"), 100, 130);
+    const int lentejas = e.alimento(QStringLiteral("LENTEJAS COCIDAS"), 100, 116);
+    e.ejecutar(QStringLiteral("UPDATE alimentos SET pro = CASE id_al WHEN %1 THEN 7.13"
+                              " WHEN %2 THEN 2.69 ELSE 9.02 END")
+                   .arg(crudo)
+                   .arg(cocido));
+    const QStringList& dias = diasDeLaSemana();
+    const auto enGramos = [&](int dia, int alimento, const QString& texto, double gramos) {
+        return ItemDieta{3, dia, dias[dia - 1], texto, gramos, 0, Unidad::Gramos, alimento, 0,
+                         0, 1};
+    };
+    AlmacenDietas almacen(ui::conex());
+    almacen.iniciarSemana({enGramos(1, cocido, QStringLiteral("ARROZ COCIDO 200 g"), 200),
+                           enGramos(2, crudo, QStringLiteral("ARROZ CRUDO 50 g"), 50),
+                           enGramos(3, lentejas, QStringLiteral("LENTEJAS 150 g"), 150)},
+                          0);
+    const ListaCompras lista =
+        compras::enCrudo(almacen.comprasSemana(), [&](qint32 id, const QString& nombre) {
+            return almacen.alimentoCompra(id, nombre);
+        });
+    QCOMPARE(lista.compras.size(), 2);
+    QCOMPARE(lista.compras[0].idAlimento, crudo);
+    QCOMPARE(lista.compras[0].cantidad, 50 + 200 * 2.69 / 7.13);
+    QCOMPARE(lista.compras[1].nombre, QStringLiteral("LENTEJAS COCIDAS"));
+    QCOMPARE(lista.compras[1].cantidad, 150.0);
+
+    // The window shows the list so.
+    Tf_compras ventana(f_main);
+    ventana.mostrar(QStringLiteral("SEMANA"), almacen.comprasSemana());
+    QStringList filas;
+    for (int i = 0; i < ventana.lista->topLevelItemCount(); ++i)
+        filas << ventana.lista->topLevelItem(i)->text(0) + QLatin1Char('|') +
+                     ventana.lista->topLevelItem(i)->text(1);
+    QCOMPARE(filas,
+             (QStringList{"Almacén|", "ARROZ BLANCO CRUDO|126 g", "LENTEJAS COCIDAS|150 g"}));
 }
 
 // The planner's "Exp. PDF" proposes the diet's name and saves the week: every item whole (the

@@ -591,6 +591,39 @@ ListaCompras AlmacenDietas::compras(const QString& items, const QString& filtro,
     return lista;
 }
 
+std::optional<AlimentoCompra> AlmacenDietas::alimentoCompra(qint32 id, const QString& nombre) const
+{
+    // The first measure, as the list's own rows take it.
+    const QString medida =
+        tieneTabla(QStringLiteral("medidas"))
+            ? QStringLiteral("(SELECT %1 FROM medidas WHERE id_al = a.id_al AND grs > 0 "
+                             "ORDER BY id_med LIMIT 1)")
+            : QStringLiteral("NULL");
+    db::Query q(m_con);
+    preparar(q, QStringLiteral("SELECT a.id_al, a.anom, a.porc, a.pro / a.grs AS proteina,"
+                               " COALESCE(m.mnom, '') AS marca, %1 AS medida, %2 AS mgrs"
+                               " FROM alimentos a"
+                               " LEFT JOIN marcas m ON m.id_mar = a.id_mar AND a.id_mar <> 0"
+                               " WHERE a.grs > 0 AND (a.id_al = :ID OR (:ID = 0 AND a.anom = :NOM))"
+                               " ORDER BY a.id_al LIMIT 1")
+                    .arg(medida.arg(QStringLiteral("nom")), medida.arg(QStringLiteral("grs"))));
+    q.paramInteger(QStringLiteral("ID"), id);
+    q.paramString(QStringLiteral("NOM"), nombre);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    AlimentoCompra a;
+    a.compra = {q.fieldByName(QStringLiteral("id_al")).asInteger(),
+                q.fieldByName(QStringLiteral("anom")).asString(),
+                q.fieldByName(QStringLiteral("marca")).asString(),
+                0,
+                unidades::unidadBase(q.fieldByName(QStringLiteral("porc")).asString()),
+                q.fieldByName(QStringLiteral("medida")).asString(),
+                q.fieldByName(QStringLiteral("mgrs")).asFloat()};
+    a.proteina = q.fieldByName(QStringLiteral("proteina")).asFloat();
+    return a;
+}
+
 Objetivos AlmacenDietas::objetivos(qint32 idDieta) const
 {
     if (!tieneTabla(QStringLiteral("objetivos")))

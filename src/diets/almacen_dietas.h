@@ -91,6 +91,13 @@ struct CompraDesconocida {
     bool operator==(const CompraDesconocida&) const = default;
 };
 
+// A food as the shopping list would buy it, with none of it yet, and its protein per gram (or
+// ml): what tells how much raw food a cooked one took.
+struct AlimentoCompra {
+    Compra compra;
+    double proteina = 0;
+};
+
 struct ListaCompras {
     QList<Compra> compras; // by name
     QList<CompraDesconocida> desconocidas;
@@ -166,6 +173,9 @@ public:
     // What to buy for the week in the work table, or for a saved diet: each food once, by name.
     ListaCompras comprasSemana() const;
     ListaCompras comprasDieta(qint32 id) const;
+    // The food of that identifier, or (with id 0) the first of that stored name; none when there
+    // is no such food with a reference weight.
+    std::optional<AlimentoCompra> alimentoCompra(qint32 id, const QString& nombre) const;
 
     // The daily targets a diet is checked against: its own when it has them, else the defaults
     // (id 0), else the reference intakes.

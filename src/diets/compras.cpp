@@ -125,6 +125,42 @@ QString veces(int n)
     return n == 1 ? QStringLiteral("1 vez") : QStringLiteral("%1 veces").arg(n);
 }
 
+ListaCompras enCrudo(const ListaCompras& lista, const BuscarAlimento& buscar)
+{
+    static const QHash<QString, QString> crudos = [] {
+        QHash<QString, QString> t;
+        for (const QString& l : lineasDe(QStringLiteral(":/catalogo/crudos.tsv"))) {
+            const QStringList c = l.split(QLatin1Char('\t'));
+            if (!l.startsWith(QLatin1Char('#')) && c.size() >= 2)
+                t.insert(clave(c[0]), c[1].trimmed());
+        }
+        return t;
+    }();
+    ListaCompras out{{}, lista.desconocidas};
+    const auto sumar = [&out](const Compra& c) {
+        auto igual = std::find_if(out.compras.begin(), out.compras.end(),
+                                  [&](const Compra& x) { return x.idAlimento == c.idAlimento; });
+        if (igual == out.compras.end())
+            out.compras.append(c);
+        else
+            igual->cantidad += c.cantidad;
+    };
+    for (const Compra& c : lista.compras) {
+        const QString crudo = crudos.value(clave(c.nombre));
+        const std::optional<AlimentoCompra> cocido =
+            crudo.isEmpty() ? std::nullopt : buscar(c.idAlimento, c.nombre);
+        const std::optional<AlimentoCompra> comprado = cocido ? buscar(0, crudo) : std::nullopt;
+        if (!comprado || comprado->proteina <= 0 || cocido->proteina <= 0) {
+            sumar(c);
+            continue;
+        }
+        Compra c2 = comprado->compra;
+        c2.cantidad = c.cantidad * cocido->proteina / comprado->proteina;
+        sumar(c2);
+    }
+    return out;
+}
+
 Seccion seccionDe(const QString& alimento)
 {
     static const Secciones secciones = leerSecciones();
@@ -305,7 +341,10 @@ Tf_compras::Tf_compras(QWidget* owner) : Ventana(owner)
 void Tf_compras::mostrar(const QString& titulo, const ListaCompras& lista)
 {
     m_titulo = titulo;
-    m_lista = lista;
+    const AlmacenDietas almacen(ui::conex());
+    m_lista = compras::enCrudo(lista, [&almacen](qint32 id, const QString& nombre) {
+        return almacen.alimentoCompra(id, nombre);
+    });
     setWindowTitle(QStringLiteral("Lista de Compras - ") + titulo);
     agruparChange();
 }

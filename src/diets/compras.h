@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <functional>
+#include <optional>
 
 // The week's shopping list: how its foods are grouped and written, on the screen, on paper and
 // as plain text.
@@ -40,6 +42,14 @@ QList<Grupo> agrupar(const QList<Compra>& compras, Agrupar como);
 QString cantidad(const Compra& compra);
 // "1 vez", "3 veces": how often an item without known food is planned.
 QString veces(int n);
+// What a food of that stored name is to buy (id 0), or the food of that identifier.
+using BuscarAlimento =
+    std::function<std::optional<AlimentoCompra>(qint32 id, const QString& nombre)>;
+// The list with each cooked food the catalogue knows the raw food of (data/catalogo/crudos.tsv)
+// bought raw, when that food is in the database: as much as holds the protein the cooked food
+// planned holds, for cooking takes or gives water, not protein. Added to the raw food's own row
+// when the week plans it too.
+ListaCompras enCrudo(const ListaCompras& lista, const BuscarAlimento& buscar);
 // The list as plain text, a line per food, for the clipboard.
 QString texto(const QString& titulo, const QList<Grupo>& grupos,
               const QList<CompraDesconocida>& desconocidas);
