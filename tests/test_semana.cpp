@@ -234,6 +234,8 @@ void TestSemana::cantidad_data()
     QTest::addColumn<QString>("texto");
     QTest::newRow("sin medida") << 1234.56 << "g"
                                 << "" << 0.0 << "1,23 kg";
+    QTest::newRow("casi un kilo") << 999.6 << "g"
+                                  << "" << 0.0 << "1 kg";
     QTest::newRow("gramos enteros") << 99.2 << "g"
                                     << "" << 0.0 << "100 g";
     QTest::newRow("en ml") << 650.0 << "ml"

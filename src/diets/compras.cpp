@@ -33,7 +33,8 @@ namespace
 const QString kSinMarca = QStringLiteral("Sin marca");
 const QString kOtros = QStringLiteral("Otros");
 
-// Household measures that are no unit to buy: volumes, spoons, slices and pieces of something.
+// Whether a household measure is a unit one buys whole (an egg, a can, a breast) rather than a
+// volume, a spoonful, a slice or a piece of something.
 bool seCuenta(const QString& medida)
 {
     static const QStringList partes = {
@@ -47,10 +48,12 @@ bool seCuenta(const QString& medida)
 // "354 g", "1,25 kg"; "650 ml", "1,5 l".
 QString peso(double v, const QString& base)
 {
-    if (v >= 1000)
+    // Whole grams, rounded up: what is bought is never short of what is planned.
+    const double enteros = std::ceil(v - 1e-9);
+    if (enteros >= 1000)
         return fmt::formatFloat(QStringLiteral("#,0.##"), v / 1000) + QLatin1Char(' ') +
                (base == QLatin1String("ml") ? QStringLiteral("l") : QStringLiteral("kg"));
-    return fmt::formatFloat(QStringLiteral("#,0"), std::ceil(v - 1e-9)) + QLatin1Char(' ') + base;
+    return fmt::formatFloat(QStringLiteral("#,0"), enteros) + QLatin1Char(' ') + base;
 }
 
 QString clave(const QString& nombre)
