@@ -2,6 +2,7 @@
 
 #include "widgets/caja_numero.h"
 #include "widgets/errores.h"
+#include "widgets/medidas.h"
 #include "widgets/sesion.h"
 
 #include <QFormLayout>
@@ -47,13 +48,13 @@ Tf_profesional::Tf_profesional(QWidget* owner) : Ventana(owner)
 
     auto* quien = new QGroupBox(QStringLiteral("Se imprimen al pie de cada hoja"), this);
     auto* formulario = new QFormLayout(quien);
-    formulario->addRow(rotular(nombre, QStringLiteral("&Nombre:"), quien), nombre);
-    formulario->addRow(rotular(matricula, QStringLiteral("&Matrícula:"), quien), matricula);
-    formulario->addRow(rotular(consultorio, QStringLiteral("C&onsultorio:"), quien), consultorio);
-    auto* hojas = new QGroupBox(QStringLiteral("Impresión"), this);
+    formulario->addRow(rotular(nombre, QStringLiteral("Nombre:"), quien), nombre);
+    formulario->addRow(rotular(matricula, QStringLiteral("Matrícula:"), quien), matricula);
+    formulario->addRow(rotular(consultorio, QStringLiteral("Consultorio:"), quien), consultorio);
+    auto* hojas =
+        new QGroupBox(QStringLiteral("Impresión de la semana y la lista de compras"), this);
     auto* lhojas = new QFormLayout(hojas);
-    lhojas->addRow(
-        rotular(papel, QStringLiteral("&Papel de la semana y la lista de compras:"), hojas), papel);
+    lhojas->addRow(rotular(papel, QStringLiteral("Papel:"), hojas), papel);
     lhojas->addRow(sinKcal);
     lhojas->addRow(porComida);
     auto* botones = new QHBoxLayout;
@@ -64,7 +65,8 @@ Tf_profesional::Tf_profesional(QWidget* owner) : Ventana(owner)
     lay->addWidget(quien);
     lay->addWidget(hojas);
     lay->addLayout(botones);
-    setMinimumWidth(520);
+    // Never narrower than its texts need at the desktop's font size.
+    medidas::tamanoMinimo(this, QSize(520, 280), QSize(520, 280));
 
     m_guardadas = impresion::leer(ui::conex());
     mostrar(m_guardadas);
