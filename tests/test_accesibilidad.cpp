@@ -17,6 +17,7 @@
 #include "recipes/lista_rec.h"
 #include "recipes/pasos.h"
 #include "recipes/receta.h"
+#include "reports/datos_profesional.h"
 #include "reports/informe.h"
 #include "reports/vista_previa.h"
 #include "widgets/etiqueta_valor.h"
@@ -57,9 +58,9 @@ private slots:
 void TestAccesibilidad::controlesConNombre_data()
 {
     QTest::addColumn<int>("ventana");
-    const char* nombres[] = {"marcas",   "alimento",  "lista_alim", "receta",  "lista_rec",
-                             "pasos",    "dieta",     "lista_die",  "sistema", "acerca_de",
-                             "fpreview", "objetivos", "compras"};
+    const char* nombres[] = {"marcas",   "alimento",  "lista_alim", "receta",     "lista_rec",
+                             "pasos",    "dieta",     "lista_die",  "sistema",    "acerca_de",
+                             "fpreview", "objetivos", "compras",    "profesional"};
     for (int i = 0; i < int(std::size(nombres)); ++i)
         QTest::newRow(nombres[i]) << i;
 }
@@ -94,14 +95,16 @@ QWidget* crear(int i)
         return new Tf_vpre(f_main);
     case 11:
         return new Tf_obj(f_main);
-    default:
+    case 12:
         return new Tf_compras(f_main);
+    default:
+        return new Tf_profesional(f_main);
     }
 }
 
 // The windows the readability test builds beyond those of crear(): the main window and the print
 // preview of a food list.
-enum { kPrincipal = 13, kVistaPrevia = 14 };
+enum { kPrincipal = 14, kVistaPrevia = 15 };
 
 QWidget* crearCualquiera(int i)
 {
@@ -211,9 +214,10 @@ void TestAccesibilidad::textosEnteros_data()
 {
     QTest::addColumn<int>("ventana");
     QTest::addColumn<int>("puntos");
-    const char* nombres[] = {"marcas",   "alimento",  "lista_alim", "receta",    "lista_rec",
-                             "pasos",    "dieta",     "lista_die",  "sistema",   "acerca_de",
-                             "fpreview", "objetivos", "compras",    "principal", "vista_previa"};
+    const char* nombres[] = {"marcas",    "alimento",    "lista_alim", "receta",
+                             "lista_rec", "pasos",       "dieta",      "lista_die",
+                             "sistema",   "acerca_de",   "fpreview",   "objetivos",
+                             "compras",   "profesional", "principal",  "vista_previa"};
     for (int puntos : {9, 11, 14}) {
         for (int i = 0; i < int(std::size(nombres)); ++i)
             QTest::addRow("%s %d pt", nombres[i], puntos) << i << puntos;

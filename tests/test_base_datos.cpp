@@ -115,6 +115,7 @@ QHash<QString, QString> columnasDeLaVersion1()
             {QStringLiteral("recetas"), QStringLiteral("id_rec,rnom,nota,tcals,foto")},
             {QStringLiteral("die_detalle"), QStringLiteral("id_die,fil,col,dia,comida,can,kcal")},
             {QStringLiteral("dtemp"), QStringLiteral("fil,col,dia,comida,can,kcal")},
+            {QStringLiteral("recetas"), QStringLiteral("id_rec,rnom,nota,tcals,foto")},
             {QStringLiteral("rec_detalle"), QStringLiteral("id_rec,id_al,ord,can")},
             {QStringLiteral("rtemp"), QStringLiteral("nro,id_al,anom,grs,ene,cal,ch,azu,pro,col,"
                                                      "gto,gsa,gmo,gpo,fib,sod,pot")}};
@@ -152,6 +153,8 @@ private slots:
     void ajustesDeUnaVersion6();
     void notasYRepartoDeVersionesAnteriores_data();
     void notasYRepartoDeVersionesAnteriores();
+    void recetasGuardadasRindenUnaPorcion_data();
+    void recetasGuardadasRindenUnaPorcion();
     void versionMasNuevaRechazada();
     void actualizacionFallidaDejaElArchivoComoEstaba();
     void escrituraFallidaAlActualizarEsTodoONada();
@@ -530,6 +533,43 @@ void TestBaseDatos::notasYRepartoDeVersionesAnteriores()
                  QStringLiteral("die_notas: qlonglong:1|qlonglong:0|QString:Indicaciones")),
              1);
     QCOMPARE(sinMarcasAgregadas(despues, antes), antes);
+}
+
+void TestBaseDatos::recetasGuardadasRindenUnaPorcion_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("versión 4") << 4;
+    QTest::newRow("versión anterior") << db::versionDelPrograma() - 1;
+}
+
+// Recipes learn how many servings they yield. Those of an older file yield one, so a portion
+// planned in a diet goes on meaning the whole recipe; no row changes, and no recipe can be said
+// to yield none.
+void TestBaseDatos::recetasGuardadasRindenUnaPorcion()
+{
+    QFETCH(int, version);
+    QTemporaryDir d;
+    const QString ruta = rutaTemporal(d);
+    db::crearBaseDeDatos(ruta, db::Contenido::SoloTablas, version);
+    QStringList antes;
+    {
+        Archivo a(ruta);
+        a.ejecutar(QStringLiteral("INSERT INTO recetas(rnom, tcals) VALUES('GUISO', 900),"
+                                  " ('SOPA', 120)"));
+        antes = a.volcado();
+    }
+    db::Conexion c;
+    c.setDatabase(ruta);
+    QVERIFY2(c.conectar(), qPrintable(c.lastError()));
+    QCOMPARE(db::motivoRechazoEsquema(c.handle()), QString());
+    QVERIFY(c.tieneColumna("recetas", "rinde"));
+    QVERIFY_THROWS_EXCEPTION(
+        db::Error, c.exec(QStringLiteral("UPDATE recetas SET rinde = 0 WHERE id_rec = 1")));
+    c.desconectar();
+    Archivo a(ruta);
+    QCOMPARE(db::directo::filas(a.h(), "SELECT rnom, rinde FROM recetas ORDER BY id_rec"),
+             QList<QVariantList>({{"GUISO", 1}, {"SOPA", 1}}));
+    QCOMPARE(sinMarcasAgregadas(a.volcado(columnasDeLaVersion1()), antes), antes);
 }
 
 void TestBaseDatos::versionMasNuevaRechazada()

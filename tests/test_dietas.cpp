@@ -229,6 +229,7 @@ private slots:
     void itemYTotalDelDia();
     void eleccionDeAlimentoYReceta();
     void catalogoLeidoAlUsarLaBusqueda();
+    void porcionDeRecetaQueRindeVarias();
     void totalDelDiaRedondeadoUnaVez();
     void kcalPorUnidad_data();
     void kcalPorUnidad();
@@ -460,6 +461,31 @@ void TestDietas::eleccionDeAlimentoYReceta()
                             "Seleccione una Receta de la lista para Agregar."));
     QCOMPARE(d->dieta->celda(1, 2), QString());
     QCOMPARE(d->plu->text(), QStringLiteral("240,5"));
+}
+
+// A portion of a recipe is one of the servings it yields: a pot of lentils for four is planned
+// as one serving of a quarter of its energy, in the item, the cell and the day's total.
+void TestDietas::porcionDeRecetaQueRindeVarias()
+{
+    Entorno e;
+    const int id = receta(e, QStringLiteral("LENTEJAS GUISADAS"), 1000);
+    e.ejecutar(QStringLiteral("UPDATE recetas SET rinde = 4 WHERE id_rec = %1").arg(id));
+    Tf_diet* d = abrir();
+    d->semana->setCurrentIndex(0);
+    d->comidas->setCurrentIndex(2);
+    elegirReceta(d, QStringLiteral("LENTEJAS GUISADAS"));
+    QCOMPARE(d->baseKcal(), 250.0);
+    d->b_addClick();
+    QCOMPARE(d->dieta->celda(1, 3), QStringLiteral("LENTEJAS GUISADAS 1 porción (250,0)"));
+    QCOMPARE(d->plu->text(), QStringLiteral("250,0"));
+    elegirReceta(d, QStringLiteral("LENTEJAS GUISADAS"));
+    ponerPorciones(d, QStringLiteral("2"));
+    d->b_addClick();
+    QCOMPARE(d->plu->text(), QStringLiteral("750,0"));
+    // The planner moved on to the next meal.
+    QCOMPARE(temporal(e).last(),
+             (QVariantList{4, 1, QStringLiteral("Lunes"),
+                           QStringLiteral("LENTEJAS GUISADAS 2 porciones (500,0)"), 2.0, 500.0}));
 }
 
 // Opening the planner reads no food and no recipe: over a large catalogue that read was most of

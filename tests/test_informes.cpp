@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "app/main.h"
+#include "base/texto.h"
 #include "database/query.h"
 #include "reports/informe.h"
 #include "reports/lineas.h"
@@ -167,7 +168,10 @@ private slots:
     void hojaDeRecetaConValoresSinDato();
     void cajaDePasos_data();
     void cajaDePasos();
+    void hojaDeRecetaPorPorcion();
+    void nombreLargoDeRecetaEntero();
     void pasosLargosSiguenEnOtraPagina();
+    void sangriaDeLineasQueSiguen();
     void saltosDePagina_data();
     void saltosDePagina();
     void pdfConTextoSeleccionable();
@@ -290,19 +294,27 @@ void TestInformes::hojaDeReceta()
     // Each column lists the ingredients and then, on the totals row, its sum.
     QCOMPARE(columna(inf, QStringLiteral("Nro.")), QStringList({"1 ", "2 "}));
     QCOMPARE(columna(inf, QStringLiteral("Ingredientes")), QStringList({" POLLO ", " SAL "}));
+    QVERIFY(t.contains(QStringLiteral("Rinde 1 porción - Receta entera: 1.234,50 kcal")));
     // The amount as it was entered, whole.
-    QCOMPARE(columna(inf, QStringLiteral("Cant.")),
-             QStringList({"2 pechugas enteras (150 g)", "2 g", "Totales: "}));
+    QCOMPARE(columna(inf, QStringLiteral("Cantidad")),
+             QStringList({"2 pechugas enteras (150 g)", "2 g", "Totales: ", "Por porción: "}));
     const Celda* cantidad = celdaCon(inf.paginas[0], QStringLiteral("2 pechugas enteras (150 g)"));
     QVERIFY(cantidad);
     const QStringList lineas = informes::Lineas(*cantidad, cantidad->texto)
                                    .visibles(cantidad->rect.height() - 2 * informes::kRelleno);
     QCOMPARE(lineas, QStringList({cantidad->texto}));
-    QCOMPARE(columna(inf, QStringLiteral("Kcal")), QStringList({"300,50", "0,00", "300,50"}));
-    QCOMPARE(columna(inf, QStringLiteral("Sodio")), QStringList({"12,25", "100,50", "112,75"}));
+    // A recipe that yields one serving has the same totals whole and per serving.
+    QCOMPARE(columna(inf, QStringLiteral("Kcal")),
+             QStringList({"300,50", "0,00", "300,50", "300,50"}));
+    QCOMPARE(columna(inf, QStringLiteral("Sodio mg")),
+             QStringList({"12,25", "100,50", "112,75", "112,75"}));
     // Cholesterol, stored as 0,25 g, prints in mg.
-    QCOMPARE(columna(inf, QStringLiteral("Col. mg")), QStringList({"250,00", "250,00", "500,00"}));
-    QCOMPARE(columna(inf, QStringLiteral("Protein")), QStringList({"2,00", "2,00", "4,00"}));
+    QCOMPARE(columna(inf, QStringLiteral("Col. mg")),
+             QStringList({"250,00", "250,00", "500,00", "500,00"}));
+    QCOMPARE(columna(inf, QStringLiteral("Prot. g")),
+             QStringList({"2,00", "2,00", "4,00", "4,00"}));
+    // No note, no line for it.
+    QVERIFY(!t.join('|').contains(QStringLiteral("Nota:")));
     QVERIFY(t.contains(producto::kDominio));
 }
 
@@ -320,9 +332,108 @@ void TestInformes::hojaDeRecetaConValoresSinDato()
     const Informe inf = informes::preparar(
         QStringLiteral("irece"), q,
         informes::variablesReceta(7, QStringLiteral("pollo al horno"), 300.5, QString()));
-    QCOMPARE(columna(inf, QStringLiteral("Sodio")), QStringList({"12,25", "s/d", "≥ 12,25"}));
-    QCOMPARE(columna(inf, QStringLiteral("Protein")), QStringList({"s/d", "s/d", "s/d"}));
-    QCOMPARE(columna(inf, QStringLiteral("Kcal")), QStringList({"300,50", "0,00", "300,50"}));
+    // The last row is the serving: the whole recipe, which yields one.
+    QCOMPARE(columna(inf, QStringLiteral("Sodio mg")),
+             QStringList({"12,25", "s/d", "≥ 12,25", "≥ 12,25"}));
+    QCOMPARE(columna(inf, QStringLiteral("Prot. g")), QStringList({"s/d", "s/d", "s/d", "s/d"}));
+    QCOMPARE(columna(inf, QStringLiteral("Kcal")),
+             QStringList({"300,50", "0,00", "300,50", "300,50"}));
+}
+
+// A recipe of four servings prints its totals whole and per serving, the energy of a serving in
+// its heading, and its note.
+void TestInformes::hojaDeRecetaPorPorcion()
+{
+    Entorno e;
+    ingrediente(e, 1, QStringLiteral("LENTEJAS"), 500, 1000, 30);
+    ingrediente(e, 2, QStringLiteral("CEBOLLA"), 200, 234, 10);
+    db::Query q(*f_main->conex);
+    abrir(q, kSqlIngredientes);
+
+    const Informe inf = informes::preparar(
+        QStringLiteral("irece"), q,
+        informes::variablesReceta(3, QStringLiteral("lentejas guisadas"), 1234, QString(), 4,
+                                  QStringLiteral("  Remojar la noche anterior. ")));
+
+    const QStringList t = textos(inf.paginas[0]);
+    QVERIFY(t.contains(QStringLiteral("Cantidad de Calorías (porción): 308,50")));
+    QVERIFY(t.contains(QStringLiteral("Rinde 4 porciones - Receta entera: 1.234,00 kcal")));
+    QVERIFY(t.contains(QStringLiteral("Nota: Remojar la noche anterior.")));
+    QCOMPARE(columna(inf, QStringLiteral("Kcal")),
+             QStringList({"1.000,00", "234,00", "1.234,00", "308,50"}));
+    QCOMPARE(columna(inf, QStringLiteral("Sodio mg")),
+             QStringList({"30,00", "10,00", "40,00", "10,00"}));
+}
+
+// A name longer than its line is printed whole: its cell grows and what lies under it moves down.
+void TestInformes::nombreLargoDeRecetaEntero()
+{
+    Entorno e;
+    ingrediente(e, 1, QStringLiteral("POLLO"), 150, 300, 10);
+    db::Query q(*f_main->conex);
+    abrir(q, kSqlIngredientes);
+    const QString nombre = QStringLiteral("pollo al limon con papas y batatas al horno de barro, "
+                                          "ensalada de hojas verdes y salsa de yogur con menta "
+                                          "fresca y ralladura de naranja");
+
+    const Informe inf = informes::preparar(QStringLiteral("irece"), q,
+                                           informes::variablesReceta(1, nombre, 0, QString()));
+
+    const Pagina& p = inf.paginas[0];
+    const Celda* titulo = celdaCon(p, '"' + texto::mayusculas(nombre) + '"');
+    QVERIFY(titulo);
+    const QStringList vistas = informes::Lineas(*titulo, titulo->texto)
+                                   .visibles(titulo->rect.height() - 2 * informes::kRelleno);
+    QVERIFY(vistas.size() >= 2);
+    QVERIFY(!vistas.join(' ').contains(QChar(0x2026)));
+    const Celda* calorias = celdaCon(p, QStringLiteral("Cantidad de Calorías (porción): 0,00"));
+    const Celda* nro = celdaCon(p, QStringLiteral("Nro."));
+    QVERIFY(calorias && nro);
+    QVERIFY(calorias->rect.top() >= titulo->rect.bottom());
+    QVERIFY(nro->rect.top() >= calorias->rect.bottom());
+    QCOMPARE(columna(inf, QStringLiteral("Ingredientes")), QStringList({" POLLO "}));
+}
+
+// A paragraph wrapped over several lines starts its later lines further in, so that each item of a
+// cell reads as one; a new paragraph starts at the edge again.
+void TestInformes::sangriaDeLineasQueSiguen()
+{
+    constexpr int kDpi = 200;
+    constexpr double kSangria = 12;
+    Celda c;
+    c.rect = QRectF(20, 20, 150, 200);
+    c.fuente = QStringLiteral("Arial");
+    c.puntos = 10;
+    c.sangria = kSangria;
+    c.texto = QStringLiteral("• Lentejas guisadas con arroz y zanahoria 1 porción\n• Pan");
+    const informes::Lineas lineas(c, c.texto);
+    QVERIFY(lineas.cuantas() >= 3);
+    QImage img(QSize(400, 600), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        informes::dibujar(Pagina{{c}, {}}, p, kDpi);
+    }
+    const double escala = kDpi / informes::kUnidadesPorPulgada;
+    // The leftmost dark column of each line.
+    const auto izquierda = [&](int linea) {
+        const int arriba = qRound((c.rect.top() + c.relleno + lineas.alto(0, linea)) * escala);
+        const int abajo = qRound((c.rect.top() + c.relleno + lineas.alto(0, linea + 1)) * escala);
+        for (int x = 0; x < img.width(); ++x)
+            for (int y = arriba; y < abajo; ++y)
+                if (qGray(img.pixel(x, y)) < 128)
+                    return x;
+        return -1;
+    };
+    const int primera = izquierda(0);
+    const int ultima = izquierda(lineas.cuantas() - 1);
+    QVERIFY(primera >= 0);
+    QCOMPARE(ultima, primera);
+    for (int l = 1; l < lineas.cuantas() - 1; ++l)
+        QVERIFY2(
+            izquierda(l) - primera >= kSangria * escala * 0.8,
+            qPrintable(
+                QStringLiteral("línea %1: %2 contra %3").arg(l).arg(izquierda(l)).arg(primera)));
 }
 
 void TestInformes::cajaDePasos_data()
@@ -377,6 +488,11 @@ void TestInformes::pasosLargosSiguenEnOtraPagina()
     for (const Pagina& p : inf.paginas) {
         QVERIFY(celdaCon(p, QStringLiteral("\"GUISO\"")));
         QVERIFY(celdaCon(p, producto::kDominio));
+        // The ingredients' headings only over the ingredients: the pages that carry on the steps
+        // have none, and their steps start right under the recipe's heading.
+        const bool primera = &p == &inf.paginas.first();
+        QCOMPARE(celdaCon(p, QStringLiteral("Ingredientes")) != nullptr, primera);
+        QCOMPARE(celdaCon(p, QStringLiteral("Kcal")) != nullptr, primera);
         for (const Celda& c : p.celdas) {
             if (c.marcos == 15 && c.colorMarco == QColor(128, 0, 0)) {
                 QVERIFY(c.rect.bottom() <= inf.papel.height());
@@ -415,13 +531,20 @@ void TestInformes::saltosDePagina()
     const Informe inf = informes::preparar(plantilla, q);
 
     QCOMPARE(inf.paginas.size(), 3);
-    for (const Pagina& p : inf.paginas) {
+    for (int i = 0; i < inf.paginas.size(); ++i) {
+        const Pagina& p = inf.paginas[i];
         QVERIFY(celdaCon(p, titulo));
         QVERIFY(celdaCon(p, QStringLiteral("Nro.")));
         const Celda* sitio = celdaCon(p, producto::kDominio);
         QVERIFY(sitio);
-        for (const Celda& c : p.celdas)
+        // Every page says which it is, below everything else on it.
+        QCOMPARE(p.margen.size(), 1);
+        QCOMPARE(p.margen[0].texto, QStringLiteral("Página %1 de 3").arg(i + 1));
+        QVERIFY(p.margen[0].rect.bottom() <= inf.papel.height());
+        for (const Celda& c : p.celdas) {
             QVERIFY(c.rect.bottom() <= inf.papel.height());
+            QVERIFY(c.rect.bottom() <= p.margen[0].rect.top());
+        }
     }
     QStringList numeros;
     for (int i = 1; i <= filas; ++i)

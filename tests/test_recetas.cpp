@@ -156,6 +156,7 @@ private slots:
     void colesterolEnMg();
 
     void guardarNuevaDesdeLaLista();
+    void rindeCambiadoSeGuarda();
     void guardarEditada_data();
     void guardarEditada();
     void guardarQueFallaNoDejaNada_data();
@@ -924,6 +925,9 @@ void TestRecetas::guardarNuevaDesdeLaLista()
         r->timgClick();
         r->rnom->setText("pollo al limón ");
         r->rnota->setText("con arroz");
+        QCOMPARE(r->rinde->value(), 1.0);
+        r->rinde->setText("4");
+        QVERIFY(r->rinde->leave());
         agregar(r, "POLLO", 150);
         agregar(r, "ARROZ", 33);
         r->b_saveClick();
@@ -935,8 +939,9 @@ void TestRecetas::guardarNuevaDesdeLaLista()
     QCOMPARE(e.dialogos.ventanas.size(), 1); // the picture click opened no viewer
     QCOMPARE(e.dialogos.ultimo(),
              QStringLiteral("Receta:\r\"POLLO AL LIMÓN \"\r\rGuardada correctamente!"));
-    QCOMPARE(e.filas("SELECT id_rec, rnom, nota, tcals, foto FROM recetas WHERE id_rec=2"),
-             QList<QVariantList>({{2, "POLLO AL LIMON", "con arroz", 342.9, "sin_foto_rec.jpg"}}));
+    QCOMPARE(
+        e.filas("SELECT id_rec, rnom, nota, tcals, foto, rinde FROM recetas WHERE id_rec=2"),
+        QList<QVariantList>({{2, "POLLO AL LIMON", "con arroz", 342.9, "sin_foto_rec.jpg", 4}}));
     QCOMPARE(e.filas("SELECT id_al, ord, can FROM rec_detalle WHERE id_rec=2 ORDER BY ord"),
              QList<QVariantList>({{pollo, 1, 150.0}, {arroz, 2, 33.0}}));
     QCOMPARE(f_rec->id->asInteger(), 2);
@@ -944,6 +949,28 @@ void TestRecetas::guardarNuevaDesdeLaLista()
     // Back in the list: the new recipe is listed, counted and selected.
     QCOMPARE(l->rcan->text(), QStringLiteral("2"));
     QCOMPARE(l->qlista->fieldByName("id_rec").asInteger(), 2);
+}
+
+// The servings a recipe yields are part of it: changed alone they are a change to save (and to
+// ask about on closing), and the box refuses a recipe that yields nothing.
+void TestRecetas::rindeCambiadoSeGuarda()
+{
+    Entorno e;
+    e.alimento("A", 100, 100);
+    const int id = receta("GUISO", {{1, 400}});
+    e.ejecutar(QStringLiteral("UPDATE recetas SET rinde = 2 WHERE id_rec = %1").arg(id));
+    Tf_rec* r = abrir(e, lista(), id);
+    QCOMPARE(r->rinde->value(), 2.0);
+    QVERIFY(!r->hayCambios());
+    r->rinde->setText("0");
+    QVERIFY(!r->rinde->leave());
+    r->rinde->setText("6");
+    QVERIFY(r->rinde->leave());
+    QVERIFY(r->hayCambios());
+    QCOMPARE(r->repoGetValue(QStringLiteral("RINDE")).toString(),
+             QStringLiteral("Rinde 6 porciones"));
+    r->b_saveClick();
+    QCOMPARE(e.filas("SELECT rinde FROM recetas"), QList<QVariantList>({{6}}));
 }
 
 void TestRecetas::guardarEditada_data()

@@ -9,6 +9,8 @@
 #include "diets/dieta.h"
 #include "diets/informe_semana.h"
 #include "diets/lista_die.h"
+#include "maintenance/sistema.h"
+#include "reports/datos_profesional.h"
 #include "widgets/sesion.h"
 
 #include <QApplication>
@@ -125,11 +127,18 @@ private slots:
     void comprasSumadas_data();
     void comprasSumadas();
     void comprasDeDietaSinUnidades();
+    void recetaQueRindeVariasPorciones();
     void cantidad_data();
     void cantidad();
     void agrupar();
+    void seccionesDeLaTienda_data();
+    void seccionesDeLaTienda();
+    void agruparPorSeccion();
+    void cocidosSeCompranCrudos();
     void semanaImpresaEnPdf();
     void listaDeComprasEnPdf();
+    void semanaParaElPaciente();
+    void datosDelProfesionalCancelados();
 };
 
 void TestSemana::comprasSumadas_data()
@@ -176,6 +185,30 @@ void TestSemana::comprasSumadas()
                                        {kPanViejo, 2}}));
 }
 
+// The shake yields two servings: its 2 portions planned are the whole shake once, in the day's
+// energy and in what to buy (the apple 2 x 118 g and 59 g, the milk 250 ml and 150 ml).
+void TestSemana::recetaQueRindeVariasPorciones()
+{
+    Entorno e;
+    const Semana s = semana(e);
+    e.ejecutar(QStringLiteral("UPDATE recetas SET rinde = 2 WHERE id_rec = 40"));
+    AlmacenDietas almacen(ui::conex());
+    const EstadoSemana estado = almacen.iniciarSemana(s.items, 0);
+    QCOMPARE(estado.totales[1][Nutriente::Kcal], 180.68);
+    const auto batido = std::find_if(estado.items.begin(), estado.items.end(),
+                                     [](const ItemDieta& i) { return i.idReceta == 40; });
+    QVERIFY(batido != estado.items.end());
+    QCOMPARE(batido->kcal, 180.68);
+    QCOMPARE(batido->texto, QStringLiteral("BATIDO 2 porciones (180,7)"));
+    const ListaCompras lista = almacen.comprasSemana();
+    QCOMPARE(lista.compras.size(), 2);
+    QCOMPARE(lista.compras[0].cantidad, 400.0);
+    QCOMPARE(lista.compras[1].cantidad, 295.0);
+    const qint32 id = almacen.insertar(QStringLiteral("SEMANA"), kFecha, s.items);
+    QCOMPARE(almacen.totalesDieta(id)[1][Nutriente::Kcal], 180.68);
+    QCOMPARE(almacen.comprasDieta(id).compras, lista.compras);
+}
+
 // A file older than units keeps no food for any item: every item is listed as unknown.
 void TestSemana::comprasDeDietaSinUnidades()
 {
@@ -200,20 +233,40 @@ void TestSemana::cantidad_data()
     QTest::addColumn<double>("gramosMedida");
     QTest::addColumn<QString>("texto");
     QTest::newRow("sin medida") << 1234.56 << "g"
-                                << "" << 0.0 << "1.234,6 g";
+                                << "" << 0.0 << "1,23 kg";
+    QTest::newRow("casi un kilo") << 999.6 << "g"
+                                  << "" << 0.0 << "1 kg";
+    QTest::newRow("gramos enteros") << 99.2 << "g"
+                                    << "" << 0.0 << "100 g";
     QTest::newRow("en ml") << 650.0 << "ml"
                            << "" << 0.0 << "650 ml";
     QTest::newRow("varias") << 354.0 << "g"
                             << "unidad mediana" << 118.0 << "3 unidades medianas (354 g)";
     QTest::newRow("una") << 118.0 << "g"
                          << "unidad mediana" << 118.0 << "1 unidad mediana (118 g)";
+    // Whole units, rounded up: nobody buys 0,8 of a chicken breast.
     QTest::newRow("fracción") << 59.0 << "g"
-                              << "unidad mediana" << 118.0 << "0,5 unidades medianas (59 g)";
-    QTest::newRow("con complemento")
-        << 30.0 << "ml"
-        << "cucharada de aceite" << 10.0 << "3 cucharadas de aceite (30 ml)";
+                              << "unidad mediana" << 118.0 << "1 unidad mediana (59 g)";
+    QTest::newRow("más de una, redondeada")
+        << 350.0 << "g"
+        << "pechuga entera" << 290.0 << "2 pechugas enteras (350 g)";
+    QTest::newRow("una suma que roza el entero")
+        << 354.0000000001 << "g"
+        << "unidad mediana" << 118.0 << "3 unidades medianas (354 g)";
+    // Spoons, cups and slices are no unit to buy: the weight.
+    QTest::newRow("cucharadas") << 375.0 << "ml"
+                                << "cucharada de aceite" << 15.0 << "375 ml";
+    QTest::newRow("tazas, en litros") << 1500.0 << "ml"
+                                      << "taza" << 240.0 << "1,5 l";
+    QTest::newRow("porciones") << 300.0 << "g"
+                               << "porción" << 100.0 << "300 g";
     QTest::newRow("terminada en z") << 2000.0 << "g"
-                                    << "raíz" << 1000.0 << "2 raíces (2.000 g)";
+                                    << "raíz" << 1000.0 << "2 raíces (2 kg)";
+    QTest::newRow("terminada en ón, sin su tilde") << 1500.0 << "ml"
+                                                   << "cartón" << 1000.0 << "2 cartones (1,5 l)";
+    QTest::newRow("con complemento")
+        << 250.0 << "g"
+        << "lata de conserva" << 125.0 << "2 latas de conserva (250 g)";
     QTest::newRow("medida sin peso") << 80.0 << "g"
                                      << "taza" << 0.0 << "80 g";
 }
@@ -254,6 +307,108 @@ void TestSemana::agrupar()
     QCOMPARE(nombres(compras::agrupar(lista, compras::Agrupar::Marca)),
              (QStringList{"ILOLAY: QUESO CREMA", "LA SERENISIMA: LECHE ENTERA, QUESO RALLADO",
                           "Sin marca: ÁCIDO CÍTRICO, LECHE DESCREMADA"}));
+}
+
+void TestSemana::seccionesDeLaTienda_data()
+{
+    QTest::addColumn<QString>("alimento");
+    QTest::addColumn<QString>("seccion");
+    QTest::addColumn<QString>("cantidad");
+    QTest::newRow("del catálogo") << "MANZANA"
+                                  << "Verdulería"
+                                  << "2 unidades medianas (200 g)";
+    QTest::newRow("otro de sus nombres") << "RES"
+                                         << "Carnicería"
+                                         << "200 g";
+    // Meat is asked for by weight, whatever measure it was planned in.
+    QTest::newRow("carne, por peso") << "CARNE DE VACUNO"
+                                     << "Carnicería"
+                                     << "200 g";
+    QTest::newRow("por su primera palabra") << "POLLO AL DISCO DE LA ABUELA"
+                                            << "Carnicería"
+                                            << "2 unidades medianas (200 g)";
+    QTest::newRow("escrito por el usuario") << "  leche   entera "
+                                            << "Lácteos y huevos"
+                                            << "2 unidades medianas (200 g)";
+    QTest::newRow("nada parecido") << "XILOFÓN"
+                                   << "Otros"
+                                   << "2 unidades medianas (200 g)";
+}
+
+void TestSemana::seccionesDeLaTienda()
+{
+    QFETCH(QString, alimento);
+    QFETCH(QString, seccion);
+    QFETCH(QString, cantidad);
+    QCOMPARE(compras::seccionDe(alimento).nombre, seccion);
+    QCOMPARE(
+        compras::cantidad(
+            {1, alimento, {}, 200, QStringLiteral("g"), QStringLiteral("unidad mediana"), 100}),
+        cantidad);
+}
+
+// The sections come in the shop's order, the foods of each by name.
+void TestSemana::agruparPorSeccion()
+{
+    const auto compra = [](const QString& nombre) {
+        return Compra{0, nombre, {}, 1, QStringLiteral("g"), {}, 0};
+    };
+    const QList<compras::Grupo> grupos =
+        compras::agrupar({compra("ZAPALLO"), compra("XILOFÓN"), compra("ARROZ BLANCO"),
+                          compra("CEBOLLA"), compra("MERLUZA")},
+                         compras::Agrupar::Seccion);
+    QStringList nombres;
+    for (const compras::Grupo& g : grupos) {
+        nombres << g.nombre;
+        for (const Compra& c : g.compras)
+            nombres << QStringLiteral("  ") + c.nombre;
+    }
+    QCOMPARE(nombres,
+             (QStringList{"Verdulería", "  CEBOLLA", "  ZAPALLO", "Pescadería", "  MERLUZA",
+                          "Almacén", "  ARROZ BLANCO", "Otros", "  XILOFÓN"}));
+}
+
+// Cooked rice is bought as raw rice: as much as holds its protein, added to the raw rice the week
+// plans itself. Cooked lentils stay as they are while the database has no dry ones to buy.
+void TestSemana::cocidosSeCompranCrudos()
+{
+    Entorno e;
+    const int crudo = e.alimento(QStringLiteral("ARROZ BLANCO CRUDO"), 100, 365);
+    const int cocido = e.alimento(QStringLiteral("ARROZ BLANCO COCIDO"), 100, 130);
+    const int lentejas = e.alimento(QStringLiteral("LENTEJAS COCIDAS"), 100, 116);
+    e.ejecutar(QStringLiteral("UPDATE alimentos SET pro = CASE id_al WHEN %1 THEN 7.13"
+                              " WHEN %2 THEN 2.69 ELSE 9.02 END")
+                   .arg(crudo)
+                   .arg(cocido));
+    const QStringList& dias = diasDeLaSemana();
+    const auto enGramos = [&](int dia, int alimento, const QString& texto, double gramos) {
+        return ItemDieta{3, dia, dias[dia - 1], texto, gramos, 0, Unidad::Gramos, alimento, 0,
+                         0, 1};
+    };
+    AlmacenDietas almacen(ui::conex());
+    almacen.iniciarSemana({enGramos(1, cocido, QStringLiteral("ARROZ COCIDO 200 g"), 200),
+                           enGramos(2, crudo, QStringLiteral("ARROZ CRUDO 50 g"), 50),
+                           enGramos(3, lentejas, QStringLiteral("LENTEJAS 150 g"), 150)},
+                          0);
+    const ListaCompras lista =
+        compras::enCrudo(almacen.comprasSemana(), [&](qint32 id, const QString& nombre) {
+            return almacen.alimentoCompra(id, nombre);
+        });
+    QCOMPARE(lista.compras.size(), 2);
+    QCOMPARE(lista.compras[0].idAlimento, crudo);
+    QCOMPARE(lista.compras[0].cantidad, 50 + 200 * 2.69 / 7.13);
+    QCOMPARE(lista.compras[1].nombre, QStringLiteral("LENTEJAS COCIDAS"));
+    QCOMPARE(lista.compras[1].cantidad, 150.0);
+
+    // The window shows the list so.
+    Tf_compras ventana(f_main);
+    ventana.mostrar(QStringLiteral("SEMANA"), almacen.comprasSemana());
+    QStringList filas;
+    for (int i = 0; i < ventana.lista->topLevelItemCount(); ++i)
+        filas << ventana.lista->topLevelItem(i)->text(0) + QLatin1Char('|') +
+                     ventana.lista->topLevelItem(i)->text(1);
+    QCOMPARE(filas,
+             (QStringList{"Almacén|", "ARROZ BLANCO CRUDO|126 g", "LENTEJAS COCIDAS|150 g"}));
 }
 
 // The planner's "Exp. PDF" proposes the diet's name and saves the week: every item whole (the
@@ -344,18 +499,22 @@ void TestSemana::listaDeComprasEnPdf()
         copiado = QApplication::clipboard()->text();
     };
     f_diet->b_compras->click();
-    QCOMPARE(filas, (QStringList{"LECHE|", "LECHE ENTERA|650 ml", "MANZANA|",
-                                 kManzanaLarga + "|3 unidades medianas (354 g)",
+    // By the shop's sections, in the order they are walked: the long-named apple starts as the
+    // catalogue's apples do.
+    QCOMPARE(filas, (QStringList{"Verdulería|", kManzanaLarga + "|3 unidades medianas (354 g)",
+                                 "Lácteos y huevos|", "LECHE ENTERA|650 ml",
                                  compras::kSinAlimento + "|", kPanViejo + "|2 veces"}));
     QVERIFY2(e.dialogos.propuestas.value(0).endsWith(
                  QStringLiteral("/Lista de Compras - Dieta 1 - SEMANA DE INVIERNO.pdf")),
              qPrintable(e.dialogos.propuestas.value(0)));
     // The groups and their foods in order, each food on the line of its quantity.
     const QStringList lineas = lineasDelPdf(archivo);
-    const QStringList esperadas = {
-        QStringLiteral("LECHE"),   QStringLiteral("LECHE ENTERA 650 ml"),
-        QStringLiteral("MANZANA"), kManzanaLarga + " 3 unidades medianas (354 g)",
-        compras::kSinAlimento,     kPanViejo + " 2 veces"};
+    const QStringList esperadas = {QStringLiteral("Verdulería"),
+                                   kManzanaLarga + " 3 unidades medianas (354 g)",
+                                   QStringLiteral("Lácteos y huevos"),
+                                   QStringLiteral("LECHE ENTERA 650 ml"),
+                                   compras::kSinAlimento,
+                                   kPanViejo + " 2 veces"};
     qsizetype desde = 0;
     for (const QString& esperada : esperadas) {
         desde = lineas.indexOf(esperada, desde);
@@ -363,6 +522,102 @@ void TestSemana::listaDeComprasEnPdf()
     }
     QVERIFY(copiado.contains(QStringLiteral("  LECHE ENTERA: 650 ml\n")));
     QVERIFY(copiado.contains(QStringLiteral("  ") + kPanViejo + QStringLiteral(": 2 veces\n")));
+}
+
+// The professional's data and the printing choices given in "Datos del profesional", under the
+// system tools, print on every sheet: the week on A4, each item without its kilocalories, each
+// meal with its own, the professional at the foot of every page beside the page's number.
+void TestSemana::semanaParaElPaciente()
+{
+    Entorno e;
+    const Semana s = semana(e);
+    const qint32 id =
+        AlmacenDietas(ui::conex()).insertar(QStringLiteral("SEMANA DE INVIERNO"), kFecha, s.items);
+    e.dialogos.alMostrar = [](QDialog* v) {
+        auto* w = qobject_cast<Tf_profesional*>(v);
+        QVERIFY(w);
+        w->nombre->setText(QStringLiteral("  Lic. Ana   Pérez "));
+        w->matricula->setText(QStringLiteral("MP 1234"));
+        w->consultorio->setText(QStringLiteral("Consultorio del Centro"));
+        w->papel->setCurrentIndex(0);
+        w->sinKcal->setChecked(true);
+        w->porComida->setChecked(true);
+        w->b_ok->click();
+    };
+    f_sis = new Tf_sis(f_main);
+    f_sis->show();
+    f_sis->b_pro->click();
+    e.dialogos.alMostrar = nullptr;
+    f_sis->close();
+    const impresion::Opciones guardadas = impresion::leer(ui::conex());
+    QCOMPARE(guardadas.profesional.nombre, QStringLiteral("Lic. Ana Pérez"));
+    QCOMPARE(guardadas.papel, impresion::Papel::A4);
+
+    f_dlst = new Tf_dlst(f_main);
+    f_dlst->show();
+    f_dlst->activar();
+    QVERIFY(f_dlst->qlista->locate(QStringLiteral("id_die"), id));
+    const QString archivo = e.carpeta() + QStringLiteral("semana.pdf");
+    e.dialogos.archivos = {archivo};
+    f_dlst->b_expdf->click();
+
+    const QString info = QString::fromUtf8(archivos::poppler(QStringLiteral("pdfinfo"), {archivo}));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:.*\\(A4\\)"))),
+             qPrintable(info));
+    const QString palabras = palabrasDelPdf(archivo);
+    for (const QString& esperado :
+         {QStringLiteral("BATIDO 2 porciones"), QStringLiteral("Total: 361,4 kcal"),
+          QStringLiteral("Lic. Ana Pérez - Matrícula MP 1234 - Consultorio del Centro"),
+          QStringLiteral("Página 1 de 2"), QStringLiteral("Página 2 de 2")})
+        QVERIFY2(palabras.contains(esperado),
+                 qPrintable(esperado + QStringLiteral("\n\n") + palabras));
+    QVERIFY2(!palabras.contains(QStringLiteral("(361,4)")), qPrintable(palabras));
+    // The day's total still says the day's energy.
+    QVERIFY(lineasDelPdf(archivo).contains(
+        QStringLiteral("Kcal del día 122,7 361,4 90,0 120,0 0,0 120,0 0,0")));
+
+    // The week of a patient names them; its grid reads at 9 points or more.
+    semana_impresa::Opciones opciones = semana_impresa::guardadas(ui::conex());
+    opciones.paciente = QStringLiteral("María  Gómez");
+    const informes::Informe hoja = semana_impresa::preparar(
+        *AlmacenDietas(ui::conex()).cargar(id), AlmacenDietas(ui::conex()).totalesDieta(id),
+        objetivosDeReferencia(), opciones);
+    QCOMPARE(hoja.tamano, QPageSize::A4);
+    bool paciente = false;
+    for (const informes::Celda& c : hoja.paginas[0].celdas) {
+        paciente = paciente || c.texto == QStringLiteral("Paciente: María Gómez");
+        QVERIFY2(c.puntos >= 9, qPrintable(c.texto));
+    }
+    QVERIFY(paciente);
+}
+
+// "Cancelar" keeps the choices as they were; the window opens with them.
+void TestSemana::datosDelProfesionalCancelados()
+{
+    Entorno e;
+    impresion::Opciones antes;
+    antes.profesional = {QStringLiteral("Dr. Juan Ruiz"), QStringLiteral("MN 77"), QString()};
+    antes.totalesPorComida = true;
+    impresion::guardar(ui::conex(), antes);
+    impresion::Opciones mostradas;
+    e.dialogos.alMostrar = [&](QDialog* v) {
+        auto* w = qobject_cast<Tf_profesional*>(v);
+        QVERIFY(w);
+        mostradas = w->opciones();
+        QVERIFY(!w->hayCambios());
+        w->nombre->setText(QStringLiteral("Otra"));
+        w->papel->setCurrentIndex(0);
+        QVERIFY(w->hayCambios());
+        w->b_cancelar->click();
+    };
+    f_sis = new Tf_sis(f_main);
+    f_sis->show();
+    f_sis->b_pro->click();
+    e.dialogos.alMostrar = nullptr;
+    QCOMPARE(mostradas, antes);
+    QCOMPARE(impresion::leer(ui::conex()), antes);
+    QCOMPARE(impresion::firma(antes.profesional),
+             QStringLiteral("Dr. Juan Ruiz - Matrícula MN 77"));
 }
 
 QTEST_MAIN(TestSemana)

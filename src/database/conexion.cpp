@@ -442,6 +442,12 @@ sqlite3* Conexion::handle() const
     return m_db;
 }
 
+bool Conexion::tieneColumna(const char* tabla, const char* columna) const
+{
+    return m_db && sqlite3_table_column_metadata(m_db, "main", tabla, columna, nullptr, nullptr,
+                                                 nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 Conexion::Sentencia Conexion::preparar(const QByteArray& sql)
 {
     sqlite3* h = handle();

@@ -88,6 +88,9 @@ public:
     bool soloLectura() const { return m_soloLectura; }
 
     sqlite3* handle() const;
+    // Whether the file's table has the column (a read-only file of an older version lacks the
+    // later ones), from the schema SQLite already holds: no statement runs.
+    bool tieneColumna(const char* tabla, const char* columna) const;
     // Runs one statement without parameters or results (BEGIN, COMMIT, PRAGMA ...).
     void exec(const QString& sql);
 

@@ -2,6 +2,7 @@
 
 #include "foods/almacen_alimentos.h"
 #include "foods/unidades.h"
+#include "recipes/almacen_recetas.h"
 
 #include "base/formato.h"
 #include "base/texto.h"
@@ -118,13 +119,6 @@ QList<ItemDieta> leerItems(db::Query& q)
     return items;
 }
 
-// Every nutrient of every item of a week, one row per item. A food item weighs its quantity
-// times the weight of its unit and counts its food's values times that weight over the food's
-// grs; a recipe item counts its portions times the recipe's totals, each ingredient scaled as
-// the recipe editor scales it (its grams over the food's grs). Each recipe placed is summed once,
-// however many times the week holds it. An item is known when its recipe or food exists and every
-// food it takes exists with a reference weight. `items` is the table of items, `filtro` what
-// selects the week's.
 // A food's value of a nutrient as a diet counts it (`a` names alimentos): carbohydrate as its
 // available part, the stored figure less fibre and never below 0; NULL when the food does not
 // know it (max() of a NULL is NULL).
@@ -137,10 +131,18 @@ QString valorEnDieta(Nutriente n)
     return QStringLiteral("a.") + datosDe(n).columnaAlimento;
 }
 
+// Every nutrient of every item of a week, one row per item. A food item weighs its quantity
+// times the weight of its unit and counts its food's values times that weight over the food's
+// grs; a recipe item counts its portions times the recipe's totals over its servings (`rinde`:
+// the expression of a recipe r's servings), each ingredient scaled as the recipe editor scales it
+// (its grams over the food's grs). Each recipe placed is summed once,
+// however many times the week holds it. An item is known when its recipe or food exists and every
+// food it takes exists with a reference weight. `items` is the table of items, `filtro` what
+// selects the week's.
 // Each item's values (n0, n1...) and, for each, how many of its parts lack it (f0, f1...): its
 // food, or the ingredients of its recipe that do not know it. A value none of them knows is NULL;
 // otherwise it is the known part.
-QString sqlNutrientesPorItem(const QString& items, const QString& filtro)
+QString sqlNutrientesPorItem(const QString& items, const QString& filtro, const QString& rinde)
 {
     QString sumasReceta;
     QString valores;
@@ -154,12 +156,12 @@ QString sqlNutrientesPorItem(const QString& items, const QString& filtro)
                                       "COUNT(a.id_al) - COUNT(%1) AS f%2")
                            .arg(valor)
                            .arg(i);
-        valores += QStringLiteral(", CASE WHEN d.uni = :UREC THEN %3 * d.can "
+        valores += QStringLiteral(", CASE WHEN d.uni = :UREC THEN %3 * d.can / %4 "
                                   "ELSE %1 * d.can * d.ugrs / a.grs END AS n%2, "
                                   "CASE WHEN d.uni = :UREC THEN s.f%2 ELSE %1 IS NULL END AS f%2")
                        .arg(valor)
                        .arg(i)
-                       .arg(deReceta);
+                       .arg(deReceta, rinde);
     }
     return QStringLiteral(
                "WITH s AS (SELECT rd.id_rec, COUNT(*) AS partes, COUNT(a.id_al) AS halladas%1"
@@ -182,10 +184,11 @@ QString sqlNutrientesPorItem(const QString& items, const QString& filtro)
 
 // What a week needs, one row per food: the grams (or ml) of every food item, its quantity times
 // the weight of its unit, and of every ingredient of a recipe item, its grams in the recipe times
-// the portions planned (one portion is the whole recipe), summed over the week. Parts whose food
-// is not known come apart, one row per item text, with id_al null. `medidas` is the subquery of
-// each food's first measure.
-QString sqlCompras(const QString& items, const QString& filtro, const QString& medidas)
+// the portions planned over the recipe's servings (`rinde`), summed over the week. Parts whose
+// food is not known come apart, one row per item text, with id_al null. `medidas` is the subquery
+// of each food's first measure.
+QString sqlCompras(const QString& items, const QString& filtro, const QString& medidas,
+                   const QString& rinde)
 {
     return QStringLiteral(
                "WITH partes AS ("
@@ -193,7 +196,8 @@ QString sqlCompras(const QString& items, const QString& filtro, const QString& m
                " d.can * d.ugrs AS cantidad, d.comida AS texto FROM %1 d"
                " WHERE %2 AND d.uni <> :UREC"
                " UNION ALL"
-               " SELECT rd.id_al, d.can * rd.can, d.comida FROM %1 d"
+               " SELECT rd.id_al, d.can * rd.can / %4, d.comida FROM %1 d"
+               " LEFT JOIN recetas r ON r.id_rec = d.id_rec"
                " LEFT JOIN rec_detalle rd ON rd.id_rec = d.id_rec WHERE %2 AND d.uni = :UREC) "
                "SELECT a.id_al, a.anom, a.porc, COALESCE(m.mnom, '') AS marca,"
                " SUM(p.cantidad) AS cantidad, med.nom AS medida, med.grs AS mgrs,"
@@ -202,7 +206,7 @@ QString sqlCompras(const QString& items, const QString& filtro, const QString& m
                " LEFT JOIN marcas m ON m.id_mar = a.id_mar AND a.id_mar <> 0"
                " LEFT JOIN (%3) med ON med.id_al = a.id_al"
                " GROUP BY a.id_al, desconocido ORDER BY a.anom, desconocido")
-        .arg(items, filtro, medidas);
+        .arg(items, filtro, medidas, rinde);
 }
 
 QList<ItemDieta> leerSemana(db::Query& q)
@@ -282,11 +286,27 @@ TotalesSemana sumarTotales(db::Query& q, TotalesComidas* comidas)
 }
 } // namespace
 
+namespace
+{
+
+// The text ends in the item's kilocalories in brackets: "NAME 1 taza (144,0)".
+QRegularExpressionMatch kcalFinal(const QString& texto)
+{
+    static const QRegularExpression kcal(QStringLiteral(" \\((-?[0-9.]+,[0-9])\\)$"));
+    return kcal.match(texto);
+}
+
+} // namespace
+
+QString textoSinKcal(const QString& texto)
+{
+    const QRegularExpressionMatch m = kcalFinal(texto);
+    return m.hasMatch() ? texto.left(m.capturedStart()) : texto;
+}
+
 QString textoConKcal(const QString& texto, double kcal)
 {
-    // The text ends in the item's kilocalories in brackets: "NAME 1 taza (144,0)".
-    static const QRegularExpression kcalFinal(QStringLiteral(" \\((-?[0-9.]+,[0-9])\\)$"));
-    const QRegularExpressionMatch m = kcalFinal.match(texto);
+    const QRegularExpressionMatch m = kcalFinal(texto);
     if (!m.hasMatch())
         return texto;
     return texto.left(m.capturedStart(1)) + fmt::formatFloat(QStringLiteral("#,0.0"), kcal) +
@@ -300,17 +320,19 @@ void AlmacenDietas::abrirLista(db::Query& q) const
     abrir(q, QStringLiteral("SELECT * FROM dietas ORDER BY dnom ASC"));
 }
 
-// A recipe's kilocalories are those of its foods as they are now, as the week's totals count
-// them; its stored total stands for a recipe without ingredients or with a food not known.
+// A recipe's kilocalories are those of one serving of its foods as they are now, as the week's
+// totals count them; its stored total stands for a recipe without ingredients or with a food not
+// known.
 void AlmacenDietas::abrirRecetas(db::Query& q) const
 {
     abrir(q, QStringLiteral(
                  "SELECT r.id_rec, r.rnom,"
-                 " CASE WHEN c.partes = c.halladas THEN c.kcal ELSE r.tcals END AS tcals"
+                 " CASE WHEN c.partes = c.halladas THEN c.kcal ELSE r.tcals END / %1 AS tcals"
                  " FROM recetas r LEFT JOIN (SELECT rd.id_rec, COUNT(*) AS partes,"
                  " COUNT(a.id_al) AS halladas, SUM(a.cal * rd.can / a.grs) AS kcal"
                  " FROM rec_detalle rd LEFT JOIN alimentos a ON a.id_al = rd.id_al AND a.grs > 0"
-                 " GROUP BY rd.id_rec) c ON c.id_rec = r.id_rec ORDER BY r.rnom ASC"));
+                 " GROUP BY rd.id_rec) c ON c.id_rec = r.id_rec ORDER BY r.rnom ASC")
+                 .arg(rinde()));
 }
 
 void AlmacenDietas::abrirAlimentos(db::Query& q) const
@@ -342,7 +364,7 @@ std::optional<Dieta> AlmacenDietas::cargar(qint32 id) const
     dieta.notas = notas(q, id);
     if (columnas == kColumnasItem) {
         prepararPorUnidad(q, sqlNutrientesPorItem(QStringLiteral("die_detalle"),
-                                                  QStringLiteral("d.id_die = :ID")));
+                                                  QStringLiteral("d.id_die = :ID"), rinde()));
         q.paramInteger(QStringLiteral("ID"), id);
         q.open();
         const auto kcal = kcalActuales(q);
@@ -416,7 +438,8 @@ void AlmacenDietas::eliminar(qint32 id)
 // the totals of a known item do not read.
 EstadoSemana AlmacenDietas::estadoEnCurso(db::Query& q, qint32 idDieta)
 {
-    prepararPorUnidad(q, sqlNutrientesPorItem(QStringLiteral("dtemp"), QStringLiteral("1")));
+    prepararPorUnidad(q,
+                      sqlNutrientesPorItem(QStringLiteral("dtemp"), QStringLiteral("1"), rinde()));
     q.open();
     EstadoSemana estado{{}, {}, objetivos(idDieta)};
     estado.totales = sumarTotales(q, &estado.comidas);
@@ -526,6 +549,11 @@ bool AlmacenDietas::tieneTabla(const QString& tabla) const
     return !q.isEmpty();
 }
 
+QString AlmacenDietas::rinde() const
+{
+    return AlmacenRecetas::conRinde(m_con) ? QStringLiteral("r.rinde") : QStringLiteral("1");
+}
+
 // A read-only file of an older version keeps its items without units; the work table is always
 // the program's own.
 bool AlmacenDietas::itemsConUnidad(const QString& tabla) const
@@ -603,7 +631,7 @@ TotalesSemana AlmacenDietas::totales(const QString& items, const QString& filtro
                                      TotalesComidas* comidas) const
 {
     db::Query q(m_con);
-    prepararPorUnidad(q, sqlNutrientesPorItem(items, filtro));
+    prepararPorUnidad(q, sqlNutrientesPorItem(items, filtro, rinde()));
     if (id != 0)
         q.paramInteger(QStringLiteral("ID"), id);
     q.open();
@@ -642,7 +670,7 @@ ListaCompras AlmacenDietas::compras(const QString& items, const QString& filtro,
                              "GROUP BY id_al")
             : QStringLiteral("SELECT NULL AS id_al, NULL AS nom, NULL AS grs WHERE 0");
     db::Query q(m_con);
-    prepararPorUnidad(q, sqlCompras(items, filtro, medidas));
+    prepararPorUnidad(q, sqlCompras(items, filtro, medidas, rinde()));
     if (id != 0)
         q.paramInteger(QStringLiteral("ID"), id);
     q.open();
@@ -663,6 +691,39 @@ ListaCompras AlmacenDietas::compras(const QString& items, const QString& filtro,
              q.fieldByName(QStringLiteral("mgrs")).asFloat()});
     }
     return lista;
+}
+
+std::optional<AlimentoCompra> AlmacenDietas::alimentoCompra(qint32 id, const QString& nombre) const
+{
+    // The first measure, as the list's own rows take it.
+    const QString medida =
+        tieneTabla(QStringLiteral("medidas"))
+            ? QStringLiteral("(SELECT %1 FROM medidas WHERE id_al = a.id_al AND grs > 0 "
+                             "ORDER BY id_med LIMIT 1)")
+            : QStringLiteral("NULL");
+    db::Query q(m_con);
+    preparar(q, QStringLiteral("SELECT a.id_al, a.anom, a.porc, a.pro / a.grs AS proteina,"
+                               " COALESCE(m.mnom, '') AS marca, %1 AS medida, %2 AS mgrs"
+                               " FROM alimentos a"
+                               " LEFT JOIN marcas m ON m.id_mar = a.id_mar AND a.id_mar <> 0"
+                               " WHERE a.grs > 0 AND (a.id_al = :ID OR (:ID = 0 AND a.anom = :NOM))"
+                               " ORDER BY a.id_al LIMIT 1")
+                    .arg(medida.arg(QStringLiteral("nom")), medida.arg(QStringLiteral("grs"))));
+    q.paramInteger(QStringLiteral("ID"), id);
+    q.paramString(QStringLiteral("NOM"), nombre);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    AlimentoCompra a;
+    a.compra = {q.fieldByName(QStringLiteral("id_al")).asInteger(),
+                q.fieldByName(QStringLiteral("anom")).asString(),
+                q.fieldByName(QStringLiteral("marca")).asString(),
+                0,
+                unidades::unidadBase(q.fieldByName(QStringLiteral("porc")).asString()),
+                q.fieldByName(QStringLiteral("medida")).asString(),
+                q.fieldByName(QStringLiteral("mgrs")).asFloat()};
+    a.proteina = q.fieldByName(QStringLiteral("proteina")).asFloat();
+    return a;
 }
 
 Objetivos AlmacenDietas::objetivos(qint32 idDieta) const

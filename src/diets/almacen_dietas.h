@@ -17,7 +17,7 @@ class Query;
 // How an item's quantity counts (the values are those stored in the item's uni column).
 enum class Unidad {
     Desconocida = 0,   // saved before items knew their food or recipe, and not matched since
-    PorcionReceta = 1, // portions of a recipe; one portion is the whole recipe
+    PorcionReceta = 1, // portions of a recipe; one portion is one of the servings it yields
     Referencia = 2,    // the food's reference quantity (its grs: "100 g")
     Medida = 3,        // one of the food's household measures
     Gramos = 4,        // grams, or ml for a food measured in ml
@@ -104,6 +104,13 @@ struct CompraDesconocida {
     bool operator==(const CompraDesconocida&) const = default;
 };
 
+// A food as the shopping list would buy it, with none of it yet, and its protein per gram (or
+// ml): what tells how much raw food a cooked one took.
+struct AlimentoCompra {
+    Compra compra;
+    double proteina = 0;
+};
+
 struct ListaCompras {
     QList<Compra> compras; // by name
     QList<CompraDesconocida> desconocidas;
@@ -112,6 +119,9 @@ struct ListaCompras {
 // An item's text with the kilocalories it ends in ("NAME 1 taza (144,0)") replaced; a text that
 // ends in none is kept.
 QString textoConKcal(const QString& texto, double kcal);
+// The item's text without the kilocalories it ends in ("NAME 1 taza"); a text that ends in none
+// is kept.
+QString textoSinKcal(const QString& texto);
 
 // Every statement of the diets: the saved diets (dietas and their items in die_detalle), the
 // planner's work table dtemp, and the recipes and foods the planner offers. A write of several
@@ -187,6 +197,9 @@ public:
     // What to buy for the week in the work table, or for a saved diet: each food once, by name.
     ListaCompras comprasSemana() const;
     ListaCompras comprasDieta(qint32 id) const;
+    // The food of that identifier, or (with id 0) the first of that stored name; none when there
+    // is no such food with a reference weight.
+    std::optional<AlimentoCompra> alimentoCompra(qint32 id, const QString& nombre) const;
 
     // The daily targets a diet is checked against: its own when it has them, else the defaults
     // (id 0), else the reference intakes.
@@ -208,6 +221,8 @@ private:
     void escribirObjetivos(db::Query& q, qint32 idDieta, const Objetivos& objetivos);
     bool tieneTabla(const QString& tabla) const;
     bool itemsConUnidad(const QString& tabla) const;
+    // The servings of a recipe r in a statement: 1 on a read-only file older than servings.
+    QString rinde() const;
     TotalesSemana totales(const QString& items, const QString& filtro, qint32 id,
                           TotalesComidas* comidas = nullptr) const;
     TotalesSemana kcalGuardadas(qint32 id) const;

@@ -1,17 +1,28 @@
 #include "diets/compras.h"
 
 #include "base/formato.h"
+#include "base/texto.h"
 #include "diets/hoja.h"
+#include "recipes/ingredientes.h"
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
+#include "widgets/sesion.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCollator>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
+#include <cmath>
+
+// Resources compiled into a static library must be registered by hand before their first use.
+static void registrarTablas()
+{
+    Q_INIT_RESOURCE(compras);
+}
 
 namespace compras
 {
@@ -20,31 +31,94 @@ namespace
 {
 
 const QString kSinMarca = QStringLiteral("Sin marca");
+const QString kOtros = QStringLiteral("Otros");
 
-QString clave(const Compra& c, Agrupar como)
+// Whether a household measure is a unit one buys whole (an egg, a can, a breast) rather than a
+// volume, a spoonful, a slice or a piece of something.
+bool seCuenta(const QString& medida)
 {
-    if (como == Agrupar::Marca)
-        return c.marca.trimmed().isEmpty() ? kSinMarca : c.marca.trimmed();
-    return c.nombre.simplified().section(QLatin1Char(' '), 0, 0);
+    static const QStringList partes = {
+        "taza",     "cucharada", "cucharadita", "vaso", "copa",     "porción", "ración", "rodaja",
+        "rebanada", "loncha",    "lámina",      "hoja", "tira",     "tajada",  "trozo",  "mitad",
+        "gajo",     "dado",      "bolita",      "aro",  "ramita",   "pizca",   "punta",  "terrón",
+        "tallo",    "cubito",    "bastón",      "zumo", "chorrito", "puñado"};
+    return !partes.contains(medida.section(QLatin1Char(' '), 0, 0).toLower());
 }
 
-QString pluralDe(const QString& palabra)
+// "354 g", "1,25 kg"; "650 ml", "1,5 l".
+QString peso(double v, const QString& base)
 {
-    if (palabra.isEmpty())
-        return palabra;
-    const QChar ultima = palabra.back().toLower();
-    if (ultima == QLatin1Char('s'))
-        return palabra;
-    if (ultima == QLatin1Char('z'))
-        return palabra.chopped(1) + QStringLiteral("ces");
-    if (QStringLiteral("aeiouáéó").contains(ultima))
-        return palabra + QLatin1Char('s');
-    return palabra + QStringLiteral("es");
+    // Whole grams, rounded up: what is bought is never short of what is planned.
+    const double enteros = std::ceil(v - 1e-9);
+    if (enteros >= 1000)
+        return fmt::formatFloat(QStringLiteral("#,0.##"), v / 1000) + QLatin1Char(' ') +
+               (base == QLatin1String("ml") ? QStringLiteral("l") : QStringLiteral("kg"));
+    return fmt::formatFloat(QStringLiteral("#,0"), enteros) + QLatin1Char(' ') + base;
 }
 
-QString gramos(double v, const QString& base)
+QString clave(const QString& nombre)
 {
-    return fmt::formatFloat(QStringLiteral("#,0.#"), v) + QLatin1Char(' ') + base;
+    return texto::quitarAcentos(nombre.simplified().toUpper());
+}
+
+// The catalogue's foods by name (each of its names) and by first word, with their section.
+struct Secciones {
+    QList<Seccion> grupos; // by the catalogue's group
+    QHash<QString, int> porNombre;
+    QHash<QString, int> porPalabra;
+    Seccion otros;
+};
+
+QStringList lineasDe(const QString& recurso)
+{
+    registrarTablas();
+    QFile f(recurso);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error(
+            QStringLiteral("No se pudo leer la tabla interna %1.").arg(recurso).toStdString());
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+}
+
+Secciones leerSecciones()
+{
+    Secciones s;
+    QHash<QString, int> grupos;
+    QStringList orden;
+    for (const QString& l : lineasDe(QStringLiteral(":/catalogo/secciones.tsv"))) {
+        const QStringList c = l.split(QLatin1Char('\t'));
+        if (l.startsWith(QLatin1Char('#')) || c.size() < 3)
+            continue;
+        if (!orden.contains(c[1]))
+            orden << c[1];
+        grupos.insert(c[0], static_cast<int>(s.grupos.size()));
+        s.grupos.append(
+            {c[1], static_cast<int>(orden.indexOf(c[1])), c[2].trimmed() == QLatin1String("peso")});
+    }
+    s.otros = {kOtros, static_cast<int>(orden.size()), false};
+    // The first word's section is that of most of the foods it starts.
+    QHash<QString, QHash<int, int>> palabras;
+    int grupo = -1;
+    for (const QString& l : lineasDe(QStringLiteral(":/catalogo/alimentos.tsv"))) {
+        if (l.startsWith(QStringLiteral("# "))) {
+            grupo = grupos.value(l.mid(2).trimmed(), grupo);
+            continue;
+        }
+        const QStringList c = l.split(QLatin1Char('\t'));
+        if (l.startsWith(QLatin1Char('#')) || c.size() < 2 || grupo < 0)
+            continue;
+        QStringList nombres{c[1]};
+        if (c.size() > 3)
+            nombres += c[3].split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        for (const QString& n : nombres) {
+            s.porNombre.insert(clave(n), grupo);
+            ++palabras[clave(n).section(QLatin1Char(' '), 0, 0)][grupo];
+        }
+    }
+    for (auto p = palabras.cbegin(); p != palabras.cend(); ++p) {
+        const auto mas = std::max_element(p->cbegin(), p->cend());
+        s.porPalabra.insert(p.key(), mas.key());
+    }
+    return s;
 }
 
 } // namespace
@@ -54,14 +128,70 @@ QString veces(int n)
     return n == 1 ? QStringLiteral("1 vez") : QStringLiteral("%1 veces").arg(n);
 }
 
+ListaCompras enCrudo(const ListaCompras& lista, const BuscarAlimento& buscar)
+{
+    static const QHash<QString, QString> crudos = [] {
+        QHash<QString, QString> t;
+        for (const QString& l : lineasDe(QStringLiteral(":/catalogo/crudos.tsv"))) {
+            const QStringList c = l.split(QLatin1Char('\t'));
+            if (!l.startsWith(QLatin1Char('#')) && c.size() >= 2)
+                t.insert(clave(c[0]), c[1].trimmed());
+        }
+        return t;
+    }();
+    ListaCompras out{{}, lista.desconocidas};
+    const auto sumar = [&out](const Compra& c) {
+        auto igual = std::find_if(out.compras.begin(), out.compras.end(),
+                                  [&](const Compra& x) { return x.idAlimento == c.idAlimento; });
+        if (igual == out.compras.end())
+            out.compras.append(c);
+        else
+            igual->cantidad += c.cantidad;
+    };
+    for (const Compra& c : lista.compras) {
+        const QString crudo = crudos.value(clave(c.nombre));
+        const std::optional<AlimentoCompra> cocido =
+            crudo.isEmpty() ? std::nullopt : buscar(c.idAlimento, c.nombre);
+        const std::optional<AlimentoCompra> comprado = cocido ? buscar(0, crudo) : std::nullopt;
+        if (!comprado || comprado->proteina <= 0 || cocido->proteina <= 0) {
+            sumar(c);
+            continue;
+        }
+        Compra c2 = comprado->compra;
+        c2.cantidad = c.cantidad * cocido->proteina / comprado->proteina;
+        sumar(c2);
+    }
+    return out;
+}
+
+Seccion seccionDe(const QString& alimento)
+{
+    static const Secciones secciones = leerSecciones();
+    const QString nombre = clave(alimento);
+    int grupo = secciones.porNombre.value(nombre, -1);
+    if (grupo < 0)
+        grupo = secciones.porPalabra.value(nombre.section(QLatin1Char(' '), 0, 0), -1);
+    return grupo < 0 ? secciones.otros : secciones.grupos[grupo];
+}
+
 QList<Grupo> agrupar(const QList<Compra>& compras, Agrupar como)
 {
     QCollator orden{QLocale(QLocale::Spanish)};
     orden.setCaseSensitivity(Qt::CaseInsensitive);
     const auto antes = [&](const QString& a, const QString& b) { return orden.compare(a, b) < 0; };
     QList<Grupo> grupos;
+    QHash<QString, int> ordenSeccion;
     for (const Compra& c : compras) {
-        const QString nombre = clave(c, como);
+        QString nombre;
+        if (como == Agrupar::Seccion) {
+            const Seccion s = seccionDe(c.nombre);
+            nombre = s.nombre;
+            ordenSeccion.insert(nombre, s.orden);
+        } else if (como == Agrupar::Marca) {
+            nombre = c.marca.trimmed().isEmpty() ? kSinMarca : c.marca.trimmed();
+        } else {
+            nombre = c.nombre.simplified().section(QLatin1Char(' '), 0, 0);
+        }
         auto g = std::find_if(grupos.begin(), grupos.end(),
                               [&](const Grupo& x) { return x.nombre == nombre; });
         if (g == grupos.end())
@@ -69,8 +199,12 @@ QList<Grupo> agrupar(const QList<Compra>& compras, Agrupar como)
         else
             g->compras.append(c);
     }
-    std::sort(grupos.begin(), grupos.end(),
-              [&](const Grupo& a, const Grupo& b) { return antes(a.nombre, b.nombre); });
+    // Sections in the order a shopper walks them; other groups by name.
+    std::sort(grupos.begin(), grupos.end(), [&](const Grupo& a, const Grupo& b) {
+        if (como == Agrupar::Seccion)
+            return ordenSeccion.value(a.nombre) < ordenSeccion.value(b.nombre);
+        return antes(a.nombre, b.nombre);
+    });
     for (Grupo& g : grupos)
         std::stable_sort(g.compras.begin(), g.compras.end(), [&](const Compra& a, const Compra& b) {
             return antes(a.nombre, b.nombre);
@@ -78,25 +212,18 @@ QList<Grupo> agrupar(const QList<Compra>& compras, Agrupar como)
     return grupos;
 }
 
-QString plural(const QString& medida)
-{
-    QStringList palabras = medida.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (QString& p : palabras) {
-        if (p == QLatin1String("de") || p == QLatin1String("con") || p.startsWith(QLatin1Char('(')))
-            break;
-        p = pluralDe(p);
-    }
-    return palabras.join(QLatin1Char(' '));
-}
-
 QString cantidad(const Compra& c)
 {
-    const QString peso = gramos(c.cantidad, c.base);
-    if (c.medida.isEmpty() || c.gramosMedida <= 0)
-        return peso;
-    const QString cuantas = fmt::formatFloat(QStringLiteral("#,0.#"), c.cantidad / c.gramosMedida);
-    const QString medida = cuantas == QLatin1String("1") ? c.medida : plural(c.medida);
-    return QStringLiteral("%1 %2 (%3)").arg(cuantas, medida, peso);
+    const QString total = peso(c.cantidad, c.base);
+    if (c.medida.isEmpty() || c.gramosMedida <= 0 || !seCuenta(c.medida) ||
+        seccionDe(c.nombre).porPeso)
+        return total;
+    // Nobody buys part of an egg: the units round up, and a whole number needs no tolerance
+    // for the sums' last digits.
+    const double cuantas = std::max(1.0, std::ceil(c.cantidad / c.gramosMedida - 1e-6));
+    const QString medida = cuantas == 1 ? c.medida : ingredientes::plural(c.medida);
+    return QStringLiteral("%1 %2 (%3)")
+        .arg(fmt::formatFloat(QStringLiteral("#,0"), cuantas), medida, total);
 }
 
 QString texto(const QString& titulo, const QList<Grupo>& grupos,
@@ -117,9 +244,9 @@ QString texto(const QString& titulo, const QList<Grupo>& grupos,
 }
 
 informes::Informe hoja(const QString& titulo, const QList<Grupo>& grupos,
-                       const QList<CompraDesconocida>& desconocidas)
+                       const QList<CompraDesconocida>& desconocidas, QPageSize::PageSizeId tamano)
 {
-    Hoja h(QStringLiteral("Lista de Compras - ") + titulo, QPageLayout::Portrait, 9);
+    Hoja h(QStringLiteral("Lista de Compras - ") + titulo, QPageLayout::Portrait, 9, tamano);
     const double x = h.izquierda();
     const double anchoNombre = h.ancho() * 0.6;
     const double anchoCantidad = h.ancho() - anchoNombre;
@@ -165,7 +292,9 @@ Tf_compras::Tf_compras(QWidget* owner) : Ventana(owner)
     resize(560, 520);
     auto* rotulo = new QLabel(QStringLiteral("Agrupar por:"), this);
     agrupar = new QComboBox(this);
-    agrupar->addItems({QStringLiteral("Primera palabra del nombre"), QStringLiteral("Marca")});
+    // In the order of Agrupar.
+    agrupar->addItems({QStringLiteral("Sección de la tienda"),
+                       QStringLiteral("Primera palabra del nombre"), QStringLiteral("Marca")});
     nombrar(agrupar, QStringLiteral("Agrupar por"));
 
     lista = new QTreeWidget(this);
@@ -215,16 +344,18 @@ Tf_compras::Tf_compras(QWidget* owner) : Ventana(owner)
 void Tf_compras::mostrar(const QString& titulo, const ListaCompras& lista)
 {
     m_titulo = titulo;
-    m_lista = lista;
+    const AlmacenDietas almacen(ui::conex());
+    m_lista = compras::enCrudo(lista, [&almacen](qint32 id, const QString& nombre) {
+        return almacen.alimentoCompra(id, nombre);
+    });
     setWindowTitle(QStringLiteral("Lista de Compras - ") + titulo);
     agruparChange();
 }
 
 QList<compras::Grupo> Tf_compras::grupos() const
 {
-    return compras::agrupar(m_lista.compras, agrupar->currentIndex() == 1
-                                                 ? compras::Agrupar::Marca
-                                                 : compras::Agrupar::PrimeraPalabra);
+    return compras::agrupar(m_lista.compras,
+                            static_cast<compras::Agrupar>(std::max(0, agrupar->currentIndex())));
 }
 
 void Tf_compras::agruparChange()
@@ -251,14 +382,20 @@ void Tf_compras::agruparChange()
     }
 }
 
+informes::Informe Tf_compras::hojaImpresa() const
+{
+    return compras::hoja(m_titulo, grupos(), m_lista.desconocidas,
+                         tamanoDe(impresion::leer(ui::conex()).papel));
+}
+
 void Tf_compras::b_impClick()
 {
-    mostrarHoja(this, compras::hoja(m_titulo, grupos(), m_lista.desconocidas));
+    mostrarHoja(this, hojaImpresa());
 }
 
 void Tf_compras::b_pdfClick()
 {
-    exportarHoja(this, compras::hoja(m_titulo, grupos(), m_lista.desconocidas));
+    exportarHoja(this, hojaImpresa());
 }
 
 void Tf_compras::b_copiarClick()

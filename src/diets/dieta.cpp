@@ -1148,7 +1148,8 @@ informes::Informe Tf_diet::hojaSemana()
     hoja.nombre = dnom->text();
     hoja.items = m_almacen.semana();
     hoja.notas = notas();
-    return semana_impresa::preparar(hoja, m_almacen.totalesSemana(), objetivos());
+    return semana_impresa::preparar(hoja, m_almacen.totalesSemana(), objetivos(),
+                                    semana_impresa::guardadas(ui::conex()));
 }
 
 void Tf_diet::b_impClick()

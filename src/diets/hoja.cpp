@@ -3,24 +3,21 @@
 #include "reports/lineas.h"
 #include "reports/vista_previa.h"
 
-namespace
-{
-
-// Legal paper, as every report of the program prints on (informes::formatoPagina).
-constexpr double kAnchoPapel = 8.5 * informes::kUnidadesPorPulgada;
-constexpr double kAltoPapel = 14 * informes::kUnidadesPorPulgada;
-
-} // namespace
-
-Hoja::Hoja(const QString& titulo, QPageLayout::Orientation orientacion, double puntos)
+Hoja::Hoja(const QString& titulo, QPageLayout::Orientation orientacion, double puntos,
+           QPageSize::PageSizeId tamano)
     : m_puntos(puntos)
 {
     informes::registrarFuentes();
     m_informe.titulo = titulo;
     m_informe.orientacion = orientacion;
-    m_informe.papel = orientacion == QPageLayout::Landscape ? QSizeF(kAltoPapel, kAnchoPapel)
-                                                            : QSizeF(kAnchoPapel, kAltoPapel);
+    m_informe.tamano = tamano;
+    m_informe.papel = informes::papelDe(tamano, orientacion);
     m_informe.paginas.append(informes::Pagina{});
+}
+
+QPageSize::PageSizeId tamanoDe(impresion::Papel papel)
+{
+    return papel == impresion::Papel::A4 ? QPageSize::A4 : QPageSize::Legal;
 }
 
 double Hoja::alturaDe(const QList<Columna>& columnas, QList<informes::Celda>& celdas) const
@@ -35,8 +32,10 @@ double Hoja::alturaDe(const QList<Columna>& columnas, QList<informes::Celda>& ce
         celda.negrita = c.negrita;
         celda.alineacion = c.alineacion;
         celda.marcos = c.marcos;
+        celda.relleno = kRelleno;
+        celda.sangria = c.sangria;
         const informes::Lineas lineas(celda, c.texto);
-        alto = std::max(alto, lineas.alto(0, lineas.cuantas()) + 2 * informes::kRelleno + 1);
+        alto = std::max(alto, lineas.alto(0, lineas.cuantas()) + 2 * kRelleno + 1);
         celdas.append(celda);
     }
     return alto;
@@ -56,7 +55,8 @@ void Hoja::fila(const QList<Columna>& columnas, double minimo)
 {
     QList<informes::Celda> celdas;
     const double alto = std::max(minimo, alturaDe(columnas, celdas));
-    const double fondo = m_informe.papel.height() - kMargen;
+    // The foot of the page keeps its number's room.
+    const double fondo = m_informe.papel.height() - std::max(kMargen, informes::kAltoMargen);
     if (m_y + alto > fondo && !m_informe.paginas.last().celdas.isEmpty())
         nuevaPagina();
     // A row taller than a whole page is still placed whole: its cells end in "…" where the
@@ -78,6 +78,12 @@ void Hoja::nuevaPagina()
     QList<informes::Celda> celdas;
     const double alto = alturaDe(m_repetida, celdas);
     colocar(celdas, alto);
+}
+
+informes::Informe Hoja::terminar()
+{
+    informes::numerarPaginas(m_informe);
+    return std::move(m_informe);
 }
 
 void mostrarHoja(QWidget* parent, informes::Informe informe)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/almacen_impresion.h"
 #include "reports/informe.h"
 
 #include <QList>
@@ -25,9 +26,15 @@ public:
         Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignTop;
         int marcos = informes::Izquierda | informes::Arriba | informes::Derecha | informes::Abajo;
         double puntos = 0; // 0: the sheet's size
+        // How far in the lines that carry on one of the text's paragraphs start.
+        double sangria = 0;
     };
 
-    Hoja(const QString& titulo, QPageLayout::Orientation orientacion, double puntos = 8);
+    // The room between a cell's frame and its text, in layout units: about a millimetre.
+    static constexpr double kRelleno = 4;
+
+    Hoja(const QString& titulo, QPageLayout::Orientation orientacion, double puntos = 8,
+         QPageSize::PageSizeId tamano = QPageSize::Legal);
 
     // Left and right edges of the room the rows are laid in.
     double izquierda() const { return kMargen; }
@@ -45,7 +52,8 @@ public:
     // The next rows start on a new page.
     void saltarPagina();
 
-    informes::Informe terminar() { return std::move(m_informe); }
+    // The sheet laid out, every page numbered.
+    informes::Informe terminar();
 
     static constexpr double kMargen = 36; // layout units: about a centimetre
 
@@ -59,6 +67,9 @@ private:
     double m_y = kMargen;
     QList<Columna> m_repetida;
 };
+
+// The paper a sheet prints on.
+QPageSize::PageSizeId tamanoDe(impresion::Papel papel);
 
 // The preview of a prepared sheet, shown modally: print and save as PDF from there.
 void mostrarHoja(QWidget* parent, informes::Informe informe);

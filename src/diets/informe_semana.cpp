@@ -18,6 +18,10 @@ constexpr auto kNumero = Qt::AlignRight | Qt::AlignVCenter;
 constexpr int kSinMarco = 0;
 // Opens each item of a cell, so that an item wrapped over two lines is not read as two.
 const QString kVineta = QStringLiteral("• ");
+// The lines an item wraps onto start under its text, past the bullet.
+constexpr double kSangria = 7;
+// The grid's text: easy to read at arm's length on A4 or Legal.
+constexpr double kPuntosRejilla = 9;
 const QString kSinNombre = QStringLiteral("Nueva dieta, sin nombre");
 
 const QString kFormatoValor = QStringLiteral("#,0.0");
@@ -34,7 +38,7 @@ QString nombreImpreso(const QString& nombre)
     return impreso.isEmpty() ? kSinNombre : QStringLiteral("\"%1\"").arg(impreso);
 }
 
-void encabezado(Hoja& hoja, const Dieta& dieta)
+void encabezado(Hoja& hoja, const Dieta& dieta, const QString& paciente)
 {
     const double x = hoja.izquierda();
     const QString numeroDieta = dieta.id > 0 ? QStringLiteral("ORBEL - Dieta Nº %1").arg(dieta.id)
@@ -44,13 +48,32 @@ void encabezado(Hoja& hoja, const Dieta& dieta)
         {{x, hoja.ancho(), nombreImpreso(dieta.nombre), true, Qt::AlignLeft, informes::Abajo, 14}});
     const QString fecha = dieta.fecha.isValid() ? dieta.fecha.toString(QStringLiteral("dd/MM/yyyy"))
                                                 : QStringLiteral("sin fecha");
+    if (!paciente.trimmed().isEmpty())
+        hoja.fila({{x, hoja.ancho(), QStringLiteral("Paciente: ") + paciente.simplified(), true,
+                    Qt::AlignLeft, kSinMarco, 10}});
     hoja.fila(
         {{x, hoja.ancho(), QStringLiteral("Fecha: ") + fecha, false, Qt::AlignLeft, kSinMarco, 9}});
     hoja.espacio(8);
 }
 
+// A cell of the grid: its items one under another, each with or without its kilocalories, and
+// the meal's kilocalories under them when the professional wants them.
+QString textoCelda(const QList<const ItemDieta*>& items, const impresion::Opciones& opciones)
+{
+    QStringList textos;
+    double kcal = 0;
+    for (const ItemDieta* item : items) {
+        textos.append(kVineta + (opciones.kcalPorItem ? item->texto : textoSinKcal(item->texto)));
+        kcal += item->kcal;
+    }
+    if (opciones.totalesPorComida && !items.isEmpty())
+        textos.append(QStringLiteral("Total: %1 kcal").arg(numero(kcal)));
+    return textos.join(QLatin1Char('\n'));
+}
+
 // The week grid: meals down, days across, each cell its items one under another.
-void rejilla(Hoja& hoja, const Dieta& dieta, const TotalesSemana& totalesSemana)
+void rejilla(Hoja& hoja, const Dieta& dieta, const TotalesSemana& totalesSemana,
+             const impresion::Opciones& opciones)
 {
     constexpr double kAnchoComida = 90;
     const double anchoDia = (hoja.ancho() - kAnchoComida) / 7;
@@ -66,11 +89,13 @@ void rejilla(Hoja& hoja, const Dieta& dieta, const TotalesSemana& totalesSemana)
         QList<Columna> fila{{hoja.izquierda(), kAnchoComida, Tf_diet::kComidas[comida - 1], true,
                              Qt::AlignLeft | Qt::AlignVCenter}};
         for (int d = 0; d < 7; ++d) {
-            QStringList textos;
+            QList<const ItemDieta*> items;
             for (const ItemDieta& item : dieta.items)
                 if (item.comida == comida && item.dia == d + 1)
-                    textos.append(kVineta + item.texto);
-            fila.append({xDia(d), anchoDia, textos.join(QLatin1Char('\n'))});
+                    items.append(&item);
+            Columna celda{xDia(d), anchoDia, textoCelda(items, opciones)};
+            celda.sangria = kSangria;
+            fila.append(celda);
         }
         hoja.fila(fila, 30);
     }
@@ -212,15 +237,21 @@ QString titulo(qint32 id, const QString& nombre)
     return impreso.isEmpty() ? base : base + QStringLiteral(" - ") + impreso;
 }
 
-informes::Informe preparar(const Dieta& dieta, const TotalesSemana& totales,
-                           const Objetivos& objetivos)
+Opciones guardadas(db::Conexion& con)
 {
-    Hoja hoja(titulo(dieta.id, dieta.nombre), QPageLayout::Landscape);
-    encabezado(hoja, dieta);
-    rejilla(hoja, dieta, totales);
+    return {impresion::leer(con), {}};
+}
+
+informes::Informe preparar(const Dieta& dieta, const TotalesSemana& totales,
+                           const Objetivos& objetivos, const Opciones& opciones)
+{
+    Hoja hoja(titulo(dieta.id, dieta.nombre), QPageLayout::Landscape, kPuntosRejilla,
+              tamanoDe(opciones.impresion.papel));
+    encabezado(hoja, dieta, opciones.paciente);
+    rejilla(hoja, dieta, totales, opciones.impresion);
     notas(hoja, dieta);
     hoja.saltarPagina();
-    encabezado(hoja, dieta);
+    encabezado(hoja, dieta, opciones.paciente);
     nutrientes(hoja, totales, objetivos);
     informes::Informe informe = hoja.terminar();
     informe.plantilla = QStringLiteral("semana");

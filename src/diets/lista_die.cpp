@@ -143,7 +143,8 @@ std::optional<informes::Informe> Tf_dlst::hojaElegida() const
     const std::optional<Dieta> dieta = m_almacen.cargar(id);
     if (!dieta)
         return std::nullopt;
-    return semana_impresa::preparar(*dieta, m_almacen.totalesDieta(id), m_almacen.objetivos(id));
+    return semana_impresa::preparar(*dieta, m_almacen.totalesDieta(id), m_almacen.objetivos(id),
+                                    semana_impresa::guardadas(ui::conex()));
 }
 
 void Tf_dlst::b_impClick()

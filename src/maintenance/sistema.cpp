@@ -1,6 +1,7 @@
 #include "maintenance/sistema.h"
 
 #include "base/formato.h"
+#include "reports/datos_profesional.h"
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
@@ -172,6 +173,10 @@ Tf_sis::Tf_sis(QWidget* owner) : Ventana(owner), almacen(ui::conex())
     Label4 = explicacion(QStringLiteral("Restaurar la BD a una copia anterior"), b_re, this);
     reok = etiquetaEstado(QStringLiteral("Estado de la restauración"), this);
 
+    b_pro = boton(QStringLiteral("Datos"), this);
+    b_pro->setToolTip(QStringLiteral("Datos del profesional"));
+    Label5 = explicacion(QStringLiteral("Datos del profesional y de la impresión"), b_pro, this);
+
     auto* bandas = new QGridLayout;
     bandas->setColumnStretch(1, 1);
     auto banda = [&](int fila, QPushButton* b, QWidget* centro, QLabel* estado) {
@@ -201,6 +206,8 @@ Tf_sis::Tf_sis(QWidget* owner) : Ventana(owner), almacen(ui::conex())
     banda(4, b_bk, Label3, bkok);
     bandas->addWidget(separador(this), 5, 0, 1, 3, Qt::AlignHCenter);
     banda(6, b_re, Label4, reok);
+    bandas->addWidget(separador(this), 7, 0, 1, 3, Qt::AlignHCenter);
+    banda(8, b_pro, Label5, new QLabel(this));
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(bandas);
     lay->addStretch();
@@ -216,11 +223,18 @@ Tf_sis::Tf_sis(QWidget* owner) : Ventana(owner), almacen(ui::conex())
     setTabOrder(ck_die, ck_pac);
     setTabOrder(ck_pac, b_bk);
     setTabOrder(b_bk, b_re);
+    setTabOrder(b_re, b_pro);
 
     ui::conectar(b_cc, &QPushButton::clicked, this, &Tf_sis::b_ccClick);
     ui::conectar(b_vt, &QPushButton::clicked, this, &Tf_sis::b_vtClick);
     ui::conectar(b_bk, &QPushButton::clicked, this, &Tf_sis::b_bkClick);
     ui::conectar(b_re, &QPushButton::clicked, this, &Tf_sis::b_reClick);
+    ui::conectar(b_pro, &QPushButton::clicked, this, &Tf_sis::b_proClick);
+}
+
+void Tf_sis::b_proClick()
+{
+    mostrarModal(new Tf_profesional(this));
 }
 
 void Tf_sis::FormActivate()

@@ -41,10 +41,15 @@ public:
     QLabel* Label4;
     EtiquetaValor* reok;
 
+    // Who signs the printed sheets, and how they print.
+    QPushButton* b_pro;
+    QLabel* Label5;
+
     void b_ccClick();
     void b_vtClick();
     void b_bkClick();
     void b_reClick();
+    void b_proClick();
 
 protected:
     void FormActivate() override;

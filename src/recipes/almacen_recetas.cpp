@@ -89,7 +89,8 @@ RecetaCargada AlmacenRecetas::cargar(qint32 idRec)
 {
     db::Transaccion t(m_con);
     db::Query q(m_con);
-    q.setSQL(QStringLiteral("SELECT rnom, nota, tcals, foto FROM recetas WHERE id_rec=:ID"));
+    q.setSQL(QStringLiteral("SELECT rnom, nota, tcals, foto, %1 FROM recetas WHERE id_rec=:ID")
+                 .arg(conRinde(m_con) ? QStringLiteral("rinde") : QStringLiteral("1")));
     q.paramInteger(QStringLiteral("ID"), idRec);
     q.open();
     if (q.isEmpty())
@@ -97,8 +98,12 @@ RecetaCargada AlmacenRecetas::cargar(qint32 idRec)
                             .arg(idRec)
                             .toStdString());
     RecetaCargada carga;
-    carga.receta = {idRec, q.value(0, 0).toString(), q.value(0, 1).toString(),
-                    q.value(0, 2).toDouble(), q.value(0, 3).toString()};
+    carga.receta = {idRec,
+                    q.value(0, 0).toString(),
+                    q.value(0, 1).toString(),
+                    q.value(0, 2).toDouble(),
+                    q.value(0, 3).toString(),
+                    q.value(0, 4).toInt()};
 
     q.setSQL(kSqlPasos);
     q.paramInteger(QStringLiteral("IR"), idRec);
@@ -140,12 +145,14 @@ qint32 AlmacenRecetas::guardarNueva(const Receta& receta, const std::optional<QS
 {
     db::Transaccion t(m_con);
     db::Query q(m_con);
-    q.setSQL(QStringLiteral("INSERT INTO recetas(rnom,nota,tcals,foto) VALUES(:NR,:NO,:TC,:FO)"));
+    q.setSQL(QStringLiteral(
+        "INSERT INTO recetas(rnom,nota,tcals,foto,rinde) VALUES(:NR,:NO,:TC,:FO,:RI)"));
     q.paramString(QStringLiteral("NR"),
                   texto::recortar(texto::mayusculas(texto::quitarAcentos(receta.nombre))));
     q.paramString(QStringLiteral("NO"), receta.nota);
     q.paramFloat(QStringLiteral("TC"), receta.tcals);
     q.paramString(QStringLiteral("FO"), receta.foto);
+    q.paramInteger(QStringLiteral("RI"), receta.rinde);
     q.execSQL();
     q.setSQL(QStringLiteral("SELECT MAX(id_rec) FROM recetas"));
     const qint32 nuevo = leerUno(q).toInt();
@@ -160,13 +167,14 @@ void AlmacenRecetas::actualizar(const Receta& receta, bool reescribirIngrediente
 {
     db::Transaccion t(m_con);
     db::Query q(m_con);
-    q.setSQL(
-        QStringLiteral("UPDATE recetas SET rnom=:NR,nota=:NO,tcals=:TC,foto=:FO WHERE id_rec=:ID"));
+    q.setSQL(QStringLiteral("UPDATE recetas SET rnom=:NR,nota=:NO,tcals=:TC,foto=:FO,rinde=:RI "
+                            "WHERE id_rec=:ID"));
     q.paramInteger(QStringLiteral("ID"), receta.id);
     q.paramString(QStringLiteral("NR"), texto::recortar(texto::mayusculas(receta.nombre)));
     q.paramString(QStringLiteral("NO"), receta.nota);
     q.paramFloat(QStringLiteral("TC"), receta.tcals);
     q.paramString(QStringLiteral("FO"), receta.foto);
+    q.paramInteger(QStringLiteral("RI"), receta.rinde);
     q.execSQL();
     if (reescribirIngredientes) {
         borrarDe(q, QStringLiteral("DELETE FROM rec_detalle WHERE id_rec=:ID"), receta.id);
@@ -257,6 +265,11 @@ bool AlmacenRecetas::detalleConUnidades() const
     q.setSQL(QStringLiteral("SELECT 1 FROM pragma_table_info('rec_detalle') WHERE name='uni'"));
     q.open();
     return !q.isEmpty();
+}
+
+bool AlmacenRecetas::conRinde(db::Conexion& con)
+{
+    return con.tieneColumna("recetas", "rinde");
 }
 
 // ---- Foods ----

@@ -11,8 +11,10 @@ struct Receta {
     qint32 id = 0;
     QString nombre;
     QString nota;
-    double tcals = 0;
+    double tcals = 0; // of the whole recipe
     QString foto;
+    // How many servings it yields: a portion of the recipe planned in a diet is one of them.
+    int rinde = 1;
 };
 
 // What opening a saved recipe brings: its row, how many ingredients went into the work table
@@ -63,6 +65,10 @@ public:
     std::optional<QString> pasos(qint32 idRec) const;
     // Replaces the recipe's step text.
     void guardarPasos(qint32 idRec, const QString& texto);
+
+    // Whether the file keeps each recipe's servings: a read-only file of an older version does
+    // not, and every recipe of it yields one.
+    static bool conRinde(db::Conexion& con);
 
     // ---- The foods an ingredient is chosen from ----
 

@@ -114,9 +114,26 @@ QLayout* Tf_rec::crearCabecera()
     nombre->setSpacing(2);
     nombre->addWidget(lnom);
     nombre->addWidget(rnom);
+    // Every recipe yields one serving until its user says otherwise: recipes stored before
+    // servings were kept go on meaning the whole recipe in every diet.
+    rinde = CajaNumero::entero(this);
+    rinde->setRango(1, kMaxRinde);
+    rinde->setValue(1);
+    rinde->setFont(conTamano(font(), 1.4));
+    rinde->setFixedWidth(anchoPara(rinde, QStringLiteral("9999")));
+    rinde->setToolTip(QStringLiteral("Cuántas porciones rinde la receta: una porción planificada "
+                                     "en una dieta es una de ellas"));
+    auto* porciones = new QHBoxLayout;
+    porciones->addWidget(rinde);
+    porciones->addWidget(new QLabel(QStringLiteral("porciones"), this));
+    auto* columnaRinde = new QVBoxLayout;
+    columnaRinde->addWidget(rotular(rinde, QStringLiteral("Rinde")));
+    columnaRinde->addLayout(porciones);
+
     auto* cabecera = new QHBoxLayout;
     cabecera->addLayout(conRotuloArriba(id, QStringLiteral("ID")));
     cabecera->addLayout(nombre, 1);
+    cabecera->addLayout(columnaRinde);
     return cabecera;
 }
 
@@ -452,7 +469,7 @@ QLayout* Tf_rec::crearTotales()
 
 void Tf_rec::ordenDeTeclado()
 {
-    QList<QWidget*> orden = {rnom, lst_ing, can, uni, mu, b_add};
+    QList<QWidget*> orden = {rnom, rinde, lst_ing, can, uni, mu, b_add};
     orden << en << ca << ch << az << pr << co << gt << gs << gm << gp << fi << so << po;
     for (CajaNumero* c : m_panelAgregadas)
         orden << c;
@@ -506,7 +523,7 @@ Receta Tf_rec::recetaEnPantalla() const
 {
     // A recipe none of whose ingredients knows its energy keeps 0 as its stored kilocalories.
     return {id->asInteger(), rnom->text(), rnota->text(), tca->sinDato() ? 0 : tca->value(),
-            ui::foto().arch_foto};
+            ui::foto().arch_foto, rinde->asInteger()};
 }
 
 void Tf_rec::marcarSinCambios()
@@ -522,7 +539,8 @@ bool Tf_rec::hayCambios() const
         return false;
     const Receta ahora = recetaEnPantalla();
     return m_cambios || m_pasosPendientes || ahora.nombre != m_guardada.nombre ||
-           ahora.nota != m_guardada.nota || ahora.foto != m_guardada.foto;
+           ahora.nota != m_guardada.nota || ahora.foto != m_guardada.foto ||
+           ahora.rinde != m_guardada.rinde;
 }
 
 void Tf_rec::ponerModo(Modo modo)
@@ -546,6 +564,7 @@ void Tf_rec::abrirGuardada(const RecetaCargada& carga)
     // Names stored before every letter was capitalised show as they are stored now.
     rnom->setText(texto::mayusculas(carga.receta.nombre));
     rnota->setText(carga.receta.nota);
+    rinde->setValue(carga.receta.rinde);
     // A photo file that is gone, empty, not a picture or too large to decode shows the default
     // picture, as foods do; the recipe keeps its stored name.
     try {
@@ -955,5 +974,6 @@ void Tf_rec::b_impClick()
 
 QVariant Tf_rec::repoGetValue(const QString& name) const
 {
-    return informes::variablesReceta(id->asInteger(), rnom->text(), tca->value(), pasos)(name);
+    return informes::variablesReceta(id->asInteger(), rnom->text(), tca->value(), pasos,
+                                     rinde->asInteger(), rnota->text())(name);
 }

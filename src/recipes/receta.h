@@ -35,12 +35,16 @@ public:
     // The client area the window was designed for; it is not resizable.
     static constexpr int kAncho = 841;
     static constexpr int kAlto = 585;
+    // The most servings a recipe is said to yield: a pot for a canteen.
+    static constexpr int kMaxRinde = 999;
 
     db::Query* qings;
     db::Query* qlista;
 
     CajaNumero* id;
     QLineEdit* rnom;
+    // How many servings the recipe yields ("Rinde N porciones").
+    CajaNumero* rinde;
     QLabel* cfoto;
     CajaFoto* timg;
 

@@ -137,23 +137,59 @@ void dibujar(const Pagina& pagina, QPainter& painter, double puntosPorPulgada)
     Marcos marcos;
     const Celda* anterior = nullptr;
     QFont fuente;
-    for (const Celda& c : pagina.celdas) {
-        if (c.marcos)
-            marcos.agregar(c, aPuntos(c.rect));
-        if (c.texto.isEmpty())
-            continue;
-        if (!anterior || !mismaFuente(*anterior, c))
-            fuente = fuenteDe(c);
-        anterior = &c;
-        Lineas(c, c.texto, fuente).dibujar(painter, c.rect);
-    }
+    for (const QList<Celda>* celdas : {&pagina.celdas, &pagina.margen})
+        for (const Celda& c : *celdas) {
+            if (c.marcos)
+                marcos.agregar(c, aPuntos(c.rect));
+            if (c.texto.isEmpty())
+                continue;
+            if (!anterior || !mismaFuente(*anterior, c))
+                fuente = fuenteDe(c);
+            anterior = &c;
+            Lineas(c, c.texto, fuente).dibujar(painter, c.rect);
+        }
     marcos.dibujar(painter);
     painter.restore();
 }
 
 QPageLayout formatoPagina(const Informe& informe)
 {
-    return QPageLayout(QPageSize(QPageSize::Legal), informe.orientacion, QMarginsF(0, 0, 0, 0));
+    return QPageLayout(QPageSize(informe.tamano), informe.orientacion, QMarginsF(0, 0, 0, 0));
+}
+
+QSizeF papelDe(QPageSize::PageSizeId tamano, QPageLayout::Orientation orientacion)
+{
+    const QSizeF s = QPageSize(tamano).size(QPageSize::Inch) * kUnidadesPorPulgada;
+    return orientacion == QPageLayout::Landscape ? s.transposed() : s;
+}
+
+void numerarPaginas(Informe& informe, const QString& firma)
+{
+    // Inside the margins every report leaves at the sides, at the foot of the page, in a size
+    // still easy to read.
+    constexpr double kLado = 36;
+    constexpr double kAlto = 14;
+    const double ancho = informe.papel.width() - 2 * kLado;
+    const QRectF linea(kLado, informe.papel.height() - kAltoMargen + 2, ancho, kAlto);
+    const int total = static_cast<int>(informe.paginas.size());
+    for (int i = 0; i < total; ++i) {
+        Celda numero;
+        numero.rect = linea;
+        numero.fuente = QStringLiteral("Arial");
+        numero.puntos = 8;
+        numero.alineacion = Qt::AlignRight | Qt::AlignVCenter;
+        numero.texto = QStringLiteral("Página %1 de %2").arg(i + 1).arg(total);
+        QList<Celda>& margen = informe.paginas[i].margen;
+        margen = {numero};
+        if (firma.isEmpty())
+            continue;
+        Celda quien = numero;
+        // The number keeps its room: a long signature wraps short of it.
+        quien.rect.setWidth(ancho * 0.8);
+        quien.alineacion = Qt::AlignLeft | Qt::AlignVCenter;
+        quien.texto = firma;
+        margen.append(quien);
+    }
 }
 
 void dibujarEn(const Informe& informe, QPagedPaintDevice& dispositivo, int desde, int hasta,

@@ -22,10 +22,25 @@ constexpr int kFilasLargas = 500;
 
 } // namespace
 
-Variables variablesReceta(int id, const QString& nombre, double totalCalorias, const QString& pasos)
+QString textoRinde(int rinde)
+{
+    return rinde == 1 ? QStringLiteral("Rinde 1 porción")
+                      : QStringLiteral("Rinde %1 porciones").arg(rinde);
+}
+
+Variables variablesReceta(int id, const QString& nombre, double totalCalorias, const QString& pasos,
+                          int rinde, const QString& nota)
 {
     const QString nombreImpreso = texto::mayusculas(nombre);
+    const QString notaImpresa =
+        nota.trimmed().isEmpty() ? QString() : QStringLiteral("Nota: ") + nota.trimmed();
     return [=](const QString& variable) -> QVariant {
+        if (variable == QLatin1String("RIN"))
+            return rinde;
+        if (variable == QLatin1String("RINDE"))
+            return textoRinde(rinde);
+        if (variable == QLatin1String("NOTA"))
+            return notaImpresa;
         if (variable == QLatin1String("ID"))
             return id;
         if (variable == QLatin1String("RN"))

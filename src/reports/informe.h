@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QRectF>
 #include <QString>
 #include <QVariant>
@@ -48,6 +49,9 @@ struct Cancelado {
 
 enum Marco { Izquierda = 1, Arriba = 2, Derecha = 4, Abajo = 8 };
 
+// The inner room a cell leaves beside its frame lines unless it says otherwise, in layout units.
+inline constexpr double kRelleno = 1.5;
+
 // One text placed on a page, with everything needed to draw it. A cell shows the whole lines of
 // its text that fit its height; when some text is left over, the last line shown ends in "…".
 struct Celda {
@@ -60,19 +64,35 @@ struct Celda {
     Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignTop;
     int marcos = 0; // Marco flags
     QColor colorMarco = Qt::black;
+    double relleno = kRelleno;
+    // How far in the lines that carry on a paragraph start, so that a wrapped item does not
+    // read as a new one; layout units.
+    double sangria = 0;
 };
 
 struct Pagina {
     QList<Celda> celdas;
+    // What the bottom margin carries, apart from the report's own cells: the page's number
+    // ("Página 2 de 6") and the professional who signs the sheet.
+    QList<Celda> margen;
 };
 
 struct Informe {
     QString plantilla;
     QString titulo; // names the document: the PDF's title, the file name proposed for it
     QPageLayout::Orientation orientacion = QPageLayout::Portrait;
+    QPageSize::PageSizeId tamano = QPageSize::Legal;
     QSizeF papel; // in layout units
     QList<Pagina> paginas;
 };
+
+// The room kept at the foot of every page for its margin's line, in layout units.
+inline constexpr double kAltoMargen = 30;
+// The paper of a size and orientation, in layout units.
+QSizeF papelDe(QPageSize::PageSizeId tamano, QPageLayout::Orientation orientacion);
+// Writes the margin line of every page: "Página N de M" at the right and, when given, who signs
+// the sheet at the left. Laying out a report ends with it; a sheet shown is signed again.
+void numerarPaginas(Informe& informe, const QString& firma = {});
 
 // Makes the font names the templates use (Tahoma, Arial, Times New Roman, Segoe UI Semibold)
 // draw in installed fonts of the same metrics, and picks a true bold face where the installed
@@ -80,10 +100,13 @@ struct Informe {
 // windows using these names get the same fonts; later calls do nothing.
 void registrarFuentes();
 
-// The answers of the recipe sheet's variables: ID, RN (the name, a to z in capitals), TC and
-// PAS (the step-by-step text).
-Variables variablesReceta(int id, const QString& nombre, double totalCalorias,
-                          const QString& pasos);
+// The answers of the recipe sheet's variables: ID, RN (the name, a to z in capitals), TC (the
+// whole recipe's kilocalories), PAS (the step-by-step text), RIN (the servings it yields), RINDE
+// ("Rinde 4 porciones") and NOTA ("Nota: ...", empty without a note).
+Variables variablesReceta(int id, const QString& nombre, double totalCalorias, const QString& pasos,
+                          int rinde = 1, const QString& nota = {});
+// "Rinde 1 porción", "Rinde 4 porciones".
+QString textoRinde(int rinde);
 // The title of a recipe sheet: "Receta 121 - POLLO AL LIMON".
 QString tituloReceta(int id, const QString& nombre);
 

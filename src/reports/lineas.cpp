@@ -41,18 +41,22 @@ QTextOption opcionDe(const Celda& celda)
 Lineas::Lineas(const Celda& celda, const QString& texto) : Lineas(celda, texto, fuenteDe(celda)) {}
 
 Lineas::Lineas(const Celda& celda, const QString& texto, const QFont& fuente)
-    : m_texto(texto), m_fuente(fuente), m_opcion(opcionDe(celda)),
-      m_ancho(aPuntos(celda.rect.width() - 2 * kRelleno)),
+    : m_texto(texto), m_fuente(fuente), m_opcion(opcionDe(celda)), m_relleno(celda.relleno),
+      m_ancho(aPuntos(celda.rect.width() - 2 * celda.relleno)),
       m_vertical(celda.alineacion & Qt::AlignVertical_Mask), m_capa(conSeparadores(texto), fuente)
 {
     m_capa.setTextOption(m_opcion);
     m_capa.setCacheEnabled(true); // most cells are drawn right after they are broken
     m_capa.beginLayout();
+    const double sangria = qMin(aPuntos(celda.sangria), m_ancho / 2);
     double y = 0;
     for (QTextLine l = m_capa.createLine(); l.isValid(); l = m_capa.createLine()) {
+        const qsizetype desde = l.textStart();
+        const bool sigue = desde > 0 && texto.at(desde - 1) != QLatin1Char('\n');
+        const double x = sigue ? sangria : 0;
         l.setLeadingIncluded(true);
-        l.setLineWidth(m_ancho);
-        l.setPosition(QPointF(0, y));
+        l.setLineWidth(m_ancho - x);
+        l.setPosition(QPointF(x, y));
         y += l.height();
     }
     m_capa.endLayout();
@@ -125,8 +129,8 @@ QStringList Lineas::visibles(double alto) const
 
 void Lineas::dibujar(QPainter& painter, const QRectF& rect) const
 {
-    const QRectF interior = aPuntos(rect.adjusted(kRelleno, kRelleno, -kRelleno, -kRelleno));
-    const Vista v = vista(rect.height() - 2 * kRelleno);
+    const QRectF interior = aPuntos(rect.adjusted(m_relleno, m_relleno, -m_relleno, -m_relleno));
+    const Vista v = vista(rect.height() - 2 * m_relleno);
     double arriba = interior.top();
     if (m_vertical & Qt::AlignVCenter)
         arriba += (interior.height() - v.alto) / 2;

@@ -25,9 +25,6 @@ inline QRectF aPuntos(const QRectF& r)
     return {aPuntos(r.x()), aPuntos(r.y()), aPuntos(r.width()), aPuntos(r.height())};
 }
 
-// The inner room a cell leaves beside its frame lines, in layout units.
-inline constexpr double kRelleno = 1.5;
-
 // The font a cell is drawn with, sized for the measuring surface: the template's family or its
 // installed stand-in (registrarFuentes), without ligatures, so that a PDF's text is searched and
 // copied as it was typed.
@@ -71,7 +68,8 @@ private:
     QString m_texto;
     QFont m_fuente;
     QTextOption m_opcion;
-    double m_ancho; // inner width, in measuring pixels
+    double m_relleno; // layout units
+    double m_ancho;   // inner width, in measuring pixels
     Qt::Alignment m_vertical;
     QTextLayout m_capa;
 };

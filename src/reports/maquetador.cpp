@@ -23,12 +23,6 @@ double unidades(double mm)
     return mm * kUnidadesPorPulgada / kMmPorPulgada;
 }
 
-QSizeF papel(QPageLayout::Orientation orientacion)
-{
-    QSizeF s = QPageSize(QPageSize::Legal).size(QPageSize::Inch) * kUnidadesPorPulgada;
-    return orientacion == QPageLayout::Landscape ? s.transposed() : s;
-}
-
 } // namespace
 
 Maquetador::Maquetador(const Plantilla& plantilla, const db::Query& datos,
@@ -37,9 +31,10 @@ Maquetador::Maquetador(const Plantilla& plantilla, const db::Query& datos,
 {
     m_informe.plantilla = plantilla.nombre;
     m_informe.orientacion = plantilla.orientacion;
-    m_informe.papel = papel(plantilla.orientacion);
-    m_fondo =
-        m_informe.papel.height() - unidades(plantilla.margenesMm.bottom()) - plantilla.pie.alto;
+    m_informe.papel = papelDe(QPageSize::Legal, plantilla.orientacion);
+    // A narrow bottom margin still leaves the page's number its room.
+    m_fondo = m_informe.papel.height() -
+              qMax(unidades(plantilla.margenesMm.bottom()), kAltoMargen) - plantilla.pie.alto;
     for (const Banda* b :
          {&plantilla.cabecera, &plantilla.datos, &plantilla.resumen, &plantilla.pie})
         comprobarCampos(*b);
@@ -105,14 +100,23 @@ QString Maquetador::valor(const Pieza& pieza, const QString& formato, double esc
     return fmt::formatFloat(formato, n * escala);
 }
 
+double Maquetador::escalaDe(const CeldaPlantilla& celda) const
+{
+    if (celda.entre.isEmpty() || !m_variables)
+        return celda.escala;
+    const double divisor = m_variables(celda.entre).toDouble();
+    return divisor > 0 ? celda.escala / divisor : celda.escala;
+}
+
 QString Maquetador::texto(const CeldaPlantilla& celda) const
 {
+    const double escala = escalaDe(celda);
     // Most cells are one piece, taken as it is; the pieces of the others are joined into one
     // string of their whole length, allocated once.
     QVarLengthArray<QString, 4> piezas;
     qsizetype largo = 0;
     for (const Pieza& p : celda.piezas) {
-        piezas.append(valor(p, celda.formato, celda.escala));
+        piezas.append(valor(p, celda.formato, escala));
         largo += piezas.back().size();
     }
     QString t;
@@ -176,11 +180,47 @@ void Maquetador::saltarPagina()
     abrirPagina();
 }
 
+// A growing cell of a band placed whole (a long name in a page header) takes the height its text
+// needs, and what lies below it moves down as far.
 void Maquetador::colocarFija(const Banda& banda)
 {
-    for (const CeldaPlantilla& c : banda.celdas)
-        colocar(c, texto(c), m_y + c.modelo.rect.y(), c.modelo.rect.height());
-    m_y += banda.alto;
+    const bool sinFilas = m_soloResumen && &banda == &m_plantilla.cabecera;
+    QVarLengthArray<QString, 16> textos;
+    QVarLengthArray<double, 16> altos;
+    struct Crecida {
+        double fondo; // the cell's bottom in the template
+        double mas;   // how much taller it is
+    };
+    QVarLengthArray<Crecida, 2> crecidas;
+    for (const CeldaPlantilla& c : banda.celdas) {
+        textos.append(texto(c));
+        altos.append(c.modelo.rect.height());
+        if (!c.crece)
+            continue;
+        const Lineas lineas(c.modelo, textos.back());
+        const double necesita = lineas.alto(0, lineas.cuantas()) + 2 * kRelleno;
+        if (necesita > altos.back()) {
+            crecidas.append({c.modelo.rect.bottom(), necesita - altos.back()});
+            altos.back() = necesita;
+        }
+    }
+    const auto bajada = [&](double y) {
+        double d = 0;
+        for (const Crecida& c : crecidas)
+            if (y >= c.fondo - 1e-6)
+                d += c.mas;
+        return d;
+    };
+    double alto = 0;
+    for (qsizetype i = 0; i < banda.celdas.size(); ++i) {
+        const CeldaPlantilla& c = banda.celdas[i];
+        if (sinFilas && c.soloConFilas)
+            continue;
+        const double y = c.modelo.rect.y() + bajada(c.modelo.rect.y());
+        colocar(c, textos[i], m_y + y, altos[i]);
+        alto = qMax(alto, y + altos[i]);
+    }
+    m_y += sinFilas ? alto : banda.alto + bajada(banda.alto);
 }
 
 void Maquetador::colocarBanda(const Banda& banda)
@@ -194,8 +234,12 @@ void Maquetador::colocarBanda(const Banda& banda)
     std::vector<Parte> partes = partesDe(banda);
     if (m_y > m_arriba && minimo(partes) > cuerpoLibre())
         saltarPagina();
-    for (bool primero = true; colocarTramo(banda, partes, primero); primero = false)
+    for (bool primero = true; colocarTramo(banda, partes, primero); primero = false) {
+        // The pages that carry on the closing band's text have no rows to head.
+        m_soloResumen = &banda == &m_plantilla.resumen;
         saltarPagina();
+    }
+    m_soloResumen = false;
 }
 
 std::vector<Maquetador::Parte> Maquetador::partesDe(const Banda& banda) const
@@ -304,6 +348,7 @@ Informe Maquetador::maquetar(const Progreso& progreso)
     if (m_plantilla.resumen.presente())
         colocarBanda(m_plantilla.resumen);
     cerrarPagina();
+    numerarPaginas(m_informe);
     return std::move(m_informe);
 }
 

@@ -45,6 +45,7 @@ private:
     void comprobarCampos(const Banda& banda);
     QString valor(const Pieza& pieza, const QString& formato, double escala = 1) const;
     QString texto(const CeldaPlantilla& celda) const;
+    double escalaDe(const CeldaPlantilla& celda) const;
     void sumarFila();
 
     void abrirPagina();
@@ -79,6 +80,7 @@ private:
     double m_arriba = 0; // top of the bands below the page header
     double m_fondo = 0;  // bottom of the room above the page footer
     double m_y = 0;
+    bool m_soloResumen = false; // the page being opened only carries on the closing band
 };
 
 } // namespace informes

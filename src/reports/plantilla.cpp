@@ -145,6 +145,8 @@ CeldaPlantilla celda(QJsonObject o, const QJsonObject& defecto, const QString& n
     c.formato = o.value(QLatin1String("formato")).toString();
     c.escala = o.value(QLatin1String("escala")).toDouble(1);
     c.crece = o.value(QLatin1String("crece")).toBool(false);
+    c.soloConFilas = o.value(QLatin1String("soloConFilas")).toBool(false);
+    c.entre = o.value(QLatin1String("entre")).toString();
     return c;
 }
 

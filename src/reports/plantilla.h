@@ -8,7 +8,8 @@
 // A report template as read from its data file: page set-up and four bands of cells. A cell's
 // text mixes fixed text with values in brackets: [fila] the row number, [campo name] a field of
 // the data (a prefix such as "qlista." is ignored), [var NAME] a report variable, [suma name]
-// the sum of a field over the printed rows, [sitio] the maker's web address.
+// the sum of a field over the printed rows, [sitio] the maker's web address. Every page ends in
+// its number.
 namespace informes
 {
 
@@ -24,6 +25,12 @@ struct CeldaPlantilla {
     QString formato;    // number pattern for the values, empty for text as it is
     double escala = 1;  // a formatted number is printed times this: grams stored, mg printed
     bool crece = false; // grows downwards (and on over the next pages) to hold all its text
+    // A page header's cell that heads the data rows: pages that only carry on the closing
+    // band's text leave it out, and that text starts where it was.
+    bool soloConFilas = false;
+    // A report variable whose value divides the cell's numbers (a recipe's totals per serving);
+    // empty for none.
+    QString entre;
 };
 
 struct Banda {

@@ -1,9 +1,11 @@
 #include "reports/vista_previa.h"
 
 #include "base/texto.h"
+#include "reports/almacen_impresion.h"
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
+#include "widgets/sesion.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,6 +87,10 @@ QImage imagenDePagina(const informes::Informe& informe, int indice, double dpi,
 Tf_preview::Tf_preview(informes::Informe informe, QWidget* owner)
     : Ventana(owner), m_informe(std::move(informe))
 {
+    // Every sheet shown is signed by the professional as the user last named them.
+    if (ui::conex().connected())
+        informes::numerarPaginas(m_informe,
+                                 impresion::firma(impresion::leer(ui::conex()).profesional));
     setWindowTitle(QStringLiteral("Vista previa del informe"));
     resize(1000, 760);
 
