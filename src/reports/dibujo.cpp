@@ -148,6 +148,8 @@ void dibujar(const Pagina& pagina, QPainter& painter, double puntosPorPulgada)
         Lineas(c, c.texto, fuente).dibujar(painter, c.rect);
     }
     marcos.dibujar(painter);
+    for (const Figura& f : pagina.figuras)
+        f.dibujar(painter, aPuntos(f.rect));
     painter.restore();
 }
 

@@ -62,8 +62,16 @@ struct Celda {
     QColor colorMarco = Qt::black;
 };
 
+// A picture placed on a page (a chart): drawn by its function into its rectangle, given in the
+// painter's own coordinates, after the page's texts.
+struct Figura {
+    QRectF rect;
+    std::function<void(QPainter& painter, const QRectF& rect)> dibujar;
+};
+
 struct Pagina {
     QList<Celda> celdas;
+    QList<Figura> figuras;
 };
 
 struct Informe {
