@@ -6,6 +6,7 @@
 #include "diets/hoja.h"
 #include "diets/informe_semana.h"
 #include "diets/objetivos.h"
+#include "patients/almacen_pacientes.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
@@ -184,6 +185,7 @@ void Tf_diet::construirControles()
     }
     b_obj = new QPushButton(QStringLiteral("Objetivos..."), this);
     b_obj->setToolTip(QStringLiteral("Objetivos diarios con los que se compara esta dieta"));
+    paciente = new EtiquetaValor(QStringLiteral("Paciente"), QStringLiteral("sin paciente"), this);
 
     b_save = new QPushButton(QStringLiteral("Guardar"), this);
     b_imp = new QPushButton(QStringLiteral("Imprimir"), this);
@@ -237,6 +239,7 @@ void Tf_diet::disponer()
     auto* botones = new QHBoxLayout;
     botones->addWidget(vistas);
     botones->addWidget(b_obj);
+    botones->addWidget(paciente);
     botones->addStretch();
     botones->addWidget(b_save);
     botones->addWidget(b_imp);
@@ -310,6 +313,13 @@ void Tf_diet::abrirNueva()
     id->setValue(0);
 }
 
+void Tf_diet::abrirNuevaPara(qint32 idPaciente)
+{
+    abrirNueva();
+    m_idPaciente = idPaciente;
+    leerPaciente();
+}
+
 void Tf_diet::abrirGuardada(qint32 idDieta, const QString& nombre)
 {
     m_modo = Modo::Guardada;
@@ -317,6 +327,28 @@ void Tf_diet::abrirGuardada(qint32 idDieta, const QString& nombre)
     id->setValue(idDieta);
     // Names stored before every letter was capitalised show as they are stored now.
     dnom->setText(texto::mayusculas(nombre));
+    m_idPaciente = AlmacenPacientes(ui::conex()).pacienteDeDieta(idDieta);
+    leerPaciente();
+}
+
+void Tf_diet::leerPaciente()
+{
+    m_objetivosPaciente.reset();
+    std::optional<Paciente> p;
+    if (m_idPaciente != 0)
+        p = AlmacenPacientes(ui::conex()).cargar(m_idPaciente);
+    paciente->setText(p ? p->nombre : QStringLiteral("sin paciente"));
+    // Targets set for this one diet are the more particular choice; else the patient's own.
+    const qint32 idDieta = id->asInteger();
+    if (p && !(idDieta != 0 && m_almacen.tieneObjetivosPropios(idDieta)))
+        m_objetivosPaciente = AlmacenPacientes(ui::conex())
+                                  .objetivos(m_idPaciente, ui::dialogos().ahora().date())
+                                  .valores();
+}
+
+Objetivos Tf_diet::objetivosDe(const EstadoSemana& estado) const
+{
+    return m_objetivosNueva.value_or(m_objetivosPaciente.value_or(estado.objetivos));
 }
 
 void Tf_diet::FormActivate()
@@ -663,7 +695,7 @@ void Tf_diet::mostrarTotales(const EstadoSemana& estado)
 {
     for (int d = 0; d < 7; ++d)
         m_totales[d]->setValue(estado.totales[d][Nutriente::Kcal]);
-    nutrientes->mostrar(estado.totales, m_objetivosNueva.value_or(estado.objetivos));
+    nutrientes->mostrar(estado.totales, objetivosDe(estado));
     energia->mostrar(estado.totales);
 }
 
@@ -676,7 +708,8 @@ void Tf_diet::mostrarNutrientes()
 
 Objetivos Tf_diet::objetivos() const
 {
-    return m_objetivosNueva.value_or(m_almacen.objetivos(id->asInteger()));
+    return m_objetivosNueva.value_or(
+        m_objetivosPaciente.value_or(m_almacen.objetivos(id->asInteger())));
 }
 
 void Tf_diet::b_saveClick()
@@ -700,7 +733,7 @@ void Tf_diet::b_saveClick()
 // the window open with the week unchanged.
 void Tf_diet::guardarNueva(const QString& nombre, const QDateTime& fecha)
 {
-    m_almacen.insertar(nombre, fecha, m_almacen.semana(), m_objetivosNueva);
+    m_almacen.insertar(nombre, fecha, m_almacen.semana(), m_objetivosNueva, m_idPaciente);
     guardado();
     ui::info(this, QStringLiteral("Dieta Guardada Correctamente!"));
     close();
@@ -744,6 +777,7 @@ void Tf_diet::b_objClick()
     } else {
         ventana->cargar(id->asInteger(), dnom->text());
     }
+    ui::conectar(ventana, &Tf_obj::objetivosGuardados, this, &Tf_diet::leerPaciente);
     ui::conectar(ventana, &Tf_obj::objetivosGuardados, this, &Tf_diet::mostrarNutrientes);
     mostrarModal(ventana);
     ventana->deleteLater();

@@ -82,6 +82,8 @@ public:
     PanelNutrientes* nutrientes;
     GraficoEnergia* energia;
     QPushButton* b_obj;
+    // The patient the diet is for, or that it is for none.
+    EtiquetaValor* paciente;
     QPushButton* b_save;
     QPushButton* b_imp;
     QPushButton* b_pdf;
@@ -92,6 +94,9 @@ public:
     // The saved diet of that key and name, which the window loads when it opens and saving
     // writes again.
     void abrirGuardada(qint32 idDieta, const QString& nombre);
+    // A new diet for a patient, saved as theirs and judged by their targets.
+    void abrirNuevaPara(qint32 idPaciente);
+    qint32 idPaciente() const { return m_idPaciente; }
     Modo modo() const { return m_modo; }
 
     // Kilocalories of one unit (as the unit box says) of the recipe or food last chosen.
@@ -153,6 +158,10 @@ private:
     void pasarASiguienteComida(int dia, int comida);
     void elegirUnidades(const QList<UnidadAlimento>& unidades);
     void olvidarEleccion();
+    // The patient's name shown and their targets read, for the diet's patient.
+    void leerPaciente();
+    // The targets the week is judged by, those of `estado` unless others take their place.
+    Objetivos objetivosDe(const EstadoSemana& estado) const;
 
     AlmacenDietas m_almacen;
     // A planner no opener put in a mode shows what it holds as saved.
@@ -175,4 +184,7 @@ private:
     bool m_puestaAlDia = false;
     // A new diet's own targets, chosen before it is saved; none: it follows the defaults.
     std::optional<Objetivos> m_objetivosNueva;
+    qint32 m_idPaciente = 0;
+    // The targets of the diet's patient, when it has one and the diet has none of its own.
+    std::optional<Objetivos> m_objetivosPaciente;
 };
