@@ -13,6 +13,9 @@
 #include "foods/lista_alim.h"
 #include "foods/marcas.h"
 #include "maintenance/sistema.h"
+#include "patients/ficha_pac.h"
+#include "patients/lista_pac.h"
+#include "patients/objetivos_pac.h"
 #include "photos/fpreview.h"
 #include "recipes/lista_rec.h"
 #include "recipes/pasos.h"
@@ -57,9 +60,10 @@ private slots:
 void TestAccesibilidad::controlesConNombre_data()
 {
     QTest::addColumn<int>("ventana");
-    const char* nombres[] = {"marcas",   "alimento",  "lista_alim", "receta",  "lista_rec",
-                             "pasos",    "dieta",     "lista_die",  "sistema", "acerca_de",
-                             "fpreview", "objetivos", "compras"};
+    const char* nombres[] = {"marcas",    "alimento",  "lista_alim", "receta",
+                             "lista_rec", "pasos",     "dieta",      "lista_die",
+                             "sistema",   "acerca_de", "fpreview",   "objetivos",
+                             "compras",   "lista_pac", "ficha_pac",  "objetivos_pac"};
     for (int i = 0; i < int(std::size(nombres)); ++i)
         QTest::newRow(nombres[i]) << i;
 }
@@ -94,14 +98,20 @@ QWidget* crear(int i)
         return new Tf_vpre(f_main);
     case 11:
         return new Tf_obj(f_main);
-    default:
+    case 12:
         return new Tf_compras(f_main);
+    case 13:
+        return new Tf_plst(f_main);
+    case 14:
+        return new Tf_pac(f_main);
+    default:
+        return new Tf_pobj(f_main);
     }
 }
 
 // The windows the readability test builds beyond those of crear(): the main window and the print
 // preview of a food list.
-enum { kPrincipal = 13, kVistaPrevia = 14 };
+enum { kPrincipal = 16, kVistaPrevia = 17 };
 
 QWidget* crearCualquiera(int i)
 {
@@ -211,9 +221,10 @@ void TestAccesibilidad::textosEnteros_data()
 {
     QTest::addColumn<int>("ventana");
     QTest::addColumn<int>("puntos");
-    const char* nombres[] = {"marcas",   "alimento",  "lista_alim", "receta",    "lista_rec",
-                             "pasos",    "dieta",     "lista_die",  "sistema",   "acerca_de",
-                             "fpreview", "objetivos", "compras",    "principal", "vista_previa"};
+    const char* nombres[] = {"marcas",        "alimento",  "lista_alim",  "receta",    "lista_rec",
+                             "pasos",         "dieta",     "lista_die",   "sistema",   "acerca_de",
+                             "fpreview",      "objetivos", "compras",     "lista_pac", "ficha_pac",
+                             "objetivos_pac", "principal", "vista_previa"};
     for (int puntos : {9, 11, 14}) {
         for (int i = 0; i < int(std::size(nombres)); ++i)
             QTest::addRow("%s %d pt", nombres[i], puntos) << i << puntos;
