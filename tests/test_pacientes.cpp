@@ -111,6 +111,8 @@ private slots:
     void planificadorJuzgaConLosObjetivosDelPaciente();
     void listaDeDietasPorPaciente();
     void resumenEnUnaHoja();
+    void figuraEnPuntosDelPapel_data();
+    void figuraEnPuntosDelPapel();
     void marcasDeEscala_data();
     void marcasDeEscala();
 };
@@ -590,6 +592,34 @@ void TestPacientes::resumenEnUnaHoja()
     // The record's button shows it in the preview.
     f->b_impClick();
     QCOMPARE(e.dialogos.ventanas.size(), 1);
+}
+
+void TestPacientes::figuraEnPuntosDelPapel_data()
+{
+    QTest::addColumn<double>("puntosPorPulgada");
+    QTest::newRow("pantalla") << 96.0;
+    QTest::newRow("vista ampliada") << 300.0;
+}
+
+// A picture on a sheet is drawn in points of the paper whatever the device: an inch of layout
+// is 72 of its units, and 72 of them span an inch of the device, so its letters keep their size.
+void TestPacientes::figuraEnPuntosDelPapel()
+{
+    QFETCH(double, puntosPorPulgada);
+    informes::Pagina pagina;
+    QRectF recibido;
+    QRectF enDispositivo;
+    pagina.figuras.append({QRectF(informes::kUnidadesPorPulgada, 0, informes::kUnidadesPorPulgada,
+                                  2 * informes::kUnidadesPorPulgada),
+                           [&](QPainter& p, const QRectF& r) {
+                               recibido = r;
+                               enDispositivo = p.transform().mapRect(r);
+                           }});
+    QImage imagen(400, 400, QImage::Format_RGB32);
+    QPainter p(&imagen);
+    informes::dibujar(pagina, p, puntosPorPulgada);
+    QCOMPARE(recibido, QRectF(72, 0, 72, 144));
+    QCOMPARE(enDispositivo, QRectF(puntosPorPulgada, 0, puntosPorPulgada, 2 * puntosPorPulgada));
 }
 
 void TestPacientes::marcasDeEscala_data()

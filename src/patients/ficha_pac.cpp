@@ -523,6 +523,8 @@ void Tf_pac::cargarMediciones()
         puntos.append({m.fecha, m.pesoKg, indice});
     }
     grafico->setPuntos(std::move(puntos));
+    // The latest measurements are those a consultation looks at first.
+    tablaMediciones->scrollToBottom();
     mostrarEnergia();
     habilitar();
 }

@@ -190,7 +190,9 @@ void GraficoEvolucion::dibujar(QPainter& p, const QRectF& area, const QList<Punt
     p.setPen(Qt::black);
     const QString formato = QStringLiteral("dd/MM/yy");
     const double anchoFecha = fm.horizontalAdvance(QStringLiteral("00/00/00")) + 2 * hueco;
-    const int etiquetas = std::clamp(int(trazo.width() / anchoFecha), 1, 8);
+    // Room for half a label between two, so the first and last, kept within the chart, do not
+    // run into their neighbours.
+    const int etiquetas = std::clamp(int(trazo.width() / (1.5 * anchoFecha)), 1, 8);
     QList<QDate> fechas{desde};
     if (puntos.size() > 1) {
         for (int i = 1; i < etiquetas - 1; ++i)

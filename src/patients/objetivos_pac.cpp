@@ -61,7 +61,7 @@ Tf_pobj::Tf_pobj(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     rejilla->setColumnStretch(1, 1);
     area->setWidget(contenido);
 
-    fuente = new QLabel(QStringLiteral("Vitaminas y minerales: ") + kFuenteIngestas, this);
+    fuente = new QLabel(kFuenteIngestas, this);
     fuente->setWordWrap(true);
     nombrar(fuente, fuente->text());
     bandas = new QLabel(Tf_obj::kTextoBandas, this);

@@ -123,7 +123,7 @@ void mediciones(Hoja& hoja, const QList<Medicion>& lista, double tallaCm)
     hoja.espacio(4);
     hoja.figura(170, [puntos](QPainter& p, const QRectF& area) {
         QFont fuente(QStringLiteral("Tahoma"));
-        fuente.setPointSizeF(7);
+        fuente.setPixelSize(7);
         GraficoEvolucion::dibujar(p, area, puntos, fuente);
     });
 }

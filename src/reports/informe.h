@@ -62,8 +62,9 @@ struct Celda {
     QColor colorMarco = Qt::black;
 };
 
-// A picture placed on a page (a chart): drawn by its function into its rectangle, given in the
-// painter's own coordinates, after the page's texts.
+// A picture placed on a page (a chart), at `rect` in layout units: drawn after the page's texts
+// by its function, which gets the painter measuring in points of the paper (1/72 inch; a font
+// sized in pixels is sized in points) and its rectangle in them.
 struct Figura {
     QRectF rect;
     std::function<void(QPainter& painter, const QRectF& rect)> dibujar;
