@@ -35,7 +35,6 @@ qint32 pacienteConMediciones(AlmacenPacientes& almacen)
     p.nacimiento = QDate(1970, 1, 1);
     p.tallaCm = 170;
     const qint32 id = almacen.insertar(p, QDate(2024, 3, 5));
-    db::Transaccion t(ui::conex());
     for (int i = 0; i < kMediciones; ++i) {
         Medicion m;
         m.fecha = QDate(2010, 1, 1).addDays(i * 7);
@@ -43,7 +42,6 @@ qint32 pacienteConMediciones(AlmacenPacientes& almacen)
         m.cinturaCm = i % 3 ? kSinDato : 90 + i % 7;
         almacen.agregarMedicion(id, m);
     }
-    t.commit();
     return id;
 }
 

@@ -34,7 +34,11 @@ QString opcional(double v)
     return esSinDato(v) ? kTextoSinDato : uno(v);
 }
 
-QTableWidget* tabla(const QStringList& titulos, const QString& nombre, QWidget* parent)
+// A read-only table of rows chosen whole. Given the widest text each column holds, its columns
+// take the width of that or of their title, measured once: a table of hundreds of rows is not
+// measured row by row to be shown. Without them, the columns fit their contents.
+QTableWidget* tabla(const QStringList& titulos, const QString& nombre, QWidget* parent,
+                    const QStringList& masAnchos = {})
 {
     auto* t = new QTableWidget(0, int(titulos.size()), parent);
     t->setHorizontalHeaderLabels(titulos);
@@ -43,8 +47,18 @@ QTableWidget* tabla(const QStringList& titulos, const QString& nombre, QWidget* 
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->setTabKeyNavigation(false);
     t->verticalHeader()->hide();
-    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     t->horizontalHeader()->setStretchLastSection(true);
+    if (masAnchos.isEmpty()) {
+        t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    } else {
+        const QFontMetrics letra(t->font());
+        const QFontMetrics titulo(t->horizontalHeader()->font());
+        const int margen = 2 * letra.averageCharWidth() + 8;
+        for (int c = 0; c < titulos.size() && c < masAnchos.size(); ++c)
+            t->setColumnWidth(c, std::max(letra.horizontalAdvance(masAnchos.at(c)),
+                                          titulo.horizontalAdvance(titulos.at(c))) +
+                                     margen);
+    }
     nombrar(t, nombre);
     return t;
 }
@@ -205,10 +219,12 @@ QWidget* Tf_pac::crearNotas()
 QWidget* Tf_pac::crearMediciones()
 {
     auto* w = new QWidget(this);
-    tablaMediciones =
-        tabla({QStringLiteral("Fecha"), QStringLiteral("Peso (kg)"), QStringLiteral("Cintura (cm)"),
-               QStringLiteral("Grasa (%)"), QStringLiteral("IMC"), QStringLiteral("Clase")},
-              QStringLiteral("Mediciones"), w);
+    tablaMediciones = tabla(
+        {QStringLiteral("Fecha"), QStringLiteral("Peso (kg)"), QStringLiteral("Cintura (cm)"),
+         QStringLiteral("Grasa (%)"), QStringLiteral("IMC"), QStringLiteral("Clase")},
+        QStringLiteral("Mediciones"), w,
+        {QStringLiteral("00/00/0000"), QStringLiteral("000,0"), QStringLiteral("000,0"),
+         QStringLiteral("00,0"), QStringLiteral("00,0"), textoClaseImc(ClaseImc::ObesidadIII)});
     grafico = new GraficoEvolucion(w);
     mfec = cajaFecha(w);
     mpeso = cajaDecimal(1, 0, kMaximoCaja, w);
@@ -272,8 +288,9 @@ QWidget* Tf_pac::crearEnergia()
 QWidget* Tf_pac::crearDietas()
 {
     auto* w = new QWidget(this);
-    tablaDietas = tabla({QStringLiteral("Fecha"), QStringLiteral("Dieta")},
-                        QStringLiteral("Dietas del paciente"), w);
+    tablaDietas =
+        tabla({QStringLiteral("Fecha"), QStringLiteral("Dieta")},
+              QStringLiteral("Dietas del paciente"), w, {QStringLiteral("00/00/0000"), QString()});
     b_dabrir = new QPushButton(QStringLiteral("&Abrir dieta"), w);
     b_dcopiar = new QPushButton(QStringLiteral("Nueva como co&pia"), w);
     b_dcopiar->setToolTip(QStringLiteral("Una dieta nueva del paciente, copia de la elegida"));
@@ -401,6 +418,8 @@ void Tf_pac::FormActivate()
 
 void Tf_pac::mostrar(const Paciente& p)
 {
+    // The energy is shown once, for the whole record, not again for each box filled.
+    m_mostrando = true;
     nom->setText(p.nombre);
     sexo->setCurrentIndex(sexo->findData(int(p.sexo)));
     {
@@ -423,6 +442,7 @@ void Tf_pac::mostrar(const Paciente& p)
     preferencias->setPlainText(p.preferencias);
     ofrecerEcuaciones();
     ecuacion->setCurrentIndex(std::max(0, ecuacion->findData(int(p.ecuacion))));
+    m_mostrando = false;
     mostrarEnergia();
 }
 
@@ -476,6 +496,8 @@ void Tf_pac::ofrecerEcuaciones()
 
 void Tf_pac::mostrarEnergia()
 {
+    if (m_mostrando)
+        return;
     nivel->setText(nivelDeActividad(actividad->currentValue()));
     pasos->setRowCount(0);
     avisoEnergia->clear();

@@ -146,4 +146,6 @@ private:
     std::optional<Paciente> m_inicial;
     QList<Medicion> m_mediciones;
     QList<DietaDePaciente> m_dietas;
+    // The boxes are being filled with a record.
+    bool m_mostrando = false;
 };
