@@ -7,6 +7,7 @@
 #include "database/query.h"
 #include "maintenance/almacen_sistema.h"
 #include "maintenance/copia_seguridad.h"
+#include "patients/almacen_pacientes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -74,6 +75,36 @@ struct Origen {
     sqlite3* handle() const { return c.handle(); }
 };
 
+// Two patients with a measurement and a hand-set target each, the diet of recetasYDieta() for
+// the first of them.
+void dosPacientes(Entorno& e)
+{
+    AlmacenPacientes alm(*f_main->conex);
+    Paciente p;
+    p.nombre = QStringLiteral("Ana");
+    p.nacimiento = QDate(1990, 1, 1);
+    p.tallaCm = 160;
+    for (const char* nombre : {"Ana", "Beto"}) {
+        p.nombre = QString::fromLatin1(nombre);
+        const qint32 id = alm.insertar(p, QDate(2024, 3, 5));
+        alm.agregarMedicion(id, {0, QDate(2024, 3, 1), 60});
+        alm.guardarObjetivosEditados(id, {{Nutriente::Sodio, 1500, TipoObjetivo::Limite}});
+    }
+    alm.asignarDieta(e.valor(QStringLiteral("SELECT MIN(id_die) FROM dietas")).toInt(), 1);
+}
+
+QList<int> estadoDePacientes(Entorno& e)
+{
+    QList<int> estado;
+    for (const char* sql :
+         {"SELECT count(*) FROM pacientes", "SELECT count(*) FROM pac_mediciones",
+          "SELECT count(*) FROM pac_objetivos", "SELECT count(*) FROM dietas",
+          "SELECT count(*) FROM dietas WHERE id_pac<>0",
+          "SELECT count(*) FROM SQLITE_SEQUENCE WHERE name IN ('pacientes','pac_mediciones')"})
+        estado << e.valor(QString::fromLatin1(sql)).toInt();
+    return estado;
+}
+
 } // namespace
 
 class TestAlmacenSistema : public QObject
@@ -86,6 +117,8 @@ private slots:
     void vaciadoEsTodoONada();
     void vaciadoNoDejaNadaQueApunteAClavesReusadas_data();
     void vaciadoNoDejaNadaQueApunteAClavesReusadas();
+    void vaciadoDePacientes_data();
+    void vaciadoDePacientes();
 
     void copiaAvanzaPorPasos();
     void copiasDelMismoMinutoNoSeSobrescriben();
@@ -100,6 +133,7 @@ private slots:
     void restauracionGuardaLosDatosAnteriores();
     void restauracionConBaseOcupadaNoCambiaNada();
     void restauracionGuardaSoloLasUltimasCopiasPrevias();
+    void copiaYRestauracionLlevanLosPacientes();
 };
 
 void TestAlmacenSistema::cantidadCero()
@@ -220,6 +254,49 @@ void TestAlmacenSistema::vaciadoNoDejaNadaQueApunteAClavesReusadas()
         e.filas(QStringLiteral("SELECT id_die, kcal FROM objetivos ORDER BY id_die"));
     QCOMPARE(objetivos.size(), dietas ? 1 : 2);
     QCOMPARE(objetivos.first(), (QVariantList{0, 2000.0}));
+}
+
+void TestAlmacenSistema::vaciadoDePacientes_data()
+{
+    QTest::addColumn<bool>("dietas");
+    QTest::addColumn<QString>("tablaQueFalla");
+    QTest::newRow("solo pacientes") << false << QString();
+    QTest::newRow("pacientes y dietas") << true << QString();
+    QTest::newRow("falla el último paso") << false << "pac_objetivos";
+}
+
+// The patients go whole, with their measurements and targets, and are numbered from 1 again;
+// their diets stay without a patient, so none names the next patient saved.
+void TestAlmacenSistema::vaciadoDePacientes()
+{
+    QFETCH(bool, dietas);
+    QFETCH(QString, tablaQueFalla);
+    Entorno e;
+    e.recetasYDieta();
+    dosPacientes(e);
+    if (!tablaQueFalla.isEmpty())
+        e.ejecutar(QStringLiteral("CREATE TRIGGER guarda BEFORE DELETE ON %1 "
+                                  "BEGIN SELECT RAISE(ABORT, 'tabla protegida'); END")
+                       .arg(tablaQueFalla));
+    AlmacenSistema almacen(*f_main->conex);
+    QCOMPARE(almacen.cuentas().pacientes, 2);
+    QCOMPARE(almacen.cuentas().dietasConPaciente, 1);
+    const QList<int> antes = estadoDePacientes(e);
+    QCOMPARE(antes, (QList<int>{2, 2, 2, 1, 1, 2}));
+
+    if (!tablaQueFalla.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(db::Error, almacen.vaciar(false, dietas, true));
+        QCOMPARE(estadoDePacientes(e), antes);
+        return;
+    }
+    almacen.vaciar(false, dietas, true);
+    QCOMPARE(estadoDePacientes(e), (QList<int>{0, 0, 0, dietas ? 0 : 1, 0, 0}));
+    QCOMPARE(e.contar(QStringLiteral("recetas")), 2);
+    Paciente p;
+    p.nombre = QStringLiteral("Nueva");
+    p.nacimiento = QDate(1990, 1, 1);
+    p.tallaCm = 160;
+    QCOMPARE(AlmacenPacientes(*f_main->conex).insertar(p, QDate(2024, 3, 5)), 1);
 }
 
 void TestAlmacenSistema::copiaAvanzaPorPasos()
@@ -557,6 +634,47 @@ void TestAlmacenSistema::restauracionGuardaSoloLasUltimasCopiasPrevias()
     QCOMPARE(archivosEnDb(QStringLiteral("BK_*")),
              QStringList{QFileInfo(respaldo.archivo).fileName()});
     QVERIFY(QFileInfo::exists(app::carpetaDb() + otroNombre));
+}
+
+// A backup carries the patients and a restore brings them back; a copy whose patients' tables
+// are not the program's own is refused as any other foreign file.
+void TestAlmacenSistema::copiaYRestauracionLlevanLosPacientes()
+{
+    Entorno e;
+    e.recetasYDieta();
+    dosPacientes(e);
+    AlmacenSistema almacen(*f_main->conex);
+    const auto respaldo = almacen.respaldar(QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
+    QVERIFY(respaldo.ok());
+    const QList<int> antes = estadoDePacientes(e);
+    almacen.vaciar(false, false, true);
+
+    copia::Preparada preparada;
+    QVERIFY(almacen.prepararRestauracion(respaldo.archivo, preparada).ok());
+    const auto r = almacen.restaurar(preparada, QDateTime(QDate(2024, 3, 6), QTime(18, 30, 5)));
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QVERIFY(f_main->conex->reconnect());
+    QCOMPARE(estadoDePacientes(e), antes);
+    AlmacenPacientes pacientes(*f_main->conex);
+    QCOMPARE(pacientes.cargar(1)->nombre, QStringLiteral("Ana"));
+    QCOMPARE(pacientes.mediciones(2).size(), 1);
+
+    for (const char* cambio :
+         {"DROP TABLE pac_mediciones", "ALTER TABLE pacientes DROP COLUMN preferencias"}) {
+        const QString mala = app::carpetaDb() + QStringLiteral("MALA_%1.sql").arg(qHash(cambio));
+        QVERIFY(QFile::copy(respaldo.archivo, mala));
+        {
+            copia::ConexionDirecta c;
+            QVERIFY(c.abrir(mala, SQLITE_OPEN_READWRITE));
+            QCOMPARE(sqlite3_exec(c.handle(), cambio, nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        copia::Preparada rechazada;
+        const auto p = almacen.prepararRestauracion(mala, rechazada);
+        QVERIFY2(!p.ok(), cambio);
+        QVERIFY2(p.error.contains(QStringLiteral("pac_mediciones")) ||
+                     p.error.contains(QStringLiteral("pacientes")),
+                 qPrintable(p.error));
+    }
 }
 
 QTEST_MAIN(TestAlmacenSistema)

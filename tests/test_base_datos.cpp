@@ -110,7 +110,8 @@ void crearVersion1Poblada(const QString& ruta)
 // The columns of version 1 of the tables later versions add columns to.
 QHash<QString, QString> columnasDeLaVersion1()
 {
-    return {{QStringLiteral("die_detalle"), QStringLiteral("id_die,fil,col,dia,comida,can,kcal")},
+    return {{QStringLiteral("dietas"), QStringLiteral("id_die,dnom,fec")},
+            {QStringLiteral("die_detalle"), QStringLiteral("id_die,fil,col,dia,comida,can,kcal")},
             {QStringLiteral("dtemp"), QStringLiteral("fil,col,dia,comida,can,kcal")},
             {QStringLiteral("rec_detalle"), QStringLiteral("id_rec,id_al,ord,can")},
             {QStringLiteral("rtemp"), QStringLiteral("nro,id_al,anom,grs,ene,cal,ch,azu,pro,col,"
@@ -552,7 +553,8 @@ void TestBaseDatos::esquemaComparadoConElDelPrograma_data()
          "las columnas de la tabla marcas están en otro orden");
     fila("sin contador propio", 0,
          "DROP TABLE dietas; CREATE TABLE dietas(id_die INTEGER PRIMARY KEY, dnom TEXT NOT NULL "
-         "DEFAULT '', fec TEXT)",
+         "DEFAULT '', fec TEXT, id_pac INTEGER NOT NULL DEFAULT 0); "
+         "CREATE INDEX dietas_id_pac ON dietas(id_pac)",
          "la tabla dietas está definida como «» y debe ser «AUTOINCREMENT»");
     fila("restricción única", 0,
          "DROP TABLE marcas; CREATE TABLE marcas(id_mar INTEGER PRIMARY KEY, mnom TEXT NOT NULL "

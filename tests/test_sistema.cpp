@@ -6,6 +6,7 @@
 #include "database/query.h"
 #include "maintenance/copia_seguridad.h"
 #include "maintenance/sistema.h"
+#include "patients/almacen_pacientes.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -194,6 +195,8 @@ private slots:
     void chequeoCantidadCero();
     void vaciadoDeTablas_data();
     void vaciadoDeTablas();
+    void vaciadoDePacientes_data();
+    void vaciadoDePacientes();
     void vaciadoFallidoNoDejaMedioGrupo();
 
     void copiaConNombreDelRelojSinSobrescribir();
@@ -205,6 +208,7 @@ private slots:
 
     void restauracionDevuelveRecetasYDietas_data();
     void restauracionDevuelveRecetasYDietas();
+    void restauracionNombraLosPacientes();
     void restauracionRechazada_data();
     void restauracionRechazada();
     void restauracionDeArchivoWalNoCambiaElDiario();
@@ -349,6 +353,61 @@ void TestSistema::vaciadoDeTablas()
     QCOMPARE(nuevaReceta(e), recetas ? 1 : 3);
     QCOMPARE(nuevaDieta(e), dietas ? 1 : 2);
     QVERIFY(e.dialogos.mensajes.isEmpty());
+}
+
+void TestSistema::vaciadoDePacientes_data()
+{
+    QTest::addColumn<bool>("recetas");
+    QTest::addColumn<bool>("dietas");
+    QTest::addColumn<QList<bool>>("respuestas");
+    QTest::addColumn<bool>("vacia");
+    QTest::newRow("acepta") << false << false << QList<bool>{true} << true;
+    QTest::newRow("no acepta") << false << false << QList<bool>{false} << false;
+    QTest::newRow("con las dietas") << false << true << QList<bool>{true, true} << true;
+    QTest::newRow("acepta las recetas, no los pacientes")
+        << true << false << QList<bool>{true, false} << false;
+}
+
+// The patients are asked about on their own, by their number; a No to them empties nothing.
+void TestSistema::vaciadoDePacientes()
+{
+    QFETCH(bool, recetas);
+    QFETCH(bool, dietas);
+    QFETCH(QList<bool>, respuestas);
+    QFETCH(bool, vacia);
+    Entorno e;
+    e.recetasYDieta();
+    AlmacenPacientes pacientes(*f_main->conex);
+    Paciente p;
+    p.nombre = QStringLiteral("Ana");
+    p.nacimiento = QDate(1990, 1, 1);
+    p.tallaCm = 160;
+    for (int i = 0; i < 3; ++i)
+        pacientes.insertar(p, e.dialogos.reloj.date());
+    pacientes.asignarDieta(1, 1);
+    abrirSistema();
+    QVERIFY(!f_sis->ck_pac->isChecked());
+    QCOMPARE(f_sis->ck_pac->text(), QStringLiteral("Tabla Pacientes"));
+    f_sis->ck_rec->setChecked(recetas);
+    f_sis->ck_die->setChecked(dietas);
+    f_sis->ck_pac->setChecked(true);
+    e.dialogos.respuestas = respuestas;
+
+    f_sis->b_vtClick();
+
+    QCOMPARE(e.dialogos.preguntas.size(), respuestas.size());
+    QCOMPARE(e.dialogos.preguntas.last().titulo, QStringLiteral("ATENCION!!"));
+    QCOMPARE(e.dialogos.preguntas.last().texto,
+             QStringLiteral("Se borrarán los datos de salud de 3 pacientes: sus fichas, sus "
+                            "mediciones y sus objetivos.") +
+                 (dietas ? QString()
+                         : QStringLiteral("\rSus dietas (1) se conservarán, sin paciente.")) +
+                 QStringLiteral("\rLo borrado solo se recupera restaurando una Copia de "
+                                "Seguridad.\r¿Desea borrar los pacientes?"));
+    QCOMPARE(e.contar(QStringLiteral("pacientes")), vacia ? 0 : 3);
+    QCOMPARE(e.contar(QStringLiteral("recetas")), recetas && vacia ? 0 : 2);
+    QCOMPARE(e.contar(QStringLiteral("dietas")), dietas && vacia ? 0 : 1);
+    QCOMPARE(f_sis->vtok->text(), vacia ? QStringLiteral("OK") : QStringLiteral("..."));
 }
 
 void TestSistema::vaciadoFallidoNoDejaMedioGrupo()
@@ -610,6 +669,33 @@ void TestSistema::restauracionDevuelveRecetasYDietas()
     QVERIFY(anterior.abrir(previa, SQLITE_OPEN_READONLY));
     QCOMPARE(filasPorTabla(anterior.handle()).value(QStringLiteral("recetas")), 1);
     QVERIFY(temporalesEnDb().isEmpty());
+}
+
+// Patients' records are replaced by a restore as well: the question names them when there are any.
+void TestSistema::restauracionNombraLosPacientes()
+{
+    Entorno e;
+    e.recetasYDieta();
+    abrirSistema()->b_bkClick();
+    Paciente p;
+    p.nombre = QStringLiteral("Ana");
+    p.nacimiento = QDate(1990, 1, 1);
+    p.tallaCm = 160;
+    AlmacenPacientes pacientes(*f_main->conex);
+    pacientes.insertar(p, e.dialogos.reloj.date());
+    pacientes.insertar(p, e.dialogos.reloj.date());
+    e.dialogos.limpiar();
+    e.dialogos.archivos << archivoCopia();
+    e.dialogos.respuestas << false;
+
+    f_sis->b_reClick();
+
+    QCOMPARE(e.dialogos.preguntas.size(), 1);
+    QVERIFY2(e.dialogos.preguntas.first().texto.startsWith(
+                 QStringLiteral("Se reemplazarán todos los datos actuales (1 alimento, 2 recetas, "
+                                "1 dieta y 2 pacientes) por los de la Copia de Seguridad del ")),
+             qPrintable(e.dialogos.preguntas.first().texto));
+    QCOMPARE(e.contar(QStringLiteral("pacientes")), 2);
 }
 
 void TestSistema::restauracionRechazada_data()

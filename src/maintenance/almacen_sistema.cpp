@@ -21,15 +21,18 @@ int contar(db::Conexion& con, const QString& sql)
 const QString kItemDeReceta = QStringLiteral("(uni=1 OR id_rec<>0)");
 
 // What Cuentas counts, member by member.
-const QStringList kSqlCuentas = {QStringLiteral("SELECT COUNT(*) AS n FROM alimentos"),
-                                 QStringLiteral("SELECT COUNT(*) AS n FROM recetas"),
-                                 QStringLiteral("SELECT COUNT(*) AS n FROM dietas"),
-                                 QStringLiteral("SELECT COUNT(*) AS n FROM die_detalle WHERE ") +
-                                     kItemDeReceta};
+const QStringList kSqlCuentas = {
+    QStringLiteral("SELECT COUNT(*) AS n FROM alimentos"),
+    QStringLiteral("SELECT COUNT(*) AS n FROM recetas"),
+    QStringLiteral("SELECT COUNT(*) AS n FROM dietas"),
+    QStringLiteral("SELECT COUNT(*) AS n FROM die_detalle WHERE ") + kItemDeReceta,
+    QStringLiteral("SELECT COUNT(*) AS n FROM pacientes"),
+    QStringLiteral("SELECT COUNT(*) AS n FROM dietas WHERE id_pac<>0")};
 
 AlmacenSistema::Cuentas cuentasDe(const QList<qint64>& n)
 {
-    return {int(n.value(0)), int(n.value(1)), int(n.value(2)), int(n.value(3))};
+    return {int(n.value(0)), int(n.value(1)), int(n.value(2)),
+            int(n.value(3)), int(n.value(4)), int(n.value(5))};
 }
 
 void ejecutar(db::Query& q, const QString& sql)
@@ -77,9 +80,9 @@ copia::Resultado AlmacenSistema::cuentasEnEspera(Cuentas& cuentas, const copia::
     return r;
 }
 
-void AlmacenSistema::vaciar(bool recetas, bool dietas)
+void AlmacenSistema::vaciar(bool recetas, bool dietas, bool pacientes)
 {
-    if (!recetas && !dietas)
+    if (!recetas && !dietas && !pacientes)
         return;
     db::Transaccion t(m_con);
     db::Query q(m_con);
@@ -104,6 +107,14 @@ void AlmacenSistema::vaciar(bool recetas, bool dietas)
         // A diet's own targets go with it: the next diet, numbered 1 again, starts from the
         // defaults (the row 0), which stay.
         ejecutar(q, QStringLiteral("DELETE FROM objetivos WHERE id_die<>0"));
+    }
+    if (pacientes) {
+        for (const char* sql :
+             {"DELETE FROM pacientes", "DELETE FROM pac_mediciones", "DELETE FROM pac_objetivos",
+              "DELETE FROM SQLITE_SEQUENCE WHERE name IN ('pacientes','pac_mediciones')",
+              // Numbered from 1 again, a diet must not name the next patient saved.
+              "UPDATE dietas SET id_pac=0 WHERE id_pac<>0"})
+            ejecutar(q, QString::fromLatin1(sql));
     }
     t.commit();
 }

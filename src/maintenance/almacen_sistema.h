@@ -25,6 +25,8 @@ public:
         int recetas = 0;
         int dietas = 0;
         int itemsConReceta = 0; // planned items that count a recipe
+        int pacientes = 0;
+        int dietasConPaciente = 0;
     };
     Cuentas cuentas() const;
     // The same, read on the second connection: while another program holds the database it
@@ -34,8 +36,9 @@ public:
     // Deletes every recipe (with its ingredients and steps), every diet (with its items and its
     // own targets), or both, in one transaction, and numbers the next ones from 1 again. Planned
     // items of the recipes deleted keep only their text and kilocalories. Foods, brands and the
-    // default targets stay.
-    void vaciar(bool recetas, bool dietas);
+    // default targets stay. Emptying the patients deletes every record with its measurements
+    // and hand-set targets; their diets stay, without a patient, as when one is deleted.
+    void vaciar(bool recetas, bool dietas, bool pacientes = false);
 
     // Opens the second connection on the live file, never creating one; an open one stays.
     // False when the file cannot be opened. The copies below open it themselves, and fail

@@ -160,6 +160,7 @@ Tf_sis::Tf_sis(QWidget* owner) : Ventana(owner), almacen(ui::conex())
     ck_ali->setEnabled(false);
     ck_rec = new QCheckBox(QStringLiteral("Tabla Recetas"), this);
     ck_die = new QCheckBox(QStringLiteral("Tabla Dietas"), this);
+    ck_pac = new QCheckBox(QStringLiteral("Tabla Pacientes"), this);
     vtok = etiquetaEstado(QStringLiteral("Estado del vaciado de tablas"), this);
 
     b_bk = boton(QStringLiteral("Backup"), this);
@@ -191,6 +192,7 @@ Tf_sis::Tf_sis(QWidget* owner) : Ventana(owner), almacen(ui::conex())
     lvaciado->addWidget(ck_ali, 1, 0);
     lvaciado->addWidget(ck_rec, 1, 1);
     lvaciado->addWidget(ck_die, 1, 2);
+    lvaciado->addWidget(ck_pac, 2, 0);
 
     banda(0, b_cc, cuenta, ckok);
     bandas->addWidget(separador(this), 1, 0, 1, 3, Qt::AlignHCenter);
@@ -211,7 +213,8 @@ Tf_sis::Tf_sis(QWidget* owner) : Ventana(owner), almacen(ui::conex())
     setTabOrder(b_cc, b_vt);
     setTabOrder(b_vt, ck_rec);
     setTabOrder(ck_rec, ck_die);
-    setTabOrder(ck_die, b_bk);
+    setTabOrder(ck_die, ck_pac);
+    setTabOrder(ck_pac, b_bk);
     setTabOrder(b_bk, b_re);
 
     ui::conectar(b_cc, &QPushButton::clicked, this, &Tf_sis::b_ccClick);
@@ -273,13 +276,32 @@ bool Tf_sis::confirmarVaciado(bool recetas, bool dietas)
     return ui::dialogos().confirmar(this, ui::Icono::Aviso, QStringLiteral("ATENCION!!"), texto);
 }
 
+// The patients' records are health data: emptying them is asked on its own, naming how many,
+// and a No to it empties nothing.
+bool Tf_sis::confirmarVaciadoPacientes(bool dietas)
+{
+    const AlmacenSistema::Cuentas c = almacen.cuentas();
+    QString texto = QStringLiteral("Se borrarán los datos de salud de ") +
+                    cantidad(c.pacientes, QStringLiteral("paciente"), QStringLiteral("pacientes")) +
+                    QStringLiteral(": sus fichas, sus mediciones y sus objetivos.");
+    if (!dietas && c.dietasConPaciente > 0)
+        texto += QStringLiteral("\rSus dietas (%1) se conservarán, sin paciente.")
+                     .arg(fmt::formatFloat(QStringLiteral("#,0"), c.dietasConPaciente));
+    texto += QStringLiteral("\rLo borrado solo se recupera restaurando una Copia de Seguridad.\r"
+                            "¿Desea borrar los pacientes?");
+    return ui::dialogos().confirmar(this, ui::Icono::Aviso, QStringLiteral("ATENCION!!"), texto);
+}
+
 void Tf_sis::b_vtClick()
 {
     const bool recetas = ck_rec->isChecked();
     const bool dietas = ck_die->isChecked();
+    const bool pacientes = ck_pac->isChecked();
     if ((recetas || dietas) && !confirmarVaciado(recetas, dietas))
         return;
-    almacen.vaciar(recetas, dietas);
+    if (pacientes && !confirmarVaciadoPacientes(dietas))
+        return;
+    almacen.vaciar(recetas, dietas, pacientes);
     vtok->setText(kOk);
 }
 
@@ -324,14 +346,20 @@ void Tf_sis::b_bkClick()
 bool Tf_sis::confirmarRestauracion(const QString& archivo, const AlmacenSistema::Cuentas& c)
 {
     const QDateTime fecha = copia::fechaDeCopia(archivo);
+    QStringList datos = {
+        cantidad(c.alimentos, QStringLiteral("alimento"), QStringLiteral("alimentos")),
+        cantidad(c.recetas, QStringLiteral("receta"), QStringLiteral("recetas")),
+        cantidad(c.dietas, QStringLiteral("dieta"), QStringLiteral("dietas"))};
+    // The patients' records are named when there are any: they are replaced as well.
+    if (c.pacientes > 0)
+        datos << cantidad(c.pacientes, QStringLiteral("paciente"), QStringLiteral("pacientes"));
+    const QString ultimo = datos.takeLast();
     const QString texto =
-        QStringLiteral("Se reemplazarán todos los datos actuales (%1, %2 y %3) por los de la "
-                       "Copia de Seguridad del %4 a las %5.\r"
+        QStringLiteral("Se reemplazarán todos los datos actuales (%1 y %2) por los de la "
+                       "Copia de Seguridad del %3 a las %4.\r"
                        "Antes se guardará una copia de los datos actuales en la carpeta \"db\" "
                        "del programa.\r¿Desea restaurar la Copia de Seguridad?")
-            .arg(cantidad(c.alimentos, QStringLiteral("alimento"), QStringLiteral("alimentos")),
-                 cantidad(c.recetas, QStringLiteral("receta"), QStringLiteral("recetas")),
-                 cantidad(c.dietas, QStringLiteral("dieta"), QStringLiteral("dietas")),
+            .arg(datos.join(QStringLiteral(", ")), ultimo,
                  fecha.toString(QStringLiteral("dd/MM/yyyy")),
                  fecha.toString(QStringLiteral("HH:mm")));
     return ui::dialogos().confirmar(this, ui::Icono::Aviso, QStringLiteral("ATENCION!!"), texto);

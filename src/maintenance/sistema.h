@@ -30,6 +30,7 @@ public:
     QCheckBox* ck_ali;
     QCheckBox* ck_rec;
     QCheckBox* ck_die;
+    QCheckBox* ck_pac;
     EtiquetaValor* vtok;
 
     QPushButton* b_bk;
@@ -51,6 +52,7 @@ protected:
 
 private:
     bool confirmarVaciado(bool recetas, bool dietas);
+    bool confirmarVaciadoPacientes(bool dietas);
     bool confirmarRestauracion(const QString& archivo, const AlmacenSistema::Cuentas& actuales);
     void informarRestauracionFallida(const copia::Resultado& r);
     // Opens the program's connection again on the restored file; asks to try again while it

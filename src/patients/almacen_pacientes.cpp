@@ -333,8 +333,13 @@ ObjetivosPaciente AlmacenPacientes::objetivos(qint32 idPaciente, const QDate& ho
                             .arg(idPaciente)
                             .toStdString());
     const std::optional<Medicion> ultima = ultimaMedicion(idPaciente);
-    return derivarObjetivos(*p, ultima ? ultima->pesoKg : kSinDato, hoy,
-                            objetivosEditados(idPaciente));
+    return objetivos(*p, ultima ? ultima->pesoKg : kSinDato, hoy);
+}
+
+ObjetivosPaciente AlmacenPacientes::objetivos(const Paciente& p, double pesoKg,
+                                              const QDate& hoy) const
+{
+    return derivarObjetivos(p, pesoKg, hoy, objetivosEditados(p.id));
 }
 
 QList<DietaDePaciente> AlmacenPacientes::dietas(qint32 idPaciente) const

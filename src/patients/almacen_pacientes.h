@@ -75,6 +75,9 @@ public:
     // The patient's targets: derived from the record and the last weight on `hoy`, with the
     // hand-set ones applied. Throws db::Error when there is no such patient.
     ObjetivosPaciente objetivos(qint32 idPaciente, const QDate& hoy) const;
+    // The same for a record already read (p.id) and the weight to use (kSinDato: none), which
+    // reads only the hand-set targets: for a window that holds the record and its measurements.
+    ObjetivosPaciente objetivos(const Paciente& p, double pesoKg, const QDate& hoy) const;
 
     // The patient's diets, newest first (those without a date last, by name).
     QList<DietaDePaciente> dietas(qint32 idPaciente) const;

@@ -154,7 +154,7 @@ PasoEnergia reposo(Ecuacion e, const DatosEnergia& d)
 
 QString nivelDeActividad(double actividad)
 {
-    // The levels of FAO/WHO/UNU (2004), table 4.1, bounds as written with two decimals.
+    // The lifestyles of FAO/WHO/UNU (2004), table 5.3, bounds as written with two decimals.
     const double v = fmt::roundHalfEven(actividad, 2);
     if (v < 1.40)
         return QStringLiteral("por debajo de sedentario");
