@@ -574,8 +574,9 @@ void TestPacientes::resumenEnUnaHoja()
     almacen().guardarObjetivosEditados(id, {{Nutriente::Proteinas, 90, TipoObjetivo::Meta}});
     Tf_pac* f = ficha(id);
     const std::optional<Paciente> p = almacen().cargar(id);
-    const informes::Informe hoja = resumen_paciente::preparar(*p, almacen().mediciones(id),
-                                                              almacen().objetivos(id, kHoy), kHoy);
+    const informes::Informe hoja =
+        resumen_paciente::preparar(*p, almacen().mediciones(id), almacen().objetivos(id, kHoy),
+                                   kHoy, QStringLiteral("Lic. Eva Ruiz - Matrícula 1234"));
     QCOMPARE(hoja.paginas.size(), 1);
     QCOMPARE(hoja.paginas[0].figuras.size(), 1);
     QStringList textos;
@@ -584,7 +585,8 @@ void TestPacientes::resumenEnUnaHoja()
     const QString todo = textos.join(QLatin1Char('|'));
     for (const QString& esperado :
          {QStringLiteral("ANA LÓPEZ"), QStringLiteral("Mifflin-St Jeor"),
-          QStringLiteral("05/03/2024"), QStringLiteral("Proteínas *"), QStringLiteral("90,0 g")})
+          QStringLiteral("05/03/2024"), QStringLiteral("Proteínas *"), QStringLiteral("90,0 g"),
+          QStringLiteral("Lic. Eva Ruiz - Matrícula 1234")})
         QVERIFY2(todo.contains(esperado), qPrintable(esperado));
     // The last measurements only, the newest among them.
     QVERIFY(todo.contains(QStringLiteral("60,5")));

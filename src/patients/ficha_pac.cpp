@@ -701,8 +701,11 @@ void Tf_pac::b_impClick()
     const std::optional<Paciente> p = m_almacen.cargar(m_id);
     if (!p)
         return;
+    // Who signs the sheet, and its paper, are the printing choices kept under Sistema; until they
+    // are read here the summary goes unsigned, on the sheets' usual paper.
+    const QString profesional;
     mostrarHoja(this, resumen_paciente::preparar(*p, m_mediciones, m_almacen.objetivos(m_id, hoy()),
-                                                 hoy()));
+                                                 hoy(), profesional));
 }
 
 void Tf_pac::b_dabrirClick()

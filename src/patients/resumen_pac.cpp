@@ -50,7 +50,7 @@ void pares(Hoja& hoja, const QList<std::pair<QString, QString>>& datos)
     }
 }
 
-void ficha(Hoja& hoja, const Paciente& p, const QDate& hoy)
+void ficha(Hoja& hoja, const Paciente& p, const QDate& hoy, const QString& profesional)
 {
     const double x = hoja.izquierda();
     hoja.fila({{x, hoja.ancho(), QStringLiteral("ORBEL - Resumen del Paciente"), true,
@@ -59,6 +59,8 @@ void ficha(Hoja& hoja, const Paciente& p, const QDate& hoy)
         {{x, hoja.ancho(), texto::mayusculas(p.nombre), true, Qt::AlignLeft, informes::Abajo, 14}});
     hoja.fila({{x, hoja.ancho(), QStringLiteral("Fecha: ") + fecha(hoy), false, Qt::AlignLeft,
                 kSinMarco, 9}});
+    if (!profesional.isEmpty())
+        hoja.fila({{x, hoja.ancho(), profesional, false, Qt::AlignLeft, kSinMarco, 9}});
     seccion(hoja, QStringLiteral("Ficha"));
     pares(hoja,
           {{QStringLiteral("Sexo:"), textoSexo(p.sexo)},
@@ -202,10 +204,10 @@ QString titulo(const Paciente& p)
 }
 
 informes::Informe preparar(const Paciente& p, const QList<Medicion>& lista,
-                           const ObjetivosPaciente& o, const QDate& hoy)
+                           const ObjetivosPaciente& o, const QDate& hoy, const QString& profesional)
 {
     Hoja hoja(titulo(p), QPageLayout::Portrait);
-    ficha(hoja, p, hoy);
+    ficha(hoja, p, hoy, profesional);
     mediciones(hoja, lista, p.tallaCm);
     energia(hoja, o);
     objetivos(hoja, o);

@@ -15,7 +15,10 @@ constexpr int kUltimasMediciones = 6;
 // "Paciente 12 - ANA PÉREZ".
 QString titulo(const Paciente& p);
 
+// `profesional` is who signs the sheet (name, registration, practice), printed under the date
+// when given.
 informes::Informe preparar(const Paciente& p, const QList<Medicion>& mediciones,
-                           const ObjetivosPaciente& objetivos, const QDate& hoy);
+                           const ObjetivosPaciente& objetivos, const QDate& hoy,
+                           const QString& profesional = {});
 
 } // namespace resumen_paciente
