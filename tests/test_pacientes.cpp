@@ -99,6 +99,7 @@ private slots:
     void nuevoPacienteSeGuarda();
     void entradaRechazada_data();
     void entradaRechazada();
+    void nacimientoTrasUnaMedicionRechazado();
     void cambiosSinGuardarPreguntan();
     void eliminarNombraSusDietas();
     void medicionesTablaYGrafico();
@@ -238,6 +239,25 @@ void TestPacientes::entradaRechazada()
     QCOMPARE(e.dialogos.ultimo(), esperado);
     QCOMPARE(e.contar(QStringLiteral("pacientes")), 0);
     QCOMPARE(f->modo(), Modo::Nueva);
+    QVERIFY(f->hayCambios());
+}
+
+// Only the store knows the measurements a new birth date would precede: its refusal is shown and
+// the record stays as it was, in the database and as unsaved changes in the window.
+void TestPacientes::nacimientoTrasUnaMedicionRechazado()
+{
+    Entorno e;
+    const qint32 id = paciente(QStringLiteral("Ana"), QDate(1990, 1, 1));
+    medicion(id, QDate(2020, 6, 1), 60);
+    Tf_pac* f = ficha(id);
+    f->nac->setDate(QDate(2021, 1, 1));
+    QVERIFY(errorPaciente(f->formulario(), kHoy).isEmpty());
+    f->b_saveClick();
+    QCOMPARE(e.dialogos.mensajes.size(), 1);
+    QVERIFY(e.dialogos.ultimo() != QStringLiteral("Paciente Guardado Correctamente!"));
+    QVERIFY(!e.dialogos.ultimo().isEmpty());
+    QCOMPARE(e.valor(QStringLiteral("SELECT nac FROM pacientes")).toString(),
+             QStringLiteral("1990-01-01"));
     QVERIFY(f->hayCambios());
 }
 
@@ -495,6 +515,15 @@ void TestPacientes::dietasDelPaciente()
              1);
     QCOMPARE(f->tablaDietas->rowCount(), 3);
     QCOMPARE(f->tablaDietas->item(0, 1)->text(), QStringLiteral("ENERO 05/03/2024"));
+
+    // A new diet from the record is the patient's from the start.
+    std::optional<std::pair<Modo, qint32>> nueva;
+    e.dialogos.alMostrar = [&](QDialog* v) {
+        if (auto* d = qobject_cast<Tf_diet*>(v))
+            nueva = {d->modo(), d->idPaciente()};
+    };
+    f->b_dnuevaClick();
+    QCOMPARE(nueva, (std::optional<std::pair<Modo, qint32>>{{Modo::Nueva, id}}));
 }
 
 void TestPacientes::planificadorJuzgaConLosObjetivosDelPaciente()
