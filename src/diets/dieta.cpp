@@ -239,6 +239,7 @@ void Tf_diet::disponer()
     auto* botones = new QHBoxLayout;
     botones->addWidget(vistas);
     botones->addWidget(b_obj);
+    botones->addWidget(new QLabel(paciente->rotulo() + QLatin1Char(':'), this));
     botones->addWidget(paciente);
     botones->addStretch();
     botones->addWidget(b_save);

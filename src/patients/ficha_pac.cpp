@@ -232,8 +232,8 @@ QWidget* Tf_pac::crearMediciones()
     mcintura->setToolTip(QStringLiteral("0: no se midió"));
     mgrasa = cajaDecimal(1, 0, kMaximoCaja, w);
     mgrasa->setToolTip(QStringLiteral("0: no se midió"));
-    b_madd = new QPushButton(QStringLiteral("A&gregar"), w);
-    b_mcambiar = new QPushButton(QStringLiteral("Ca&mbiar"), w);
+    b_madd = new QPushButton(QStringLiteral("&Agregar"), w);
+    b_mcambiar = new QPushButton(QStringLiteral("Cam&biar"), w);
     b_mquitar = new QPushButton(QStringLiteral("&Quitar"), w);
     for (QPushButton* b : {b_madd, b_mcambiar, b_mquitar})
         b->setAutoDefault(false);

@@ -59,14 +59,14 @@ Tf_pobj::Tf_pobj(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     for (int i = 0; i < kNutrientes; ++i)
         construirFila(i, rejilla, contenido);
     rejilla->setColumnStretch(1, 1);
-    area->setWidget(contenido);
-
     fuente = new QLabel(kFuenteIngestas, this);
     fuente->setWordWrap(true);
     nombrar(fuente, fuente->text());
     bandas = new QLabel(Tf_obj::kTextoBandas, this);
     bandas->setWordWrap(true);
     nombrar(bandas, bandas->text());
+    area->setWidget(contenido);
+
     b_save = new QPushButton(QStringLiteral("&Guardar"), this);
     b_close = new QPushButton(QStringLiteral("&Cerrar"), this);
     for (QPushButton* b : {b_save, b_close})
@@ -82,7 +82,7 @@ Tf_pobj::Tf_pobj(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     lay->addWidget(fuente);
     lay->addWidget(bandas);
     lay->addLayout(botones);
-    medidas::tamanoMinimo(this, QSize(720, 560), QSize(760, 640));
+    medidas::tamanoMinimo(this, QSize(720, 560), QSize(900, 640));
 
     ui::conectar(b_save, &QPushButton::clicked, this, &Tf_pobj::b_saveClick);
     connect(b_close, &QPushButton::clicked, this, &QDialog::reject);
@@ -98,6 +98,7 @@ void Tf_pobj::construirFila(int i, QGridLayout* rejilla, QWidget* padre)
     derivados[i]->setWordWrap(true);
     valores[i] = CajaNumero::decimal(1, QStringLiteral("#,0.0"), padre);
     valores[i]->setRango(0, kMaxObjetivo);
+    valores[i]->setFixedWidth(medidas::largo(90));
     tipos[i] = new QComboBox(padre);
     for (TipoObjetivo t : {TipoObjetivo::Meta, TipoObjetivo::Limite, TipoObjetivo::Rango})
         tipos[i]->addItem(textoTipo(t), int(t));
