@@ -15,6 +15,7 @@
 #include "patients/lista_pac.h"
 #include "patients/objetivos_pac.h"
 #include "patients/resumen_pac.h"
+#include "reports/vista_previa.h"
 
 #include <QAccessible>
 #include <QPainter>
@@ -546,6 +547,19 @@ void TestPacientes::planificadorJuzgaConLosObjetivosDelPaciente()
     f_diet->b_saveClick();
     QCOMPARE(e.filas(QStringLiteral("SELECT dnom, id_pac FROM dietas")),
              (QList<QVariantList>{{"SEMANA DE ANA", id}}));
+
+    // Printed from the diet list, the week is judged by the same targets.
+    auto* lista = mostrado(new Tf_dlst(f_main));
+    QStringList impresos;
+    e.dialogos.alMostrar = [&](QDialog* v) {
+        if (auto* vista = qobject_cast<Tf_preview*>(v))
+            for (const informes::Pagina& pagina : vista->informe().paginas)
+                for (const informes::Celda& c : pagina.celdas)
+                    impresos << c.texto;
+    };
+    lista->b_impClick();
+    QVERIFY2(impresos.contains(esperado), qPrintable(impresos.join(QLatin1Char('|'))));
+    e.dialogos.alMostrar = {};
 
     // A diet without patient keeps the general targets.
     const qint32 sin = dieta(e, QStringLiteral("SUELTA"), 0, QStringLiteral("2024-01-01 00:00:00"));

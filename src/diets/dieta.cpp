@@ -339,12 +339,19 @@ void Tf_diet::leerPaciente()
     if (m_idPaciente != 0)
         p = AlmacenPacientes(ui::conex()).cargar(m_idPaciente);
     paciente->setText(p ? p->nombre : QStringLiteral("sin paciente"));
+    if (p)
+        m_objetivosPaciente = objetivosDelPaciente(m_almacen, id->asInteger(), m_idPaciente);
+}
+
+std::optional<Objetivos> objetivosDelPaciente(const AlmacenDietas& dietas, qint32 idDieta,
+                                              qint32 idPaciente)
+{
     // Targets set for this one diet are the more particular choice; else the patient's own.
-    const qint32 idDieta = id->asInteger();
-    if (p && !(idDieta != 0 && m_almacen.tieneObjetivosPropios(idDieta)))
-        m_objetivosPaciente = AlmacenPacientes(ui::conex())
-                                  .objetivos(m_idPaciente, ui::dialogos().ahora().date())
-                                  .valores();
+    if (idPaciente == 0 || (idDieta != 0 && dietas.tieneObjetivosPropios(idDieta)))
+        return std::nullopt;
+    return AlmacenPacientes(ui::conex())
+        .objetivos(idPaciente, ui::dialogos().ahora().date())
+        .valores();
 }
 
 Objetivos Tf_diet::objetivosDe(const EstadoSemana& estado) const

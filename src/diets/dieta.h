@@ -21,6 +21,11 @@
 #include <array>
 #include <optional>
 
+// The targets a diet of that patient (0: none) is judged by in place of the diet's: the patient's
+// own, on today's date, unless the diet has targets of its own.
+std::optional<Objetivos> objetivosDelPaciente(const AlmacenDietas& dietas, qint32 idDieta,
+                                              qint32 idPaciente);
+
 // The weekly diet planner. Recipes and foods are placed by portions into a week of seven days by
 // five meals, kept in the work table while the window is open, and saved as a diet. It is opened
 // in one of two modes, a new diet (abrirNueva) or a saved one (abrirGuardada), and its caption

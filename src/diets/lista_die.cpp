@@ -165,7 +165,11 @@ std::optional<informes::Informe> Tf_dlst::hojaElegida() const
     const std::optional<Dieta> dieta = m_almacen.cargar(id);
     if (!dieta)
         return std::nullopt;
-    return semana_impresa::preparar(*dieta, m_almacen.totalesDieta(id), m_almacen.objetivos(id));
+    // Printed from the list as from the planner: judged by the patient's targets when it has one.
+    const qint32 idPaciente = qlista->fieldByName(QStringLiteral("id_pac")).asInteger();
+    return semana_impresa::preparar(
+        *dieta, m_almacen.totalesDieta(id),
+        objetivosDelPaciente(m_almacen, id, idPaciente).value_or(m_almacen.objetivos(id)));
 }
 
 void Tf_dlst::b_impClick()
