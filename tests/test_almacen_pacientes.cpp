@@ -632,8 +632,7 @@ void TestAlmacenPacientes::datoInvalidoNoCambiaNada()
     else if (campo == "grasas")
         p.pctGrasas = valor;
     else if (campo == "ritmo")
-        p = {p.id, p.nombre, p.sexo, p.nacimiento, p.tallaCm,       {},   {},
-             {},   {},       {},     p.actividad,  MetaPeso::Bajar, valor};
+        p.meta = MetaPeso::Bajar, p.kgPorSemana = valor;
     else if (campo == "peso")
         m.pesoKg = valor, esMedicion = true;
     else if (campo == "fecha")
@@ -785,8 +784,14 @@ void TestAlmacenPacientes::dietasDelPaciente()
     QCOMPARE(nombres(q),
              (QStringList{"María José Pérez", "María José Pérez", "María José Pérez", "", "Beto"}));
 
+    // A diet of a patient is judged against the patient's targets; one without, against none of
+    // a patient's.
+    alm.agregarMedicion(ana, {0, kHoy, 60});
+    QCOMPARE(alm.objetivosDeDieta(nueva, kHoy)->de(Nutriente::Kcal).valor, 1320.25 * 1.55);
+    QVERIFY(!alm.objetivosDeDieta(libre, kHoy));
     alm.asignarDieta(nueva, 0);
     QCOMPARE(alm.dietas(ana).size(), 2);
+    QVERIFY(!alm.objetivosDeDieta(nueva, kHoy));
 }
 
 void TestAlmacenPacientes::copiaDeUnaDieta()

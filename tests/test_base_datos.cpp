@@ -110,8 +110,7 @@ void crearVersion1Poblada(const QString& ruta)
 // The columns of version 1 of the tables later versions add columns to.
 QHash<QString, QString> columnasDeLaVersion1()
 {
-    return {{QStringLiteral("dietas"), QStringLiteral("id_die,dnom,fec")},
-            {QStringLiteral("die_detalle"), QStringLiteral("id_die,fil,col,dia,comida,can,kcal")},
+    return {{QStringLiteral("die_detalle"), QStringLiteral("id_die,fil,col,dia,comida,can,kcal")},
             {QStringLiteral("dtemp"), QStringLiteral("fil,col,dia,comida,can,kcal")},
             {QStringLiteral("rec_detalle"), QStringLiteral("id_rec,id_al,ord,can")},
             {QStringLiteral("rtemp"), QStringLiteral("nro,id_al,anom,grs,ene,cal,ch,azu,pro,col,"
@@ -215,7 +214,9 @@ void TestBaseDatos::actualizaLaVersion1SinTocarSusFilas()
     Archivo a(ruta);
     QCOMPARE(a.valor(QStringLiteral("PRAGMA user_version")).toInt(), db::versionDelPrograma());
     // Items learn what they are in columns of their own; the columns they had stay as they were.
-    QStringList despues = a.volcado(columnasDeLaVersion1());
+    QHash<QString, QString> columnas = columnasDeLaVersion1();
+    columnas.insert(QStringLiteral("dietas"), QStringLiteral("id_die,dnom,fec")); // and a patient
+    QStringList despues = a.volcado(columnas);
     QCOMPARE(despues.filter(QRegularExpression(QStringLiteral("^(medidas|sinonimos): "))).size(),
              2);
     despues.removeIf([](const QString& f) {

@@ -342,6 +342,15 @@ ObjetivosPaciente AlmacenPacientes::objetivos(const Paciente& p, double pesoKg,
     return derivarObjetivos(p, pesoKg, hoy, objetivosEditados(p.id));
 }
 
+std::optional<ObjetivosPaciente> AlmacenPacientes::objetivosDeDieta(qint32 idDieta,
+                                                                    const QDate& hoy) const
+{
+    const qint32 id = pacienteDeDieta(idDieta);
+    if (id == 0)
+        return std::nullopt;
+    return objetivos(id, hoy);
+}
+
 QList<DietaDePaciente> AlmacenPacientes::dietas(qint32 idPaciente) const
 {
     db::Query q(m_con);

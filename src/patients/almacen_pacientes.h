@@ -79,6 +79,10 @@ public:
     // reads only the hand-set targets: for a window that holds the record and its measurements.
     ObjetivosPaciente objetivos(const Paciente& p, double pesoKg, const QDate& hoy) const;
 
+    // The targets a diet is judged against when it has a patient: that patient's; none for a
+    // diet without one (it follows its own or the default targets, as the diets store reads them).
+    std::optional<ObjetivosPaciente> objetivosDeDieta(qint32 idDieta, const QDate& hoy) const;
+
     // The patient's diets, newest first (those without a date last, by name).
     QList<DietaDePaciente> dietas(qint32 idPaciente) const;
     // The diet's patient; 0 for none (or no such diet).
