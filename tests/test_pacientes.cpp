@@ -548,6 +548,23 @@ void TestPacientes::planificadorJuzgaConLosObjetivosDelPaciente()
     QCOMPARE(e.filas(QStringLiteral("SELECT dnom, id_pac FROM dietas")),
              (QList<QVariantList>{{"SEMANA DE ANA", id}}));
 
+    // Opened again it is judged as the patient's; given targets of its own, by those.
+    const qint32 suya = e.valor(QStringLiteral("SELECT id_die FROM dietas")).toInt();
+    const auto objetivoAbierta = [&] {
+        auto* d = new Tf_diet(f_main);
+        d->abrirGuardada(suya, QStringLiteral("SEMANA DE ANA"));
+        mostrado(d);
+        const QString texto = d->nutrientes->item(PanelNutrientes::kFilaObjetivo, col)->text();
+        d->close();
+        return texto;
+    };
+    QCOMPARE(objetivoAbierta(), esperado);
+    Objetivos propios = objetivosDeReferencia();
+    propios[static_cast<int>(Nutriente::Kcal)] = 2500;
+    AlmacenDietas(*f_main->conex).guardarObjetivos(suya, propios);
+    QCOMPARE(objetivoAbierta(), QStringLiteral("2.500,0"));
+    AlmacenDietas(*f_main->conex).quitarObjetivos(suya);
+
     // Printed from the diet list, the week is judged by the same targets.
     auto* lista = mostrado(new Tf_dlst(f_main));
     QStringList impresos;
