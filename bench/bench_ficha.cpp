@@ -37,7 +37,7 @@ qint32 pacienteConMediciones(AlmacenPacientes& almacen)
     const qint32 id = almacen.insertar(p, QDate(2024, 3, 5));
     for (int i = 0; i < kMediciones; ++i) {
         Medicion m;
-        m.fecha = QDate(2010, 1, 1).addDays(i * 7);
+        m.fecha = QDate(2010, 1, 1).addDays(qint64(i) * 7);
         m.pesoKg = 80 + 6 * std::sin(i / 20.0);
         m.cinturaCm = i % 3 ? kSinDato : 90 + i % 7;
         almacen.agregarMedicion(id, m);

@@ -630,7 +630,7 @@ void TestPacientes::resumenEnUnaHoja()
     Entorno e;
     const qint32 id = paciente(QStringLiteral("Ana López"));
     for (int i = 0; i < 20; ++i)
-        medicion(id, QDate(2023, 1, 1).addDays(15 * i), 70 - i * 0.5);
+        medicion(id, QDate(2023, 1, 1).addDays(15 * qint64(i)), 70 - i * 0.5);
     almacen().guardarObjetivosEditados(id, {{Nutriente::Proteinas, 90, TipoObjetivo::Meta}});
     Tf_pac* f = ficha(id);
     const std::optional<Paciente> p = almacen().cargar(id);
