@@ -173,6 +173,8 @@ void TestPacientes::nuevoPacienteSeGuarda()
         auto* f = qobject_cast<Tf_pac*>(v);
         QVERIFY(f);
         QCOMPARE(f->pinfo->text(), Tf_pac::kModoNuevo);
+        // Typing starts in the name.
+        QCOMPARE(f->focusWidget(), f->nom);
         QVERIFY(!f->b_madd->isEnabled());
         f->nom->setText(QStringLiteral("  Lucía Fernández "));
         f->sexo->setCurrentIndex(f->sexo->findData(int(Sexo::Mujer)));

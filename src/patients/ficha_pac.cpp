@@ -357,6 +357,13 @@ void Tf_pac::ponerModo(Modo modo)
     habilitar();
 }
 
+void Tf_pac::empezarPorElNombre()
+{
+    // A record opens where it is read and written first: its name.
+    pestanas->setCurrentIndex(0);
+    nom->setFocus();
+}
+
 void Tf_pac::habilitar()
 {
     const bool guardado = m_modo == Modo::Guardada && m_id != 0;
@@ -386,6 +393,7 @@ void Tf_pac::abrirNuevo()
     mfec->setDate(hoy());
     ponerModo(Modo::Nueva);
     m_inicial = formulario();
+    empezarPorElNombre();
 }
 
 void Tf_pac::abrirGuardado(qint32 id)
@@ -404,6 +412,7 @@ void Tf_pac::abrirGuardado(qint32 id)
     mfec->setDate(hoy());
     ponerModo(Modo::Guardada);
     m_inicial = formulario();
+    empezarPorElNombre();
 }
 
 void Tf_pac::FormActivate()

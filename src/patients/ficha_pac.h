@@ -127,6 +127,7 @@ private:
     void ordenTeclado();
     void conectarEventos();
     void ponerModo(Modo modo);
+    void empezarPorElNombre();
     void mostrar(const Paciente& p);
     void ofrecerEcuaciones();
     void mostrarEnergia();
