@@ -349,6 +349,13 @@ void TestPacientes::medicionesTablaYGrafico()
     QCOMPARE(e.filas(QStringLiteral("SELECT fec, peso FROM pac_mediciones ORDER BY fec")),
              (QList<QVariantList>{{"2024-02-01", 68.0}, {"2024-03-01", 46.0}}));
     QCOMPARE(f->grafico->puntos().size(), 2);
+    // A weight typed and not added is not lost by closing unasked.
+    QVERIFY(!f->hayCambios());
+    escribir(f->mpeso, 71);
+    QVERIFY(f->hayCambios());
+    e.dialogos.respuestas = {false};
+    f->reject();
+    QVERIFY(f->isVisible());
 
     // The chart draws its lines at any size: the weight's blue and the BMI's orange are on it.
     for (QSize tam : {QSize(160, 100), QSize(420, 220), QSize(1600, 900)}) {

@@ -393,6 +393,7 @@ void Tf_pac::abrirNuevo()
     mfec->setDate(hoy());
     ponerModo(Modo::Nueva);
     m_inicial = formulario();
+    m_cajasMostradas = cajasMedicion();
     empezarPorElNombre();
 }
 
@@ -412,6 +413,7 @@ void Tf_pac::abrirGuardado(qint32 id)
     mfec->setDate(hoy());
     ponerModo(Modo::Guardada);
     m_inicial = formulario();
+    m_cajasMostradas = cajasMedicion();
     empezarPorElNombre();
 }
 
@@ -482,7 +484,13 @@ Paciente Tf_pac::formulario() const
 
 bool Tf_pac::hayCambios() const
 {
-    return m_inicial && formulario() != *m_inicial;
+    // A measurement typed and not yet added (or a row changed and not yet written) is work too.
+    return (m_inicial && formulario() != *m_inicial) || cajasMedicion() != m_cajasMostradas;
+}
+
+Tf_pac::CajasMedicion Tf_pac::cajasMedicion() const
+{
+    return {mfec->date(), mpeso->currentValue(), mcintura->currentValue(), mgrasa->currentValue()};
 }
 
 void Tf_pac::ofrecerEcuaciones()
@@ -622,6 +630,7 @@ void Tf_pac::medicionElegida()
         mpeso->setValue(m.pesoKg);
         mcintura->setValue(esSinDato(m.cinturaCm) ? 0 : m.cinturaCm);
         mgrasa->setValue(esSinDato(m.grasaPct) ? 0 : m.grasaPct);
+        m_cajasMostradas = cajasMedicion();
     }
     habilitar();
 }
@@ -657,6 +666,7 @@ void Tf_pac::b_maddClick()
     }
     m_mediciones = m_almacen.mediciones(m_id);
     cargarMediciones();
+    m_cajasMostradas = cajasMedicion();
 }
 
 void Tf_pac::b_mcambiarClick()
@@ -676,6 +686,7 @@ void Tf_pac::b_mcambiarClick()
     }
     m_mediciones = m_almacen.mediciones(m_id);
     cargarMediciones();
+    m_cajasMostradas = cajasMedicion();
 }
 
 void Tf_pac::b_mquitarClick()
@@ -691,6 +702,7 @@ void Tf_pac::b_mquitarClick()
     m_almacen.eliminarMedicion(m.id);
     m_mediciones = m_almacen.mediciones(m_id);
     cargarMediciones();
+    m_cajasMostradas = cajasMedicion();
 }
 
 void Tf_pac::b_objClick()

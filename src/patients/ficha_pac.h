@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <optional>
+#include <tuple>
 
 // A patient's record: who they are, the clinical notes, the measurements over time with their
 // chart, the energy needs with each step of the calculation, and their diets. It is opened in
@@ -137,6 +138,9 @@ private:
     QDate hoy() const;
     // The measurement the boxes hold, or none (after the message) when it is refused.
     std::optional<Medicion> medicionEscrita();
+    // What the measurement boxes hold, to tell a measurement typed and not yet written.
+    using CajasMedicion = std::tuple<QDate, double, double, double>;
+    CajasMedicion cajasMedicion() const;
     // The row of the table chosen; -1 for none.
     int filaMedicion() const;
 
@@ -147,6 +151,8 @@ private:
     std::optional<Paciente> m_inicial;
     QList<Medicion> m_mediciones;
     QList<DietaDePaciente> m_dietas;
+    // What the measurement boxes held when the program last filled them or they were written.
+    CajasMedicion m_cajasMostradas;
     // The boxes are being filled with a record.
     bool m_mostrando = false;
 };
