@@ -4,6 +4,8 @@
 #include "database/query.h"
 #include "diets/almacen_dietas.h"
 
+#include <algorithm>
+
 namespace
 {
 

@@ -2,6 +2,7 @@
 
 #include "base/formato.h"
 
+#include <algorithm>
 #include <cmath>
 
 int mesesEn(const QDate& nacimiento, const QDate& hoy)
