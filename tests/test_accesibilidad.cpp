@@ -13,6 +13,9 @@
 #include "foods/lista_alim.h"
 #include "foods/marcas.h"
 #include "maintenance/sistema.h"
+#include "patients/ficha_pac.h"
+#include "patients/lista_pac.h"
+#include "patients/objetivos_pac.h"
 #include "photos/fpreview.h"
 #include "recipes/lista_rec.h"
 #include "recipes/pasos.h"
@@ -58,9 +61,11 @@ private slots:
 void TestAccesibilidad::controlesConNombre_data()
 {
     QTest::addColumn<int>("ventana");
-    const char* nombres[] = {"marcas",   "alimento",  "lista_alim", "receta",     "lista_rec",
-                             "pasos",    "dieta",     "lista_die",  "sistema",    "acerca_de",
-                             "fpreview", "objetivos", "compras",    "profesional"};
+    const char* nombres[] = {"marcas",    "alimento",  "lista_alim", "receta",
+                             "lista_rec", "pasos",     "dieta",      "lista_die",
+                             "sistema",   "acerca_de", "fpreview",   "objetivos",
+                             "compras",   "lista_pac", "ficha_pac",  "objetivos_pac",
+                             "profesional"};
     for (int i = 0; i < int(std::size(nombres)); ++i)
         QTest::newRow(nombres[i]) << i;
 }
@@ -97,6 +102,12 @@ QWidget* crear(int i)
         return new Tf_obj(f_main);
     case 12:
         return new Tf_compras(f_main);
+    case 13:
+        return new Tf_plst(f_main);
+    case 14:
+        return new Tf_pac(f_main);
+    case 15:
+        return new Tf_pobj(f_main);
     default:
         return new Tf_profesional(f_main);
     }
@@ -104,7 +115,7 @@ QWidget* crear(int i)
 
 // The windows the readability test builds beyond those of crear(): the main window and the print
 // preview of a food list.
-enum { kPrincipal = 14, kVistaPrevia = 15 };
+enum { kPrincipal = 17, kVistaPrevia = 18 };
 
 QWidget* crearCualquiera(int i)
 {
@@ -214,10 +225,10 @@ void TestAccesibilidad::textosEnteros_data()
 {
     QTest::addColumn<int>("ventana");
     QTest::addColumn<int>("puntos");
-    const char* nombres[] = {"marcas",    "alimento",    "lista_alim", "receta",
-                             "lista_rec", "pasos",       "dieta",      "lista_die",
-                             "sistema",   "acerca_de",   "fpreview",   "objetivos",
-                             "compras",   "profesional", "principal",  "vista_previa"};
+    const char* nombres[] = {"marcas",        "alimento",    "lista_alim",  "receta",    "lista_rec",
+                             "pasos",         "dieta",       "lista_die",   "sistema",   "acerca_de",
+                             "fpreview",      "objetivos",   "compras",     "lista_pac", "ficha_pac",
+                             "objetivos_pac", "profesional", "principal",   "vista_previa"};
     for (int puntos : {9, 11, 14}) {
         for (int i = 0; i < int(std::size(nombres)); ++i)
             QTest::addRow("%s %d pt", nombres[i], puntos) << i << puntos;

@@ -13,6 +13,7 @@
 #include "maintenance/copia_seguridad.h"
 #include "maintenance/recuperacion.h"
 #include "maintenance/sistema.h"
+#include "patients/lista_pac.h"
 #include "photos/fpreview.h"
 #include "recipes/almacen_recetas.h"
 #include "recipes/lista_rec.h"
@@ -143,6 +144,7 @@ void Tf_main::crearMenu()
     m_lstdie = item(m_diets, QStringLiteral("Listado Dietas"), Qt::Key_F6, &Tf_main::m_lstdieClick);
     m_obj =
         item(m_diets, QStringLiteral("Objetivos Diarios"), Qt::Key_unknown, &Tf_main::m_objClick);
+    m_pacs = item(m_ini, QStringLiteral("Pacientes"), Qt::Key_F11, &Tf_main::m_pacsClick);
     m_ini->addSeparator();
     m_sis = item(m_ini, QStringLiteral("Sistema"), Qt::Key_F8, &Tf_main::m_sisClick);
     m_ini->addSeparator();
@@ -251,6 +253,12 @@ void Tf_main::m_objClick()
 {
     f_obj = new Tf_obj(this);
     mostrarModal(f_obj);
+}
+
+void Tf_main::m_pacsClick()
+{
+    f_plst = new Tf_plst(this);
+    mostrarModal(f_plst);
 }
 
 void Tf_main::m_sisClick()

@@ -42,6 +42,7 @@ public:
     QAction* m_lstdie;
     QAction* m_sis;
     QAction* m_obj;
+    QAction* m_pacs;
     QAction* m_quit;
     QAction* m_about;
 
@@ -69,6 +70,7 @@ public:
     void m_lstdieClick();
     void m_sisClick();
     void m_objClick();
+    void m_pacsClick();
     void m_quitClick();
     void m_aboutClick();
 

@@ -10,6 +10,9 @@
 #include "foods/lista_alim.h"
 #include "foods/marcas.h"
 #include "maintenance/sistema.h"
+#include "patients/ficha_pac.h"
+#include "patients/lista_pac.h"
+#include "patients/objetivos_pac.h"
 #include "photos/fpreview.h"
 #include "recipes/lista_rec.h"
 #include "recipes/pasos.h"
@@ -30,6 +33,9 @@ QPointer<Tf_vpre> f_vpre;
 QPointer<Tf_pasos> f_pasos;
 QPointer<Tf_marc> f_marc;
 QPointer<Tf_about> f_about;
+QPointer<Tf_plst> f_plst;
+QPointer<Tf_pac> f_pac;
+QPointer<Tf_pobj> f_pobj;
 
 namespace app
 {
@@ -74,6 +80,24 @@ void conectar(Tf_diet* planificador)
                      [] { responder(f_dlst, [](Tf_dlst& lista) { lista.refrescarLista(); }); });
 }
 
+void conectar(Tf_pac* ficha)
+{
+    QObject::connect(ficha, &Tf_pac::pacienteGuardado, ficha, [](qint32 id) {
+        responder(f_plst, [&](Tf_plst& lista) { lista.recargar(id); });
+    });
+    // The planner opens over the record, so closing it brings the record's diets up to date.
+    QObject::connect(ficha, &Tf_pac::abrirDieta, ficha, [ficha](qint32 id, const QString& nombre) {
+        f_diet = new Tf_diet(ficha);
+        f_diet->abrirGuardada(id, nombre);
+        mostrarModal(f_diet);
+    });
+    QObject::connect(ficha, &Tf_pac::nuevaDieta, ficha, [ficha](qint32 idPaciente) {
+        f_diet = new Tf_diet(ficha);
+        f_diet->abrirNuevaPara(idPaciente);
+        mostrarModal(f_diet);
+    });
+}
+
 // Points the reference at the window when it is of its class; true when it was.
 template <class Clase> bool referir(QPointer<Clase>& referencia, QDialog* ventana)
 {
@@ -97,7 +121,8 @@ void registrarVentana(QDialog* ventana)
     referir(f_lst, ventana) || referir(f_alim, ventana) || referir(f_sis, ventana) ||
         referir(f_rlst, ventana) || referir(f_rec, ventana) || referir(f_dlst, ventana) ||
         referir(f_diet, ventana) || referir(f_vpre, ventana) || referir(f_pasos, ventana) ||
-        referir(f_marc, ventana) || referir(f_about, ventana) || referir(f_obj, ventana);
+        referir(f_marc, ventana) || referir(f_about, ventana) || referir(f_obj, ventana) ||
+        referir(f_plst, ventana) || referir(f_pac, ventana) || referir(f_pobj, ventana);
 }
 
 void crearVentanas()

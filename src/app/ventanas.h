@@ -16,6 +16,9 @@ class Tf_pasos;
 class Tf_marc;
 class Tf_about;
 class Tf_obj;
+class Tf_plst;
+class Tf_pac;
+class Tf_pobj;
 
 // The window references: one per window class, each naming the most recent instance. A command
 // that opens a window creates it; the reference follows as soon as the window is shown, and
@@ -34,6 +37,9 @@ extern QPointer<Tf_pasos> f_pasos;
 extern QPointer<Tf_marc> f_marc;
 extern QPointer<Tf_about> f_about;
 extern QPointer<Tf_obj> f_obj;
+extern QPointer<Tf_plst> f_plst;
+extern QPointer<Tf_pac> f_pac;
+extern QPointer<Tf_pobj> f_pobj;
 
 namespace app
 {

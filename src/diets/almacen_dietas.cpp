@@ -381,7 +381,8 @@ QString AlmacenDietas::nombreDieta(const QString& texto)
 
 qint32 AlmacenDietas::insertar(const QString& nombre, const QDateTime& fecha,
                                const QList<ItemDieta>& items,
-                               const std::optional<Objetivos>& objetivos, const NotasDieta& notas)
+                               const std::optional<Objetivos>& objetivos, const NotasDieta& notas,
+                               qint32 idPaciente)
 {
     db::Transaccion t(m_con);
     db::Query q(m_con);
@@ -396,6 +397,12 @@ qint32 AlmacenDietas::insertar(const QString& nombre, const QDateTime& fecha,
     if (objetivos)
         escribirObjetivos(q, id, *objetivos);
     escribirNotas(q, id, notas);
+    if (idPaciente != 0) {
+        preparar(q, QStringLiteral("UPDATE dietas SET id_pac=:PAC WHERE id_die=:ID"));
+        q.paramInteger(QStringLiteral("PAC"), idPaciente);
+        q.paramInteger(QStringLiteral("ID"), id);
+        q.execSQL();
+    }
     t.commit();
     return id;
 }

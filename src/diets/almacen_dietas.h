@@ -157,11 +157,11 @@ public:
     // A diet's name as it is stored, whoever writes it: on one line, blanks and control
     // characters trimmed, every letter in capitals.
     static QString nombreDieta(const QString& texto);
-    // Writes a new diet with its items, and its own targets when it has them; returns the
-    // identifier the database gave it.
+    // Writes a new diet with its items, its own targets when it has them and the patient it is
+    // for (0: none); returns the identifier the database gave it.
     qint32 insertar(const QString& nombre, const QDateTime& fecha, const QList<ItemDieta>& items,
                     const std::optional<Objetivos>& objetivos = std::nullopt,
-                    const NotasDieta& notas = {});
+                    const NotasDieta& notas = {}, qint32 idPaciente = 0);
     // Rewrites the name and date of a saved diet, and its items and its notes too when they are
     // given.
     void actualizar(qint32 id, const QString& nombre, const QDateTime& fecha,

@@ -6,6 +6,7 @@
 #include "diets/hoja.h"
 #include "diets/informe_semana.h"
 #include "diets/objetivos.h"
+#include "patients/almacen_pacientes.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
@@ -215,6 +216,7 @@ void Tf_diet::construirControles()
     }
     b_obj = new QPushButton(QStringLiteral("Objetivos..."), this);
     b_obj->setToolTip(QStringLiteral("Objetivos diarios con los que se compara esta dieta"));
+    paciente = new EtiquetaValor(QStringLiteral("Paciente"), QStringLiteral("sin paciente"), this);
 
     b_save = new QPushButton(QStringLiteral("Guardar"), this);
     b_imp = new QPushButton(QStringLiteral("Imprimir"), this);
@@ -342,8 +344,12 @@ void Tf_diet::disponer()
     ponerConRotulo(arriba, 0, 0, id, QStringLiteral("ID."));
     ponerConRotulo(arriba, 0, 1, dnom, QStringLiteral("Nombre / Descripción:"));
     arriba->itemAtPosition(0, 1)->widget()->setFont(dnom->font());
+    // Who the diet is for sits beside its name, which gives it room: the row of buttons below
+    // has none to spare.
+    ponerConRotulo(arriba, 0, 2, paciente, paciente->rotulo() + QLatin1Char(':'));
+    paciente->setMaximumWidth(medidas::largo(160));
     for (int d = 1; d <= 7; ++d)
-        ponerConRotulo(arriba, 0, d + 1, totalDia(d), kDias.at(d - 1));
+        ponerConRotulo(arriba, 0, d + 2, totalDia(d), kDias.at(d - 1));
     arriba->setColumnStretch(1, 1);
     id->setFixedWidth(medidas::largo(60));
     for (CajaNumero* t : m_totales)
@@ -454,6 +460,13 @@ void Tf_diet::abrirNueva()
     id->setValue(0);
 }
 
+void Tf_diet::abrirNuevaPara(qint32 idPaciente)
+{
+    abrirNueva();
+    m_idPaciente = idPaciente;
+    leerPaciente();
+}
+
 void Tf_diet::abrirGuardada(qint32 idDieta, const QString& nombre)
 {
     m_modo = Modo::Guardada;
@@ -461,6 +474,35 @@ void Tf_diet::abrirGuardada(qint32 idDieta, const QString& nombre)
     id->setValue(idDieta);
     // Names stored before every letter was capitalised show as they are stored now.
     dnom->setText(texto::mayusculas(nombre));
+    m_idPaciente = AlmacenPacientes(ui::conex()).pacienteDeDieta(idDieta);
+    leerPaciente();
+}
+
+void Tf_diet::leerPaciente()
+{
+    m_objetivosPaciente.reset();
+    std::optional<Paciente> p;
+    if (m_idPaciente != 0)
+        p = AlmacenPacientes(ui::conex()).cargar(m_idPaciente);
+    paciente->setText(p ? p->nombre : QStringLiteral("sin paciente"));
+    if (p)
+        m_objetivosPaciente = objetivosDelPaciente(m_almacen, id->asInteger(), m_idPaciente);
+}
+
+std::optional<Objetivos> objetivosDelPaciente(const AlmacenDietas& dietas, qint32 idDieta,
+                                              qint32 idPaciente)
+{
+    // Targets set for this one diet are the more particular choice; else the patient's own.
+    if (idPaciente == 0 || (idDieta != 0 && dietas.tieneObjetivosPropios(idDieta)))
+        return std::nullopt;
+    return AlmacenPacientes(ui::conex())
+        .objetivos(idPaciente, ui::dialogos().ahora().date())
+        .valores();
+}
+
+Objetivos Tf_diet::objetivosDe(const EstadoSemana& estado) const
+{
+    return m_objetivosNueva.value_or(m_objetivosPaciente.value_or(estado.objetivos));
 }
 
 void Tf_diet::abrirDesde(qint32 idPlantilla)
@@ -847,7 +889,7 @@ void Tf_diet::mostrarTotales(const EstadoSemana& estado)
     m_estado = estado;
     for (int d = 0; d < 7; ++d)
         m_totales[d]->setValue(estado.totales[d][Nutriente::Kcal]);
-    const Objetivos diarios = m_objetivosNueva.value_or(estado.objetivos);
+    const Objetivos diarios = objetivosDe(estado);
     const int comida = verComida->currentIndex();
     if (comida >= 1)
         nutrientes->mostrar(estado.comidas[comida - 1],
@@ -1058,7 +1100,8 @@ void Tf_diet::elegirComida()
 
 Objetivos Tf_diet::objetivos() const
 {
-    return m_objetivosNueva.value_or(m_almacen.objetivos(id->asInteger()));
+    return m_objetivosNueva.value_or(
+        m_objetivosPaciente.value_or(m_almacen.objetivos(id->asInteger())));
 }
 
 void Tf_diet::b_saveClick()
@@ -1082,7 +1125,8 @@ void Tf_diet::b_saveClick()
 // the window open with the week unchanged.
 void Tf_diet::guardarNueva(const QString& nombre, const QDateTime& fecha)
 {
-    m_almacen.insertar(nombre, fecha, m_almacen.semana(), m_objetivosNueva, notas());
+    m_almacen.insertar(nombre, fecha, m_almacen.semana(), m_objetivosNueva, notas(),
+                       m_idPaciente);
     guardado();
     ui::info(this, QStringLiteral("Dieta Guardada Correctamente!"));
     close();
@@ -1128,6 +1172,7 @@ void Tf_diet::b_objClick()
     } else {
         ventana->cargar(id->asInteger(), dnom->text());
     }
+    ui::conectar(ventana, &Tf_obj::objetivosGuardados, this, &Tf_diet::leerPaciente);
     ui::conectar(ventana, &Tf_obj::objetivosGuardados, this, &Tf_diet::mostrarNutrientes);
     mostrarModal(ventana);
     ventana->deleteLater();

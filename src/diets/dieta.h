@@ -23,6 +23,11 @@
 #include <array>
 #include <optional>
 
+// The targets a diet of that patient (0: none) is judged by in place of the diet's: the patient's
+// own, on today's date, unless the diet has targets of its own.
+std::optional<Objetivos> objetivosDelPaciente(const AlmacenDietas& dietas, qint32 idDieta,
+                                              qint32 idPaciente);
+
 // The weekly diet planner. Recipes and foods are placed by portions into a week of seven days by
 // five meals, kept in the work table while the window is open, and saved as a diet. It is opened
 // in one of two modes, a new diet (abrirNueva) or a saved one (abrirGuardada), and its caption
@@ -102,6 +107,8 @@ public:
     QAction* a_rehacer;
     GraficoEnergia* energia;
     QPushButton* b_obj;
+    // The patient the diet is for, or that it is for none.
+    EtiquetaValor* paciente;
     QPushButton* b_save;
     QPushButton* b_imp;
     QPushButton* b_pdf;
@@ -114,6 +121,9 @@ public:
     void abrirGuardada(qint32 idDieta, const QString& nombre);
     // A new diet that starts from the week and the notes of a saved one, which stays as it is.
     void abrirDesde(qint32 idPlantilla);
+    // A new diet for a patient, saved as theirs and judged by their targets.
+    void abrirNuevaPara(qint32 idPaciente);
+    qint32 idPaciente() const { return m_idPaciente; }
     Modo modo() const { return m_modo; }
 
     // Kilocalories of one unit (as the unit box says) of the recipe or food last chosen.
@@ -204,6 +214,10 @@ private:
     void pasarASiguienteComida(int dia, int comida);
     void elegirUnidades(const QList<UnidadAlimento>& unidades);
     void olvidarEleccion();
+    // The patient's name shown and their targets read, for the diet's patient.
+    void leerPaciente();
+    // The targets the week is judged by, those of `estado` unless others take their place.
+    Objetivos objetivosDe(const EstadoSemana& estado) const;
 
     AlmacenDietas m_almacen;
     // A planner no opener put in a mode shows what it holds as saved.
@@ -246,4 +260,7 @@ private:
         QList<ItemDieta> items;
     };
     std::optional<Copia> m_copia;
+    qint32 m_idPaciente = 0;
+    // The targets of the diet's patient, when it has one and the diet has none of its own.
+    std::optional<Objetivos> m_objetivosPaciente;
 };

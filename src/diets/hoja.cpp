@@ -64,6 +64,16 @@ void Hoja::fila(const QList<Columna>& columnas, double minimo)
     colocar(celdas, std::min(alto, fondo - m_y));
 }
 
+void Hoja::figura(double alto, std::function<void(QPainter&, const QRectF&)> dibujar)
+{
+    if (m_y + alto > m_informe.papel.height() - kMargen &&
+        !m_informe.paginas.last().celdas.isEmpty())
+        nuevaPagina();
+    m_informe.paginas.last().figuras.append(
+        {QRectF(izquierda(), m_y, ancho(), alto), std::move(dibujar)});
+    m_y += alto;
+}
+
 void Hoja::saltarPagina()
 {
     m_informe.paginas.append(informes::Pagina{});

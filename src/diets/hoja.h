@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -47,6 +48,9 @@ public:
     // The row that opens every page from the next one on; none after quitarRepetida().
     void repetir(const QList<Columna>& columnas) { m_repetida = columnas; }
     void quitarRepetida() { m_repetida.clear(); }
+    // A picture as wide as the room and `alto` high, drawn by `dibujar` into its rectangle; on
+    // a new page when it does not fit on this one.
+    void figura(double alto, std::function<void(QPainter&, const QRectF&)> dibujar);
     // Room left empty before the next row.
     void espacio(double alto) { m_y += alto; }
     // The next rows start on a new page.

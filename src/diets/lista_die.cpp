@@ -14,8 +14,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
+#include <set>
 
-Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
+Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex()), m_pacientes(ui::conex())
 {
     setWindowTitle(QStringLiteral("Dietas"));
     qlista = new db::Query(ui::conex(), this);
@@ -32,12 +33,16 @@ Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     lista = new Rejilla(
         qlista,
         {{QStringLiteral("ID"), QStringLiteral("id_die"), 55, Qt::AlignRight},
-         {QStringLiteral("NOMBRE"), QStringLiteral("dnom"), 410, Qt::AlignLeft, kFormatoNombre}},
+         {QStringLiteral("NOMBRE"), QStringLiteral("dnom"), 300, Qt::AlignLeft, kFormatoNombre},
+         {QStringLiteral("PACIENTE"), QStringLiteral("pnom"), 180, Qt::AlignLeft},
+         {QStringLiteral("FECHA"), QStringLiteral("fec"), 90, Qt::AlignHCenter, kFormatoFecha}},
         this);
     lista->setFilaAlterna(QColor(0xE9, 0xE9, 0xF3));
     lista->horizontalHeader()->setFont(negrita);
     lista->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     nombrar(lista, QStringLiteral("Dietas"));
+    lst_pac = new QComboBox(this);
+    QLabel* lpac = rotular(lst_pac, QStringLiteral("Paciente:"), this);
 
     b_load = new QPushButton(QStringLiteral("Cargar"), this);
     b_desde = new QPushButton(QStringLiteral("&Nueva desde esta"), this);
@@ -56,6 +61,8 @@ Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     cuenta->addWidget(Label1);
     cuenta->addWidget(dcan);
     cuenta->addStretch();
+    cuenta->addWidget(lpac);
+    cuenta->addWidget(lst_pac);
     auto* botones = new QHBoxLayout;
     botones->addWidget(b_load);
     botones->addWidget(b_desde);
@@ -68,8 +75,9 @@ Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     lay->addLayout(cuenta);
     lay->addWidget(lista, 1);
     lay->addLayout(botones);
-    medidas::fijarTamano(this, QSize(537, 433));
+    medidas::fijarTamano(this, QSize(680, 433));
 
+    setTabOrder(lst_pac, lista);
     setTabOrder(lista, b_load);
     setTabOrder(b_load, b_desde);
     setTabOrder(b_desde, b_imp);
@@ -78,6 +86,7 @@ Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     setTabOrder(b_compras, b_del);
     lista->setFocus();
 
+    ui::conectar(lst_pac, qOverload<int>(&QComboBox::activated), this, &Tf_dlst::refrescarLista);
     ui::conectar(b_load, &QPushButton::clicked, this, &Tf_dlst::b_loadClick);
     ui::conectar(b_desde, &QPushButton::clicked, this, &Tf_dlst::b_desdeClick);
     ui::conectar(b_del, &QPushButton::clicked, this, &Tf_dlst::b_delClick);
@@ -86,13 +95,42 @@ Tf_dlst::Tf_dlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     ui::conectar(b_compras, &QPushButton::clicked, this, &Tf_dlst::b_comprasClick);
 }
 
+std::optional<qint32> Tf_dlst::pacienteElegido() const
+{
+    const QVariant dato = lst_pac->currentData();
+    return dato.isValid() ? std::optional<qint32>(dato.toInt()) : std::nullopt;
+}
+
 void Tf_dlst::refrescarLista()
 {
-    m_almacen.abrirLista(*qlista);
+    m_pacientes.abrirDietas(*qlista, pacienteElegido());
+}
+
+void Tf_dlst::ofrecerPacientes()
+{
+    const std::optional<qint32> elegido = pacienteElegido();
+    db::Query todas(ui::conex());
+    m_pacientes.abrirDietas(todas);
+    // By name, and two patients of one name each once.
+    std::set<std::pair<QString, qint32>> conDietas;
+    const int colId = todas.fieldIndex(QStringLiteral("id_pac"));
+    const int colNombre = todas.fieldIndex(QStringLiteral("pnom"));
+    for (int fila = 0; fila < todas.recordCount(); ++fila) {
+        if (const qint32 id = todas.value(fila, colId).toInt())
+            conDietas.emplace(todas.value(fila, colNombre).toString(), id);
+    }
+    lst_pac->clear();
+    lst_pac->addItem(QStringLiteral("Todas las dietas"));
+    lst_pac->addItem(QStringLiteral("Sin paciente"), 0);
+    for (const auto& [nombre, id] : conDietas)
+        lst_pac->addItem(nombre, id);
+    const int posicion = elegido ? lst_pac->findData(*elegido) : 0;
+    lst_pac->setCurrentIndex(std::max(0, posicion));
 }
 
 void Tf_dlst::FormActivate()
 {
+    ofrecerPacientes();
     refrescarLista();
     ui::setEstado(QStringLiteral("Lista de Dietas cargadas"));
 }
@@ -143,8 +181,12 @@ std::optional<informes::Informe> Tf_dlst::hojaElegida() const
     const std::optional<Dieta> dieta = m_almacen.cargar(id);
     if (!dieta)
         return std::nullopt;
-    return semana_impresa::preparar(*dieta, m_almacen.totalesDieta(id), m_almacen.objetivos(id),
-                                    semana_impresa::guardadas(ui::conex()));
+    // Printed from the list as from the planner: judged by the patient's targets when it has one.
+    const qint32 idPaciente = qlista->fieldByName(QStringLiteral("id_pac")).asInteger();
+    return semana_impresa::preparar(
+        *dieta, m_almacen.totalesDieta(id),
+        objetivosDelPaciente(m_almacen, id, idPaciente).value_or(m_almacen.objetivos(id)),
+        semana_impresa::guardadas(ui::conex()));
 }
 
 void Tf_dlst::b_impClick()

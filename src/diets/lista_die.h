@@ -2,16 +2,19 @@
 
 #include "database/query.h"
 #include "diets/almacen_dietas.h"
+#include "patients/almacen_pacientes.h"
 #include "reports/informe.h"
 #include "widgets/etiqueta_valor.h"
 #include "widgets/rejilla.h"
 #include "widgets/ventana.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
-// The saved diets by name with their count: opens one in the planner or deletes it with its items.
+// The saved diets by name with their patient and their count, all of them or those of one
+// patient (or of none): opens one in the planner or deletes it with its items.
 class Tf_dlst : public Ventana
 {
     Q_OBJECT
@@ -21,6 +24,8 @@ public:
     db::Query* qlista;
     QLabel* Label1;
     EtiquetaValor* dcan;
+    // Which diets are listed: every one, those without patient, or one patient's.
+    QComboBox* lst_pac;
     Rejilla* lista;
     QPushButton* b_load;
     // A new diet that starts from the chosen one's week: a saved week as a template.
@@ -32,6 +37,8 @@ public:
 
     // Reloads the list and its count; the planner runs it after saving a diet.
     void refrescarLista();
+    // The patient whose diets are listed: none for every diet, 0 for those without patient.
+    std::optional<qint32> pacienteElegido() const;
 
     void b_loadClick();
     void b_desdeClick();
@@ -48,5 +55,9 @@ private:
     // The week sheet of the diet the list points at; none for an empty list.
     std::optional<informes::Informe> hojaElegida() const;
 
+    // The patients with diets, offered by the patient filter, the one chosen kept.
+    void ofrecerPacientes();
+
     AlmacenDietas m_almacen;
+    AlmacenPacientes m_pacientes;
 };

@@ -150,6 +150,16 @@ void dibujar(const Pagina& pagina, QPainter& painter, double puntosPorPulgada)
         }
     marcos.dibujar(painter);
     painter.restore();
+    // A picture draws in points of the paper: its lines and its letters (a font's pixel size
+    // being points) keep their size on paper, in the preview at any zoom and on the printer.
+    constexpr double kPuntosPapel = 72;
+    const double escala = kPuntosPapel / kUnidadesPorPulgada;
+    for (const Figura& f : pagina.figuras) {
+        painter.save();
+        painter.scale(puntosPorPulgada / kPuntosPapel, puntosPorPulgada / kPuntosPapel);
+        f.dibujar(painter, QRectF(f.rect.topLeft() * escala, f.rect.size() * escala));
+        painter.restore();
+    }
 }
 
 QPageLayout formatoPagina(const Informe& informe)

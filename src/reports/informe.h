@@ -70,11 +70,20 @@ struct Celda {
     double sangria = 0;
 };
 
+// A picture placed on a page (a chart), at `rect` in layout units: drawn after the page's texts
+// by its function, which gets the painter measuring in points of the paper (1/72 inch; a font
+// sized in pixels is sized in points) and its rectangle in them.
+struct Figura {
+    QRectF rect;
+    std::function<void(QPainter& painter, const QRectF& rect)> dibujar;
+};
+
 struct Pagina {
     QList<Celda> celdas;
     // What the bottom margin carries, apart from the report's own cells: the page's number
     // ("Página 2 de 6") and the professional who signs the sheet.
     QList<Celda> margen;
+    QList<Figura> figuras;
 };
 
 struct Informe {

@@ -184,6 +184,10 @@ QString textoCelda(const QVariant& v, const QString& formato)
     const int tipo = v.typeId();
     const bool numero =
         tipo == QMetaType::Double || tipo == QMetaType::LongLong || tipo == QMetaType::Int;
+    if (!numero && formato == kFormatoFecha) {
+        const QDate fecha = QDate::fromString(v.toString().left(10), Qt::ISODate);
+        return fecha.isValid() ? fecha.toString(QStringLiteral("dd/MM/yyyy")) : v.toString();
+    }
     if (!numero)
         return formato == kFormatoNombre ? texto::mayusculas(v.toString()) : v.toString();
     if (!formato.isEmpty())

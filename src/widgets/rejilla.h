@@ -78,6 +78,9 @@ private:
 // The display pattern of a column of names: in capitals, every letter, as names are stored; a
 // file written before accented letters were capitalised still holds some small ones.
 inline const QString kFormatoNombre = QStringLiteral("NOMBRE");
+// The display pattern of a column of dates stored as text (yyyy-MM-dd...): shown dd/MM/yyyy, a
+// text that is no date as it is.
+inline const QString kFormatoFecha = QStringLiteral("FECHA");
 
 // A cell's value as text in a display pattern; plain values keep their stored form.
 QString textoCelda(const QVariant& v, const QString& formato);
