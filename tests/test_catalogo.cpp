@@ -1,5 +1,6 @@
 // The delivered catalogue against its sources: the chosen foods of data/catalogo/alimentos.tsv,
 // and the committed SR21 excerpt (data/sr21) for every value and every household measure.
+#include "database/nutrientes.h"
 #include "fixture.h"
 
 #include <QFile>
@@ -101,6 +102,7 @@ private slots:
     void cleanupTestCase();
     void alimentosYNombres();
     void valoresDeSr21();
+    void vitaminasYMineralesDeSr21();
     void medidasDeSr21();
     void medidas_data();
     void medidas();
@@ -185,6 +187,71 @@ void TestCatalogo::valoresDeSr21()
         QVERIFY2(igual(fila[12].toDouble(), c[45].toDouble() / 1000), qPrintable(e.nombre));
         QCOMPARE(fila[13].toDouble(), 0.0);
     }
+}
+
+// Each vitamin and mineral is SR21's figure in SR21's unit, and NULL exactly where SR21 leaves
+// the field empty.
+void TestCatalogo::vitaminasYMineralesDeSr21()
+{
+    struct Campo {
+        Nutriente nutriente;
+        int campo;
+        const char* unidad;
+    };
+    const Campo campos[] = {
+        {Nutriente::Calcio, 10, "mg"},
+        {Nutriente::Hierro, 11, "mg"},
+        {Nutriente::Magnesio, 12, "mg"},
+        {Nutriente::Fosforo, 13, "mg"},
+        {Nutriente::Zinc, 16, "mg"},
+        {Nutriente::Cobre, 17, "mg"},
+        {Nutriente::Manganeso, 18, "mg"},
+        {Nutriente::Selenio, 19, "µg"},
+        {Nutriente::VitaminaC, 20, "mg"},
+        {Nutriente::Tiamina, 21, "mg"},
+        {Nutriente::Riboflavina, 22, "mg"},
+        {Nutriente::Niacina, 23, "mg"},
+        {Nutriente::AcidoPantotenico, 24, "mg"},
+        {Nutriente::VitaminaB6, 25, "mg"},
+        {Nutriente::Folato, 29, "µg"},
+        {Nutriente::Colina, 30, "mg"},
+        {Nutriente::VitaminaB12, 31, "µg"},
+        {Nutriente::VitaminaA, 33, "µg"},
+        {Nutriente::VitaminaE, 40, "mg"},
+        {Nutriente::VitaminaK, 41, "µg"},
+    };
+    QCOMPARE(int(std::size(campos)), nutrientes::micronutrientes().size());
+    QStringList columnas;
+    for (const Campo& c : campos) {
+        QCOMPARE(datosDe(c.nutriente).unidad, QString::fromUtf8(c.unidad));
+        QCOMPARE(datosDe(c.nutriente).porUnidad, 1.0);
+        columnas << datosDe(c.nutriente).columnaAlimento;
+    }
+    const QHash<QString, QStringList> sr21 = valoresSr21();
+    const QList<QVariantList> filas = m_e->filas(
+        QStringLiteral("SELECT %1 FROM alimentos ORDER BY id_al").arg(columnas.join(',')));
+    QCOMPARE(filas.size(), m_elegidos.size());
+    int valores = 0;
+    QStringList sinDato;
+    for (int j = 0; j < int(std::size(campos)); ++j) {
+        int faltan = 0;
+        for (int i = 0; i < filas.size(); ++i) {
+            const QString fuente = sr21.value(m_elegidos[i].ndb).value(campos[j].campo).trimmed();
+            const QVariant guardado = filas[i][j];
+            const QString donde = m_elegidos[i].nombre + QLatin1Char(' ') + columnas[j];
+            if (fuente.isEmpty()) {
+                QVERIFY2(guardado.isNull(), qPrintable(donde));
+                ++faltan;
+            } else {
+                QVERIFY2(!guardado.isNull(), qPrintable(donde));
+                QVERIFY2(igual(guardado.toDouble(), fuente.toDouble()), qPrintable(donde));
+                ++valores;
+            }
+        }
+        sinDato << QStringLiteral("%1 %2").arg(columnas[j]).arg(faltan);
+    }
+    qInfo("Vitaminas y minerales: %d valores; sin dato: %s", valores,
+          qPrintable(sinDato.join(QStringLiteral(", "))));
 }
 
 void TestCatalogo::medidasDeSr21()

@@ -25,9 +25,37 @@ enum class Nutriente {
     Colesterol,
     Fibra,
     Sodio,
-    Potasio
+    Potasio,
+    // Minerals and vitamins, each stored in the unit of its column.
+    Calcio,
+    Hierro,
+    Magnesio,
+    Fosforo,
+    Zinc,
+    Cobre,
+    Manganeso,
+    Selenio,
+    VitaminaC,
+    Tiamina,
+    Riboflavina,
+    Niacina,
+    AcidoPantotenico,
+    VitaminaB6,
+    Folato,
+    Colina,
+    VitaminaB12,
+    VitaminaA,
+    VitaminaE,
+    VitaminaK
 };
-constexpr int kNutrientes = 14;
+constexpr int kNutrientes = 34;
+// The first of the vitamins and minerals: the views too narrow for every nutrient show those
+// before it in one place and these in another.
+constexpr Nutriente kPrimerMicronutriente = Nutriente::Calcio;
+constexpr bool esMicronutriente(Nutriente n)
+{
+    return static_cast<int>(n) >= static_cast<int>(kPrimerMicronutriente);
+}
 // A value of each nutrient, by position in the table.
 using Valores = std::array<double, kNutrientes>;
 
@@ -37,6 +65,16 @@ inline constexpr double kSinDato = std::numeric_limits<double>::quiet_NaN();
 inline bool esSinDato(double v)
 {
     return std::isnan(v);
+}
+// Two runs of values are the same when each pair is the same number or both are unknown.
+inline bool mismosValores(const std::array<double, kNutrientes>& a,
+                          const std::array<double, kNutrientes>& b)
+{
+    for (int i = 0; i < kNutrientes; ++i) {
+        if (a[i] != b[i] && !(esSinDato(a[i]) && esSinDato(b[i])))
+            return false;
+    }
+    return true;
 }
 // How lists, boxes and reports write a value nobody measured.
 inline const QString kTextoSinDato = QStringLiteral("s/d");
@@ -112,6 +150,10 @@ const QList<Nutriente>& todos();
 QList<Nutriente> conLosDemas(QList<Nutriente> ubicados);
 // The nutrients a recipe's ingredients carry, in table order.
 const QList<Nutriente>& deRecetas();
+// The energy, macronutrients, sodium and potassium; then the vitamins and minerals, both in
+// table order.
+const QList<Nutriente>& principales();
+const QList<Nutriente>& micronutrientes();
 // The columns of the given nutrients in alimentos (and rtemp), or in objetivos.
 QStringList columnasAlimento(const QList<Nutriente>& lista);
 QStringList columnasObjetivo();

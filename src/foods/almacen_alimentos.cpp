@@ -96,7 +96,7 @@ void ponerParametros(db::Query& q, const Alimento& a)
         if (d.entero)
             q.paramInteger(d.parametro, qRound(a[n]));
         else
-            q.paramFloat(d.parametro, a[n]);
+            q.paramValor(d.parametro, a[n]);
     }
     q.paramString(QStringLiteral("FO"), a.foto);
 }
@@ -114,7 +114,7 @@ Alimento leerAlimento(const db::Query& q)
     for (Nutriente n : nutrientes::todos()) {
         const DatosNutriente& d = datosDe(n);
         const db::Field valor = q.fieldByName(d.columnaAlimento);
-        a[n] = d.entero ? valor.asInteger() : valor.asFloat();
+        a[n] = d.entero ? valor.asInteger() : valor.asValor();
     }
     a.foto = campo("foto").asString();
     return a;

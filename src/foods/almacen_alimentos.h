@@ -22,7 +22,14 @@ struct Alimento {
 
     double& operator[](Nutriente n) { return valores[indice(n)]; }
     double operator[](Nutriente n) const { return valores[indice(n)]; }
-    bool operator==(const Alimento&) const = default;
+    // A value nobody measured equals another one nobody measured: a food reopened unchanged is
+    // the same food.
+    bool operator==(const Alimento& o) const
+    {
+        return id == o.id && idMarca == o.idMarca && marca == o.marca && nombre == o.nombre &&
+               porcion == o.porcion && grs == o.grs && mismosValores(valores, o.valores) &&
+               foto == o.foto;
+    }
 };
 
 // A household measure of a food: one unit of it ("cucharadita") and its weight in the food's

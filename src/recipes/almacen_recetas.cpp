@@ -12,13 +12,16 @@ const QString kSqlOrden = QStringLiteral("UPDATE rtemp SET nro=:NR WHERE id_al=:
 
 // The ingredients of a saved recipe with their values scaled to their quantities, computed by
 // the database from the foods' current values, and the unit each was entered in (%1: the unit
-// columns). A food whose reference quantity is 0 gives NULL, which reads as 0. Ordered by
-// position, so they come back in the order they were saved in.
+// columns). A food whose reference quantity is 0 cannot be scaled and gives 0, or NULL where
+// nobody measured the value, as any other food does. Ordered by position, so they come back in
+// the order they were saved in.
 QString sqlCarga()
 {
     QString escalados;
     for (const QString& c : ingredientes::columnas())
-        escalados += QStringLiteral("(d.can*a.%1/a.grs) AS t%1,").arg(c);
+        escalados += QStringLiteral("(CASE WHEN a.grs=0 THEN a.%1*0 ELSE d.can*a.%1/a.grs END) "
+                                    "AS t%1,")
+                         .arg(c);
     return QStringLiteral("SELECT d.id_al,a.anom,d.can,") + escalados +
            QStringLiteral("a.porc,%1 FROM rec_detalle AS d INNER JOIN alimentos AS a ON "
                           "a.id_al=d.id_al WHERE d.id_rec=:IR ORDER BY d.ord");
@@ -116,7 +119,7 @@ RecetaCargada AlmacenRecetas::cargar(qint32 idRec)
         fila.anom = leidos.value(r, 1).toString();
         fila.grs = leidos.value(r, 2).toDouble();
         for (int i = 0; i < ingredientes::kNutrientes; ++i)
-            fila.valores[i] = leidos.value(r, escalados[i]).toDouble();
+            fila.valores[i] = db::Field(leidos.value(r, escalados[i])).asValor();
         fila.sodPotEnteros = false;
         const auto campo = [&](const char* nombre) {
             return leidos.value(r, leidos.fieldIndex(QString::fromLatin1(nombre)));
@@ -325,7 +328,7 @@ void AlmacenRecetas::insertarFila(db::Query& q, const ingredientes::Fila& fila)
         if (entera)
             q.paramInteger(d.parametro, static_cast<qint32>(fmt::roundToInt(fila.valores[i])));
         else
-            q.paramFloat(d.parametro, fila.valores[i]);
+            q.paramValor(d.parametro, fila.valores[i]);
     }
     q.execSQL();
 }
@@ -378,9 +381,10 @@ std::optional<int> AlmacenRecetas::mover(qint32 idAl, int paso)
 
 ingredientes::Totales AlmacenRecetas::sumar() const
 {
+    // No ingredient sums to 0; ingredients none of whose values is known, to a value nobody knows.
     QStringList sumas;
     for (const QString& c : ingredientes::columnas())
-        sumas << QStringLiteral("SUM(%1) AS s%1").arg(c);
+        sumas << QStringLiteral("IIF(COUNT(*)=0,0,SUM(%1)) AS s%1").arg(c);
     db::Query q(m_con);
     q.setSQL(QStringLiteral("SELECT ") + sumas.join(QLatin1Char(',')) +
              QStringLiteral(" FROM rtemp"));
@@ -388,7 +392,7 @@ ingredientes::Totales AlmacenRecetas::sumar() const
     ingredientes::Totales t;
     for (int i = 0; i < ingredientes::kNutrientes; ++i) {
         const db::Field suma = q.fieldByName(QLatin1Char('s') + ingredientes::columnas()[i]);
-        t.valores[i] = ingredientes::totalEntero(i) ? suma.asInteger() : suma.asFloat();
+        t.valores[i] = ingredientes::totalEntero(i) ? suma.asInteger() : suma.asValor();
     }
     return t;
 }

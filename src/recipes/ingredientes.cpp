@@ -78,7 +78,7 @@ Valores valoresDe(const db::Query& q, const QString& prefijo)
 {
     Valores v{};
     for (int i = 0; i < kNutrientes; ++i)
-        v[i] = q.fieldByName(prefijo + columnas()[i]).asFloat();
+        v[i] = q.fieldByName(prefijo + columnas()[i]).asValor();
     return v;
 }
 

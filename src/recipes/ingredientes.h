@@ -43,7 +43,7 @@ const std::array<QString, kNutrientes>& columnas();
 double escalaVista(int n);
 
 // The values of the query's current row, read from the columns named prefix + column ("t" reads
-// the scaled columns of the recipe load). NULL reads as 0.
+// the scaled columns of the recipe load). NULL, a value nobody measured, reads as kSinDato.
 Valores valoresDe(const db::Query& q, const QString& prefijo = {});
 
 // Values for a quantity q of a food whose values hold for its reference quantity g: (q × v) / g,
