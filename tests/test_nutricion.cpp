@@ -189,6 +189,7 @@ private slots:
     void colesterolDelCatalogoEnMg();
     void kcalDeLosAlimentosDeHoy();
     void objetivosDeUnaDietaNueva();
+    void palabrasEnterasEnElPanel_data();
     void palabrasEnterasEnElPanel();
     void objetivoRechazadoNoSeGuarda();
 };
@@ -717,10 +718,21 @@ void TestNutricion::objetivosDeUnaDietaNueva()
     QCOMPARE(e.contar(QStringLiteral("objetivos")), 1);
 }
 
-// In the planner's panel every cell shows its whole text: the value, the percentage and the word
+void TestNutricion::palabrasEnterasEnElPanel_data()
+{
+    QTest::addColumn<int>("vista");
+    QTest::addColumn<QList<Nutriente>>("columnas");
+    QTest::newRow("nutrientes") << 1 << nutrientes::principales();
+    QTest::newRow("minerales") << 2 << nutrientes::minerales();
+    QTest::newRow("vitaminas") << 3 << nutrientes::vitaminas();
+}
+
+// In the planner's panels every cell shows its whole text: the value, the percentage and the word
 // of its band, however long, never cut.
 void TestNutricion::palabrasEnterasEnElPanel()
 {
+    QFETCH(int, vista);
+    QFETCH(QList<Nutriente>, columnas);
     Entorno e;
     Tf_diet* d = planificador();
     // Every day some nutrients far past, some far short of their targets, and a few unknown
@@ -732,11 +744,12 @@ void TestNutricion::palabrasEnterasEnElPanel()
         semana[dia].items = 3;
         semana[dia].sinValores = dia % 2;
     }
-    d->nutrientes->mostrar(semana, objetivosDeReferencia());
+    PanelNutrientes* p = QList{d->nutrientes, d->minerales, d->vitaminas}.at(vista - 1);
+    QCOMPARE(p->columnas(), columnas);
+    p->mostrar(semana, objetivosDeReferencia());
     // Shown behind the week's tab, the panel lays its rows out when its tab is chosen.
-    d->vistas->setCurrentIndex(1);
+    d->vistas->setCurrentIndex(vista);
     QCoreApplication::processEvents();
-    PanelNutrientes* p = d->nutrientes;
     QVERIFY(p->isVisible());
     const QFontMetrics fm(p->font());
     const int margen = 2 * (p->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, p) + 1);
@@ -763,7 +776,7 @@ void TestNutricion::palabrasEnterasEnElPanel()
     for (int f = 0; f < p->rowCount(); ++f)
         alto += p->rowHeight(f);
     QTRY_VERIFY(alto <= p->viewport()->height() || p->verticalScrollBar()->isVisible());
-    QVERIFY(p->columnWidth(kNutrientes - 1) > 0);
+    QVERIFY(p->columnWidth(p->columnCount() - 1) > 0);
     QVERIFY(p->horizontalHeader()->length() <= p->viewport()->width());
 }
 

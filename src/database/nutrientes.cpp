@@ -147,6 +147,16 @@ const QList<Nutriente>& micronutrientes()
     return lista;
 }
 
+QList<Nutriente> minerales()
+{
+    return micronutrientes().mid(0, indice(kPrimeraVitamina) - indice(kPrimerMicronutriente));
+}
+
+QList<Nutriente> vitaminas()
+{
+    return micronutrientes().mid(indice(kPrimeraVitamina) - indice(kPrimerMicronutriente));
+}
+
 QStringList columnasAlimento(const QList<Nutriente>& lista)
 {
     QStringList c;

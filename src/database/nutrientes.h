@@ -56,6 +56,8 @@ constexpr bool esMicronutriente(Nutriente n)
 {
     return static_cast<int>(n) >= static_cast<int>(kPrimerMicronutriente);
 }
+// The minerals come first, the vitamins (choline with them) from this one on.
+constexpr Nutriente kPrimeraVitamina = Nutriente::VitaminaC;
 // A value of each nutrient, by position in the table.
 using Valores = std::array<double, kNutrientes>;
 
@@ -154,6 +156,9 @@ const QList<Nutriente>& deRecetas();
 // table order.
 const QList<Nutriente>& principales();
 const QList<Nutriente>& micronutrientes();
+// The minerals, then the vitamins, among the vitamins and minerals.
+QList<Nutriente> minerales();
+QList<Nutriente> vitaminas();
 // The columns of the given nutrients in alimentos (and rtemp), or in objetivos.
 QStringList columnasAlimento(const QList<Nutriente>& lista);
 QStringList columnasObjetivo();

@@ -167,6 +167,11 @@ void Tf_diet::construirControles()
     enPagina->addWidget(dieta);
     nombrar(dieta, QStringLiteral("Semana"));
     nutrientes = new PanelNutrientes(paginas);
+    // Twenty more columns would not fit beside each other: minerals and vitamins have a page each.
+    minerales = new PanelNutrientes(paginas, nutrientes::minerales());
+    nombrar(minerales, QStringLiteral("Minerales por día"));
+    vitaminas = new PanelNutrientes(paginas, nutrientes::vitaminas());
+    nombrar(vitaminas, QStringLiteral("Vitaminas por día"));
     energia = new GraficoEnergia(paginas);
     vistas = new QTabBar(this);
     vistas->setShape(QTabBar::RoundedSouth);
@@ -178,6 +183,8 @@ void Tf_diet::construirControles()
     for (auto [pagina, titulo] :
          {std::pair<QWidget*, QString>{paginaSemana, QStringLiteral("&Semana")},
           {nutrientes, QStringLiteral("&Nutrientes")},
+          {minerales, QStringLiteral("&Minerales")},
+          {vitaminas, QStringLiteral("&Vitaminas")},
           {energia, QStringLiteral("&Reparto de la energía")}}) {
         paginas->addWidget(pagina);
         vistas->addTab(titulo);
@@ -663,14 +670,16 @@ void Tf_diet::mostrarTotales(const EstadoSemana& estado)
 {
     for (int d = 0; d < 7; ++d)
         m_totales[d]->setValue(estado.totales[d][Nutriente::Kcal]);
-    nutrientes->mostrar(estado.totales, m_objetivosNueva.value_or(estado.objetivos));
+    for (PanelNutrientes* panel : {nutrientes, minerales, vitaminas})
+        panel->mostrar(estado.totales, m_objetivosNueva.value_or(estado.objetivos));
     energia->mostrar(estado.totales);
 }
 
 void Tf_diet::mostrarNutrientes()
 {
     const TotalesSemana totales = m_almacen.totalesSemana();
-    nutrientes->mostrar(totales, objetivos());
+    for (PanelNutrientes* panel : {nutrientes, minerales, vitaminas})
+        panel->mostrar(totales, objetivos());
     energia->mostrar(totales);
 }
 

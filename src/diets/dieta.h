@@ -80,6 +80,9 @@ public:
     QStackedWidget* paginas;
     RejillaSemana* dieta;
     PanelNutrientes* nutrientes;
+    // The same week, for its minerals and for its vitamins.
+    PanelNutrientes* minerales;
+    PanelNutrientes* vitaminas;
     GraficoEnergia* energia;
     QPushButton* b_obj;
     QPushButton* b_save;

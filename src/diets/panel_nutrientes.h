@@ -7,15 +7,19 @@
 #include <QWidget>
 
 // The week's nutrients: one row per day and one for the daily average of the planned days, one
-// column per nutrient, each value with its percentage of the daily target and the word its band
-// has for the nutrient's kind of target, on the band's colour. A day with items whose values are
-// not known says so in its row caption, and its values are marked as a part ("≥"): they count only
-// the known items.
+// column per nutrient of those it is made for (the main ones, or the vitamins and minerals), each
+// value with its percentage of the daily target and the word its band has for the nutrient's kind
+// of target, on the band's colour. A day with items whose values are not known says so in its row
+// caption, and its values are marked as a part ("≥"): they count only the known items.
 class PanelNutrientes : public QTableWidget
 {
     Q_OBJECT
 public:
-    explicit PanelNutrientes(QWidget* parent = nullptr);
+    explicit PanelNutrientes(QWidget* parent = nullptr,
+                             const QList<Nutriente>& columnas = nutrientes::principales());
+
+    // The nutrient of each column.
+    const QList<Nutriente>& columnas() const { return m_nutrientes; }
 
     void mostrar(const TotalesSemana& semana, const Objetivos& objetivos);
 
@@ -38,6 +42,8 @@ private:
     void repartir();
     void ponerCelda(int fila, int columna, const QString& texto, const QString& accesible,
                     const QColor& fondo = QColor());
+
+    QList<Nutriente> m_nutrientes;
 };
 
 // The energy of each day split between carbohydrate, protein and fat (4, 4 and 9 kcal per gram),
