@@ -43,6 +43,7 @@ private slots:
     void cajaRechazadaNoGuarda();
     void sinCambiosSeGuardaComoEstaba_data();
     void sinCambiosSeGuardaComoEstaba();
+    void vitaminasEnSuPagina();
     void medidaRenombradaConservaSuPeso();
     void cambiosSinGuardar_data();
     void cambiosSinGuardar();
@@ -636,6 +637,37 @@ void TestAlimentos::sinCambiosSeGuardaComoEstaba()
     ed->b_saveClick();
     QCOMPARE(e.dialogos.ultimo(), QStringLiteral("El Alimento fue Modificado correctamente!"));
     QCOMPARE(textos(), esperada);
+}
+
+// The vitamins and minerals are on the editor's second page, one box each, named in full: what a
+// food holds shows there, a figure typed there is stored, and a value nobody measured stays so
+// when the food is saved; reopened unchanged, the food holds no change.
+void TestAlimentos::vitaminasEnSuPagina()
+{
+    Entorno e;
+    const int id = e.alimento(QStringLiteral("NARANJA"), 100, 47, 1, QStringLiteral("100 g"));
+    e.ejecutar(QStringLiteral("UPDATE alimentos SET calc=40, vic=53.2, fol=30 WHERE id_al=%1")
+                   .arg(id));
+    Tf_alim* ed = editorDe(id);
+    QVERIFY(!ed->hayCambios());
+    QCOMPARE(ed->paginas->count(), 2);
+    QCOMPARE(ed->paginas->tabText(1), QStringLiteral("&Vitaminas y Minerales"));
+    QCOMPARE(ed->m_cajasMicro.size(), nutrientes::micronutrientes().size());
+    CajaNumero* calcio = ed->m_cajas[indice(Nutriente::Calcio)];
+    CajaNumero* hierro = ed->m_cajas[indice(Nutriente::Hierro)];
+    QCOMPARE(calcio->parentWidget(), ed->paginas->widget(1));
+    QCOMPARE(calcio->accessibleName(), QStringLiteral("Calcio (mg)"));
+    QCOMPARE(ed->m_cajas[indice(Nutriente::VitaminaC)]->text(), QStringLiteral("53,20"));
+    ed->paginas->setCurrentIndex(1);
+    hierro->setText(QStringLiteral("0,1"));
+    QVERIFY(hierro->leave());
+    QVERIFY(ed->hayCambios());
+    ed->b_saveClick();
+    QCOMPARE(e.dialogos.ultimo(), QStringLiteral("El Alimento fue Modificado correctamente!"));
+    QCOMPARE(e.filas(QStringLiteral("SELECT calc, hie, vic, fol, vik IS NULL, coli IS NULL FROM "
+                                    "alimentos WHERE id_al=%1")
+                         .arg(id)),
+             (QList<QVariantList>{{40.0, 0.1, 53.2, 30.0, 1, 1}}));
 }
 
 // Renaming a measure keeps the weight it was stored with, decimals the box does not show included.
