@@ -287,7 +287,9 @@ void TestSemana::semanaImpresaEnPdf()
           QStringLiteral("Fecha: 05/03/2024"), kManzanaLarga + " 2 unidad mediana (122,7)",
           QStringLiteral("BATIDO 2 porciones (361,4)"), kPanViejo,
           // A limit: no sodium at all is within it, said whole in its narrow cell.
-          QStringLiteral("dentro del límite")})
+          QStringLiteral("dentro del límite"),
+          // The vitamins and minerals share the nutrients' page, the first and the last.
+          QStringLiteral("Calcio (mg)"), QStringLiteral("Vitamina K (µg)")})
         QVERIFY2(palabras.contains(esperado),
                  qPrintable(esperado + QStringLiteral("\n\n") + palabras));
     const QStringList lineas = lineasDelPdf(archivo);
