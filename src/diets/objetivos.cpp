@@ -13,7 +13,8 @@ const QString Tf_obj::kTextoBandas =
     QStringLiteral(
         "Cada total se muestra en porcentaje de su objetivo. Energía, grasas e hidratos: bajo, "
         "menos del %1 % (azul); dentro, del %1 % al %2 % (verde); sobre, más del %2 % (rojo). "
-        "Proteínas, fibra y potasio, metas: falta, menos del %3 % (azul); alcanzado, desde el "
+        "Proteínas, fibra, potasio, vitaminas y minerales, metas: falta, menos del %3 % (azul); "
+        "alcanzado, desde el "
         "%3 % (verde). Saturadas, azúcares, trans, colesterol y sodio, límites: dentro del "
         "límite, hasta el %3 % (verde); excede, más del %3 % (rojo). Un objetivo 0 es ninguno.")
         .arg(kLimiteBajo)
