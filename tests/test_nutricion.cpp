@@ -189,6 +189,7 @@ private slots:
     void colesterolDelCatalogoEnMg();
     void kcalDeLosAlimentosDeHoy();
     void objetivosDeUnaDietaNueva();
+    void mineralesYVitaminasEnSusPaginas();
     void palabrasEnterasEnElPanel_data();
     void palabrasEnterasEnElPanel();
     void objetivoRechazadoNoSeGuarda();
@@ -458,6 +459,34 @@ void TestNutricion::bandasEnLosBordes()
     const QTableWidgetItem* trans = panel.item(0, static_cast<int>(Nutriente::Trans));
     QCOMPARE(trans->text(), QStringLiteral("0,0"));
     QCOMPARE(trans->background().style(), Qt::NoBrush);
+}
+
+// The week's minerals and vitamins have pages of their own, each value against its reference as
+// a goal; choline, which has no reference, has no target.
+void TestNutricion::mineralesYVitaminasEnSusPaginas()
+{
+    Entorno e;
+    cargarAlimentos(e);
+    e.ejecutar(QStringLiteral("UPDATE alimentos SET calc=IIF(anom='PAN', 50, 120), vic=1"));
+    Tf_diet* d = planificador();
+    d->lst_rec->setTexto(QStringLiteral("TOSTADA CON LECHE"));
+    d->lst_recEditingDone();
+    d->can->setText(QStringLiteral("0,5"));
+    QVERIFY(d->can->leave());
+    d->canEditingDone();
+    d->b_addClick();
+    QCOMPARE(d->minerales->columnas(), nutrientes::minerales());
+    QCOMPARE(d->vitaminas->columnas(), nutrientes::vitaminas());
+    const int calcio = int(nutrientes::minerales().indexOf(Nutriente::Calcio));
+    QCOMPARE(d->minerales->horizontalHeaderItem(calcio)->text(), QStringLiteral("Calcio\n(mg)"));
+    // Half a portion: (100 g of bread at 50 mg per 50 g + 200 ml of milk at 120 mg) / 2.
+    QCOMPARE(d->minerales->item(0, calcio)->text(), QStringLiteral("170,0\n21 % falta"));
+    const int vitaminaC = int(nutrientes::vitaminas().indexOf(Nutriente::VitaminaC));
+    // 2,5 % shows as 2 %: halves go to the even neighbour.
+    QCOMPARE(d->vitaminas->item(0, vitaminaC)->text(), QStringLiteral("2,0\n2 % falta"));
+    const int colina = int(nutrientes::vitaminas().indexOf(Nutriente::Colina));
+    QCOMPARE(d->vitaminas->item(PanelNutrientes::kFilaObjetivo, colina)->text(),
+             QStringLiteral("—"));
 }
 
 void TestNutricion::panelSigueALaSemana()
