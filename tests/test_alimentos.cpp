@@ -646,8 +646,8 @@ void TestAlimentos::vitaminasEnSuPagina()
 {
     Entorno e;
     const int id = e.alimento(QStringLiteral("NARANJA"), 100, 47, 1, QStringLiteral("100 g"));
-    e.ejecutar(QStringLiteral("UPDATE alimentos SET calc=40, vic=53.2, fol=30 WHERE id_al=%1")
-                   .arg(id));
+    e.ejecutar(
+        QStringLiteral("UPDATE alimentos SET calc=40, vic=53.2, fol=30 WHERE id_al=%1").arg(id));
     Tf_alim* ed = editorDe(id);
     QVERIFY(!ed->hayCambios());
     QCOMPARE(ed->paginas->count(), 2);
