@@ -97,7 +97,7 @@ void dibujarCrudo(const QString& archivo, const QList<QStringList>& items,
     w.newPage();
     y = 475;
     const double anchoValor = (ancho - 2500) / 11;
-    for (int n = 0; n < 14; ++n) {
+    for (int n = 0; n < kNutrientes; ++n) {
         QList<QPair<double, QString>> celdas{{2500, QStringLiteral("Nutriente %1").arg(n)}};
         for (const QStringList& t : totales)
             celdas.append({anchoValor, t.value(n + 1)});

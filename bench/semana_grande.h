@@ -5,6 +5,7 @@
 // by grams).
 #include "fixture.h"
 
+#include "database/nutrientes.h"
 #include "diets/almacen_dietas.h"
 #include "diets/dieta.h"
 
@@ -73,10 +74,12 @@ inline QList<ItemDieta> semanaLlena()
 // quantity q over the food's grs.
 inline QByteArray sumas(const char* prefijo, const char* q)
 {
+    // Every nutrient the program totals, as the panel and the printed week show them all.
     QByteArray texto;
-    for (const char* c : {"cal", "ene", "ch", "azu", "pro", "gto", "gsa", "gmo", "gpo", "gtr",
-                          "col", "fib", "sod", "pot"})
+    for (const QString& columna : nutrientes::columnasAlimento(nutrientes::todos())) {
+        const QByteArray c = columna.toLatin1();
         texto += QByteArray(", SUM(") + prefijo + c + "*" + q + ") AS " + c;
+    }
     return texto;
 }
 

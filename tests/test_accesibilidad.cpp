@@ -37,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableView>
@@ -416,6 +417,16 @@ bool tituloDeEsquina(QWidget* titulo, QWidget* tabla)
     return esquina.adjusted(0, 0, t->frameWidth(), t->frameWidth()).contains(titulo->geometry());
 }
 
+// Whether the control lies in the contents of a scroll area of the window (not the area itself).
+bool dentroDeUnaAreaConDesplazamiento(QWidget* c, QWidget* ventana)
+{
+    for (QWidget* p = c->parentWidget(); p && p != ventana; p = p->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() != c)
+            return true;
+    }
+    return false;
+}
+
 // Adds what the window shows cut, overlapping or in a fixed small letter to `problemas`.
 void revisarLectura(QWidget* w, QStringList& problemas)
 {
@@ -429,8 +440,10 @@ void revisarLectura(QWidget* w, QStringList& problemas)
             problemas << corte;
         if (auto* t = qobject_cast<QTableView*>(c))
             problemas << tablaCortada(t);
-        if (!w->rect().contains(QRect(c->mapTo(w, QPoint(0, 0)), c->size())) ||
-            !c->parentWidget()->rect().contains(c->geometry()))
+        // A control in a scrolled area is in view once scrolled to; its area must be in view.
+        if (!dentroDeUnaAreaConDesplazamiento(c, w) &&
+            (!w->rect().contains(QRect(c->mapTo(w, QPoint(0, 0)), c->size())) ||
+             !c->parentWidget()->rect().contains(c->geometry())))
             problemas << nombreDe(c) + QStringLiteral(" queda fuera de la vista");
         // A text shown smaller than the desktop's by more than a step reads as a fixed size.
         if (QFontInfo(c->font()).pixelSize() < letra * 0.85)

@@ -44,6 +44,7 @@ private slots:
     void cajaRechazadaNoGuarda();
     void sinCambiosSeGuardaComoEstaba_data();
     void sinCambiosSeGuardaComoEstaba();
+    void vitaminasEnSuPagina();
     void medidaRenombradaConservaSuPeso();
     void cambiosSinGuardar_data();
     void cambiosSinGuardar();
@@ -643,6 +644,37 @@ void TestAlimentos::sinCambiosSeGuardaComoEstaba()
     QCOMPARE(textos(), esperada);
 }
 
+// The vitamins and minerals are on the editor's second page, one box each, named in full: what a
+// food holds shows there, a figure typed there is stored, and a value nobody measured stays so
+// when the food is saved; reopened unchanged, the food holds no change.
+void TestAlimentos::vitaminasEnSuPagina()
+{
+    Entorno e;
+    const int id = e.alimento(QStringLiteral("NARANJA"), 100, 47, 1, QStringLiteral("100 g"));
+    e.ejecutar(
+        QStringLiteral("UPDATE alimentos SET calc=40, vic=53.2, fol=30 WHERE id_al=%1").arg(id));
+    Tf_alim* ed = editorDe(id);
+    QVERIFY(!ed->hayCambios());
+    QCOMPARE(ed->paginas->count(), 2);
+    QCOMPARE(ed->paginas->tabText(1), QStringLiteral("&Vitaminas y Minerales"));
+    QCOMPARE(ed->m_cajasMicro.size(), nutrientes::micronutrientes().size());
+    CajaNumero* calcio = ed->m_cajas[indice(Nutriente::Calcio)];
+    CajaNumero* hierro = ed->m_cajas[indice(Nutriente::Hierro)];
+    QCOMPARE(calcio->parentWidget(), ed->paginas->widget(1));
+    QCOMPARE(calcio->accessibleName(), QStringLiteral("Calcio (mg)"));
+    QCOMPARE(ed->m_cajas[indice(Nutriente::VitaminaC)]->text(), QStringLiteral("53,20"));
+    ed->paginas->setCurrentIndex(1);
+    hierro->setText(QStringLiteral("0,1"));
+    QVERIFY(hierro->leave());
+    QVERIFY(ed->hayCambios());
+    ed->b_saveClick();
+    QCOMPARE(e.dialogos.ultimo(), QStringLiteral("El Alimento fue Modificado correctamente!"));
+    QCOMPARE(e.filas(QStringLiteral("SELECT calc, hie, vic, fol, vik IS NULL, coli IS NULL FROM "
+                                    "alimentos WHERE id_al=%1")
+                         .arg(id)),
+             (QList<QVariantList>{{40.0, 0.1, 53.2, 30.0, 1, 1}}));
+}
+
 // Renaming a measure keeps the weight it was stored with, decimals the box does not show included.
 void TestAlimentos::medidaRenombradaConservaSuPeso()
 {
@@ -1138,7 +1170,12 @@ void TestAlimentos::ordenPorNutriente_data()
     QTest::newRow("proteinas") << "PROTEINAS" << QStringList{"B", "C", "A"} << ordenado;
     QTest::newRow("calorias") << "CALORIAS" << QStringList{"C", "A", "B"} << ordenado;
     QTest::newRow("sodio, el último") << "SODIO" << QStringList{"A", "C", "B"} << ordenado;
-    QTest::newRow("calcio") << "CALCIO" << QStringList{"A", "B", "C"} << noDisponible;
+    // A's calcium and vitamin C nobody measured: it comes last.
+    QTest::newRow("calcio") << "CALCIO" << QStringList{"C", "B", "A"} << ordenado;
+    QTest::newRow("vitamina c") << "VITAMINA C" << QStringList{"B", "C", "A"} << ordenado;
+    QTest::newRow("vitamina b, que es la tiamina") << "VITAMINA B" << QStringList{"A", "C", "B"}
+                                                   << QStringLiteral("Ordenado por Tiamina (B1)!");
+    QTest::newRow("vitamina d") << "VITAMINA D" << QStringList{"A", "B", "C"} << noDisponible;
     QTest::newRow("omega9") << "OMEGA9" << QStringList{"A", "B", "C"} << noDisponible;
 }
 
@@ -1149,8 +1186,9 @@ void TestAlimentos::ordenPorNutriente()
     QFETCH(QString, info);
     Entorno e;
     const int marca = e.marca(QStringLiteral("M"));
-    e.ejecutar(QStringLiteral("INSERT INTO alimentos(id_mar,anom,cal,pro,sod) VALUES"
-                              "(%1,'A',20,1,300),(%1,'B',10,9,5),(%1,'C',30,5,40)")
+    e.ejecutar(QStringLiteral("INSERT INTO alimentos(id_mar,anom,cal,pro,sod,calc,vic,tia) VALUES"
+                              "(%1,'A',20,1,300,NULL,NULL,0.9),(%1,'B',10,9,5,2,40,0.1),"
+                              "(%1,'C',30,5,40,120,3.5,0.5)")
                    .arg(marca));
     Tf_lst* l = listaAbierta();
     QCOMPARE(l->lst_valor->count(), 21);
@@ -1251,16 +1289,30 @@ void TestAlimentos::celdasConSuFormato()
     e.ejecutar(
         QStringLiteral(
             "INSERT INTO alimentos(id_mar,anom,porc,grs,ene,cal,ch,azu,pro,col,gto,gsa,gpo,gmo,gtr,"
-            "fib,sod,pot) VALUES(%1,'N','p',1234.5,5166,1234.567,1,2,3,4,5,6,7,8,9.999,10,1500,25)")
+            "fib,sod,pot,calc,sel) VALUES(%1,'N','p',1234.5,5166,1234.567,1,2,3,4,5,6,7,8,9.999,10,"
+            "1500,25,1234.5,0.006)")
             .arg(marca));
     Tf_lst* l = listaAbierta();
     QStringList celdas;
     for (int c = 0; c < l->lista->modelo()->columnCount(); ++c)
         celdas << l->lista->modelo()->texto(0, c);
-    // Cholesterol, stored as 4 g, reads 4.000 mg.
-    QCOMPARE(celdas, (QStringList{"1", "N", "p", "M", "1.234,50", "5166", "1.234,57", "1,00",
-                                  "2,00", "3,00", "4.000,00", "5,00", "6,00", "7,00", "8,00",
-                                  "10,00", "10,00", "1500", "25"}));
+    // Cholesterol, stored as 4 g, reads 4.000 mg. The vitamins and minerals follow, in the order
+    // of the nutrient table; a value nobody measured never shows as 0.
+    const QStringList esperadas = {"1",        "N",        "p",    "M",    "1.234,50",
+                                   "5166",     "1.234,57", "1,00", "2,00", "3,00",
+                                   "4.000,00", "5,00",     "6,00", "7,00", "8,00",
+                                   "10,00",    "10,00",    "1500", "25",   "1.234,50"};
+    QCOMPARE(celdas.size(), esperadas.size() + nutrientes::micronutrientes().size() - 1);
+    QCOMPARE(celdas.mid(0, esperadas.size()), esperadas);
+    const int selenio =
+        esperadas.size() - 1 + indice(Nutriente::Selenio) - indice(kPrimerMicronutriente);
+    QCOMPARE(celdas[selenio], QStringLiteral("0,01"));
+    for (int c = esperadas.size(); c < celdas.size(); ++c) {
+        if (c != selenio)
+            QVERIFY2(!celdas[c].contains(QLatin1Char('0')), qPrintable(celdas[c]));
+    }
+    QCOMPARE(l->lista->modelo()->headerData(19, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("CALC mg"));
     QCOMPARE(l->lista->modelo()->headerData(10, Qt::Horizontal, Qt::DisplayRole).toString(),
              QStringLiteral("COL mg"));
 }

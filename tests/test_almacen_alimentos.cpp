@@ -231,8 +231,8 @@ void TestAlmacenAlimentos::listas_data()
         << 3 << "" << 11 << QStringList{"SIN MARCA", "LECHE", "CREMA", "QUESO"};
     QTest::newRow("sodio, la última con columna")
         << 3 << "" << 12 << QStringList{"QUESO", "SIN MARCA", "CREMA", "LECHE"};
-    QTest::newRow("calcio: por nombre")
-        << 3 << "" << 13 << QStringList{"CREMA", "LECHE", "QUESO", "SIN MARCA"};
+    QTest::newRow("vitamina d, sin columna: por nombre")
+        << 3 << "" << 18 << QStringList{"CREMA", "LECHE", "QUESO", "SIN MARCA"};
 }
 
 void TestAlmacenAlimentos::listas()

@@ -27,6 +27,9 @@
 namespace
 {
 
+// The schema version that gives foods and targets their vitamins and minerals.
+constexpr int kVersionVitaminas = 12;
+
 // A bare connection to a file, for arranging and checking it behind the program's back.
 class Archivo
 {
@@ -109,16 +112,27 @@ void crearVersion1Poblada(const QString& ruta)
 }
 
 // The columns of version 1 of the tables later versions add columns to.
+// The columns foods and targets had before they carried vitamins and minerals.
+QHash<QString, QString> columnasAntesDeLasVitaminas()
+{
+    return {{QStringLiteral("alimentos"),
+             QStringLiteral("id_al,id_mar,anom,porc,grs,ene,cal,ch,azu,pro,gto,gsa,gpo,gmo,gtr,col,"
+                            "fib,sod,pot,foto")},
+            {QStringLiteral("objetivos"), QStringLiteral("id_die,kcal,kj,ch,azu,pro,gto,gsa,gmo,"
+                                                         "gpo,gtr,col,fib,sod,pot")}};
+}
+
 QHash<QString, QString> columnasDeLaVersion1()
 {
-    return {{QStringLiteral("dietas"), QStringLiteral("id_die,dnom,fec")},
-            {QStringLiteral("recetas"), QStringLiteral("id_rec,rnom,nota,tcals,foto")},
-            {QStringLiteral("die_detalle"), QStringLiteral("id_die,fil,col,dia,comida,can,kcal")},
-            {QStringLiteral("dtemp"), QStringLiteral("fil,col,dia,comida,can,kcal")},
-            {QStringLiteral("recetas"), QStringLiteral("id_rec,rnom,nota,tcals,foto")},
-            {QStringLiteral("rec_detalle"), QStringLiteral("id_rec,id_al,ord,can")},
-            {QStringLiteral("rtemp"), QStringLiteral("nro,id_al,anom,grs,ene,cal,ch,azu,pro,col,"
-                                                     "gto,gsa,gmo,gpo,fib,sod,pot")}};
+    QHash<QString, QString> c = columnasAntesDeLasVitaminas();
+    c.insert({{QStringLiteral("dietas"), QStringLiteral("id_die,dnom,fec")},
+              {QStringLiteral("recetas"), QStringLiteral("id_rec,rnom,nota,tcals,foto")},
+              {QStringLiteral("die_detalle"), QStringLiteral("id_die,fil,col,dia,comida,can,kcal")},
+              {QStringLiteral("dtemp"), QStringLiteral("fil,col,dia,comida,can,kcal")},
+              {QStringLiteral("rec_detalle"), QStringLiteral("id_rec,id_al,ord,can")},
+              {QStringLiteral("rtemp"), QStringLiteral("nro,id_al,anom,grs,ene,cal,ch,azu,pro,col,"
+                                                       "gto,gsa,gmo,gpo,fib,sod,pot")}});
+    return c;
 }
 
 QString rutaTemporal(const QTemporaryDir& d, const char* nombre = "base.sqlite")
@@ -145,6 +159,8 @@ private slots:
     void actualizaLaVersion1SinTocarSusFilas();
     void cadaNutrienteTieneSuColumna_data();
     void cadaNutrienteTieneSuColumna();
+    void vitaminasDelCatalogoEntregado_data();
+    void vitaminasDelCatalogoEntregado();
     void actualizaLaVersion3SinTocarSusFilas();
     void actualizaLaVersion4SinTocarSusFilas();
     void actualizaLaVersion4ListaTodosLosAlimentos();
@@ -239,6 +255,88 @@ void TestBaseDatos::actualizaLaVersion1SinTocarSusFilas()
 
 // Every table that carries nutrients holds a column for each nutrient of the table, in a new
 // database and in one brought up from version 1: a nutrient added without its upgrade fails here.
+void TestBaseDatos::vitaminasDelCatalogoEntregado_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("versión 4") << 4;
+    QTest::newRow("versión anterior") << kVersionVitaminas - 1;
+}
+
+// A database that holds the delivered catalogue, with a user's edits, from before vitamins and
+// minerals: the delivered foods it still holds as delivered get the catalogue's values, the
+// edited and the user's own foods know none, no value that was there changes, and every set of
+// targets gains the reference values.
+void TestBaseDatos::vitaminasDelCatalogoEntregado()
+{
+    QFETCH(int, version);
+    QTemporaryDir d;
+    const QString entregada = rutaTemporal(d, "entregada.sqlite");
+    const QString ruta = rutaTemporal(d);
+    db::crearBaseDeDatos(entregada, db::Contenido::ConCatalogo);
+    db::crearBaseDeDatos(ruta, db::Contenido::SoloTablas, version);
+    const QString antiguas = columnasAntesDeLasVitaminas().value(QStringLiteral("alimentos"));
+    const QStringList micro = nutrientes::columnasAlimento(nutrientes::micronutrientes());
+    QStringList antes;
+    {
+        Archivo a(ruta);
+        // Before values could be unknown the catalogue held 0 where SR21 has no figure.
+        QStringList conCeros;
+        for (const QString& col : antiguas.split(QLatin1Char(',')))
+            conCeros << QStringLiteral("IFNULL(%1, 0)").arg(col);
+        a.ejecutar(QStringLiteral("ATTACH '%1' AS e;"
+                                  "INSERT OR IGNORE INTO marcas SELECT * FROM e.marcas;"
+                                  "INSERT INTO alimentos(%2) SELECT %3 FROM e.alimentos;"
+                                  "DETACH e;")
+                       .arg(entregada, antiguas, conCeros.join(QLatin1Char(','))));
+        // MANZANA's energy was corrected by the user, who also added a food of their own.
+        a.ejecutar(QStringLiteral(
+            "UPDATE alimentos SET cal = cal + 1 WHERE anom = 'MANZANA';"
+            "INSERT INTO alimentos(id_mar, anom, grs, cal) VALUES(2, 'PAN DE LA CASA', 100, 260);"
+            "INSERT INTO objetivos(id_die, kcal, pro) VALUES(0, 1800, 60), (3, 2200, 70);"));
+        antes = a.volcado(columnasAntesDeLasVitaminas());
+    }
+    db::Conexion c;
+    c.setDatabase(ruta);
+    QVERIFY2(c.conectar(), qPrintable(c.lastError()));
+    QCOMPARE(db::versionDe(c.handle()), db::versionDelPrograma());
+    c.desconectar();
+
+    Archivo a(ruta);
+    // The values that were there stay, but for those the catalogue now marks as never measured
+    // (the delivered zeros that stood for SR21's empty fields), which read as the 0 they were.
+    QHash<QString, QString> sinMarcas = columnasAntesDeLasVitaminas();
+    QStringList leidas;
+    for (const QString& col : sinMarcas.value(QStringLiteral("alimentos")).split(QLatin1Char(',')))
+        leidas << QStringLiteral("COALESCE(%1, 0.0)").arg(col);
+    sinMarcas.insert(QStringLiteral("alimentos"), leidas.join(QLatin1Char(',')));
+    QCOMPARE(sinMarcasAgregadas(a.volcado(sinMarcas), antes), antes);
+    a.ejecutar(QStringLiteral("ATTACH '%1' AS e").arg(entregada));
+    QStringList distinto, conocido;
+    for (const QString& col : micro) {
+        distinto << QStringLiteral("a.%1 IS NOT n.%1").arg(col);
+        conocido << QStringLiteral("%1 IS NOT NULL").arg(col);
+    }
+    const QString cambiados = QStringLiteral("SELECT group_concat(a.anom) FROM alimentos a JOIN "
+                                             "e.alimentos n USING(id_al) WHERE %1")
+                                  .arg(distinto.join(QStringLiteral(" OR ")));
+    QCOMPARE(a.valor(cambiados).toString(), QStringLiteral("MANZANA"));
+    QCOMPARE(a.valor(QStringLiteral("SELECT count(*) FROM alimentos WHERE anom IN ('MANZANA', "
+                                    "'PAN DE LA CASA') AND (%1)")
+                         .arg(conocido.join(QStringLiteral(" OR "))))
+                 .toInt(),
+             0);
+    QVERIFY(a.valor(QStringLiteral("SELECT count(*) FROM alimentos WHERE %1")
+                        .arg(conocido.join(QStringLiteral(" OR "))))
+                .toInt() > 1000);
+    for (Nutriente n : nutrientes::micronutrientes()) {
+        const QString col = datosDe(n).columnaObjetivo;
+        QCOMPARE(a.valor(QStringLiteral("SELECT count(*) FROM objetivos WHERE %1 = %2")
+                             .arg(col, QString::number(datosDe(n).referencia, 'g', 17)))
+                     .toInt(),
+                 2);
+    }
+}
+
 void TestBaseDatos::cadaNutrienteTieneSuColumna_data()
 {
     QTest::addColumn<bool>("desdeVersion1");
@@ -313,7 +411,7 @@ void TestBaseDatos::actualizaLaVersion3SinTocarSusFilas()
     QCOMPARE(db::motivoRechazoEsquema(c.handle()), QString());
     c.desconectar();
     Archivo a(ruta);
-    QCOMPARE(sinMarcasAgregadas(a.volcado(), antes), antes);
+    QCOMPARE(sinMarcasAgregadas(a.volcado(columnasAntesDeLasVitaminas()), antes), antes);
     QCOMPARE(a.valor(QStringLiteral("SELECT sql FROM sqlite_schema WHERE name='alimentos_anom'"))
                  .toString(),
              QStringLiteral("CREATE INDEX alimentos_anom ON alimentos(anom, id_mar)"));
@@ -441,10 +539,11 @@ void TestBaseDatos::sinDatoSoloEnLoEntregado()
                                   {941, 0, 0, 0, 0, 0},
                                   {2000, 0, 0, 0, 0, 0}}));
     // Every other value, and every other row, as it was: the unknowns read as the 0 they were.
+    // (The columns of the file as it was: the vitamins and minerals come later.)
     QStringList columnas;
-    for (const QVariantList& f :
-         db::directo::filas(a.h(), "SELECT name FROM pragma_table_info('alimentos') ORDER BY cid"))
-        columnas << QStringLiteral("COALESCE(%1, 0.0)").arg(f.first().toString());
+    for (const QString& col :
+         columnasAntesDeLasVitaminas().value(QStringLiteral("alimentos")).split(QLatin1Char(',')))
+        columnas << QStringLiteral("COALESCE(%1, 0.0)").arg(col);
     QCOMPARE(
         sinMarcasAgregadas(a.volcado({{QStringLiteral("alimentos"), columnas.join(',')}}), antes),
         antes);
@@ -479,7 +578,7 @@ void TestBaseDatos::ajustesDeUnaVersion6()
     QCOMPARE(ajustes::leer(c, QStringLiteral("pais"), QStringLiteral("AR")), QStringLiteral("MX"));
     c.desconectar();
     Archivo a(ruta);
-    QStringList despues = a.volcado();
+    QStringList despues = a.volcado(columnasAntesDeLasVitaminas());
     despues.removeAll(QStringLiteral("ajustes: QString:pais|QString:MX"));
     QCOMPARE(despues, antes);
 }
@@ -535,11 +634,17 @@ void TestBaseDatos::notasYRepartoDeVersionesAnteriores()
     QCOMPARE(sinMarcasAgregadas(despues, antes), antes);
 }
 
+namespace
+{
+// The version that gives recipes the servings they yield.
+constexpr int kVersionPorciones = 11;
+} // namespace
+
 void TestBaseDatos::recetasGuardadasRindenUnaPorcion_data()
 {
     QTest::addColumn<int>("version");
     QTest::newRow("versión 4") << 4;
-    QTest::newRow("versión anterior") << db::versionDelPrograma() - 1;
+    QTest::newRow("versión anterior") << kVersionPorciones - 1;
 }
 
 // Recipes learn how many servings they yield. Those of an older file yield one, so a portion
@@ -556,7 +661,7 @@ void TestBaseDatos::recetasGuardadasRindenUnaPorcion()
         Archivo a(ruta);
         a.ejecutar(QStringLiteral("INSERT INTO recetas(rnom, tcals) VALUES('GUISO', 900),"
                                   " ('SOPA', 120)"));
-        antes = a.volcado();
+        antes = a.volcado(columnasDeLaVersion1());
     }
     db::Conexion c;
     c.setDatabase(ruta);

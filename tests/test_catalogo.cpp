@@ -1,5 +1,6 @@
 // The delivered catalogue against its sources: the chosen foods of data/catalogo/alimentos.tsv,
 // and the committed SR21 excerpt (data/sr21) for every value and every household measure.
+#include "database/nutrientes.h"
 #include "fixture.h"
 
 #include "database/conexion.h"
@@ -109,6 +110,7 @@ private slots:
     void alimentosYNombres();
     void valoresDeSr21();
     void catalogoAnteriorActualizado();
+    void vitaminasYMineralesDeSr21();
     void medidasDeSr21();
     void medidas_data();
     void medidas();
@@ -213,13 +215,33 @@ void TestCatalogo::catalogoAnteriorActualizado()
     QTemporaryDir d;
     const QString ruta = d.filePath(QStringLiteral("anterior.sqlite"));
     db::crearBaseDeDatos(ruta, db::Contenido::SoloTablas, kVersionSinDato - 1);
-    QFile f(kDatos + QStringLiteral("/catalogo.sql"));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray anterior = f.readAll().replace(",NULL", ",0");
     {
+        // The catalogue as that version delivered it: today's rows in the columns it had, with
+        // 0 for every value SR21 leaves empty. (Today's catalogue script also fills columns
+        // later versions add, so it is copied from a database of today rather than run.)
+        const QString hoy = d.filePath(QStringLiteral("hoy.sqlite"));
+        db::crearBaseDeDatos(hoy, db::Contenido::ConCatalogo);
         sqlite3* h = nullptr;
         QCOMPARE(sqlite3_open(ruta.toUtf8().constData(), &h), SQLITE_OK);
-        db::directo::ejecutar(h, anterior);
+        const auto columnas = [h](const char* tabla) {
+            QStringList c;
+            for (const QVariantList& f :
+                 db::directo::filas(h, "SELECT name FROM pragma_table_info(?1)",
+                                    {QString::fromLatin1(tabla)}))
+                c << f.first().toString();
+            return c;
+        };
+        QString guion = QStringLiteral("ATTACH DATABASE '%1' AS hoy; BEGIN;").arg(hoy);
+        for (const char* tabla : {"marcas", "alimentos", "medidas", "sinonimos"}) {
+            const QStringList c = columnas(tabla);
+            QStringList valores;
+            for (const QString& col : c)
+                valores << QStringLiteral("IFNULL(%1, 0)").arg(col);
+            guion += QStringLiteral("INSERT OR IGNORE INTO main.%1(%2) SELECT %3 FROM hoy.%1;")
+                         .arg(QString::fromLatin1(tabla), c.join(','), valores.join(','));
+        }
+        guion += QStringLiteral("COMMIT; DETACH DATABASE hoy;");
+        db::directo::ejecutar(h, guion.toUtf8());
         sqlite3_close(h);
     }
     db::Conexion c;
@@ -239,6 +261,71 @@ void TestCatalogo::catalogoAnteriorActualizado()
     const QStringList actualizado = texto(db::directo::filas(c.handle(), todos));
     c.desconectar();
     QCOMPARE(actualizado, texto(m_e->filas(QString::fromLatin1(todos))));
+}
+
+// Each vitamin and mineral is SR21's figure in SR21's unit, and NULL exactly where SR21 leaves
+// the field empty.
+void TestCatalogo::vitaminasYMineralesDeSr21()
+{
+    struct Campo {
+        Nutriente nutriente;
+        int campo;
+        const char* unidad;
+    };
+    const Campo campos[] = {
+        {Nutriente::Calcio, 10, "mg"},
+        {Nutriente::Hierro, 11, "mg"},
+        {Nutriente::Magnesio, 12, "mg"},
+        {Nutriente::Fosforo, 13, "mg"},
+        {Nutriente::Zinc, 16, "mg"},
+        {Nutriente::Cobre, 17, "mg"},
+        {Nutriente::Manganeso, 18, "mg"},
+        {Nutriente::Selenio, 19, "µg"},
+        {Nutriente::VitaminaC, 20, "mg"},
+        {Nutriente::Tiamina, 21, "mg"},
+        {Nutriente::Riboflavina, 22, "mg"},
+        {Nutriente::Niacina, 23, "mg"},
+        {Nutriente::AcidoPantotenico, 24, "mg"},
+        {Nutriente::VitaminaB6, 25, "mg"},
+        {Nutriente::Folato, 29, "µg"},
+        {Nutriente::Colina, 30, "mg"},
+        {Nutriente::VitaminaB12, 31, "µg"},
+        {Nutriente::VitaminaA, 33, "µg"},
+        {Nutriente::VitaminaE, 40, "mg"},
+        {Nutriente::VitaminaK, 41, "µg"},
+    };
+    QCOMPARE(int(std::size(campos)), nutrientes::micronutrientes().size());
+    QStringList columnas;
+    for (const Campo& c : campos) {
+        QCOMPARE(datosDe(c.nutriente).unidad, QString::fromUtf8(c.unidad));
+        QCOMPARE(datosDe(c.nutriente).porUnidad, 1.0);
+        columnas << datosDe(c.nutriente).columnaAlimento;
+    }
+    const QHash<QString, QStringList> sr21 = valoresSr21();
+    const QList<QVariantList> filas = m_e->filas(
+        QStringLiteral("SELECT %1 FROM alimentos ORDER BY id_al").arg(columnas.join(',')));
+    QCOMPARE(filas.size(), m_elegidos.size());
+    int valores = 0;
+    QStringList sinDato;
+    for (int j = 0; j < int(std::size(campos)); ++j) {
+        int faltan = 0;
+        for (int i = 0; i < filas.size(); ++i) {
+            const QString fuente = sr21.value(m_elegidos[i].ndb).value(campos[j].campo).trimmed();
+            const QVariant guardado = filas[i][j];
+            const QString donde = m_elegidos[i].nombre + QLatin1Char(' ') + columnas[j];
+            if (fuente.isEmpty()) {
+                QVERIFY2(guardado.isNull(), qPrintable(donde));
+                ++faltan;
+            } else {
+                QVERIFY2(!guardado.isNull(), qPrintable(donde));
+                QVERIFY2(igual(guardado.toDouble(), fuente.toDouble()), qPrintable(donde));
+                ++valores;
+            }
+        }
+        sinDato << QStringLiteral("%1 %2").arg(columnas[j]).arg(faltan);
+    }
+    qInfo("Vitaminas y minerales: %d valores; sin dato: %s", valores,
+          qPrintable(sinDato.join(QStringLiteral(", "))));
 }
 
 void TestCatalogo::medidasDeSr21()

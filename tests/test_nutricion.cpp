@@ -192,6 +192,8 @@ private slots:
     void colesterolDelCatalogoEnMg();
     void kcalDeLosAlimentosDeHoy();
     void objetivosDeUnaDietaNueva();
+    void mineralesYVitaminasEnSusPaginas();
+    void palabrasEnterasEnElPanel_data();
     void palabrasEnterasEnElPanel();
     void objetivoRechazadoNoSeGuarda();
     void bandasDeLasComidas_data();
@@ -466,6 +468,34 @@ void TestNutricion::bandasEnLosBordes()
     QCOMPARE(trans->background().style(), Qt::NoBrush);
 }
 
+// The week's minerals and vitamins have pages of their own, each value against its reference as
+// a goal; choline, which has no reference, has no target.
+void TestNutricion::mineralesYVitaminasEnSusPaginas()
+{
+    Entorno e;
+    cargarAlimentos(e);
+    e.ejecutar(QStringLiteral("UPDATE alimentos SET calc=IIF(anom='PAN', 50, 120), vic=1"));
+    Tf_diet* d = planificador();
+    d->lst_rec->setTexto(QStringLiteral("TOSTADA CON LECHE"));
+    d->lst_recEditingDone();
+    d->can->setText(QStringLiteral("0,5"));
+    QVERIFY(d->can->leave());
+    d->canEditingDone();
+    d->b_addClick();
+    QCOMPARE(d->minerales->columnas(), nutrientes::minerales());
+    QCOMPARE(d->vitaminas->columnas(), nutrientes::vitaminas());
+    const int calcio = int(nutrientes::minerales().indexOf(Nutriente::Calcio));
+    QCOMPARE(d->minerales->horizontalHeaderItem(calcio)->text(), QStringLiteral("Calcio\n(mg)"));
+    // Half a portion: (100 g of bread at 50 mg per 50 g + 200 ml of milk at 120 mg) / 2.
+    QCOMPARE(d->minerales->item(0, calcio)->text(), QStringLiteral("170,0\n21 % falta"));
+    const int vitaminaC = int(nutrientes::vitaminas().indexOf(Nutriente::VitaminaC));
+    // 2,5 % shows as 2 %: halves go to the even neighbour.
+    QCOMPARE(d->vitaminas->item(0, vitaminaC)->text(), QStringLiteral("2,0\n2 % falta"));
+    const int colina = int(nutrientes::vitaminas().indexOf(Nutriente::Colina));
+    QCOMPARE(d->vitaminas->item(PanelNutrientes::kFilaObjetivo, colina)->text(),
+             QStringLiteral("—"));
+}
+
 void TestNutricion::panelSigueALaSemana()
 {
     Entorno e;
@@ -568,10 +598,12 @@ void TestNutricion::valoresSinDatoEnLosTotales()
     // The printed week writes the same, and says what its totals leave out.
     Dieta dieta;
     dieta.nombre = QStringLiteral("SEMANA");
+    // The nutrients' pages: the second, and a third when the notes on what is unknown do not fit.
     QStringList pagina2;
-    for (const informes::Celda& c :
-         semana_impresa::preparar(dieta, t, objetivosDeReferencia()).paginas.value(1).celdas)
-        pagina2 << c.texto;
+    const informes::Informe impreso = semana_impresa::preparar(dieta, t, objetivosDeReferencia());
+    for (int p = 1; p < impreso.paginas.size(); ++p)
+        for (const informes::Celda& c : impreso.paginas.at(p).celdas)
+            pagina2 << c.texto;
     const qsizetype fila = pagina2.indexOf(QStringLiteral("Fibra (g)"));
     QVERIFY(fila >= 0);
     QCOMPARE(pagina2.mid(fila + 1, 4), (QStringList{"s/d", "≥ 3,0", "≥ 1,5", "0,0"}));
@@ -812,10 +844,21 @@ void TestNutricion::objetivosDeUnaDietaNueva()
     QCOMPARE(e.contar(QStringLiteral("objetivos")), 1);
 }
 
-// In the planner's panel every cell shows its whole text: the value, the percentage and the word
+void TestNutricion::palabrasEnterasEnElPanel_data()
+{
+    QTest::addColumn<int>("vista");
+    QTest::addColumn<QList<Nutriente>>("columnas");
+    QTest::newRow("nutrientes") << 1 << nutrientes::principales();
+    QTest::newRow("minerales") << 2 << nutrientes::minerales();
+    QTest::newRow("vitaminas") << 3 << nutrientes::vitaminas();
+}
+
+// In the planner's panels every cell shows its whole text: the value, the percentage and the word
 // of its band, however long, never cut.
 void TestNutricion::palabrasEnterasEnElPanel()
 {
+    QFETCH(int, vista);
+    QFETCH(QList<Nutriente>, columnas);
     Entorno e;
     Tf_diet* d = planificador();
     // Every day some nutrients far past, some far short of their targets, and a few unknown
@@ -827,11 +870,14 @@ void TestNutricion::palabrasEnterasEnElPanel()
         semana[dia].items = 3;
         semana[dia].sinValores = dia % 2;
     }
-    d->nutrientes->mostrar(semana, objetivosDeReferencia());
-    // Shown behind the week's tab, the panel lays its rows out when its tab is chosen.
+    PanelNutrientes* p = QList{d->nutrientes, d->minerales, d->vitaminas}.at(vista - 1);
+    QCOMPARE(p->columnas(), columnas);
+    p->mostrar(semana, objetivosDeReferencia());
+    // Shown behind the week's tab, the panel lays its rows out when its page is chosen: the
+    // nutrients' tab, then the group.
     d->vistas->setCurrentIndex(1);
+    d->verGrupo->setCurrentIndex(vista - 1);
     QCoreApplication::processEvents();
-    PanelNutrientes* p = d->nutrientes;
     QVERIFY(p->isVisible());
     const QFontMetrics fm(p->font());
     const int margen = 2 * (p->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, p) + 1);
@@ -858,7 +904,7 @@ void TestNutricion::palabrasEnterasEnElPanel()
     for (int f = 0; f < p->rowCount(); ++f)
         alto += p->rowHeight(f);
     QTRY_VERIFY(alto <= p->viewport()->height() || p->verticalScrollBar()->isVisible());
-    QVERIFY(p->columnWidth(kNutrientes - 1) > 0);
+    QVERIFY(p->columnWidth(p->columnCount() - 1) > 0);
     QVERIFY(p->horizontalHeader()->length() <= p->viewport()->width());
 }
 

@@ -147,6 +147,7 @@ private slots:
     void cantidadRechazadaNoSeEscribe_data();
     void cantidadRechazadaNoSeEscribe();
     void multiplicadorTecleadoCuentaAlAgregar();
+    void totalesDeVitaminasYMinerales();
     void agregarRechazado_data();
     void agregarRechazado();
     void ingrediente256Rechazado();
@@ -904,6 +905,44 @@ void TestRecetas::colesterolEnMg()
     Tf_rec* abierta = abrir(e, lista(), id);
     QVERIFY(abierta);
     enPantalla(abierta);
+}
+
+// The ingredients' vitamins and minerals are totalled on the list's second page, each in its unit;
+// a nutrient no ingredient knows totals to no data, not 0; a saved recipe opened again totals the
+// same, and the work table keeps the unknown as NULL.
+void TestRecetas::totalesDeVitaminasYMinerales()
+{
+    Entorno e;
+    e.alimento("A", 100, 100);
+    e.alimento("B", 50, 20);
+    e.ejecutar("UPDATE alimentos SET calc=120, b12=0.4 WHERE anom='A'");
+    e.ejecutar("UPDATE alimentos SET calc=10, b12=NULL WHERE anom='B'");
+    Tf_rec* r = editorNuevo();
+    r->rnom->setText("mezcla");
+    agregar(r, "A", 50);
+    agregar(r, "B", 100);
+    QCOMPARE(r->vistaLista->count(), 2);
+    r->vistaLista->setCurrentIndex(1);
+    QCOMPARE(r->paginasLista->currentWidget(), r->tmicro);
+    const auto total = [](Tf_rec* editor, Nutriente n) {
+        return editor->tmicro->item(nutrientes::micronutrientes().indexOf(n), 1)->text();
+    };
+    const auto comprobar = [&](Tf_rec* editor) {
+        QCOMPARE(total(editor, Nutriente::Calcio), QStringLiteral("80,00"));
+        QCOMPARE(total(editor, Nutriente::VitaminaK), kTextoSinDato);
+        QCOMPARE(editor->tmicro->item(nutrientes::micronutrientes().indexOf(Nutriente::Calcio), 0)
+                     ->data(Qt::AccessibleTextRole)
+                     .toString(),
+                 QStringLiteral("Calcio (mg)"));
+    };
+    comprobar(r);
+    QCOMPARE(e.filas("SELECT calc, b12 IS NULL, vik IS NULL FROM rtemp ORDER BY nro"),
+             (QList<QVariantList>{{60.0, 0, 1}, {20.0, 1, 1}}));
+    r->b_saveClick();
+    const int id = e.valor("SELECT MAX(id_rec) FROM recetas").toInt();
+    Tf_rec* abierta = abrir(e, lista(), id);
+    QVERIFY(abierta);
+    comprobar(abierta);
 }
 
 // ---- Saving and loading ----

@@ -446,7 +446,9 @@ void TestSemana::semanaImpresaEnPdf()
           QStringLiteral("Fecha: 05/03/2024"), kManzanaLarga + " 2 unidad mediana (122,7)",
           QStringLiteral("BATIDO 2 porciones (361,4)"), kPanViejo,
           // A limit: no sodium at all is within it, said whole in its narrow cell.
-          QStringLiteral("dentro del límite")})
+          QStringLiteral("dentro del límite"),
+          // The vitamins and minerals share the nutrients' page, the first and the last.
+          QStringLiteral("Calcio (mg)"), QStringLiteral("Vitamina K (µg)")})
         QVERIFY2(palabras.contains(esperado),
                  qPrintable(esperado + QStringLiteral("\n\n") + palabras));
     const QStringList lineas = lineasDelPdf(archivo);
@@ -468,7 +470,9 @@ void TestSemana::semanaImpresaEnPdf()
     QVERIFY2(indicaciones > palabras.indexOf(QStringLiteral("Kcal del día")), qPrintable(palabras));
     QVERIFY(palabras.indexOf(QStringLiteral("Jueves: Control de peso en ayunas.")) > indicaciones);
     QVERIFY(palabras.indexOf(QStringLiteral("Nutrientes por día")) > indicaciones);
-    QCOMPARE(paginasDelPdf(archivo), 2);
+    // The grid, then the thirty-four nutrients, whose table goes on, under its headings again,
+    // with the notes on what the week does not know.
+    QCOMPARE(paginasDelPdf(archivo), 3);
     QCOMPARE(e.dialogos.ultimo().left(19), QStringLiteral("Informe guardado en"));
 }
 
@@ -568,7 +572,7 @@ void TestSemana::semanaParaElPaciente()
     for (const QString& esperado :
          {QStringLiteral("BATIDO 2 porciones"), QStringLiteral("Total: 361,4 kcal"),
           QStringLiteral("Lic. Ana Pérez - Matrícula MP 1234 - Consultorio del Centro"),
-          QStringLiteral("Página 1 de 2"), QStringLiteral("Página 2 de 2")})
+          QStringLiteral("Página 1 de 3"), QStringLiteral("Página 3 de 3")})
         QVERIFY2(palabras.contains(esperado),
                  qPrintable(esperado + QStringLiteral("\n\n") + palabras));
     QVERIFY2(!palabras.contains(QStringLiteral("(361,4)")), qPrintable(palabras));

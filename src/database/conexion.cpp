@@ -5,6 +5,7 @@
 #include "database/esquema.h"
 #include "database/fallos.h"
 #include "database/huella.h"
+#include "database/nutrientes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -235,6 +236,45 @@ void pasarTablasDeTrabajoAMemoria(sqlite3* h)
     }
 }
 
+// A file older than some nutrient columns, opened read-only, cannot be given them: a temporary
+// view of each table that lacks any (which hides the file's table from every statement of this
+// connection) adds them as the upgrade would have, so every read of the program finds its
+// columns. A food's missing value is one nobody measured; a missing target is the reference.
+void completarNutrientes(sqlite3* h)
+{
+    struct Tabla {
+        const char* nombre;
+        QString (*columna)(Nutriente);
+        QString (*valor)(Nutriente);
+    };
+    const Tabla tablas[] = {
+        {"alimentos", [](Nutriente n) { return datosDe(n).columnaAlimento; },
+         [](Nutriente) { return QStringLiteral("NULL"); }},
+        {"objetivos", [](Nutriente n) { return datosDe(n).columnaObjetivo; },
+         [](Nutriente n) { return QString::number(datosDe(n).referencia, 'g', 17); }},
+    };
+    for (const Tabla& t : tablas) {
+        QStringList tiene;
+        for (const QVariantList& c :
+             directo::filas(h, "SELECT name FROM pragma_table_info(?1, 'main')",
+                            {QString::fromLatin1(t.nombre)}))
+            tiene << c[0].toString();
+        if (tiene.isEmpty())
+            continue;
+        QStringList agregadas;
+        for (Nutriente n : nutrientes::todos()) {
+            if (!tiene.contains(t.columna(n)))
+                agregadas << t.valor(n) + QStringLiteral(" AS ") + t.columna(n);
+        }
+        if (agregadas.isEmpty())
+            continue;
+        directo::ejecutar(h,
+                          QStringLiteral("CREATE TEMP VIEW %1 AS SELECT *,%2 FROM main.%1")
+                              .arg(QString::fromLatin1(t.nombre), agregadas.join(QLatin1Char(',')))
+                              .toUtf8());
+    }
+}
+
 // Whether the path still names the very file the handle has open (SQLite compares the two).
 bool sigueEnSuSitio(sqlite3* h)
 {
@@ -298,6 +338,7 @@ void comprobarYActualizar(Apertura& a, const QString& path, int esperaMs)
         a.h = abrirArchivo(path, true, esperaMs);
         a.soloLectura = true;
         pasarTablasDeTrabajoAMemoria(a.h);
+        completarNutrientes(a.h);
     }
 }
 

@@ -7,11 +7,14 @@
 // 70 g, saturates 20 g, carbohydrate 260 g, sugars 90 g, protein 50 g, and salt 6 g, which is
 // sodium 2.400 mg (salt = sodium x 2,5); Part A for potassium 2.000 mg. Fibre 25 g is EFSA's
 // adequate intake for adults; cholesterol 300 mg is the commonly used daily limit. Mono-,
-// polyunsaturated and trans fat have no reference: no target.
+// polyunsaturated and trans fat have no reference: no target. The vitamins and minerals take the
+// nutrient reference values of Part A (vitamin A and folate in the forms the catalogue holds
+// them: retinol activity and dietary folate equivalents); choline has none there: no target.
 const QString kFuenteObjetivos =
     QStringLiteral("Ingestas de referencia para un adulto: Reglamento (UE) 1169/2011, anexo XIII "
                    "(energía, grasas, saturadas, hidratos, azúcares, proteínas, sal como sodio, "
-                   "potasio); fibra: EFSA; colesterol: límite de uso común.");
+                   "potasio, vitaminas y minerales); fibra: EFSA; colesterol: límite de uso "
+                   "común; colina: sin valor de referencia.");
 
 namespace
 {
@@ -26,6 +29,16 @@ DatosNutriente dato(const char* columna, const char* objetivo, const char* param
                      QString::fromUtf8(encabezado),  tipo};
     d.referencia = referencia;
     return d;
+}
+
+// A vitamin or mineral: the same column in alimentos, rtemp and objetivos, and a goal, as every
+// reference value of them is an amount a day's food should reach.
+DatosNutriente micro(const char* columna, const char* parametro, const char* nombre,
+                     const char* unidad, const char* abreviatura, const char* encabezado,
+                     double referencia)
+{
+    return dato(columna, columna, parametro, nombre, unidad, abreviatura, encabezado,
+                TipoObjetivo::Meta, referencia);
 }
 
 std::array<DatosNutriente, kNutrientes> tabla()
@@ -48,6 +61,26 @@ std::array<DatosNutriente, kNutrientes> tabla()
         dato("fib", "fib", "FI", "Fibra", "g", "Fibra", "FIB", TipoObjetivo::Meta, 25),
         dato("sod", "sod", "SO", "Sodio", "mg", "Sodio", "SOD", TipoObjetivo::Limite, 2400),
         dato("pot", "pot", "PO", "Potasio", "mg", "Potasio", "POT", TipoObjetivo::Meta, 2000),
+        micro("calc", "CALC", "Calcio", "mg", "Calcio", "CALC mg", 800),
+        micro("hie", "HIE", "Hierro", "mg", "Hierro", "HIE mg", 14),
+        micro("mag", "MAG", "Magnesio", "mg", "Magnesio", "MAG mg", 375),
+        micro("fos", "FOS", "Fósforo", "mg", "Fósforo", "FOS mg", 700),
+        micro("zin", "ZIN", "Zinc", "mg", "Zinc", "ZIN mg", 10),
+        micro("cob", "COB", "Cobre", "mg", "Cobre", "COB mg", 1),
+        micro("man", "MAN", "Manganeso", "mg", "Manganeso", "MAN mg", 2),
+        micro("sel", "SEL", "Selenio", "µg", "Selenio", "SEL µg", 55),
+        micro("vic", "VIC", "Vitamina C", "mg", "Vit. C", "VIT C mg", 80),
+        micro("tia", "TIA", "Tiamina (B1)", "mg", "Vit. B1", "B1 mg", 1.1),
+        micro("rib", "RIB", "Riboflavina (B2)", "mg", "Vit. B2", "B2 mg", 1.4),
+        micro("nia", "NIA", "Niacina (B3)", "mg", "Vit. B3", "B3 mg", 16),
+        micro("pan", "PAN", "Ácido pantoténico (B5)", "mg", "Vit. B5", "B5 mg", 6),
+        micro("vb6", "VB6", "Vitamina B6", "mg", "Vit. B6", "B6 mg", 1.4),
+        micro("fol", "FOL", "Folato (EFD)", "µg", "Folato", "FOL µg", 200),
+        micro("coli", "COLI", "Colina", "mg", "Colina", "COLI mg", 0),
+        micro("b12", "B12", "Vitamina B12", "µg", "Vit. B12", "B12 µg", 2.5),
+        micro("via", "VIA", "Vitamina A (EAR)", "µg", "Vit. A", "VIT A µg", 800),
+        micro("vie", "VIE", "Vitamina E", "mg", "Vit. E", "VIT E mg", 12),
+        micro("vik", "VIK", "Vitamina K", "µg", "Vit. K", "VIT K µg", 75),
     }};
     t[indice(Nutriente::Colesterol)].porUnidad = 1000;
     for (Nutriente n : {Nutriente::KJ, Nutriente::Sodio, Nutriente::Potasio})
@@ -125,6 +158,36 @@ const QList<Nutriente>& deRecetas()
         return l;
     }();
     return lista;
+}
+
+const QList<Nutriente>& principales()
+{
+    static const QList<Nutriente> lista = [] {
+        QList<Nutriente> l = todos();
+        l.removeIf([](Nutriente n) { return esMicronutriente(n); });
+        return l;
+    }();
+    return lista;
+}
+
+const QList<Nutriente>& micronutrientes()
+{
+    static const QList<Nutriente> lista = [] {
+        QList<Nutriente> l = todos();
+        l.removeIf([](Nutriente n) { return !esMicronutriente(n); });
+        return l;
+    }();
+    return lista;
+}
+
+QList<Nutriente> minerales()
+{
+    return micronutrientes().mid(0, indice(kPrimeraVitamina) - indice(kPrimerMicronutriente));
+}
+
+QList<Nutriente> vitaminas()
+{
+    return micronutrientes().mid(indice(kPrimeraVitamina) - indice(kPrimerMicronutriente));
 }
 
 QStringList columnasAlimento(const QList<Nutriente>& lista)

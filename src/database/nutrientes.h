@@ -25,9 +25,39 @@ enum class Nutriente {
     Colesterol,
     Fibra,
     Sodio,
-    Potasio
+    Potasio,
+    // Minerals and vitamins, each stored in the unit of its column.
+    Calcio,
+    Hierro,
+    Magnesio,
+    Fosforo,
+    Zinc,
+    Cobre,
+    Manganeso,
+    Selenio,
+    VitaminaC,
+    Tiamina,
+    Riboflavina,
+    Niacina,
+    AcidoPantotenico,
+    VitaminaB6,
+    Folato,
+    Colina,
+    VitaminaB12,
+    VitaminaA,
+    VitaminaE,
+    VitaminaK
 };
-constexpr int kNutrientes = 14;
+constexpr int kNutrientes = 34;
+// The first of the vitamins and minerals: the views too narrow for every nutrient show those
+// before it in one place and these in another.
+constexpr Nutriente kPrimerMicronutriente = Nutriente::Calcio;
+constexpr bool esMicronutriente(Nutriente n)
+{
+    return static_cast<int>(n) >= static_cast<int>(kPrimerMicronutriente);
+}
+// The minerals come first, the vitamins (choline with them) from this one on.
+constexpr Nutriente kPrimeraVitamina = Nutriente::VitaminaC;
 // A value of each nutrient, by position in the table.
 using Valores = std::array<double, kNutrientes>;
 
@@ -46,6 +76,7 @@ inline double hidratosDisponibles(double hidratos, double fibra)
         return kSinDato;
     return hidratos > fibra ? hidratos - fibra : 0;
 }
+
 // How lists, boxes and reports write a value nobody measured.
 inline const QString kTextoSinDato = QStringLiteral("s/d");
 // Two values are the same when both are the same figure or both are unknown: a value nobody
@@ -138,6 +169,13 @@ const QList<Nutriente>& deRecetas();
 QString textoTotal(double valor, int partes, int sinDato, const QString& formato);
 // "1 elemento sin dato de Fibra", "3 elementos sin dato de Fibra".
 QString textoSinDato(int sinDato, const QString& nombre);
+// The energy, macronutrients, sodium and potassium; then the vitamins and minerals, both in
+// table order.
+const QList<Nutriente>& principales();
+const QList<Nutriente>& micronutrientes();
+// The minerals, then the vitamins, among the vitamins and minerals.
+QList<Nutriente> minerales();
+QList<Nutriente> vitaminas();
 // The columns of the given nutrients in alimentos (and rtemp), or in objetivos.
 QStringList columnasAlimento(const QList<Nutriente>& lista);
 QStringList columnasObjetivo();

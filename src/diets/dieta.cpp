@@ -184,7 +184,23 @@ void Tf_diet::construirControles()
     auto* enNutrientes = new QVBoxLayout(paginaNutrientes);
     enNutrientes->setContentsMargins(0, 0, 0, 0);
     enNutrientes->setSpacing(2);
-    nutrientes = new PanelNutrientes(paginaNutrientes);
+    // Twenty more columns would not fit beside the main ones: the minerals and the vitamins are
+    // each a panel of their own, chosen on the same page (a tab each would widen the window).
+    grupos = new QStackedWidget(paginaNutrientes);
+    nutrientes = new PanelNutrientes(grupos);
+    minerales = new PanelNutrientes(grupos, nutrientes::minerales());
+    nombrar(minerales, QStringLiteral("Minerales por día"));
+    vitaminas = new PanelNutrientes(grupos, nutrientes::vitaminas());
+    nombrar(vitaminas, QStringLiteral("Vitaminas por día"));
+    for (QWidget* panel : {static_cast<QWidget*>(nutrientes), static_cast<QWidget*>(minerales),
+                           static_cast<QWidget*>(vitaminas)})
+        grupos->addWidget(panel);
+    verGrupo = new QComboBox(paginaNutrientes);
+    verGrupo->addItems({QStringLiteral("Principales"), QStringLiteral("Minerales"),
+                        QStringLiteral("Vitaminas")});
+    verGrupo->setToolTip(QStringLiteral("Los nutrientes principales, los minerales o las "
+                                        "vitaminas"));
+    connect(verGrupo, &QComboBox::currentIndexChanged, grupos, &QStackedWidget::setCurrentIndex);
     energia = new GraficoEnergia(paginas);
     porComida = new PanelComidas(paginas);
     verComida = new QComboBox(paginaNutrientes);
@@ -195,9 +211,11 @@ void Tf_diet::construirControles()
     auto* eleccion = new QHBoxLayout;
     eleccion->addWidget(rotular(verComida, QStringLiteral("Nutrientes de:"), paginaNutrientes));
     eleccion->addWidget(verComida);
+    eleccion->addWidget(rotular(verGrupo, QStringLiteral("Ver:"), paginaNutrientes));
+    eleccion->addWidget(verGrupo);
     eleccion->addStretch();
     enNutrientes->addLayout(eleccion);
-    enNutrientes->addWidget(nutrientes, 1);
+    enNutrientes->addWidget(grupos, 1);
     vistas = new QTabBar(this);
     vistas->setShape(QTabBar::RoundedSouth);
     vistas->setDrawBase(false);
@@ -400,9 +418,10 @@ void Tf_diet::disponer()
     lay->addWidget(paginas, 1);
     lay->addWidget(pie);
 
-    QList<QWidget*> orden = {dnom,      semana,     comidas, lst_rec,   lst_ali,
-                             uni,       can,        b_add,   b_del,     dieta,
-                             verComida, nutrientes, energia, porComida, indicaciones};
+    QList<QWidget*> orden = {dnom,      semana,    comidas, lst_rec,   lst_ali,
+                             uni,       can,       b_add,   b_del,     dieta,
+                             verComida, verGrupo,  grupos,  energia,   porComida,
+                             indicaciones};
     for (QLineEdit* nota : notasDia)
         orden.append(nota);
     orden += {vistas, b_obj, b_save, b_imp, b_pdf, b_compras};
@@ -891,11 +910,13 @@ void Tf_diet::mostrarTotales(const EstadoSemana& estado)
         m_totales[d]->setValue(estado.totales[d][Nutriente::Kcal]);
     const Objetivos diarios = objetivosDe(estado);
     const int comida = verComida->currentIndex();
-    if (comida >= 1)
-        nutrientes->mostrar(estado.comidas[comida - 1],
-                            parteDelDia(diarios, estado.reparto[comida - 1]));
-    else
-        nutrientes->mostrar(estado.totales, diarios);
+    for (PanelNutrientes* panel : {nutrientes, minerales, vitaminas}) {
+        if (comida >= 1)
+            panel->mostrar(estado.comidas[comida - 1],
+                           parteDelDia(diarios, estado.reparto[comida - 1]));
+        else
+            panel->mostrar(estado.totales, diarios);
+    }
     energia->mostrar(estado.totales);
     porComida->mostrar(estado.comidas, estado.totales, estado.reparto);
 }

@@ -105,6 +105,12 @@ public:
     QAction* a_repetir;
     QAction* a_deshacer;
     QAction* a_rehacer;
+    // The same week, for its minerals and for its vitamins, shown in place of the main
+    // nutrients as chosen on their page.
+    PanelNutrientes* minerales;
+    PanelNutrientes* vitaminas;
+    QStackedWidget* grupos;
+    QComboBox* verGrupo;
     GraficoEnergia* energia;
     QPushButton* b_obj;
     // The patient the diet is for, or that it is for none.

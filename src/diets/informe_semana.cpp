@@ -152,6 +152,7 @@ QString textoPorcentaje(const std::optional<double>& porcentaje)
 void nutrientes(Hoja& hoja, const TotalesSemana& totales, const Objetivos& objetivos)
 {
     constexpr double kAnchoNombre = 190;
+    constexpr double kAltoFila = 12;
     constexpr double kAnchoValor = 92;
     const double x0 = hoja.izquierda();
     const auto x = [&](int i) { return x0 + kAnchoNombre + i * kAnchoValor; };
@@ -193,7 +194,8 @@ void nutrientes(Hoja& hoja, const TotalesSemana& totales, const Objetivos& objet
                      porcentaje ? palabraDe(bandaDe(*porcentaje, datos.tipo), datos.tipo)
                                 : QStringLiteral("-"),
                      false, kCentro});
-        hoja.fila(fila, 16);
+        // The vitamins and minerals take the page too: every row is as tall as its text needs.
+        hoja.fila(fila, kAltoFila);
     }
     hoja.quitarRepetida();
     hoja.espacio(4);

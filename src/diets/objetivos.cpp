@@ -14,7 +14,8 @@ const QString Tf_obj::kTextoBandas =
     QStringLiteral(
         "Cada total se muestra en porcentaje de su objetivo. Energía, grasas e hidratos: bajo, "
         "menos del %1 % (azul); dentro, del %1 % al %2 % (verde); sobre, más del %2 % (rojo). "
-        "Proteínas, fibra y potasio, metas: falta, menos del %3 % (azul); alcanzado, desde el "
+        "Proteínas, fibra, potasio, vitaminas y minerales, metas: falta, menos del %3 % (azul); "
+        "alcanzado, desde el "
         "%3 % (verde). Saturadas, azúcares, trans, colesterol y sodio, límites: dentro del "
         "límite, hasta el %3 % (verde); excede, más del %3 % (rojo). Un objetivo 0 es ninguno.")
         .arg(kLimiteBajo)
@@ -25,6 +26,9 @@ namespace
 {
 // The largest target a box takes: far above any daily need in any unit used here.
 constexpr double kMaxObjetivo = 100000;
+// Boxes to a row: with the vitamins and minerals, two to a row would make the window taller
+// than a small screen.
+constexpr int kPorFila = 4;
 } // namespace
 
 Tf_obj::Tf_obj(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
@@ -39,8 +43,8 @@ Tf_obj::Tf_obj(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
         const DatosNutriente& d = datosDe(nutriente(i));
         valores[i] = CajaNumero::decimal(1, QStringLiteral("#,0.0"), this);
         valores[i]->setRango(0, kMaxObjetivo);
-        const int fila = (i / 2) * 2;
-        const int columna = i % 2;
+        const int fila = (i / kPorFila) * 2;
+        const int columna = i % kPorFila;
         rejilla->addWidget(
             rotular(valores[i], QStringLiteral("%1 (%2):").arg(d.nombreEnDietas, d.unidad), this),
             fila, columna);
@@ -93,7 +97,7 @@ Tf_obj::Tf_obj(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     lay->addWidget(bandas);
     lay->addLayout(botones);
     // The wrapped notes below the boxes take the height they need at the window's width.
-    medidas::fijarTamano(this, QSize(medidas::largo(520), 0));
+    medidas::fijarTamano(this, QSize(medidas::largo(260 * kPorFila), 0));
 
     ui::conectar(propios, &QCheckBox::clicked, this, &Tf_obj::propiosClick);
     ui::conectar(b_ref, &QPushButton::clicked, this, &Tf_obj::b_refClick);

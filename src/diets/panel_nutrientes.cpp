@@ -25,8 +25,8 @@ QString encabezado(Nutriente n)
 }
 } // namespace
 
-PanelNutrientes::PanelNutrientes(QWidget* parent)
-    : QTableWidget(kFilaObjetivo + 1, kNutrientes, parent)
+PanelNutrientes::PanelNutrientes(QWidget* parent, const QList<Nutriente>& columnas)
+    : QTableWidget(kFilaObjetivo + 1, int(columnas.size()), parent), m_nutrientes(columnas)
 {
     nombrar(this, QStringLiteral("Nutrientes por día"));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -39,12 +39,12 @@ PanelNutrientes::PanelNutrientes(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    QStringList columnas;
-    for (int i = 0; i < kNutrientes; ++i)
-        columnas << encabezado(nutriente(i));
-    setHorizontalHeaderLabels(columnas);
-    for (int i = 0; i < kNutrientes; ++i) {
-        const DatosNutriente& d = datosDe(nutriente(i));
+    QStringList titulos;
+    for (Nutriente n : m_nutrientes)
+        titulos << encabezado(n);
+    setHorizontalHeaderLabels(titulos);
+    for (int i = 0; i < columnCount(); ++i) {
+        const DatosNutriente& d = datosDe(m_nutrientes[i]);
         const QString completo =
             d.nombreEnDietas + QStringLiteral(" (") + d.unidad + QLatin1Char(')');
         horizontalHeaderItem(i)->setToolTip(completo);
@@ -85,14 +85,15 @@ void PanelNutrientes::mostrar(const TotalesSemana& semana, const Objetivos& obje
         dias == 1 ? QStringLiteral("1 día") : QStringLiteral("%1 días").arg(dias);
     mostrarFila(kFilaPromedio, QStringLiteral("Promedio\n") + deDias,
                 QStringLiteral("Promedio de ") + deDias, promedioDiario(semana), objetivos);
-    for (int i = 0; i < kNutrientes; ++i) {
-        const DatosNutriente& n = datosDe(nutriente(i));
+    for (int c = 0; c < columnCount(); ++c) {
+        const DatosNutriente& n = datosDe(m_nutrientes[c]);
+        const double objetivo = objetivos[indice(m_nutrientes[c])];
         const QString texto =
-            objetivos[i] > 0 ? fmt::formatFloat(kFormato, objetivos[i]) : QStringLiteral("—");
-        ponerCelda(kFilaObjetivo, i, texto,
+            objetivo > 0 ? fmt::formatFloat(kFormato, objetivo) : QStringLiteral("—");
+        ponerCelda(kFilaObjetivo, c, texto,
                    QStringLiteral("Objetivo, %1 (%2): %3")
                        .arg(n.nombreEnDietas, n.unidad,
-                            objetivos[i] > 0 ? texto : QStringLiteral("sin objetivo")));
+                            objetivo > 0 ? texto : QStringLiteral("sin objetivo")));
     }
     repartir();
 }
@@ -110,8 +111,9 @@ void PanelNutrientes::mostrarFila(int fila, const QString& rotulo, const QString
                                     .arg(total.sinValores)
                               : nombreFila);
     setVerticalHeaderItem(fila, cabecera);
-    for (int i = 0; i < kNutrientes; ++i) {
-        const Nutriente nut = nutriente(i);
+    for (int c = 0; c < columnCount(); ++c) {
+        const Nutriente nut = m_nutrientes[c];
+        const int i = indice(nut);
         const DatosNutriente& n = datosDe(nut);
         const bool parte = total.parcial(nut);
         const bool desconocido = total.desconocido(nut);
@@ -142,7 +144,7 @@ void PanelNutrientes::mostrarFila(int fila, const QString& rotulo, const QString
             accesible += QStringLiteral(", ") +
                          nutrientes::textoSinDato(total.sinDatoDe(nut), n.nombreEnDietas);
         }
-        ponerCelda(fila, i, texto, accesible, fondo);
+        ponerCelda(fila, c, texto, accesible, fondo);
     }
 }
 
@@ -201,30 +203,31 @@ void PanelNutrientes::repartir()
     // tab does it when it is shown.
     if (!isVisible())
         return;
-    std::array<int, kNutrientes> minimo{};
-    for (int c = 0; c < kNutrientes; ++c)
+    const int columnas = columnCount();
+    QList<int> minimo(columnas);
+    for (int c = 0; c < columnas; ++c)
         minimo[c] = anchoMinimo(c);
     // The nutrients share the width; a column whose title or a word needs more takes what it
     // needs and the others share the rest. Only when that is more than the panel has (a large
     // font) does it scroll sideways.
-    const auto columnas = [this, &minimo](int ancho) {
+    const auto repartirAncho = [this, &minimo, columnas](int ancho) {
         int fijo = 0;
         int libres = 0;
-        for (int c = 0; c < kNutrientes; ++c) {
-            if (minimo[c] > ancho / kNutrientes)
+        for (int c = 0; c < columnas; ++c) {
+            if (minimo[c] > ancho / columnas)
                 fijo += minimo[c];
             else
                 ++libres;
         }
         const int comun = libres > 0 ? std::max(0, (ancho - fijo) / libres) : 0;
         int usado = 0;
-        for (int c = 0; c < kNutrientes; ++c) {
+        for (int c = 0; c < columnas; ++c) {
             setColumnWidth(c, std::max(minimo[c], comun));
             usado += columnWidth(c);
         }
         // The last column takes what the division leaves, so no band is left blank at the right.
         if (usado < ancho)
-            setColumnWidth(kNutrientes - 1, columnWidth(kNutrientes - 1) + ancho - usado);
+            setColumnWidth(columnas - 1, columnWidth(columnas - 1) + ancho - usado);
     };
     const auto filas = [this](int alto) {
         int total = 0;
@@ -237,9 +240,9 @@ void PanelNutrientes::repartir()
     // The room the rows have, with no scroll bar, beside the row titles as their texts now need.
     const int ancho = width() - 2 * frameWidth() - verticalHeader()->sizeHint().width();
     const int alto = height() - 2 * frameWidth() - horizontalHeader()->height();
-    columnas(ancho);
+    repartirAncho(ancho);
     if (filas(alto) > alto) {
-        columnas(ancho - verticalScrollBar()->sizeHint().width());
+        repartirAncho(ancho - verticalScrollBar()->sizeHint().width());
         filas(alto);
     }
 }

@@ -7,17 +7,22 @@
 #include <QWidget>
 
 // The week's nutrients: one row per day and one for the daily average of the planned days, one
-// column per nutrient, each value with its percentage of the daily target and the word its band
-// has for the nutrient's kind of target, on the band's colour. A day with items whose values are
-// not known says so in its row caption, and its values are marked as a part ("≥"): they count only
-// the known items. A value some known items lack is marked so too, and its cell says how many
-// lack it; one none of them knows reads "s/d" and is not judged. Carbohydrate is the available
-// part, judged against the carbohydrate target.
+// column per nutrient of those it is made for (the main ones, or the vitamins and minerals), each
+// value with its percentage of the daily target and the word its band has for the nutrient's kind
+// of target, on the band's colour. A day with items whose values are not known says so in its row
+// caption, and its values are marked as a part ("≥"): they count only the known items. A value
+// some known items lack is marked so too, and its cell says how many lack it; one none of them
+// knows reads "s/d" and is not judged. Carbohydrate is the available part, judged against the
+// carbohydrate target.
 class PanelNutrientes : public QTableWidget
 {
     Q_OBJECT
 public:
-    explicit PanelNutrientes(QWidget* parent = nullptr);
+    explicit PanelNutrientes(QWidget* parent = nullptr,
+                             const QList<Nutriente>& columnas = nutrientes::principales());
+
+    // The nutrient of each column.
+    const QList<Nutriente>& columnas() const { return m_nutrientes; }
 
     void mostrar(const TotalesSemana& semana, const Objetivos& objetivos);
 
@@ -38,6 +43,8 @@ private:
     void repartir();
     void ponerCelda(int fila, int columna, const QString& texto, const QString& accesible,
                     const QColor& fondo = QColor());
+
+    QList<Nutriente> m_nutrientes;
 };
 
 // Each meal's kilocalories on each day and in the daily average of the planned days, with the

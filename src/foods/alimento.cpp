@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
@@ -178,9 +179,9 @@ QWidget* Tf_alim::crearTablaNutricional()
 {
     auto* caja = new QWidget(this);
     auto* titulo = negrita(QStringLiteral("Valores Tabla Nutricional"), caja);
+    // The boxes go into this frame and grid; the vitamins and minerals move both to a page of
+    // their own.
     auto* marco = new QFrame(caja);
-    marco->setObjectName(QStringLiteral("tabla"));
-    marco->setStyleSheet(QStringLiteral("QFrame#tabla { border: 1px dotted gray; }"));
     auto* g = new QGridLayout(marco);
 
     struct Fila {
@@ -239,6 +240,24 @@ QWidget* Tf_alim::crearTablaNutricional()
         ponerFila(izquierda[i], i, 0);
         ponerFila(derecha[i], i, 4);
     }
+    QFrame* principales = marco;
+    marco = new QFrame(caja);
+    g = new QGridLayout(marco);
+    // Three to a row under their short names, so the page is no taller than the first; the box
+    // says the whole name to a reader and in its hint.
+    constexpr int kPorFila = 3;
+    const QList<Nutriente>& micro = nutrientes::micronutrientes();
+    for (int i = 0; i < micro.size(); ++i) {
+        const DatosNutriente& d = datosDe(micro[i]);
+        CajaNumero* puesta = nullptr;
+        poner(puesta, micro[i], kMaxMg, d.abreviatura, d.unidad, false, i / kPorFila,
+              (i % kPorFila) * 4);
+        const QString nombre = QStringLiteral("%1 (%2)").arg(d.nombre, d.unidad);
+        nombrar(puesta, nombre);
+        puesta->setToolTip(nombre);
+        m_cajasMicro << puesta;
+        ubicados << micro[i];
+    }
     // A nutrient the form does not place yet takes the next free place, with the table's name.
     const QList<Nutriente> todos = nutrientes::conLosDemas(ubicados);
     for (qsizetype i = ubicados.size(); i < todos.size(); ++i) {
@@ -249,7 +268,11 @@ QWidget* Tf_alim::crearTablaNutricional()
               7 + lugar / 2, lugar % 2 == 0 ? 0 : 4);
         m_cajasAgregadas << agregada;
     }
-    g->setColumnMinimumWidth(3, 30);
+    for (QGridLayout* rejilla : {static_cast<QGridLayout*>(principales->layout()), g}) {
+        rejilla->setColumnMinimumWidth(3, 30);
+        rejilla->setColumnMinimumWidth(7, 30);
+        rejilla->setRowStretch(7, 1);
+    }
     // The energy follows the kcal box; it may be typed into but the keyboard passes it by.
     ene->setFocusPolicy(Qt::ClickFocus);
 
@@ -267,11 +290,15 @@ QWidget* Tf_alim::crearTablaNutricional()
     filaDisponibles->addWidget(rotuloDisponibles);
     filaDisponibles->addWidget(disponibles);
     filaDisponibles->addStretch();
+    paginas = new QTabWidget(caja);
+    paginas->addTab(principales, QStringLiteral("&Tabla Nutricional"));
+    paginas->addTab(marco, QStringLiteral("&Vitaminas y Minerales"));
+    nombrar(paginas, QStringLiteral("Valores Tabla Nutricional"));
 
     auto* l = new QVBoxLayout(caja);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(titulo);
-    l->addWidget(marco);
+    l->addWidget(paginas);
     l->addLayout(filaDisponibles);
     l->addStretch();
     return caja;
@@ -334,7 +361,7 @@ void Tf_alim::ordenTeclado()
 {
     QList<QWidget*> orden = {nom, lst_marcas, b_madd, porc, can, cal, ch, az, pro,
                              fi,  so,         gt,     gs,   gm,  gp,  gr, co, po};
-    for (CajaNumero* c : m_cajasAgregadas)
+    for (CajaNumero* c : m_cajasMicro + m_cajasAgregadas)
         orden << c;
     orden << lmed << mnom << mgrs << b_madd_med << b_mcambiar << b_mquitar << b_save << b_imp
           << cfoto << timg;

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <optional>
 
 // The food editor: one food with its brand, portion, reference quantity, nutrient table and
@@ -60,6 +61,9 @@ public:
     // The box of each nutrient, by position in the nutrient table; those the form does not place
     // by name follow the others, in the order of the table.
     std::array<CajaNumero*, kNutrientes> m_cajas{};
+    // The nutrition table on one page, the vitamins and minerals on the other.
+    QTabWidget* paginas;
+    QList<CajaNumero*> m_cajasMicro;
     QList<CajaNumero*> m_cajasAgregadas;
 
     // Household measures: kept here until the food is saved, then stored with it.

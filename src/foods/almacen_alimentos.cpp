@@ -74,17 +74,20 @@ constexpr Orden kOrdenes[] = {
     {"POTASIO", "pot DESC NULLS LAST"},
     {"PROTEINAS", "pro DESC NULLS LAST"},
     {"SODIO", "sod DESC NULLS LAST"},
+    {"CALCIO", "calc DESC NULLS LAST"},
+    {"VITAMINA A", "via DESC NULLS LAST"},
+    // Of the B group, which has an entry of its own for B12, "B" is thiamin, the vitamin first
+    // called so; the list says it when it sorts.
+    {"VITAMINA B", "tia DESC NULLS LAST"},
+    {"VITAMINA B12", "b12 DESC NULLS LAST"},
+    {"VITAMINA C", "vic DESC NULLS LAST"},
     // Nutrients the table does not hold: name order.
-    {"CALCIO", "anom ASC"},
-    {"VITAMINA A", "anom ASC"},
-    {"VITAMINA B", "anom ASC"},
-    {"VITAMINA B12", "anom ASC"},
-    {"VITAMINA C", "anom ASC"},
     {"VITAMINA D", "anom ASC"},
     {"OMEGA3", "anom ASC"},
     {"OMEGA9", "anom ASC"},
 };
-constexpr int kUltimoNutriente = 12;
+constexpr int kSinNutriente = 18; // VITAMINA D, the first without a column
+constexpr int kVitaminaB = 15;
 
 void ponerParametros(db::Query& q, const Alimento& a)
 {
@@ -360,7 +363,16 @@ QStringList AlmacenAlimentos::entradasOrden()
 
 bool AlmacenAlimentos::ordenaPorNutriente(int posicion)
 {
-    return posicion >= 0 && posicion <= kUltimoNutriente;
+    return posicion >= 0 && posicion < kSinNutriente;
+}
+
+QString AlmacenAlimentos::avisoOrden(int posicion)
+{
+    if (!ordenaPorNutriente(posicion))
+        return QStringLiteral("Nutriente NO disponible en esta versión");
+    if (posicion == kVitaminaB)
+        return QStringLiteral("Ordenado por Tiamina (B1)!");
+    return QStringLiteral("Ordenado!");
 }
 
 void AlmacenAlimentos::listarPorNutriente(db::Query& q, int posicion) const

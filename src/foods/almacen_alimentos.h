@@ -22,6 +22,8 @@ struct Alimento {
 
     double& operator[](Nutriente n) { return valores[indice(n)]; }
     double operator[](Nutriente n) const { return valores[indice(n)]; }
+    // A value nobody measured equals another one nobody measured: a food reopened unchanged is
+    // the same food.
     bool operator==(const Alimento& o) const
     {
         return id == o.id && idMarca == o.idMarca && marca == o.marca && nombre == o.nombre &&
@@ -95,9 +97,13 @@ public:
     static void abrirCatalogo(db::Query& q, const QString& sqlFila);
     void listarPorMarca(db::Query& q, qint32 idMarca) const;
     // The nutrient sort: the entries in list order. Those with a nutrient column order by it,
-    // highest first; the others have no column yet and fall back to name order.
+    // highest first and unknown values last; the others have no column and fall back to name
+    // order.
     static QStringList entradasOrden();
     static bool ordenaPorNutriente(int posicion);
+    // What the list says after a sort: that it is sorted, and by which vitamin when the entry
+    // names a group, or that the entry has no value to sort by.
+    static QString avisoOrden(int posicion);
     void listarPorNutriente(db::Query& q, int posicion) const;
 
 private:

@@ -253,9 +253,7 @@ void Tf_lst::lst_valorSelect()
     if (posicion < 0)
         return;
     m_almacen.listarPorNutriente(*qlista, posicion);
-    vinfo->setText(AlmacenAlimentos::ordenaPorNutriente(posicion)
-                       ? QStringLiteral("Ordenado!")
-                       : QStringLiteral("Nutriente NO disponible en esta versión"));
+    vinfo->setText(AlmacenAlimentos::avisoOrden(posicion));
 }
 
 void Tf_lst::listaDblClick()

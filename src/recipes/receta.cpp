@@ -263,7 +263,8 @@ QWidget* Tf_rec::crearPanel()
     o12 = cajaValor(grilla, 1, 4, QStringLiteral("Vit. B:"), 0);
     o10 = cajaValor(grilla, 2, 4, QStringLiteral("Vit. C:"), 0);
     o13 = cajaValor(grilla, 3, 4, QStringLiteral("Vit. D:"), 0);
-    // Room for values this version does not compute: they always show 0.
+    // Room for values the panel does not show: they always show 0. The vitamins and minerals
+    // are too many for it; their totals have a page of their own.
     for (CajaNumero* c : {cl, o3, o9, o11, o12, o10, o13})
         c->setEnabled(false);
     {
@@ -274,9 +275,10 @@ QWidget* Tf_rec::crearPanel()
         for (const auto& [caja, n] : nombradas)
             m_cajasPanel[n] = caja;
     }
-    // A nutrient the panel does not place yet takes a place below the others.
+    // A nutrient the panel does not place yet takes a place below the others; the vitamins and
+    // minerals show in their totals only.
     for (int i = 0; i < ingredientes::kNutrientes; ++i) {
-        if (m_cajasPanel[i])
+        if (m_cajasPanel[i] || esMicronutriente(ingredientes::deLaTabla(i)))
             continue;
         const DatosNutriente& d = datosDe(ingredientes::deLaTabla(i));
         const int lugar = static_cast<int>(m_panelAgregadas.size());
@@ -379,7 +381,21 @@ QLayout* Tf_rec::crearLista()
     auto* lay = new QVBoxLayout;
     lay->setSpacing(2);
     lay->addLayout(cabeza);
-    lay->addWidget(ilista, 1);
+    // The totals of the ingredients' vitamins and minerals take the grid's place on a page of
+    // their own: the window keeps its size.
+    tmicro = crearTotalesMicro();
+    paginasLista = new QStackedWidget(this);
+    paginasLista->addWidget(ilista);
+    paginasLista->addWidget(tmicro);
+    vistaLista = new QTabBar(this);
+    vistaLista->setDrawBase(false);
+    vistaLista->setExpanding(false);
+    vistaLista->addTab(QStringLiteral("&Ingredientes"));
+    vistaLista->addTab(QStringLiteral("Totales de &Vitaminas y Minerales"));
+    nombrar(vistaLista, QStringLiteral("Vista de la lista"));
+    connect(vistaLista, &QTabBar::currentChanged, paginasLista, &QStackedWidget::setCurrentIndex);
+    cabeza->insertWidget(cabeza->count() - 1, vistaLista);
+    lay->addWidget(paginasLista, 1);
     lay->addLayout(pie);
     return lay;
 }
@@ -433,7 +449,8 @@ QLayout* Tf_rec::crearTotales()
     }
     // The energy in kJ has no total; a nutrient the totals do not place yet follows the others.
     for (int i = 0; i < ingredientes::kNutrientes; ++i) {
-        if (m_cajasTotales[i] || i == ingredientes::Ene)
+        if (m_cajasTotales[i] || i == ingredientes::Ene ||
+            esMicronutriente(ingredientes::deLaTabla(i)))
             continue;
         const DatosNutriente& d = datosDe(ingredientes::deLaTabla(i));
         const int fila = 4 + static_cast<int>(m_totalesAgregadas.size());
@@ -467,14 +484,61 @@ QLayout* Tf_rec::crearTotales()
     return lay;
 }
 
+// The totals of the vitamins and minerals, one row each.
+QTableWidget* Tf_rec::crearTotalesMicro()
+{
+    const QList<Nutriente>& micro = nutrientes::micronutrientes();
+    auto* t = new QTableWidget(int(micro.size()), 2, this);
+    nombrar(t, QStringLiteral("Vitaminas y minerales"));
+    t->setHorizontalHeaderLabels(
+        {QStringLiteral("Vitaminas y minerales"), QStringLiteral("Total")});
+    t->verticalHeader()->hide();
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setFont(conTamano(font(), kFuenteValores));
+    t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 2);
+    for (int f = 0; f < micro.size(); ++f) {
+        const DatosNutriente& d = datosDe(micro[f]);
+        auto* nombre = new QTableWidgetItem(QStringLiteral("%1 (%2)").arg(d.nombre, d.unidad));
+        const QString completo = QStringLiteral("%1 (%2)").arg(d.nombre, d.unidad);
+        nombre->setToolTip(completo);
+        nombre->setData(Qt::AccessibleTextRole, completo);
+        t->setItem(f, 0, nombre);
+        auto* total = new QTableWidgetItem;
+        total->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        t->setItem(f, 1, total);
+    }
+    t->resizeColumnToContents(0);
+    t->setColumnWidth(1, t->fontMetrics().horizontalAdvance(QStringLiteral("999.999,99")) + 12);
+    return t;
+}
+
+void Tf_rec::mostrarTotalesMicro(const ingredientes::Totales& t)
+{
+    const QList<Nutriente>& micro = nutrientes::micronutrientes();
+    for (int f = 0; f < micro.size(); ++f) {
+        // As the main totals: a sum some ingredients do not know is a lower bound ("≥"), one none
+        // of them knows is "s/d".
+        const int i = posicionEnRecetas(micro[f]);
+        const QString texto =
+            nutrientes::textoTotal(t[i], t.partes, t.sinDato[i], QStringLiteral("#,0.00"));
+        QTableWidgetItem* celda = tmicro->item(f, 1);
+        celda->setText(texto);
+        celda->setData(Qt::AccessibleTextRole,
+                       QStringLiteral("%1: %2").arg(
+                           tmicro->item(f, 0)->data(Qt::AccessibleTextRole).toString(), texto));
+    }
+}
+
 void Tf_rec::ordenDeTeclado()
 {
     QList<QWidget*> orden = {rnom, rinde, lst_ing, can, uni, mu, b_add};
     orden << en << ca << ch << az << pr << co << gt << gs << gm << gp << fi << so << po;
     for (CajaNumero* c : m_panelAgregadas)
         orden << c;
-    orden << ilista << rnota << b_up << b_down << b_del << tca << tch << taz << tpr << tgt << tgs
-          << tgm << tgp << tco << tso << tfi << tpo;
+    orden << ilista << tmicro << rnota << b_up << b_down << b_del << tca << tch << taz << tpr << tgt
+          << tgs << tgm << tgp << tco << tso << tfi << tpo;
     for (CajaNumero* c : m_totalesAgregadas)
         orden << c;
     orden << b_pasos << cfoto << timg << b_save << b_imp;
@@ -619,8 +683,10 @@ std::array<CajaNumero*, ingredientes::kNutrientes> Tf_rec::cajasPanel() const
 void Tf_rec::mostrarValores(const ingredientes::Valores& v)
 {
     const auto cajas = cajasPanel();
-    for (int i = 0; i < ingredientes::kNutrientes; ++i)
-        cajas[i]->setValue(v[i] * ingredientes::escalaVista(i));
+    for (int i = 0; i < ingredientes::kNutrientes; ++i) {
+        if (cajas[i])
+            cajas[i]->setValue(v[i] * ingredientes::escalaVista(i));
+    }
 }
 
 // Puts qings on the food the lookup shows; false when its text names no food.
@@ -662,6 +728,7 @@ void Tf_rec::mostrarTabla(const ingredientes::Totales& t)
                 ? nutrientes::textoSinDato(t.sinDato[i], datosDe(ingredientes::deLaTabla(i)).nombre)
                 : QString());
     }
+    mostrarTotalesMicro(t);
 }
 
 void Tf_rec::resetPanel()
@@ -848,10 +915,12 @@ void Tf_rec::b_addClick()
     }
     // The row holds the values of the amount it stores, as the panel shows them, in the units
     // they are kept in.
-    mostrarValores(valoresPara(fila.grs));
+    const ingredientes::Valores valores = valoresPara(fila.grs);
+    mostrarValores(valores);
+    // What the panel shows it stores as shown; what it does not show, as computed.
     const auto cajas = cajasPanel();
     for (int i = 0; i < ingredientes::kNutrientes; ++i)
-        fila.valores[i] = cajas[i]->value() / ingredientes::escalaVista(i);
+        fila.valores[i] = cajas[i] ? cajas[i]->value() / ingredientes::escalaVista(i) : valores[i];
     try {
         mostrarTabla(m_almacen.agregarYListar(fila, *qlista));
     } catch (...) {

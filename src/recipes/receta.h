@@ -16,6 +16,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableWidget>
 #include <QVariant>
 #include <optional>
 
@@ -70,6 +73,11 @@ public:
 
     // Totals.
     CajaNumero *tca, *tch, *taz, *tpr, *tgt, *tgs, *tgm, *tgp, *tco, *tso, *tfi, *tpo;
+    // The totals of the vitamins and minerals, one row each.
+    QTableWidget* tmicro;
+    // The list area shows the ingredients or those totals.
+    QTabBar* vistaLista;
+    QStackedWidget* paginasLista;
     // The ingredient's box and the total's box of each nutrient a recipe carries, by position;
     // those the editor does not place by name follow the others.
     std::array<CajaNumero*, ingredientes::kNutrientes> m_cajasPanel{};
@@ -146,6 +154,8 @@ private:
                           int decimales);
 
     std::array<CajaNumero*, ingredientes::kNutrientes> cajasPanel() const;
+    QTableWidget* crearTotalesMicro();
+    void mostrarTotalesMicro(const ingredientes::Totales& t);
     void mostrarValores(const ingredientes::Valores& v);
     ingredientes::Valores valoresPara(double cantidad) const;
     void ponerUnidades();
