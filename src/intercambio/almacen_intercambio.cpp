@@ -1,0 +1,337 @@
+#include "intercambio/almacen_intercambio.h"
+
+#include "base/formato.h"
+#include "base/texto.h"
+#include "database/ajustes.h"
+#include "database/query.h"
+
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+namespace intercambio
+{
+
+namespace
+{
+
+const QString kClaveNombre = QStringLiteral("nombre");
+const QString kClaveMarca = QStringLiteral("marca");
+const QString kClavePorcion = QStringLiteral("porcion");
+const QString kClaveCantidad = QStringLiteral("grs");
+const QString kClaveMedida = QStringLiteral("medida");
+
+// The header as its destination is looked up: folded, without a bracketed unit at its end, so
+// "Proteínas (g)", "PROTEINAS" and "proteinas" name one column.
+QString encabezadoPlegado(const QString& encabezado)
+{
+    static const QRegularExpression kUnidad(QStringLiteral("\\s*[\\(\\[][^\\)\\]]*[\\)\\]]\\s*$"));
+    QString e = texto::plegado(texto::recortar(encabezado));
+    const QString sinUnidad = QString(e).remove(kUnidad);
+    return sinUnidad.isEmpty() ? e : sinUnidad;
+}
+
+// The header's own words for each destination, folded.
+Destino destinoPorNombre(const QString& encabezado)
+{
+    const QString e = texto::plegado(texto::recortar(encabezado));
+    const QString sinUnidad = encabezadoPlegado(encabezado);
+    static const QHash<QString, Destino::Clase> kPropios = {
+        {QStringLiteral("NOMBRE"), Destino::Nombre},
+        {QStringLiteral("ALIMENTO"), Destino::Nombre},
+        {QStringLiteral("ANOM"), Destino::Nombre},
+        {QStringLiteral("MARCA"), Destino::Marca},
+        {QStringLiteral("MNOM"), Destino::Marca},
+        {QStringLiteral("PORCION"), Destino::Porcion},
+        {QStringLiteral("PORC"), Destino::Porcion},
+        {QStringLiteral("GRS"), Destino::Cantidad},
+        {QStringLiteral("CANTIDAD"), Destino::Cantidad},
+        {QStringLiteral("CANTIDAD DE REFERENCIA"), Destino::Cantidad},
+        {QStringLiteral("GRAMOS"), Destino::Cantidad},
+    };
+    if (const auto propio = kPropios.find(sinUnidad); propio != kPropios.end())
+        return {propio.value()};
+    for (Nutriente n : nutrientes::todos()) {
+        const DatosNutriente& d = datosDe(n);
+        // Energy goes by its unit: both its columns have one name.
+        const QString conUnidad =
+            texto::plegado(d.nombre + QStringLiteral(" (") + d.unidad + QLatin1Char(')'));
+        if (e == conUnidad || sinUnidad == texto::plegado(d.columnaAlimento) ||
+            sinUnidad == texto::plegado(d.encabezado) || e == texto::plegado(d.unidad))
+            return {Destino::Valor, n};
+    }
+    return {};
+}
+
+const QString kAjusteMapeo = QStringLiteral("importar_alimentos.columnas");
+
+struct Celdas {
+    const QStringList& fila;
+    const QStringList& encabezados;
+    int linea;
+};
+
+} // namespace
+
+QList<Destino> Destino::todos()
+{
+    QList<Destino> lista = {{Ninguno}, {Nombre}, {Marca}, {Porcion}, {Cantidad}};
+    for (Nutriente n : nutrientes::todos())
+        lista << Destino{Valor, n};
+    return lista << Destino{Medida};
+}
+
+QString Destino::titulo() const
+{
+    switch (clase) {
+    case Ninguno:
+        return QStringLiteral("(no importar)");
+    case Nombre:
+        return QStringLiteral("Nombre");
+    case Marca:
+        return QStringLiteral("Marca");
+    case Porcion:
+        return QStringLiteral("Porción");
+    case Cantidad:
+        return QStringLiteral("Cantidad de referencia (g)");
+    case Valor: {
+        const DatosNutriente& d = datosDe(nutriente);
+        return d.nombre + QStringLiteral(" (") + d.unidad + QLatin1Char(')');
+    }
+    case Medida:
+        return QStringLiteral("Medida casera (g de una unidad)");
+    }
+    return {};
+}
+
+QString Destino::clave() const
+{
+    switch (clase) {
+    case Ninguno:
+        return {};
+    case Nombre:
+        return kClaveNombre;
+    case Marca:
+        return kClaveMarca;
+    case Porcion:
+        return kClavePorcion;
+    case Cantidad:
+        return kClaveCantidad;
+    case Valor:
+        return datosDe(nutriente).columnaAlimento;
+    case Medida:
+        return kClaveMedida;
+    }
+    return {};
+}
+
+Destino Destino::deClave(const QString& clave)
+{
+    for (const Destino& d : todos()) {
+        if (d.clase != Ninguno && d.clave() == clave)
+            return d;
+    }
+    return {};
+}
+
+namespace
+{
+
+// A value in the unit its column is stored in, or the reason it is none.
+struct Valor {
+    double v = kSinDato;
+    QString motivo;
+};
+
+Valor leerValor(const QString& celda, const csv::Formato& formato, double maximo)
+{
+    if (celda.trimmed().isEmpty())
+        return {};
+    const std::optional<double> v = csv::numero(celda, formato);
+    if (!v)
+        return {kSinDato, QStringLiteral("no es un número: «%1»").arg(celda.trimmed())};
+    if (*v < 0 || *v > maximo)
+        return {kSinDato, QStringLiteral("fuera de rango: %1 (de 0 a %2)")
+                              .arg(celda.trimmed(), fmt::plainNumber(maximo, 0))};
+    return {*v, {}};
+}
+
+} // namespace
+
+Lectura leerAlimentos(const csv::Documento& documento, const QList<Destino>& mapeo)
+{
+    Lectura lectura;
+    if (documento.filas.isEmpty())
+        return lectura;
+    const QStringList& encabezados = documento.filas.front();
+    const csv::Formato formato = documento.separador == QLatin1Char(',')
+                                     ? csv::Formato::internacional()
+                                     : csv::Formato::espanol();
+    for (qsizetype r = 1; r < documento.filas.size(); ++r) {
+        const QStringList& fila = documento.filas[r];
+        AlimentoLeido leido;
+        leido.linea = documento.lineas[r];
+        Alimento& a = leido.alimento;
+        a.valores.fill(kSinDato);
+        a.grs = kSinDato;
+        QList<Rechazo> motivos;
+        for (qsizetype c = 0; c < mapeo.size() && c < encabezados.size(); ++c) {
+            const Destino& d = mapeo[c];
+            const QString celda = c < fila.size() ? fila[c] : QString();
+            auto rechazar = [&](const QString& motivo) {
+                motivos << Rechazo{leido.linea, encabezados[c], motivo};
+            };
+            switch (d.clase) {
+            case Destino::Ninguno:
+                break;
+            case Destino::Nombre:
+                a.nombre = AlmacenAlimentos::nombreAlimento(celda);
+                break;
+            case Destino::Marca:
+                a.marca = AlmacenAlimentos::nombreMarca(celda);
+                break;
+            case Destino::Porcion:
+                a.porcion = AlmacenAlimentos::porcion(celda);
+                break;
+            case Destino::Cantidad: {
+                const Valor v = leerValor(celda, formato, kMaxCantidad);
+                if (!v.motivo.isEmpty())
+                    rechazar(v.motivo);
+                else if (v.v == 0)
+                    rechazar(QStringLiteral("la cantidad de referencia no puede ser 0"));
+                a.grs = v.v;
+                break;
+            }
+            case Destino::Valor: {
+                const DatosNutriente& dn = datosDe(d.nutriente);
+                const Valor v = leerValor(celda, formato, kMaxValor);
+                if (!v.motivo.isEmpty())
+                    rechazar(v.motivo);
+                else if (!esSinDato(v.v))
+                    a[d.nutriente] = dn.entero ? std::round(v.v) : v.v / dn.porUnidad;
+                break;
+            }
+            case Destino::Medida: {
+                const Valor v = leerValor(celda, formato, kMaxCantidad);
+                if (!v.motivo.isEmpty())
+                    rechazar(v.motivo);
+                else if (!esSinDato(v.v) && v.v > 0)
+                    leido.medidas << Medida{0, AlmacenAlimentos::porcion(encabezados[c]), v.v};
+                break;
+            }
+            }
+        }
+        if (a.nombre.isEmpty())
+            motivos.prepend(Rechazo{leido.linea, {}, QStringLiteral("falta el nombre")});
+        if (!motivos.isEmpty()) {
+            lectura.rechazos << motivos;
+            continue;
+        }
+        if (esSinDato(a.grs))
+            a.grs = 100;
+        if (a.porcion.isEmpty())
+            a.porcion =
+                AlmacenAlimentos::porcion(fmt::plainNumber(a.grs, 2) + QStringLiteral(" g"));
+        lectura.alimentos << leido;
+    }
+    return lectura;
+}
+
+} // namespace intercambio
+
+using namespace intercambio;
+
+QList<Destino> AlmacenIntercambio::mapeo(const QStringList& encabezados) const
+{
+    const QJsonObject recordado =
+        QJsonDocument::fromJson(ajustes::leer(m_con, kAjusteMapeo).toUtf8()).object();
+    QList<Destino> lista;
+    for (const QString& e : encabezados) {
+        const QString clave = encabezadoPlegado(e);
+        lista << (recordado.contains(clave) ? Destino::deClave(recordado.value(clave).toString())
+                                            : destinoPorNombre(e));
+    }
+    return lista;
+}
+
+void AlmacenIntercambio::recordarMapeo(const QStringList& encabezados, const QList<Destino>& mapeo)
+{
+    QJsonObject recordado =
+        QJsonDocument::fromJson(ajustes::leer(m_con, kAjusteMapeo).toUtf8()).object();
+    for (qsizetype i = 0; i < encabezados.size() && i < mapeo.size(); ++i)
+        recordado.insert(encabezadoPlegado(encabezados[i]), mapeo[i].clave());
+    ajustes::guardar(m_con, kAjusteMapeo,
+                     QString::fromUtf8(QJsonDocument(recordado).toJson(QJsonDocument::Compact)));
+}
+
+namespace
+{
+
+QString claveAlimento(const QString& nombre, qint32 idMarca)
+{
+    return QString::number(idMarca) + QLatin1Char('|') + nombre;
+}
+
+} // namespace
+
+Resultado AlmacenIntercambio::importarAlimentos(const QList<AlimentoLeido>& alimentos,
+                                                SiExiste siExiste)
+{
+    Resultado resultado;
+    db::Transaccion t(m_con);
+    db::Query q(m_con);
+    QHash<QString, qint32> marcas;
+    q.setSQL(QStringLiteral("SELECT id_mar,mnom FROM marcas"));
+    q.open();
+    for (int r = 0; r < q.recordCount(); ++r)
+        marcas.insert(q.value(r, 1).toString(), q.value(r, 0).toInt());
+    QHash<QString, qint32> guardados;
+    q.close();
+    q.setSQL(QStringLiteral("SELECT id_al,anom,id_mar FROM alimentos"));
+    q.open();
+    for (int r = 0; r < q.recordCount(); ++r)
+        guardados.insert(claveAlimento(q.value(r, 1).toString(), q.value(r, 2).toInt()),
+                         q.value(r, 0).toInt());
+    q.close();
+
+    for (const AlimentoLeido& leido : alimentos) {
+        Alimento a = leido.alimento;
+        if (!a.marca.isEmpty()) {
+            auto marca = marcas.find(a.marca);
+            if (marca == marcas.end())
+                marca = marcas.insert(a.marca, m_alimentos.agregarMarcaEnCurso(a.marca));
+            a.idMarca = marca.value();
+        }
+        const QString clave = claveAlimento(a.nombre, a.idMarca);
+        const auto guardado = guardados.constFind(clave);
+        if (guardado == guardados.constEnd() || siExiste == SiExiste::Duplicar) {
+            if (a.foto.isEmpty())
+                a.foto = QStringLiteral("sin_foto.jpg");
+            guardados.insert(clave, m_alimentos.insertarEnCurso(a, leido.medidas));
+            ++resultado.agregados;
+        } else if (siExiste == SiExiste::Omitir) {
+            ++resultado.omitidos;
+        } else {
+            const Alimento anterior = m_alimentos.alimento(guardado.value());
+            a.id = anterior.id;
+            a.foto = anterior.foto;
+            QList<Medida> medidas = m_alimentos.medidas(a.id);
+            for (const Medida& nueva : leido.medidas) {
+                const auto igual =
+                    std::find_if(medidas.begin(), medidas.end(),
+                                 [&](const Medida& m) { return m.nombre == nueva.nombre; });
+                if (igual != medidas.end())
+                    igual->grs = nueva.grs;
+                else
+                    medidas << nueva;
+            }
+            m_alimentos.actualizarEnCurso(a, medidas);
+            ++resultado.reemplazados;
+        }
+    }
+    t.commit();
+    return resultado;
+}

@@ -1,0 +1,396 @@
+// Exchanges with spreadsheets and recipe programs, without windows: the files written read back
+// as a spreadsheet reads them, files other programs write read in, and imports that store all or
+// nothing.
+#include "fixture.h"
+
+#include "intercambio/almacen_intercambio.h"
+#include "intercambio/csv.h"
+#include "widgets/sesion.h"
+
+#include <QtTest>
+
+using namespace intercambio;
+
+namespace
+{
+
+QString escribirArchivo(const QString& carpeta, const QString& nombre, const QByteArray& bytes)
+{
+    const QString ruta = carpeta + nombre;
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("no se pudo escribir el archivo de prueba");
+    return ruta;
+}
+
+csv::Documento documento(const QByteArray& texto)
+{
+    return csv::analizar(csv::decodificar(texto));
+}
+
+} // namespace
+
+class TestIntercambio : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void celdasEscritas_data();
+    void celdasEscritas();
+    void tablaEscrita();
+    void archivosLeidos_data();
+    void archivosLeidos();
+    void archivosQueNoSeLeen_data();
+    void archivosQueNoSeLeen();
+    void numerosLeidos_data();
+    void numerosLeidos();
+
+    void mapeoPorNombreYRecordado();
+    void filasRechazadas();
+    void alimentosLeidosComoSeGuardaran();
+    void alimentosRepetidos_data();
+    void alimentosRepetidos();
+    void importacionFallidaNoDejaNada();
+};
+
+void TestIntercambio::celdasEscritas_data()
+{
+    QTest::addColumn<csv::Celda>("celda");
+    QTest::addColumn<bool>("espanol");
+    QTest::addColumn<QString>("escrita");
+    const auto t = [](const char* s) { return csv::Celda::de(QString::fromUtf8(s)); };
+    QTest::newRow("texto") << t("Limón") << true << "Limón";
+    QTest::newRow("separador entre comillas") << t("a;b") << true << "\"a;b\"";
+    QTest::newRow("coma sin comillas con punto y coma") << t("a,b") << true << "a,b";
+    QTest::newRow("coma entre comillas con coma") << t("a,b") << false << "\"a,b\"";
+    QTest::newRow("comillas dobladas") << t("dijo \"sí\"") << true << "\"dijo \"\"sí\"\"\"";
+    QTest::newRow("salto de línea") << t("uno\ndos") << true << "\"uno\ndos\"";
+    QTest::newRow("blanco al final") << t("uno ") << true << "\"uno \"";
+    QTest::newRow("fórmula =") << t("=SUM(A1)") << true << "'=SUM(A1)";
+    QTest::newRow("fórmula +") << t("+1") << true << "'+1";
+    QTest::newRow("fórmula -") << t("-2+3") << true << "'-2+3";
+    QTest::newRow("fórmula @") << t("@A1") << true << "'@A1";
+    QTest::newRow("fórmula con separador") << t("=1;2") << true << "\"'=1;2\"";
+    QTest::newRow("número coma") << csv::Celda::de(1234.5, 2) << true << "1234,5";
+    QTest::newRow("número punto") << csv::Celda::de(1234.5, 2) << false << "1234.5";
+    QTest::newRow("negativo no es fórmula") << csv::Celda::de(-2, 0) << true << "-2";
+    QTest::newRow("sin dato vacío") << csv::Celda::de(kSinDato, 2) << true << "";
+}
+
+void TestIntercambio::celdasEscritas()
+{
+    QFETCH(csv::Celda, celda);
+    QFETCH(bool, espanol);
+    QFETCH(QString, escrita);
+    const csv::Formato formato = espanol ? csv::Formato::espanol() : csv::Formato::internacional();
+    const QByteArray texto = csv::texto({{QStringLiteral("X")}, {{celda}}}, formato);
+    QCOMPARE(texto, "\xEF\xBB\xBFX\r\n" + (escrita + "\r\n").toUtf8());
+}
+
+// What is written reads back as the same cells, in both forms, with its line ends and quotes.
+void TestIntercambio::tablaEscrita()
+{
+    const csv::Tabla tabla{
+        {QStringLiteral("Nombre"), QStringLiteral("Kcal")},
+        {{csv::Celda::de(QStringLiteral("PAN \"casero\"\r\ncon sal")), csv::Celda::de(250.25, 2)},
+         {csv::Celda::de(QStringLiteral("AGUA")), csv::Celda::de(kSinDato, 2)}}};
+    for (const csv::Formato& f : {csv::Formato::espanol(), csv::Formato::internacional()}) {
+        const csv::Documento d = documento(csv::texto(tabla, f));
+        QCOMPARE(d.separador, f.separador);
+        QCOMPARE(d.filas.size(), 3);
+        QCOMPARE(d.filas[1][0], QStringLiteral("PAN \"casero\"\r\ncon sal"));
+        QCOMPARE(d.filas[1][1], QStringLiteral("250") + f.decimal + QStringLiteral("25"));
+        QCOMPARE(d.filas[2], (QStringList{QStringLiteral("AGUA"), QString()}));
+        // The second record starts on line 2, the third on line 4: the cell took two lines.
+        QCOMPARE(d.lineas, (QList<int>{1, 2, 4}));
+    }
+}
+
+void TestIntercambio::archivosLeidos_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QChar>("separador");
+    QTest::addColumn<QString>("codificacion");
+    QTest::addColumn<QList<QStringList>>("filas");
+    const QList<QStringList> dos = {{"Nombre", "Kcal"}, {"Limón", "29,5"}};
+    QTest::newRow("marca UTF-8, CRLF")
+        << QByteArray("\xEF\xBB\xBFNombre;Kcal\r\nLim\xC3\xB3n;29,5\r\n") << QChar(';') << QString()
+        << dos;
+    QTest::newRow("sin marca, LF, sin fin de línea")
+        << QByteArray("Nombre;Kcal\nLim\xC3\xB3n;29,5") << QChar(';') << QString() << dos;
+    QTest::newRow("comas, CR solo")
+        << QByteArray("Nombre,Kcal\rLim\xC3\xB3n,\"29,5\"\r") << QChar(',') << QString() << dos;
+    QTest::newRow("tabulador") << QByteArray("Nombre\tKcal\nLim\xC3\xB3n\t29,5\n") << QChar('\t')
+                               << QString() << dos;
+    QTest::newRow("Windows-1252") << QByteArray("Nombre;Kcal\r\nLim\xF3n;29,5\r\n") << QChar(';')
+                                  << QStringLiteral("Windows-1252") << dos;
+    QTest::newRow("comillas con separador y salto, líneas vacías")
+        << QByteArray("\"Nombre; largo\",Kcal\r\n\r\n\"uno\r\ndos\",\"\"\"x\"\"\"\r\n\r\n")
+        << QChar(',') << QString()
+        << QList<QStringList>{{"Nombre; largo", "Kcal"}, {"uno\r\ndos", "\"x\""}};
+    QTest::newRow("comillas de Windows-1252") << QByteArray("Nombre\r\n\x93"
+                                                            "a\x94 \x80\r\n")
+                                              << QChar(';') << QStringLiteral("Windows-1252")
+                                              << QList<QStringList>{{"Nombre"}, {"“a” €"}};
+}
+
+void TestIntercambio::archivosLeidos()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QChar, separador);
+    QFETCH(QString, codificacion);
+    QFETCH(QList<QStringList>, filas);
+    QTemporaryDir dir;
+    const csv::Documento d = csv::leer(escribirArchivo(dir.path() + '/', "a.csv", bytes));
+    QCOMPARE(d.separador, separador);
+    QCOMPARE(d.codificacion, codificacion);
+    QCOMPARE(d.filas, filas);
+}
+
+void TestIntercambio::archivosQueNoSeLeen_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("tamano");
+    QTest::addColumn<QString>("mensaje");
+    QTest::newRow("binario") << QByteArray("PK\x03\x04\x00\x00rest", 10) << qint64(0)
+                             << "El archivo no es de texto";
+    QTest::newRow("código que no es de texto")
+        << QByteArray("Nombre\n\x81\n") << qint64(0) << "El archivo no es de texto";
+    QTest::newRow("comillas abiertas") << QByteArray("Nombre\n\"abierta\n") << qint64(0)
+                                       << "La línea 2 abre comillas que no se cierran";
+    QTest::newRow("1 GB") << QByteArray("Nombre\n") << (qint64(1) << 30)
+                          << "es demasiado grande (1024 MB)";
+}
+
+void TestIntercambio::archivosQueNoSeLeen()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, tamano);
+    QFETCH(QString, mensaje);
+    QTemporaryDir dir;
+    const QString ruta = escribirArchivo(dir.path() + '/', "a.csv", bytes);
+    if (tamano > 0)
+        QVERIFY(QFile::resize(ruta, tamano)); // sparse: no gigabyte is written
+    try {
+        csv::leer(ruta);
+        QFAIL("se leyó");
+    } catch (const csv::Error& e) {
+        QVERIFY2(e.mensaje().contains(mensaje), qPrintable(e.mensaje()));
+    }
+}
+
+void TestIntercambio::numerosLeidos_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("espanol");
+    QTest::addColumn<double>("valor"); // NaN: no number
+    QTest::newRow("coma") << "12,5" << true << 12.5;
+    QTest::newRow("miles y coma") << "1.234,5" << true << 1234.5;
+    QTest::newRow("punto solo, como decimal") << " 12.5 " << true << 12.5;
+    QTest::newRow("punto") << "12.5" << false << 12.5;
+    QTest::newRow("miles y punto") << "1,234.5" << false << 1234.5;
+    QTest::newRow("texto") << "doce" << true << kSinDato;
+    QTest::newRow("dos puntos") << "1.2.3" << false << kSinDato;
+    QTest::newRow("infinito") << "inf" << false << kSinDato;
+}
+
+void TestIntercambio::numerosLeidos()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, espanol);
+    QFETCH(double, valor);
+    const auto v =
+        csv::numero(texto, espanol ? csv::Formato::espanol() : csv::Formato::internacional());
+    if (esSinDato(valor))
+        QVERIFY(!v);
+    else
+        QCOMPARE(v.value_or(-1), valor);
+}
+
+// A header names its destination by the program's own captions or columns, whatever the case
+// and accents; once the user maps one, that header is mapped so the next time.
+void TestIntercambio::mapeoPorNombreYRecordado()
+{
+    Entorno e;
+    AlmacenIntercambio almacen(ui::conex());
+    const QStringList encabezados = {"NOMBRE",         "marca", "Proteinas (g)", "kJ",
+                                     "Energía (kcal)", "COL",   "Código"};
+    const QList<Destino> esperados = {{Destino::Nombre},
+                                      {Destino::Marca},
+                                      {Destino::Valor, Nutriente::Proteinas},
+                                      {Destino::Valor, Nutriente::KJ},
+                                      {Destino::Valor, Nutriente::Kcal},
+                                      {Destino::Valor, Nutriente::Colesterol},
+                                      {Destino::Ninguno}};
+    QCOMPARE(almacen.mapeo(encabezados), esperados);
+
+    QList<Destino> elegidos = esperados;
+    elegidos[6] = {Destino::Medida};
+    elegidos[2] = {Destino::Ninguno};
+    almacen.recordarMapeo(encabezados, elegidos);
+    QCOMPARE(almacen.mapeo({"código", "PROTEINAS", "Otra"}),
+             (QList<Destino>{{Destino::Medida}, {Destino::Ninguno}, {Destino::Ninguno}}));
+    // Every destination is remembered by a key of its own.
+    for (const Destino& d : Destino::todos())
+        QCOMPARE(Destino::deClave(d.clave()), d);
+}
+
+void TestIntercambio::filasRechazadas()
+{
+    const csv::Documento d = documento("Nombre;Cantidad;Proteínas (g);Sodio (mg);taza\r\n"
+                                       ";100;1;1;\r\n"
+                                       "PAN;100;mucho;1;\r\n"
+                                       "LECHE;0;-3;200000;abc\r\n"
+                                       "\"QUESO\r\nDURO\";100;1;1;\r\n"
+                                       "AGUA;100;;;240\r\n");
+    const QList<Destino> mapeo = {{Destino::Nombre},
+                                  {Destino::Cantidad},
+                                  {Destino::Valor, Nutriente::Proteinas},
+                                  {Destino::Valor, Nutriente::Sodio},
+                                  {Destino::Medida}};
+    const Lectura l = leerAlimentos(d, mapeo);
+    const QList<Rechazo> esperados = {
+        {2, {}, "falta el nombre"},
+        {3, "Proteínas (g)", "no es un número: «mucho»"},
+        {4, "Cantidad", "la cantidad de referencia no puede ser 0"},
+        {4, "Proteínas (g)", "fuera de rango: -3 (de 0 a 100000)"},
+        {4, "Sodio (mg)", "fuera de rango: 200000 (de 0 a 100000)"},
+        {4, "taza", "no es un número: «abc»"},
+    };
+    QCOMPARE(l.rechazos, esperados);
+    QCOMPARE(l.alimentos.size(), 2);
+    // The name spanning two lines is stored on one; the record after it keeps its own line.
+    QCOMPARE(l.alimentos[0].alimento.nombre, QStringLiteral("QUESO DURO"));
+    QCOMPARE(l.alimentos[1].linea, 7);
+}
+
+// Each food as the store will keep it: names in their stored forms, the units the table keeps,
+// an empty cell a value nobody measured, the defaults for what the file lacks.
+void TestIntercambio::alimentosLeidosComoSeGuardaran()
+{
+    const csv::Documento d = documento("name,brand,portion,grams,kJ,Colesterol (mg),Fibra (g),cup\n"
+                                       "lim\xC3\xB3n verde,  la huerta ,1 TAZA,\"1,200.5\",126.6,"
+                                       "15,,240\n"
+                                       "AGUA,,,,,,,\n");
+    const QList<Destino> mapeo = {{Destino::Nombre},
+                                  {Destino::Marca},
+                                  {Destino::Porcion},
+                                  {Destino::Cantidad},
+                                  {Destino::Valor, Nutriente::KJ},
+                                  {Destino::Valor, Nutriente::Colesterol},
+                                  {Destino::Valor, Nutriente::Fibra},
+                                  {Destino::Medida}};
+    const Lectura l = leerAlimentos(d, mapeo);
+    QVERIFY(l.rechazos.isEmpty());
+    QCOMPARE(l.alimentos.size(), 2);
+    const Alimento& a = l.alimentos[0].alimento;
+    QCOMPARE(a.nombre, QStringLiteral("LIMON VERDE"));
+    QCOMPARE(a.marca, QStringLiteral("LA HUERTA"));
+    QCOMPARE(a.porcion, QStringLiteral("1 taza"));
+    QCOMPARE(a.grs, 1200.5);
+    QCOMPARE(a[Nutriente::KJ], 127.0);
+    QCOMPARE(a[Nutriente::Colesterol], 0.015);
+    QVERIFY(esSinDato(a[Nutriente::Fibra]));
+    QVERIFY(esSinDato(a[Nutriente::Kcal])); // not in the file
+    QCOMPARE(l.alimentos[0].medidas, (QList<Medida>{{0, "cup", 240}}));
+    const Alimento& agua = l.alimentos[1].alimento;
+    QCOMPARE(agua.grs, 100.0);
+    QCOMPARE(agua.porcion, QStringLiteral("100 g"));
+    QVERIFY(agua.marca.isEmpty());
+    QVERIFY(l.alimentos[1].medidas.isEmpty());
+}
+
+namespace
+{
+
+AlimentoLeido leido(const char* nombre, const char* marca, double kcal,
+                    const QList<Medida>& medidas = {})
+{
+    AlimentoLeido l;
+    l.alimento.nombre = QString::fromUtf8(nombre);
+    l.alimento.marca = QString::fromUtf8(marca);
+    l.alimento.porcion = QStringLiteral("100 g");
+    l.alimento.grs = 100;
+    l.alimento[Nutriente::Kcal] = kcal;
+    l.medidas = medidas;
+    return l;
+}
+
+} // namespace
+
+void TestIntercambio::alimentosRepetidos_data()
+{
+    QTest::addColumn<SiExiste>("siExiste");
+    QTest::addColumn<int>("agregados");
+    QTest::addColumn<int>("reemplazados");
+    QTest::addColumn<int>("omitidos");
+    QTest::addColumn<QList<QVariantList>>("filas"); // anom, mnom, cal, foto, measures
+    const QVariantList viejo = {"LIMON", "SUR", 10.0, "limon.jpg", "taza 200"};
+    const QVariantList otro = {"PAN", "", 250.0, "sin_foto.jpg", ""};
+    const QVariantList mismoNombreOtraMarca = {"LIMON", "NORTE", 30.0, "sin_foto.jpg", ""};
+    QTest::newRow("omitir") << SiExiste::Omitir << 2 << 0 << 1
+                            << QList<QVariantList>{viejo, mismoNombreOtraMarca, otro};
+    QTest::newRow("reemplazar") << SiExiste::Reemplazar << 2 << 1 << 0
+                                << QList<QVariantList>{
+                                       {"LIMON", "SUR", 20.0, "limon.jpg", "cuchara 5, taza 250"},
+                                       mismoNombreOtraMarca,
+                                       otro};
+    QTest::newRow("conservar ambos")
+        << SiExiste::Duplicar << 3 << 0 << 0
+        << QList<QVariantList>{viejo,
+                               {"LIMON", "SUR", 20.0, "sin_foto.jpg", "cuchara 5, taza 250"},
+                               mismoNombreOtraMarca,
+                               otro};
+}
+
+void TestIntercambio::alimentosRepetidos()
+{
+    QFETCH(SiExiste, siExiste);
+    QFETCH(int, agregados);
+    QFETCH(int, reemplazados);
+    QFETCH(int, omitidos);
+    QFETCH(QList<QVariantList>, filas);
+    Entorno e;
+    const int sur = e.marca(QStringLiteral("SUR"));
+    const int limon = e.alimento(QStringLiteral("LIMON"), 100, 10, sur);
+    e.ejecutar(QStringLiteral("UPDATE alimentos SET foto='limon.jpg' WHERE id_al=%1").arg(limon));
+    e.ejecutar(
+        QStringLiteral("INSERT INTO medidas(id_al,nom,grs) VALUES(%1,'taza',200)").arg(limon));
+    const QList<AlimentoLeido> alimentos = {
+        leido("LIMON", "SUR", 20, {{0, "taza", 250}, {0, "cuchara", 5}}),
+        leido("LIMON", "NORTE", 30), leido("PAN", "", 250)};
+    const Resultado r = AlmacenIntercambio(ui::conex()).importarAlimentos(alimentos, siExiste);
+    QCOMPARE(r.agregados, agregados);
+    QCOMPARE(r.reemplazados, reemplazados);
+    QCOMPARE(r.omitidos, omitidos);
+    QCOMPARE(e.filas(QStringLiteral(
+                 "SELECT a.anom, coalesce(m.mnom,''), a.cal, a.foto, coalesce((SELECT "
+                 "group_concat(nom || ' ' || grs, ', ') FROM (SELECT nom, CAST(grs AS INTEGER) AS "
+                 "grs FROM medidas d WHERE d.id_al=a.id_al ORDER BY grs)),'') FROM alimentos a "
+                 "LEFT JOIN marcas m ON m.id_mar=a.id_mar AND a.id_mar<>0 ORDER BY a.id_al")),
+             filas);
+    // The food replaced keeps its key: recipes and diets that use it still do.
+    QCOMPARE(e.valor(QStringLiteral("SELECT count(*) FROM alimentos WHERE id_al=%1").arg(limon)),
+             1);
+}
+
+void TestIntercambio::importacionFallidaNoDejaNada()
+{
+    Entorno e;
+    e.alimento(QStringLiteral("ARROZ"), 100, 350);
+    const int marcas = e.contar(QStringLiteral("marcas"));
+    // The third food fails in the middle of the import, after a brand was added for the second.
+    e.ejecutar(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON alimentos WHEN "
+                              "NEW.anom='MALO' BEGIN SELECT RAISE(ABORT,'falla'); END"));
+    const QList<AlimentoLeido> alimentos = {leido("PAN", "", 250), leido("QUESO", "NUEVA", 300),
+                                            leido("MALO", "", 1)};
+    QVERIFY_THROWS_EXCEPTION(
+        db::Error,
+        AlmacenIntercambio(ui::conex()).importarAlimentos(alimentos, SiExiste::Duplicar));
+    QCOMPARE(e.contar(QStringLiteral("alimentos")), 1);
+    QCOMPARE(e.contar(QStringLiteral("marcas")), marcas);
+    QCOMPARE(e.contar(QStringLiteral("medidas")), 0);
+}
+
+QTEST_MAIN(TestIntercambio)
+#include "test_intercambio.moc"
