@@ -12,6 +12,7 @@
 #include "foods/alimento.h"
 #include "foods/lista_alim.h"
 #include "foods/marcas.h"
+#include "intercambio/importar_alimentos.h"
 #include "maintenance/sistema.h"
 #include "photos/fpreview.h"
 #include "recipes/lista_rec.h"
@@ -57,9 +58,9 @@ private slots:
 void TestAccesibilidad::controlesConNombre_data()
 {
     QTest::addColumn<int>("ventana");
-    const char* nombres[] = {"marcas",   "alimento",  "lista_alim", "receta",  "lista_rec",
-                             "pasos",    "dieta",     "lista_die",  "sistema", "acerca_de",
-                             "fpreview", "objetivos", "compras"};
+    const char* nombres[] = {"marcas",   "alimento",  "lista_alim", "receta",       "lista_rec",
+                             "pasos",    "dieta",     "lista_die",  "sistema",      "acerca_de",
+                             "fpreview", "objetivos", "compras",    "importar_alim"};
     for (int i = 0; i < int(std::size(nombres)); ++i)
         QTest::newRow(nombres[i]) << i;
 }
@@ -94,14 +95,16 @@ QWidget* crear(int i)
         return new Tf_vpre(f_main);
     case 11:
         return new Tf_obj(f_main);
-    default:
+    case 12:
         return new Tf_compras(f_main);
+    default:
+        return new Tf_impalim(f_main);
     }
 }
 
 // The windows the readability test builds beyond those of crear(): the main window and the print
 // preview of a food list.
-enum { kPrincipal = 13, kVistaPrevia = 14 };
+enum { kPrincipal = 14, kVistaPrevia = 15 };
 
 QWidget* crearCualquiera(int i)
 {

@@ -3,8 +3,12 @@
 // nothing.
 #include "fixture.h"
 
+#include "app/main.h"
+#include "app/ventanas.h"
+#include "foods/lista_alim.h"
 #include "intercambio/almacen_intercambio.h"
 #include "intercambio/csv.h"
+#include "intercambio/importar_alimentos.h"
 #include "widgets/sesion.h"
 
 #include <QtTest>
@@ -51,6 +55,11 @@ private slots:
     void alimentosRepetidos_data();
     void alimentosRepetidos();
     void importacionFallidaNoDejaNada();
+
+    void importarPorLaVentana();
+    void archivoMaloNoAbreNiCambiaNada_data();
+    void archivoMaloNoAbreNiCambiaNada();
+    void listaDeAlimentosExportada();
 };
 
 void TestIntercambio::celdasEscritas_data()
@@ -390,6 +399,124 @@ void TestIntercambio::importacionFallidaNoDejaNada()
     QCOMPARE(e.contar(QStringLiteral("alimentos")), 1);
     QCOMPARE(e.contar(QStringLiteral("marcas")), marcas);
     QCOMPARE(e.contar(QStringLiteral("medidas")), 0);
+}
+
+// The menu's import: the file chosen, its columns mapped by their names, one remapped by hand,
+// the preview and the rejected rows shown, the import asked about and done.
+void TestIntercambio::importarPorLaVentana()
+{
+    Entorno e;
+    e.alimento(QStringLiteral("PAN"), 100, 250, e.marca(QStringLiteral("SUR")));
+    QTemporaryDir dir;
+    // Every nutrient has its column: a value nobody measured is the foods store's to keep.
+    QStringList valores;
+    for (Nutriente n : nutrientes::todos())
+        valores << (n == Nutriente::Kcal ? QStringLiteral("%1") : QStringLiteral("1"));
+    const QString nutrientes = valores.join(';');
+    QString texto = QStringLiteral("Nombre;Marca;");
+    for (Nutriente n : nutrientes::todos())
+        texto += Destino{Destino::Valor, n}.titulo() + ';';
+    texto += QStringLiteral("Grupo\r\n\"Pan\r\nlactal\";Sur;") + nutrientes.arg("265,5") +
+             QStringLiteral(";cereales\r\npan;sur;") + nutrientes.arg("270") +
+             QStringLiteral(";cereales\r\n;;") + nutrientes.arg("1") + QStringLiteral(";\r\n");
+    e.dialogos.archivos << escribirArchivo(dir.path() + '/', "tabla.csv",
+                                           "\xEF\xBB\xBF" + texto.toUtf8());
+    e.dialogos.respuestas << true; // import in spite of the rejected row
+    int muestra = -1, rechazos = -1;
+    QString resumen, grupo;
+    e.dialogos.alMostrar = [&](QDialog* d) {
+        auto* v = qobject_cast<Tf_impalim*>(d);
+        QVERIFY(v);
+        const int ultima = v->columnas->rowCount() - 1;
+        grupo = v->destino(ultima)->currentText();
+        v->siExiste->setCurrentIndex(int(SiExiste::Reemplazar));
+        // A text column taken for a nutrient: every row rejected, nothing to import.
+        v->destino(ultima)->setCurrentIndex(v->destino(ultima)->findText("Proteínas (g)"));
+        QCOMPARE(v->muestra->rowCount(), 0);
+        QVERIFY(!v->b_importar->isEnabled());
+        v->destino(ultima)->setCurrentIndex(0);
+        muestra = v->muestra->rowCount();
+        rechazos = v->rechazos->rowCount();
+        resumen = v->resumen->text();
+        QCOMPARE(v->muestra->item(0, 1)->text(), QStringLiteral("PAN LACTAL"));
+        QCOMPARE(v->muestra->item(0, 5)->text(), QStringLiteral("265,5"));
+        QCOMPARE(v->muestra->item(0, 6)->text(), QStringLiteral("1"));
+        QCOMPARE(v->rechazos->item(0, 0)->text(), QStringLiteral("5"));
+        v->b_importar->click();
+    };
+    f_main->m_impaliClick();
+    QCOMPARE(grupo, QStringLiteral("(no importar)"));
+    QCOMPARE(muestra, 2);
+    QCOMPARE(rechazos, 1);
+    QCOMPARE(resumen, QStringLiteral("2 alimentos para importar, 1 filas rechazadas."));
+    QCOMPARE(e.dialogos.preguntas.size(), 1);
+    QVERIFY(e.dialogos.errores.isEmpty());
+    QCOMPARE(e.filas(QStringLiteral("SELECT anom, cal FROM alimentos ORDER BY id_al")),
+             (QList<QVariantList>{{"PAN", 270.0}, {"PAN LACTAL", 265.5}}));
+    QCOMPARE(e.dialogos.ultimo(),
+             QStringLiteral("Alimentos agregados: 1\rReemplazados: 1\rOmitidos por existir ya: 0"));
+}
+
+void TestIntercambio::archivoMaloNoAbreNiCambiaNada_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("tamano");
+    QTest::addColumn<QString>("mensaje");
+    QTest::newRow("binario") << QByteArray("\x89PNG\r\n\x1A\n\x00\x00", 10) << qint64(0)
+                             << "El archivo no es de texto";
+    QTest::newRow("solo encabezados")
+        << QByteArray("Nombre;Kcal\r\n\r\n") << qint64(0) << "no tiene filas de alimentos";
+    QTest::newRow("vacío") << QByteArray() << qint64(0) << "no tiene filas de alimentos";
+    QTest::newRow("1 GB") << QByteArray("Nombre\n") << (qint64(1) << 30) << "demasiado grande";
+}
+
+void TestIntercambio::archivoMaloNoAbreNiCambiaNada()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, tamano);
+    QFETCH(QString, mensaje);
+    Entorno e;
+    const QString ruta = escribirArchivo(e.carpeta(), "malo.csv", bytes);
+    if (tamano > 0)
+        QVERIFY(QFile::resize(ruta, tamano));
+    e.dialogos.archivos << ruta;
+    f_main->m_impaliClick();
+    QVERIFY(e.dialogos.ventanas.isEmpty());
+    QCOMPARE(e.dialogos.mensajes.size(), 1);
+    QVERIFY2(e.dialogos.ultimo().contains(mensaje), qPrintable(e.dialogos.ultimo()));
+    QVERIFY(e.dialogos.ultimo().endsWith(QStringLiteral("No se importó nada.")));
+    QCOMPARE(e.contar(QStringLiteral("alimentos")), 0);
+}
+
+// The list exports what it shows, and the file reads back into the same foods.
+void TestIntercambio::listaDeAlimentosExportada()
+{
+    Entorno e;
+    const int sur = e.marca(QStringLiteral("SUR"));
+    e.alimento(QStringLiteral("PAN"), 100, 250.5, sur);
+    e.alimento(QStringLiteral("=CMD"), 50, 10, sur);
+    e.alimento(QStringLiteral("ARROZ"), 100, 350, 0);
+    e.ejecutar(QStringLiteral("UPDATE alimentos SET col=0.012"));
+    f_lst = new Tf_lst(f_main);
+    f_lst->activar();
+    AlmacenAlimentos(ui::conex()).listarPorMarca(*f_lst->qlista, sur); // as the brand box does
+    QTemporaryDir dir;
+    const QString ruta = dir.path() + QStringLiteral("/lista.csv");
+    e.dialogos.elegidos << 0;
+    e.dialogos.archivos << ruta;
+    f_lst->b_exportarClick();
+    const csv::Documento d = csv::leer(ruta);
+    QCOMPARE(d.separador, QLatin1Char(';'));
+    QCOMPARE(d.filas.size(), 3);
+    QCOMPARE(d.filas[0].mid(0, 5), (QStringList{"Nombre", "Marca", "Porción",
+                                                "Cantidad de referencia (g)", "Energía (kcal)"}));
+    QCOMPARE(d.filas[1].mid(0, 2), (QStringList{"'=CMD", "SUR"}));
+    QCOMPARE(d.filas[2][4], QStringLiteral("250,5"));
+    QCOMPARE(d.filas[2][d.filas[0].indexOf(QStringLiteral("Colesterol (mg)"))],
+             QStringLiteral("12"));
+    // Every column maps back to where it came from.
+    const QList<Destino> mapeo = AlmacenIntercambio(ui::conex()).mapeo(d.filas[0]);
+    QVERIFY(!mapeo.contains(Destino{}));
 }
 
 QTEST_MAIN(TestIntercambio)

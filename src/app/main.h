@@ -36,6 +36,7 @@ public:
     QAction* m_nvoali;
     QAction* m_lstali;
     QAction* m_marcs;
+    QAction* m_impali;
     QAction* m_nvarec;
     QAction* m_lstrec;
     QAction* m_nvadie;
@@ -63,6 +64,7 @@ public:
     void m_nvoaliClick();
     void m_lstaliClick();
     void m_marcsClick();
+    void m_impaliClick();
     void m_nvarecClick();
     void m_lstrecClick();
     void m_nvadieClick();

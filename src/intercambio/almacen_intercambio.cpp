@@ -335,3 +335,29 @@ Resultado AlmacenIntercambio::importarAlimentos(const QList<AlimentoLeido>& alim
     t.commit();
     return resultado;
 }
+
+csv::Tabla AlmacenIntercambio::tablaAlimentos(const db::Query& lista) const
+{
+    csv::Tabla tabla;
+    for (Destino::Clase c : {Destino::Nombre, Destino::Marca, Destino::Porcion, Destino::Cantidad})
+        tabla.encabezados << Destino{c}.titulo();
+    for (Nutriente n : nutrientes::todos())
+        tabla.encabezados << Destino{Destino::Valor, n}.titulo();
+    db::Query filas(m_con);
+    lista.abrirEntera(filas);
+    for (filas.first(); !filas.eof(); filas.next()) {
+        auto campo = [&filas](const char* nombre) {
+            return filas.fieldByName(QString::fromLatin1(nombre));
+        };
+        csv::Fila fila = {
+            csv::Celda::de(campo("anom").asString()), csv::Celda::de(campo("mnom").asString()),
+            csv::Celda::de(campo("porc").asString()), csv::Celda::de(campo("grs").asFloat(), 2)};
+        for (Nutriente n : nutrientes::todos()) {
+            const DatosNutriente& d = datosDe(n);
+            fila << csv::Celda::de(filas.fieldByName(d.columnaAlimento).asValor() * d.porUnidad,
+                                   d.decimales());
+        }
+        tabla.filas << fila;
+    }
+    return tabla;
+}

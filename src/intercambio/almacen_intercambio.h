@@ -96,6 +96,10 @@ public:
     intercambio::Resultado importarAlimentos(const QList<intercambio::AlimentoLeido>& alimentos,
                                              intercambio::SiExiste siExiste);
 
+    // The foods of a list as it stands (its filter and order), in the columns an import maps by
+    // themselves: name, brand, portion, reference quantity and every nutrient in the unit shown.
+    csv::Tabla tablaAlimentos(const db::Query& lista) const;
+
 private:
     db::Conexion& m_con;
     AlmacenAlimentos m_alimentos;

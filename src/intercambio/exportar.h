@@ -1,0 +1,24 @@
+#pragma once
+
+#include "intercambio/csv.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The exchanges as the windows start them: what is asked of the user, and the messages.
+namespace intercambio
+{
+
+// Asks how to separate the columns (the Spanish form first) and where to save, then writes the
+// table the function gives. Nothing is written when the user cancels either question; a failure
+// to write is told, and leaves whatever file was there. True once written.
+bool exportarPlanilla(QWidget* parent, const QString& nombrePropuesto,
+                      const std::function<csv::Tabla()>& tabla);
+
+// A file name from a title: the letters, digits, blanks and dashes it holds ("Dieta 12 -
+// INVIERNO.csv").
+QString nombreDeArchivo(const QString& titulo, const QString& extension);
+
+} // namespace intercambio
