@@ -9,6 +9,7 @@
 #include "intercambio/almacen_intercambio.h"
 #include "intercambio/csv.h"
 #include "intercambio/importar_alimentos.h"
+#include "intercambio/recetario.h"
 #include "widgets/sesion.h"
 
 #include <QtTest>
@@ -31,6 +32,79 @@ csv::Documento documento(const QByteArray& texto)
 {
     return csv::analizar(csv::decodificar(texto));
 }
+
+// A file in the one-column form a desktop recipe manager exports, written from the format's
+// description: a header of Ms, a group heading, a continued ingredient line, direction groups.
+const char* const kMealMasterUnaColumna =
+    "MMMMM----------------Meal-Master recipe exported by AnyMeal-----------------\n"
+    "     Title: Budin de pan\n"
+    "Categories: postres,budines\n"
+    "  Servings: 6 porciones\n"
+    "\n"
+    "MMMMM----------------------------base---------------------------------------\n"
+    "    250 g  pan del dia anterior\n"
+    "  1 1/2 c  leche entera caliente con\n"
+    "           -cascara de limon\n"
+    "      3    huevos\n"
+    "      2 tb azucar\n"
+    "      1 t  esencia de vainilla\n"
+    "\n"
+    "MMMMM----------------------------armado-------------------------------------\n"
+    "Remojar el pan en la leche.\n"
+    "Batir los huevos con el azucar y mezclar.\n"
+    "\n"
+    "Hornear 40 minutos.\n"
+    "MMMMM\n";
+
+// Two recipes in the older form with dashes, a Yield line and the two-column ingredient list,
+// as other desktop managers write it, with text before the first one.
+const char* const kMealMasterDosColumnas =
+    "Recetas de la semana\r\n"
+    "---------- Recipe via Meal-Master (tm) v8.05\r\n"
+    "\r\n"
+    "      Title: Ensalada tibia\r\n"
+    " Categories: Ensaladas\r\n"
+    "      Yield: 2 servings\r\n"
+    "\r\n"
+    "    100 g  Lentejas cocidas                  50 g  Cebolla morada\r\n"
+    "    1/2 ts Sal                                1 T  Aceite de oliva\r\n"
+    "\r\n"
+    "  Mezclar todo y servir tibio.\r\n"
+    "\r\n"
+    "-----\r\n"
+    "\r\n"
+    "---------- Recipe via Meal-Master (tm) v8.05\r\n"
+    "\r\n"
+    "      Title: Agua de limon\r\n"
+    " Categories: Bebidas\r\n"
+    "      Yield: 1 servings\r\n"
+    "\r\n"
+    "      1 l  Agua\r\n"
+    "\r\n"
+    "-----\r\n";
+
+// A page's recipe as web recipe managers export it: a @graph beside other things, the yield as
+// text, steps as HowToSteps inside a HowToSection.
+const char* const kJsonLd =
+    "{\n"
+    "  \"@context\": \"https://schema.org\",\n"
+    "  \"@graph\": [\n"
+    "    {\"@type\": \"WebSite\", \"name\": \"Cocina\"},\n"
+    "    {\n"
+    "      \"@type\": [\"Recipe\", \"NewsArticle\"],\n"
+    "      \"name\": \"Guiso de <b>lentejas</b>\",\n"
+    "      \"recipeYield\": [\"4 porciones\", \"4\"],\n"
+    "      \"recipeIngredient\": [\"300 g de lentejas\", \"1 ½ taza de caldo\", \"2 zanahorias\", "
+    "\"sal\"],\n"
+    "      \"recipeInstructions\": [\n"
+    "        {\"@type\": \"HowToSection\", \"name\": \"Preparación\", \"itemListElement\": [\n"
+    "          {\"@type\": \"HowToStep\", \"text\": \"Remojar las lentejas.\"},\n"
+    "          {\"@type\": \"HowToStep\", \"text\": \"Cocinar 30 minutos.\"}\n"
+    "        ]}\n"
+    "      ]\n"
+    "    }\n"
+    "  ]\n"
+    "}\n";
 
 } // namespace
 
@@ -55,6 +129,12 @@ private slots:
     void alimentosRepetidos_data();
     void alimentosRepetidos();
     void importacionFallidaNoDejaNada();
+
+    void cantidadesYLineas_data();
+    void cantidadesYLineas();
+    void mealMasterDeOtrosProgramas();
+    void jsonLdDeGestoresWeb();
+    void recetasIdaYVuelta();
 
     void importarPorLaVentana();
     void archivoMaloNoAbreNiCambiaNada_data();
@@ -399,6 +479,128 @@ void TestIntercambio::importacionFallidaNoDejaNada()
     QCOMPARE(e.contar(QStringLiteral("alimentos")), 1);
     QCOMPARE(e.contar(QStringLiteral("marcas")), marcas);
     QCOMPARE(e.contar(QStringLiteral("medidas")), 0);
+}
+
+void TestIntercambio::cantidadesYLineas_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<double>("cantidad"); // NaN: none
+    QTest::addColumn<QString>("unidad");
+    QTest::addColumn<QString>("nombre");
+    QTest::newRow("gramos") << "200 g de harina" << 200.0 << "g"
+                            << "harina";
+    QTest::newRow("pegado") << "200g harina" << 200.0 << "g"
+                            << "harina";
+    QTest::newRow("mixto") << "1 1/2 cups flour" << 1.5 << "cups"
+                           << "flour";
+    QTest::newRow("fracción de un carácter") << "1 ½ taza de leche" << 1.5 << "taza"
+                                             << "leche";
+    QTest::newRow("coma decimal") << "0,5 l de agua" << 0.5 << "l"
+                                  << "agua";
+    QTest::newRow("sin unidad") << "3 huevos" << 3.0 << ""
+                                << "huevos";
+    QTest::newRow("sin cantidad") << "sal a gusto" << kSinDato << ""
+                                  << "sal a gusto";
+    QTest::newRow("la palabra no es unidad") << "2 g" << 2.0 << ""
+                                             << "g";
+}
+
+void TestIntercambio::cantidadesYLineas()
+{
+    QFETCH(QString, texto);
+    QFETCH(double, cantidad);
+    QFETCH(QString, unidad);
+    QFETCH(QString, nombre);
+    const recetario::Linea l = recetario::leerLinea(texto);
+    if (esSinDato(cantidad))
+        QVERIFY(std::isnan(l.cantidad));
+    else
+        QCOMPARE(l.cantidad, cantidad);
+    QCOMPARE(l.unidad, unidad);
+    QCOMPARE(l.nombre, nombre);
+}
+
+void TestIntercambio::mealMasterDeOtrosProgramas()
+{
+    const QList<recetario::Receta> una =
+        recetario::leerMealMaster(QString::fromUtf8(kMealMasterUnaColumna));
+    QCOMPARE(una.size(), 1);
+    QCOMPARE(una[0].titulo, QStringLiteral("Budin de pan"));
+    QCOMPARE(una[0].porciones, 6);
+    QStringList nombres;
+    for (const recetario::Linea& l : una[0].ingredientes)
+        nombres << l.nombre + '|' + QString::number(l.cantidad) + '|' + l.unidad;
+    QCOMPARE(nombres, (QStringList{"pan del dia anterior|250|g",
+                                   "leche entera caliente con cascara de limon|1.5|c", "huevos|3|",
+                                   "azucar|2|tb", "esencia de vainilla|1|t"}));
+    // A paragraph's lines are one text; a blank line parts paragraphs.
+    QCOMPARE(una[0].pasos, QStringLiteral("Remojar el pan en la leche. Batir los huevos con el "
+                                          "azucar y mezclar.\nHornear 40 minutos."));
+    // MealMaster's t is a teaspoon, its T a tablespoon.
+    QCOMPARE(recetario::unidad("t").medida, QStringLiteral("cucharadita"));
+    QCOMPARE(recetario::unidad("T").medida, QStringLiteral("cucharada"));
+
+    const QList<recetario::Receta> dos =
+        recetario::leerMealMaster(QString::fromUtf8(kMealMasterDosColumnas));
+    QCOMPARE(dos.size(), 2);
+    QCOMPARE(dos[0].titulo, QStringLiteral("Ensalada tibia"));
+    QCOMPARE(dos[0].porciones, 2);
+    nombres.clear();
+    for (const recetario::Linea& l : dos[0].ingredientes)
+        nombres << l.nombre + '|' + QString::number(l.cantidad) + '|' + l.unidad;
+    QCOMPARE(nombres, (QStringList{"Lentejas cocidas|100|g", "Cebolla morada|50|g", "Sal|0.5|ts",
+                                   "Aceite de oliva|1|T"}));
+    QCOMPARE(dos[0].pasos, QStringLiteral("Mezclar todo y servir tibio."));
+    QCOMPARE(dos[1].titulo, QStringLiteral("Agua de limon"));
+    QCOMPARE(dos[1].ingredientes.size(), 1);
+    QCOMPARE(recetario::unidad(dos[1].ingredientes[0].unidad).gramos, 1000.0);
+}
+
+void TestIntercambio::jsonLdDeGestoresWeb()
+{
+    const QList<recetario::Receta> r = recetario::leerJsonLd(QString::fromUtf8(kJsonLd));
+    QCOMPARE(r.size(), 1);
+    QCOMPARE(r[0].titulo, QStringLiteral("Guiso de lentejas"));
+    QCOMPARE(r[0].porciones, 4);
+    QCOMPARE(r[0].ingredientes.size(), 4);
+    QCOMPARE(r[0].ingredientes[0].nombre, QStringLiteral("lentejas"));
+    QCOMPARE(r[0].ingredientes[1].cantidad, 1.5);
+    QCOMPARE(r[0].ingredientes[3].texto, QStringLiteral("sal"));
+    QCOMPARE(r[0].pasos, QStringLiteral("Preparación\nRemojar las lentejas.\nCocinar 30 minutos."));
+    QVERIFY(recetario::leerJsonLd(QStringLiteral("{no es json")).isEmpty());
+    QVERIFY(recetario::leerJsonLd(QStringLiteral("{\"@type\": \"Person\"}")).isEmpty());
+}
+
+// What the program writes, in either format, reads back as it was written; one recipe or many.
+void TestIntercambio::recetasIdaYVuelta()
+{
+    recetario::Receta r;
+    r.titulo = QStringLiteral("GUISO DE LENTEJAS CON VERDURAS DE ESTACION");
+    r.porciones = 1;
+    r.ingredientes = {{"", 300, "g", "LENTEJAS"},
+                      {"", 12.5, "ml", "ACEITE DE OLIVA EXTRA VIRGEN PRENSADO EN FRIO"}};
+    r.pasos = QStringLiteral("Remojar.\nCocinar a fuego lento durante treinta minutos, revolviendo "
+                             "de vez en cuando para que no se pegue al fondo de la olla.");
+    recetario::Receta otra = r;
+    otra.titulo = QStringLiteral("OTRA");
+    for (const QList<recetario::Receta>& recetas :
+         {QList<recetario::Receta>{r}, QList<recetario::Receta>{r, otra}}) {
+        const QList<recetario::Receta> mm =
+            recetario::leerMealMaster(recetario::escribirMealMaster(recetas));
+        const QList<recetario::Receta> js =
+            recetario::leerJsonLd(QString::fromUtf8(recetario::escribirJsonLd(recetas)));
+        for (const QList<recetario::Receta>& leidas : {mm, js}) {
+            QCOMPARE(leidas.size(), recetas.size());
+            QCOMPARE(leidas[0].titulo, r.titulo);
+            QCOMPARE(leidas[0].pasos, r.pasos);
+            QCOMPARE(leidas[0].ingredientes.size(), 2);
+            for (int i = 0; i < 2; ++i) {
+                QCOMPARE(leidas[0].ingredientes[i].nombre, r.ingredientes[i].nombre);
+                QCOMPARE(leidas[0].ingredientes[i].cantidad, r.ingredientes[i].cantidad);
+                QCOMPARE(leidas[0].ingredientes[i].unidad, r.ingredientes[i].unidad);
+            }
+        }
+    }
 }
 
 // The menu's import: the file chosen, its columns mapped by their names, one remapped by hand,
