@@ -9,7 +9,9 @@
 #include "intercambio/almacen_intercambio.h"
 #include "intercambio/csv.h"
 #include "intercambio/importar_alimentos.h"
+#include "intercambio/importar_recetas.h"
 #include "intercambio/recetario.h"
+#include "recipes/lista_rec.h"
 #include "widgets/sesion.h"
 
 #include <QtTest>
@@ -135,6 +137,12 @@ private slots:
     void mealMasterDeOtrosProgramas();
     void jsonLdDeGestoresWeb();
     void recetasIdaYVuelta();
+
+    void recetaImportadaPorLaVentana();
+    void recetaExportadaVuelveIgual_data();
+    void recetaExportadaVuelveIgual();
+    void recetaEnPlanilla();
+    void archivoSinRecetas();
 
     void importarPorLaVentana();
     void archivoMaloNoAbreNiCambiaNada_data();
@@ -601,6 +609,160 @@ void TestIntercambio::recetasIdaYVuelta()
             }
         }
     }
+}
+
+namespace
+{
+
+// The catalogue the recipe tests match against: lentils by grams, broth by its cup, salt.
+struct Catalogo {
+    int lentejas, caldo, sal;
+    explicit Catalogo(Entorno& e)
+    {
+        lentejas = e.alimento(QStringLiteral("LENTEJAS"), 100, 350, 0);
+        caldo = e.alimento(QStringLiteral("CALDO DE VERDURAS"), 100, 10, 0);
+        sal = e.alimento(QStringLiteral("SAL"), 100, 0, 0);
+        e.ejecutar(QStringLiteral("INSERT INTO medidas(id_al,nom,grs) VALUES(%1,'tazas grandes',"
+                                  "300),(%1,'taza',240)")
+                       .arg(caldo));
+    }
+};
+
+QList<QVariantList> detalle(Entorno& e)
+{
+    return e.filas(QStringLiteral("SELECT id_al, ord, can, uni, unom, ugrs FROM rec_detalle "
+                                  "ORDER BY id_rec, ord"));
+}
+
+} // namespace
+
+// A web manager's recipe through the menu: the lines found are shown with their food and grams,
+// the others marked; one is given a food by hand, one left out; only then is anything stored.
+void TestIntercambio::recetaImportadaPorLaVentana()
+{
+    Entorno e;
+    const Catalogo c(e);
+    QTemporaryDir dir;
+    e.dialogos.archivos << escribirArchivo(dir.path() + '/', "guiso.json", kJsonLd);
+    QStringList estados;
+    int recetasAntes = -1;
+    e.dialogos.alMostrar = [&](QDialog* d) {
+        auto* v = qobject_cast<Tf_imprec*>(d);
+        QVERIFY(v);
+        for (int f = 0; f < v->lineas->rowCount(); ++f)
+            estados << v->lineas->item(f, Tf_imprec::ColLinea)->text() + " → " +
+                           v->alimento(f)->currentText() + " " +
+                           QString::number(v->gramos(f)->value()) + " " +
+                           v->lineas->item(f, Tf_imprec::ColEstado)->text();
+        recetasAntes = e.contar(QStringLiteral("recetas"));
+        // "sal" has no amount: the user keeps the food offered and gives the grams.
+        v->alimento(3)->setCurrentIndex(v->alimento(3)->findText(QStringLiteral("SAL")));
+        v->gramos(3)->setValue(5);
+        v->b_guardar->click();
+    };
+    f_main->m_imprecClick();
+    QCOMPARE(estados, (QStringList{
+                          "300 g de lentejas → LENTEJAS 300 encontrado",
+                          "1 ½ taza de caldo → CALDO DE VERDURAS 360 encontrado",
+                          "2 zanahorias → (omitir) 0 sin alimento: elija uno u omítala",
+                          "sal → (omitir) 0 sin alimento: elija uno u omítala",
+                      }));
+    QCOMPARE(recetasAntes, 0);
+    QVERIFY(e.dialogos.errores.isEmpty());
+    QCOMPARE(e.filas(QStringLiteral("SELECT rnom, tcals FROM recetas")),
+             (QList<QVariantList>{{"GUISO DE LENTEJAS", 1050.0 + 36.0}}));
+    QCOMPARE(detalle(e), (QList<QVariantList>{{c.lentejas, 1, 300.0, 4, "g", 1.0},
+                                              {c.caldo, 2, 360.0, 3, "taza", 240.0},
+                                              {c.sal, 3, 5.0, 4, "g", 1.0}}));
+    QCOMPARE(e.valor(QStringLiteral("SELECT pasos FROM rec_pasos")).toString(),
+             QStringLiteral("Preparación\nRemojar las lentejas.\nCocinar 30 minutos."));
+    QCOMPARE(e.dialogos.ultimo(), QStringLiteral("Recetas guardadas: 1"));
+}
+
+void TestIntercambio::recetaExportadaVuelveIgual_data()
+{
+    QTest::addColumn<int>("que");
+    QTest::newRow("MealMaster") << int(Tf_rlst::Exportacion::RecetaEnMealMaster);
+    QTest::newRow("JSON-LD") << int(Tf_rlst::Exportacion::RecetaEnJsonLd);
+    QTest::newRow("todas en MealMaster") << int(Tf_rlst::Exportacion::TodasEnMealMaster);
+    QTest::newRow("todas en JSON-LD") << int(Tf_rlst::Exportacion::TodasEnJsonLd);
+}
+
+// A recipe exported from the list and imported again is the same recipe: its ingredients by
+// grams, its steps; every recipe when all were exported.
+void TestIntercambio::recetaExportadaVuelveIgual()
+{
+    QFETCH(int, que);
+    Entorno e;
+    const Catalogo c(e);
+    e.ejecutar(QStringLiteral("INSERT INTO recetas(rnom,tcals) VALUES('GUISO',1050),('SOPA',10)"));
+    e.ejecutar(QStringLiteral("INSERT INTO rec_detalle(id_rec,id_al,ord,can) VALUES(1,%1,1,300),"
+                              "(1,%2,2,360),(2,%2,1,250)")
+                   .arg(c.lentejas)
+                   .arg(c.caldo));
+    e.ejecutar(QStringLiteral("INSERT INTO rec_pasos VALUES(1,'Hervir.\nServir caliente.')"));
+    auto* lista = new Tf_rlst(f_main);
+    lista->activar();
+    QTemporaryDir dir;
+    const QString ruta = dir.path() + QStringLiteral("/receta");
+    e.dialogos.archivos << ruta;
+    lista->exportar(static_cast<Tf_rlst::Exportacion>(que));
+    delete lista;
+    const bool todas = que == int(Tf_rlst::Exportacion::TodasEnMealMaster) ||
+                       que == int(Tf_rlst::Exportacion::TodasEnJsonLd);
+    if (que == int(Tf_rlst::Exportacion::RecetaEnJsonLd))
+        QVERIFY(archivos::contenido(ruta).contains("\"calories\": \"1086.00 kcal\""));
+
+    e.dialogos.archivos << ruta;
+    e.dialogos.alMostrar = [](QDialog* d) { qobject_cast<Tf_imprec*>(d)->b_guardar->click(); };
+    f_main->m_imprecClick();
+    QVERIFY(e.dialogos.errores.isEmpty());
+    QCOMPARE(e.valor(QStringLiteral("SELECT group_concat(rnom, ',') FROM recetas WHERE id_rec>2"))
+                 .toString(),
+             todas ? QStringLiteral("GUISO,SOPA") : QStringLiteral("GUISO"));
+    QCOMPARE(e.filas(QStringLiteral("SELECT id_al, ord, can FROM rec_detalle WHERE id_rec=3")),
+             (QList<QVariantList>{{c.lentejas, 1, 300.0}, {c.caldo, 2, 360.0}}));
+    QCOMPARE(e.valor(QStringLiteral("SELECT pasos FROM rec_pasos WHERE id_rec=3")).toString(),
+             QStringLiteral("Hervir.\nServir caliente."));
+}
+
+// A recipe's sheet: each ingredient's values for its amount, and the totals; a value nobody
+// measured is left empty and the total says it is a least.
+void TestIntercambio::recetaEnPlanilla()
+{
+    Entorno e;
+    const Catalogo c(e);
+    e.ejecutar(
+        QStringLiteral("UPDATE alimentos SET pro=20, col=0.01 WHERE id_al=%1").arg(c.lentejas));
+    e.ejecutar(QStringLiteral("INSERT INTO recetas(rnom,tcals) VALUES('GUISO',1050)"));
+    e.ejecutar(QStringLiteral("INSERT INTO rec_detalle(id_rec,id_al,ord,can) VALUES(1,%1,1,300),"
+                              "(1,%2,2,50)")
+                   .arg(c.lentejas)
+                   .arg(c.caldo));
+    const csv::Tabla t = AlmacenIntercambio(ui::conex()).tablaReceta(1);
+    const qsizetype pro = t.encabezados.indexOf(QStringLiteral("Proteínas (g)"));
+    const qsizetype col = t.encabezados.indexOf(QStringLiteral("Colesterol (mg)"));
+    QCOMPARE(t.filas.size(), 3);
+    QCOMPARE(t.filas[0][0].texto, QStringLiteral("LENTEJAS"));
+    QCOMPARE(t.filas[0][1].numero, 300.0);
+    QCOMPARE(t.filas[0][pro].numero, 60.0);
+    QCOMPARE(t.filas[0][col].numero, 30.0);
+    QCOMPARE(t.filas[2][0].texto, QStringLiteral("Total"));
+    QCOMPARE(t.filas[2][1].numero, 350.0);
+    QCOMPARE(t.filas[2][pro].numero, 60.0);
+    QCOMPARE(t.filas[2][t.encabezados.indexOf(QStringLiteral("Energía (kcal)"))].numero, 1055.0);
+}
+
+void TestIntercambio::archivoSinRecetas()
+{
+    Entorno e;
+    QTemporaryDir dir;
+    e.dialogos.archivos << escribirArchivo(dir.path() + '/', "nada.txt", "Hola\nsin recetas\n");
+    f_main->m_imprecClick();
+    QVERIFY(e.dialogos.ventanas.isEmpty());
+    QCOMPARE(e.dialogos.ultimo(), QStringLiteral("El archivo nada.txt no tiene recetas en formato "
+                                                 "MealMaster ni JSON-LD.\rNo se importó nada."));
+    QCOMPARE(e.contar(QStringLiteral("recetas")), 0);
 }
 
 // The menu's import: the file chosen, its columns mapped by their names, one remapped by hand,

@@ -11,6 +11,7 @@
 #include "foods/lista_alim.h"
 #include "foods/marcas.h"
 #include "intercambio/importar_alimentos.h"
+#include "intercambio/importar_recetas.h"
 #include "maintenance/copia_seguridad.h"
 #include "maintenance/recuperacion.h"
 #include "maintenance/sistema.h"
@@ -141,6 +142,8 @@ void Tf_main::crearMenu()
     QMenu* m_recs = m_ini->addMenu(QStringLiteral("Recetas"));
     m_nvarec = item(m_recs, QStringLiteral("Nueva Receta"), Qt::Key_F3, &Tf_main::m_nvarecClick);
     m_lstrec = item(m_recs, QStringLiteral("Listado Recetas"), Qt::Key_F4, &Tf_main::m_lstrecClick);
+    m_imprec = item(m_recs, QStringLiteral("Importar recetas…"), Qt::Key_unknown,
+                    &Tf_main::m_imprecClick);
     QMenu* m_diets = m_ini->addMenu(QStringLiteral("Dietas"));
     m_nvadie = item(m_diets, QStringLiteral("Nueva Dieta"), Qt::Key_F5, &Tf_main::m_nvadieClick);
     m_lstdie = item(m_diets, QStringLiteral("Listado Dietas"), Qt::Key_F6, &Tf_main::m_lstdieClick);
@@ -221,6 +224,11 @@ void Tf_main::m_lstaliClick()
 void Tf_main::m_impaliClick()
 {
     Tf_impalim::importar(this);
+}
+
+void Tf_main::m_imprecClick()
+{
+    Tf_imprec::importar(this);
 }
 
 void Tf_main::m_marcsClick()

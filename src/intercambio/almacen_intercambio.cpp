@@ -4,11 +4,13 @@
 #include "base/texto.h"
 #include "database/ajustes.h"
 #include "database/query.h"
+#include "recipes/ingredientes.h"
 
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -359,5 +361,291 @@ csv::Tabla AlmacenIntercambio::tablaAlimentos(const db::Query& lista) const
         }
         tabla.filas << fila;
     }
+    return tabla;
+}
+
+// ---- Recipes ----
+
+double intercambio::escalado(double valor, double cantidad, double referencia)
+{
+    return referencia == 0 ? 0 : (cantidad * valor) / referencia;
+}
+
+namespace
+{
+
+// A saved recipe's ingredient with its food's values.
+struct Guardado {
+    QString nombre;
+    QString base; // "g" or "ml"
+    double cantidad = 0;
+    Valores valores{};
+};
+
+// The nutrients JSON-LD's NutritionInformation names, with the unit it writes them in.
+struct Nutricion {
+    Nutriente nutriente;
+    const char* clave;
+};
+constexpr Nutricion kNutricion[] = {
+    {Nutriente::Kcal, "calories"},         {Nutriente::Carbohidratos, "carbohydrateContent"},
+    {Nutriente::Azucares, "sugarContent"}, {Nutriente::Proteinas, "proteinContent"},
+    {Nutriente::Grasas, "fatContent"},     {Nutriente::Saturadas, "saturatedFatContent"},
+    {Nutriente::Trans, "transFatContent"}, {Nutriente::Colesterol, "cholesterolContent"},
+    {Nutriente::Fibra, "fiberContent"},    {Nutriente::Sodio, "sodiumContent"},
+};
+
+QList<Guardado> ingredientesGuardados(db::Conexion& con, qint32 idRec)
+{
+    db::Query q(con);
+    q.setSQL(QStringLiteral("SELECT d.can, a.* FROM rec_detalle AS d INNER JOIN alimentos AS a "
+                            "ON a.id_al=d.id_al WHERE d.id_rec=:ID ORDER BY d.ord"));
+    q.paramInteger(QStringLiteral("ID"), idRec);
+    q.open();
+    QList<Guardado> lista;
+    for (q.first(); !q.eof(); q.next()) {
+        Guardado g;
+        g.nombre = q.fieldByName(QStringLiteral("anom")).asString();
+        g.base = unidades::unidadBase(q.fieldByName(QStringLiteral("porc")).asString());
+        g.cantidad = q.fieldByName(QStringLiteral("can")).asFloat();
+        const double referencia = q.fieldByName(QStringLiteral("grs")).asFloat();
+        for (Nutriente n : nutrientes::todos())
+            g.valores[indice(n)] = escalado(q.fieldByName(datosDe(n).columnaAlimento).asValor(),
+                                            g.cantidad, referencia);
+        lista << g;
+    }
+    return lista;
+}
+
+// The sum of each nutrient; one an ingredient lacks is a value nobody measured.
+Valores totales(const QList<Guardado>& ingredientes)
+{
+    Valores t{};
+    for (const Guardado& g : ingredientes) {
+        for (int n = 0; n < kNutrientes; ++n)
+            t[n] += g.valores[n];
+    }
+    return t;
+}
+
+// Whether the food has a household measure named as the unit: its first word is the unit's,
+// in the singular or plural ("taza", "tazas grandes"; "cucharada" is not "cucharadita").
+bool medidaLlamada(const QString& medida, const QString& unidad)
+{
+    const QString primera = texto::plegado(medida).section(QLatin1Char(' '), 0, 0);
+    const QString buscada = texto::plegado(unidad);
+    return primera == buscada || primera == buscada + QLatin1Char('S') ||
+           primera == buscada + QStringLiteral("ES");
+}
+
+} // namespace
+
+RecetaLeida AlmacenIntercambio::emparejar(const recetario::Receta& receta) const
+{
+    RecetaLeida leida{receta, {}};
+    db::Query q(m_con);
+    for (const recetario::Linea& linea : receta.ingredientes) {
+        Ingrediente ing;
+        ing.linea = linea;
+        m_alimentos.buscarPorNombre(q, linea.nombre);
+        if (!q.isEmpty()) {
+            ing.idAl = q.value(0, 0).toInt();
+            ing.alimento = q.value(0, 1).toString();
+        }
+        if (ing.idAl != 0 && !std::isnan(linea.cantidad)) {
+            const recetario::Unidad u = recetario::unidad(linea.unidad);
+            if (u.gramos > 0) {
+                ing.gramos = linea.cantidad * u.gramos;
+                ing.encontrado = true;
+            } else {
+                const QString medida = linea.unidad.isEmpty() ? QStringLiteral("unidad") : u.medida;
+                for (const Medida& m : m_alimentos.medidas(ing.idAl)) {
+                    if (!medida.isEmpty() && medidaLlamada(m.nombre, medida)) {
+                        ing.unidad = unidades::Tipo::Medida;
+                        ing.idMedida = m.id;
+                        ing.nombreUnidad = m.nombre;
+                        ing.grsUnidad = m.grs;
+                        ing.gramos = linea.cantidad * m.grs;
+                        ing.encontrado = true;
+                        break;
+                    }
+                }
+            }
+        }
+        if (!ing.encontrado) {
+            // The foods any longer word of the line names, for the user to pick from.
+            QSet<qint32> vistos;
+            for (const QString& palabra :
+                 linea.nombre.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (palabra.size() < 3)
+                    continue;
+                m_alimentos.buscarPorNombre(q, palabra);
+                for (int r = 0; r < q.recordCount() && ing.candidatos.size() < 50; ++r) {
+                    const qint32 id = q.value(r, 0).toInt();
+                    if (!vistos.contains(id)) {
+                        vistos.insert(id);
+                        ing.candidatos.append({id, q.value(r, 1).toString()});
+                    }
+                }
+            }
+        }
+        leida.ingredientes << ing;
+    }
+    return leida;
+}
+
+QList<qint32> AlmacenIntercambio::guardarRecetas(const QList<RecetaLeida>& recetas)
+{
+    QList<qint32> claves;
+    db::Transaccion t(m_con);
+    db::Query q(m_con);
+    for (const RecetaLeida& r : recetas) {
+        // The kilocalories the recipe list shows, from the foods' values now.
+        double kcal = 0;
+        QList<Ingrediente> usados;
+        for (const Ingrediente& i : r.ingredientes) {
+            if (i.idAl == 0)
+                continue;
+            const Alimento a = m_alimentos.alimento(i.idAl);
+            const double k = escalado(a[Nutriente::Kcal], i.gramos, a.grs);
+            if (!std::isnan(k))
+                kcal += k;
+            usados << i;
+        }
+        q.setSQL(QStringLiteral("INSERT INTO recetas(rnom,nota,tcals,foto) "
+                                "VALUES(:NR,'',:TC,'sin_foto_rec.jpg')"));
+        q.paramString(QStringLiteral("NR"), texto::recortar(texto::mayusculas(texto::quitarAcentos(
+                                                texto::unaLinea(r.receta.titulo)))));
+        q.paramFloat(QStringLiteral("TC"), kcal);
+        q.execSQL();
+        q.setSQL(QStringLiteral("SELECT MAX(id_rec) FROM recetas"));
+        q.open();
+        const qint32 id = q.value(0, 0).toInt();
+        q.close();
+        int orden = 0;
+        for (const Ingrediente& i : usados) {
+            if (++orden > ingredientes::kMaxOrden)
+                throw db::Error(QStringLiteral("La receta %1 tiene más de %2 ingredientes.")
+                                    .arg(r.receta.titulo)
+                                    .arg(ingredientes::kMaxOrden)
+                                    .toStdString());
+            q.setSQL(
+                QStringLiteral("INSERT INTO rec_detalle(id_rec,id_al,ord,can,uni,id_med,unom,ugrs) "
+                               "VALUES(:IR,:IA,:OR,:CA,:UN,:IM,:NU,:UG)"));
+            q.paramInteger(QStringLiteral("IR"), id);
+            q.paramInteger(QStringLiteral("IA"), i.idAl);
+            q.paramInteger(QStringLiteral("OR"), orden);
+            q.paramFloat(QStringLiteral("CA"), i.gramos);
+            q.paramInteger(QStringLiteral("UN"), static_cast<int>(i.unidad));
+            q.paramInteger(QStringLiteral("IM"), i.idMedida);
+            q.paramString(QStringLiteral("NU"), i.nombreUnidad);
+            q.paramFloat(QStringLiteral("UG"), i.grsUnidad);
+            q.execSQL();
+        }
+        if (!r.receta.pasos.isEmpty()) {
+            q.setSQL(QStringLiteral("INSERT INTO rec_pasos(id_rec,pasos) VALUES(:IR,:PS)"));
+            q.paramInteger(QStringLiteral("IR"), id);
+            q.paramString(QStringLiteral("PS"), r.receta.pasos);
+            q.execSQL();
+        }
+        claves << id;
+    }
+    t.commit();
+    return claves;
+}
+
+QList<qint32> AlmacenIntercambio::recetas() const
+{
+    db::Query q(m_con);
+    q.setSQL(QStringLiteral("SELECT id_rec FROM recetas ORDER BY rnom ASC"));
+    q.open();
+    QList<qint32> claves;
+    for (int r = 0; r < q.recordCount(); ++r)
+        claves << q.value(r, 0).toInt();
+    return claves;
+}
+
+recetario::Receta AlmacenIntercambio::receta(qint32 idRec) const
+{
+    db::Query q(m_con);
+    q.setSQL(QStringLiteral("SELECT rnom, (SELECT pasos FROM rec_pasos AS p WHERE "
+                            "p.id_rec=r.id_rec) AS pasos FROM recetas AS r WHERE id_rec=:ID"));
+    q.paramInteger(QStringLiteral("ID"), idRec);
+    q.open();
+    if (q.isEmpty())
+        throw db::Error(QStringLiteral("No existe la receta %1.").arg(idRec).toStdString());
+    recetario::Receta r;
+    r.titulo = q.fieldByName(QStringLiteral("rnom")).asString();
+    r.pasos = q.fieldByName(QStringLiteral("pasos")).asString();
+    // A recipe is one portion until recipes know how many they give.
+    r.porciones = 1;
+    const QList<Guardado> ingredientes = ingredientesGuardados(m_con, idRec);
+    for (const Guardado& g : ingredientes)
+        r.ingredientes << recetario::Linea{{}, g.cantidad, g.base, g.nombre};
+    const Valores t = totales(ingredientes);
+    for (const Nutricion& n : kNutricion) {
+        const DatosNutriente& d = datosDe(n.nutriente);
+        const double v = t[indice(n.nutriente)] * d.porUnidad;
+        if (!esSinDato(v))
+            r.nutricion.append(
+                {QString::fromLatin1(n.clave),
+                 QString::number(fmt::roundHalfEven(v, d.decimales()), 'f', d.decimales()) +
+                     QLatin1Char(' ') + d.unidad});
+    }
+    return r;
+}
+
+csv::Tabla AlmacenIntercambio::tablaReceta(qint32 idRec) const
+{
+    csv::Tabla tabla;
+    tabla.encabezados = {QStringLiteral("Ingrediente"), QStringLiteral("Cantidad"),
+                         QStringLiteral("Unidad")};
+    for (Nutriente n : nutrientes::todos())
+        tabla.encabezados << Destino{Destino::Valor, n}.titulo();
+    const QList<Guardado> ingredientes = ingredientesGuardados(m_con, idRec);
+    for (const Guardado& g : ingredientes) {
+        csv::Fila fila = {csv::Celda::de(g.nombre), csv::Celda::de(g.cantidad, 2),
+                          csv::Celda::de(g.base)};
+        for (Nutriente n : nutrientes::todos())
+            fila << csv::Celda::de(g.valores[indice(n)] * datosDe(n).porUnidad,
+                                   datosDe(n).decimales());
+        tabla.filas << fila;
+    }
+    // The totals of what is known: a nutrient some ingredient lacks is at least its sum, and
+    // the row says so.
+    Valores conocidos{};
+    bool incompletos = false;
+    for (const Guardado& g : ingredientes) {
+        for (int n = 0; n < kNutrientes; ++n) {
+            if (esSinDato(g.valores[n]))
+                incompletos = true;
+            else
+                conocidos[n] += g.valores[n];
+        }
+    }
+    double cantidad = 0;
+    for (const Guardado& g : ingredientes)
+        cantidad += g.cantidad;
+    csv::Fila total = {csv::Celda::de(incompletos ? QStringLiteral("Total (al menos: faltan "
+                                                                   "datos de algún ingrediente)")
+                                                  : QStringLiteral("Total")),
+                       csv::Celda::de(cantidad, 2), csv::Celda::de(QString())};
+    for (Nutriente n : nutrientes::todos()) {
+        const int i = indice(n);
+        total << csv::Celda::de(conocidos[i] * datosDe(n).porUnidad, datosDe(n).decimales());
+    }
+    tabla.filas << total;
+    return tabla;
+}
+
+csv::Tabla AlmacenIntercambio::tablaRecetas(const db::Query& lista) const
+{
+    csv::Tabla tabla{{QStringLiteral("Receta"), QStringLiteral("Energía (kcal)")}, {}};
+    db::Query filas(m_con);
+    lista.abrirEntera(filas);
+    for (filas.first(); !filas.eof(); filas.next())
+        tabla.filas << csv::Fila{
+            csv::Celda::de(filas.fieldByName(QStringLiteral("rnom")).asString()),
+            csv::Celda::de(filas.fieldByName(QStringLiteral("tcals")).asFloat(), 2)};
     return tabla;
 }

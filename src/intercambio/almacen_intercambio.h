@@ -3,7 +3,9 @@
 #include "database/conexion.h"
 #include "database/nutrientes.h"
 #include "foods/almacen_alimentos.h"
+#include "foods/unidades.h"
 #include "intercambio/csv.h"
+#include "intercambio/recetario.h"
 
 #include <QList>
 #include <QString>
@@ -74,6 +76,31 @@ inline constexpr double kMaxValor = 100000;
 // missing reference quantity is 100 g, a missing portion says that quantity.
 Lectura leerAlimentos(const csv::Documento& documento, const QList<Destino>& mapeo);
 
+// An ingredient line of a recipe file and the catalogue food it is taken for, in the unit the
+// line gave when the food has it (a household measure of that name, or grams).
+struct Ingrediente {
+    recetario::Linea linea;
+    qint32 idAl = 0; // 0: no food chosen, the line is left out
+    QString alimento;
+    double gramos = 0; // the amount, in the food's reference unit
+    unidades::Tipo unidad = unidades::Tipo::Base;
+    qint32 idMedida = 0;
+    QString nombreUnidad = QStringLiteral("g");
+    double grsUnidad = 1;
+    // True when the food and the amount were both found; the others are for the user to pick.
+    bool encontrado = false;
+    // Foods the user may pick for it: those named by some word of the line, by name.
+    QList<QPair<qint32, QString>> candidatos;
+};
+
+struct RecetaLeida {
+    recetario::Receta receta;
+    QList<Ingrediente> ingredientes;
+};
+
+// A food's values for an amount, from its values for its reference quantity.
+double escalado(double valor, double cantidad, double referencia);
+
 } // namespace intercambio
 
 // The statements of the exchanges: the import of foods (one transaction), the mappings it
@@ -99,6 +126,25 @@ public:
     // The foods of a list as it stands (its filter and order), in the columns an import maps by
     // themselves: name, brand, portion, reference quantity and every nutrient in the unit shown.
     csv::Tabla tablaAlimentos(const db::Query& lista) const;
+
+    // Recipes.
+    // Each line matched to the first food the name search gives for its words, and its amount
+    // to grams: by the unit's weight, or by the food's household measure of the unit's name
+    // ("taza", "cucharada"; a count without unit by its measure "unidad..."). A line with no
+    // food found, or no amount that can be weighed, is left for the user, with candidates.
+    intercambio::RecetaLeida emparejar(const recetario::Receta& receta) const;
+    // Stores the recipes with the ingredients that have a food, in one transaction; their keys.
+    QList<qint32> guardarRecetas(const QList<intercambio::RecetaLeida>& recetas);
+    // Every saved recipe's key, by name.
+    QList<qint32> recetas() const;
+    // A saved recipe as a recipe file writes it: each ingredient in grams (ml for a food
+    // measured so), its steps, and the totals of the nutrients JSON-LD names. Throws db::Error
+    // when it is gone.
+    recetario::Receta receta(qint32 idRec) const;
+    // A recipe's ingredients with their amounts and nutrients, and the totals under them.
+    csv::Tabla tablaReceta(qint32 idRec) const;
+    // The recipes of a list as it stands, with their kilocalories.
+    csv::Tabla tablaRecetas(const db::Query& lista) const;
 
 private:
     db::Conexion& m_con;

@@ -147,8 +147,12 @@ QByteArray texto(const Tabla& tabla, const Formato& formato)
 
 void escribir(const QString& ruta, const Tabla& tabla, const Formato& formato)
 {
+    escribirArchivo(ruta, texto(tabla, formato));
+}
+
+void escribirArchivo(const QString& ruta, const QByteArray& bytes)
+{
     QSaveFile archivo(ruta);
-    const QByteArray bytes = texto(tabla, formato);
     if (!archivo.open(QIODevice::WriteOnly) || archivo.write(bytes) != bytes.size() ||
         !archivo.commit())
         throw Error(QStringLiteral("No se pudo escribir el archivo %1: %2")
@@ -237,13 +241,12 @@ QString decodificar(const QByteArray& bytes, QString* codificacion)
     return t;
 }
 
-Documento leer(const QString& ruta)
+QString leerTexto(const QString& ruta, QString* codificacion)
 {
     const QFileInfo info(ruta);
     const QString nombre = info.fileName();
     if (info.size() > kTamanoMaximo)
-        throw Error(QStringLiteral("El archivo %1 es demasiado grande (%2 MB): una tabla de "
-                                   "alimentos ocupa unos pocos megabytes; el límite es %3 MB.")
+        throw Error(QStringLiteral("El archivo %1 es demasiado grande (%2 MB): el límite es %3 MB.")
                         .arg(nombre)
                         .arg(info.size() >> 20)
                         .arg(kTamanoMaximo >> 20));
@@ -257,8 +260,13 @@ Documento leer(const QString& ruta)
         throw Error(QStringLiteral("El archivo %1 es demasiado grande: el límite es %2 MB.")
                         .arg(nombre)
                         .arg(kTamanoMaximo >> 20));
+    return decodificar(bytes, codificacion);
+}
+
+Documento leer(const QString& ruta)
+{
     QString codificacion;
-    Documento d = analizar(decodificar(bytes, &codificacion));
+    Documento d = analizar(leerTexto(ruta, &codificacion));
     d.codificacion = codificacion;
     return d;
 }

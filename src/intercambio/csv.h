@@ -60,6 +60,8 @@ struct Tabla {
 QByteArray texto(const Tabla& tabla, const Formato& formato);
 // Writes the file whole or not at all (a failure leaves what was there). Throws Error.
 void escribir(const QString& ruta, const Tabla& tabla, const Formato& formato);
+// The same for bytes of any format.
+void escribirArchivo(const QString& ruta, const QByteArray& bytes);
 
 // A file read in: its records (the first one the header) and the line of the file each record
 // starts on, as an editor would number it.
@@ -83,6 +85,8 @@ Documento analizar(const QString& texto);
 // with or without its mark; a file that is not valid UTF-8 is read as Windows-1252 (what
 // spreadsheets on Windows save as "CSV"), and says so. Throws Error with the reason otherwise.
 Documento leer(const QString& ruta);
+// The text of a file checked and decoded as leer() does, for the formats that are no table.
+QString leerTexto(const QString& ruta, QString* codificacion = nullptr);
 // The bytes decoded as above; `codificacion` receives the encoding converted from.
 QString decodificar(const QByteArray& bytes, QString* codificacion = nullptr);
 

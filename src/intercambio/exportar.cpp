@@ -47,4 +47,28 @@ bool exportarPlanilla(QWidget* parent, const QString& nombrePropuesto,
     return true;
 }
 
+bool exportarRecetas(QWidget* parent, const QString& nombrePropuesto, FormatoReceta formato,
+                     const std::function<QList<recetario::Receta>()>& recetas)
+{
+    const bool mm = formato == FormatoReceta::MealMaster;
+    const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString ruta = ui::dialogos().guardarArchivo(
+        parent, QStringLiteral("Exportar recetas"),
+        QDir(carpeta).filePath(
+            nombreDeArchivo(nombrePropuesto, mm ? QStringLiteral("mmf") : QStringLiteral("json"))),
+        mm ? QStringLiteral("Recetas MealMaster (*.mmf *.mm *.txt)")
+           : QStringLiteral("Recetas schema.org JSON-LD (*.json *.jsonld)"));
+    if (ruta.isEmpty())
+        return false;
+    const QList<recetario::Receta> lista = recetas();
+    try {
+        csv::escribirArchivo(ruta, mm ? recetario::escribirMealMaster(lista).toUtf8()
+                                      : recetario::escribirJsonLd(lista));
+    } catch (const csv::Error& e) {
+        ui::error(parent, e.mensaje());
+        return false;
+    }
+    return true;
+}
+
 } // namespace intercambio

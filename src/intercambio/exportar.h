@@ -1,6 +1,7 @@
 #pragma once
 
 #include "intercambio/csv.h"
+#include "intercambio/recetario.h"
 
 #include <QString>
 #include <functional>
@@ -16,6 +17,11 @@ namespace intercambio
 // to write is told, and leaves whatever file was there. True once written.
 bool exportarPlanilla(QWidget* parent, const QString& nombrePropuesto,
                       const std::function<csv::Tabla()>& tabla);
+
+enum class FormatoReceta { MealMaster, JsonLd };
+// Asks where to save and writes the recipes the function gives in the format. True once written.
+bool exportarRecetas(QWidget* parent, const QString& nombrePropuesto, FormatoReceta formato,
+                     const std::function<QList<recetario::Receta>()>& recetas);
 
 // A file name from a title: the letters, digits, blanks and dashes it holds ("Dieta 12 -
 // INVIERNO.csv").
