@@ -142,8 +142,8 @@ void Tf_main::crearMenu()
     QMenu* m_recs = m_ini->addMenu(QStringLiteral("Recetas"));
     m_nvarec = item(m_recs, QStringLiteral("Nueva Receta"), Qt::Key_F3, &Tf_main::m_nvarecClick);
     m_lstrec = item(m_recs, QStringLiteral("Listado Recetas"), Qt::Key_F4, &Tf_main::m_lstrecClick);
-    m_imprec = item(m_recs, QStringLiteral("Importar recetas…"), Qt::Key_unknown,
-                    &Tf_main::m_imprecClick);
+    m_imprec =
+        item(m_recs, QStringLiteral("Importar recetas…"), Qt::Key_unknown, &Tf_main::m_imprecClick);
     QMenu* m_diets = m_ini->addMenu(QStringLiteral("Dietas"));
     m_nvadie = item(m_diets, QStringLiteral("Nueva Dieta"), Qt::Key_F5, &Tf_main::m_nvadieClick);
     m_lstdie = item(m_diets, QStringLiteral("Listado Dietas"), Qt::Key_F6, &Tf_main::m_lstdieClick);

@@ -229,10 +229,10 @@ void Tf_rlst::exportar(Exportacion que)
         intercambio::exportarPlanilla(this, nombre, [&] { return almacen.tablaReceta(idRec); });
         return;
     }
-    const auto formato = que == Exportacion::RecetaEnMealMaster ||
-                                 que == Exportacion::TodasEnMealMaster
-                             ? intercambio::FormatoReceta::MealMaster
-                             : intercambio::FormatoReceta::JsonLd;
+    const auto formato =
+        que == Exportacion::RecetaEnMealMaster || que == Exportacion::TodasEnMealMaster
+            ? intercambio::FormatoReceta::MealMaster
+            : intercambio::FormatoReceta::JsonLd;
     intercambio::exportarRecetas(this, nombre, formato, [&] {
         QList<recetario::Receta> recetas;
         for (qint32 id : todas ? almacen.recetas() : QList<qint32>{idRec})
