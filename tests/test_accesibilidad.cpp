@@ -13,6 +13,7 @@
 #include "foods/lista_alim.h"
 #include "foods/marcas.h"
 #include "intercambio/importar_alimentos.h"
+#include "intercambio/importar_recetas.h"
 #include "maintenance/sistema.h"
 #include "photos/fpreview.h"
 #include "recipes/lista_rec.h"
@@ -58,9 +59,10 @@ private slots:
 void TestAccesibilidad::controlesConNombre_data()
 {
     QTest::addColumn<int>("ventana");
-    const char* nombres[] = {"marcas",   "alimento",  "lista_alim", "receta",       "lista_rec",
-                             "pasos",    "dieta",     "lista_die",  "sistema",      "acerca_de",
-                             "fpreview", "objetivos", "compras",    "importar_alim"};
+    const char* nombres[] = {"marcas",    "alimento",      "lista_alim",  "receta",
+                             "lista_rec", "pasos",         "dieta",       "lista_die",
+                             "sistema",   "acerca_de",     "fpreview",    "objetivos",
+                             "compras",   "importar_alim", "importar_rec"};
     for (int i = 0; i < int(std::size(nombres)); ++i)
         QTest::newRow(nombres[i]) << i;
 }
@@ -97,14 +99,16 @@ QWidget* crear(int i)
         return new Tf_obj(f_main);
     case 12:
         return new Tf_compras(f_main);
-    default:
+    case 13:
         return new Tf_impalim(f_main);
+    default:
+        return new Tf_imprec(f_main);
     }
 }
 
 // The windows the readability test builds beyond those of crear(): the main window and the print
 // preview of a food list.
-enum { kPrincipal = 14, kVistaPrevia = 15 };
+enum { kPrincipal = 15, kVistaPrevia = 16 };
 
 QWidget* crearCualquiera(int i)
 {
