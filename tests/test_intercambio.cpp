@@ -5,12 +5,14 @@
 
 #include "app/main.h"
 #include "app/ventanas.h"
+#include "diets/dieta.h"
 #include "foods/lista_alim.h"
 #include "intercambio/almacen_intercambio.h"
 #include "intercambio/csv.h"
 #include "intercambio/importar_alimentos.h"
 #include "intercambio/importar_recetas.h"
 #include "intercambio/recetario.h"
+#include "intercambio/tablas.h"
 #include "recipes/lista_rec.h"
 #include "widgets/sesion.h"
 
@@ -143,6 +145,9 @@ private slots:
     void recetaExportadaVuelveIgual();
     void recetaEnPlanilla();
     void archivoSinRecetas();
+
+    void semanaYNutrientesExportados();
+    void listaDeCompras();
 
     void importarPorLaVentana();
     void archivoMaloNoAbreNiCambiaNada_data();
@@ -763,6 +768,58 @@ void TestIntercambio::archivoSinRecetas()
     QCOMPARE(e.dialogos.ultimo(), QStringLiteral("El archivo nada.txt no tiene recetas en formato "
                                                  "MealMaster ni JSON-LD.\rNo se importó nada."));
     QCOMPARE(e.contar(QStringLiteral("recetas")), 0);
+}
+
+// The planner's week and its nutrients per day, in the comma form: items saved before items knew
+// their food count their kilocalories only, and their day says its figures are at least that.
+void TestIntercambio::semanaYNutrientesExportados()
+{
+    Entorno e;
+    e.recetasYDieta();
+    // The second item in the cell its day and meal name.
+    e.ejecutar(QStringLiteral("UPDATE die_detalle SET fil=3, col=2 WHERE dia='Martes'"));
+    f_diet = new Tf_diet(f_main);
+    f_diet->abrirGuardada(1, QStringLiteral("SEMANA"));
+    f_diet->show();
+    f_diet->activar();
+    QTemporaryDir dir;
+    const QString semana = dir.path() + QStringLiteral("/semana.csv");
+    const QString nutrientes = dir.path() + QStringLiteral("/nutrientes.csv");
+    e.dialogos.elegidos << 1 << 0;
+    e.dialogos.archivos << semana << nutrientes;
+    f_diet->exportarSemana();
+    f_diet->exportarNutrientes();
+    QVERIFY(e.dialogos.errores.isEmpty());
+    const csv::Documento s = csv::leer(semana);
+    QCOMPARE(s.separador, QLatin1Char(','));
+    QCOMPARE(s.filas.size(), 5);
+    QCOMPARE(s.filas[1].mid(0, 2), (QStringList{"Lunes", "Desayuno"}));
+    QCOMPARE(s.filas[2], (QStringList{"Lunes", "Total del día", "", "200"}));
+    QCOMPARE(s.filas[3][1], QStringLiteral("Almuerzo"));
+    QCOMPARE(s.filas[4], (QStringList{"Martes", "Total del día", "", "700"}));
+
+    const csv::Documento n = csv::leer(nutrientes);
+    QCOMPARE(n.separador, QLatin1Char(';'));
+    QCOMPARE(n.filas[0].mid(0, 4), (QStringList{"Nutriente", "Lunes (al menos: faltan datos)",
+                                                "Martes (al menos: faltan datos)", "Miercoles"}));
+    QCOMPARE(n.filas[1][0], QStringLiteral("Energía (kcal)"));
+    QCOMPARE(n.filas[1].mid(1, 3), (QStringList{"200", "700", "0"}));
+    QCOMPARE(n.filas[1].mid(8), (QStringList{"450", "2000"}));
+    QCOMPARE(n.filas.size(), kNutrientes + 1);
+}
+
+void TestIntercambio::listaDeCompras()
+{
+    ListaCompras lista;
+    lista.compras = {{1, "HUEVO", "", 354, "g", "unidad mediana", 59},
+                     {2, "LECHE", "LA SERENISIMA", 1500.4, "ml", "", 0}};
+    lista.desconocidas = {{"PAN (250,0)", 3}};
+    const csv::Tabla t = tablas::compras(lista);
+    const QString texto = QString::fromUtf8(csv::texto(t, csv::Formato::espanol()));
+    QCOMPARE(texto, QStringLiteral("\uFEFFAlimento;Marca;Cantidad;Unidad;Medida casera;Cantidad en "
+                                   "medidas\r\nHUEVO;;354;g;unidad mediana;6\r\n"
+                                   "LECHE;LA SERENISIMA;1500;ml;;\r\nPAN (250,0);;3;veces;;\r\n")
+                        .mid(1));
 }
 
 // The menu's import: the file chosen, its columns mapped by their names, one remapped by hand,

@@ -6,6 +6,8 @@
 #include "diets/hoja.h"
 #include "diets/informe_semana.h"
 #include "diets/objetivos.h"
+#include "intercambio/exportar.h"
+#include "intercambio/tablas.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
@@ -16,6 +18,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -191,7 +194,14 @@ void Tf_diet::construirControles()
     b_pdf->setToolTip(QStringLiteral("Exporta la Dieta a una planilla en PDF"));
     b_compras = new QPushButton(QStringLiteral("Lista de &Compras"), this);
     b_compras->setToolTip(QStringLiteral("Lo que hay que comprar para la semana"));
-    for (QPushButton* b : {b_add, b_del, b_obj, b_save, b_imp, b_pdf, b_compras})
+    b_planilla = new QPushButton(QStringLiteral("Exp. Planilla"), this);
+    auto* menu = new QMenu(b_planilla);
+    QAction* semanaEnPlanilla = menu->addAction(QStringLiteral("Semana en planilla…"));
+    QAction* nutrientesEnPlanilla = menu->addAction(QStringLiteral("Nutrientes por día…"));
+    ui::conectar(semanaEnPlanilla, &QAction::triggered, this, &Tf_diet::exportarSemana);
+    ui::conectar(nutrientesEnPlanilla, &QAction::triggered, this, &Tf_diet::exportarNutrientes);
+    b_planilla->setMenu(menu);
+    for (QPushButton* b : {b_add, b_del, b_obj, b_save, b_imp, b_pdf, b_compras, b_planilla})
         b->setAutoDefault(false);
 }
 
@@ -242,6 +252,7 @@ void Tf_diet::disponer()
     botones->addWidget(b_imp);
     botones->addWidget(b_pdf);
     botones->addWidget(b_compras);
+    botones->addWidget(b_planilla);
     auto* pie = new QWidget(this);
     pie->setLayout(botones);
     botones->setContentsMargins(0, 0, 0, 0);
@@ -254,9 +265,9 @@ void Tf_diet::disponer()
     lay->addWidget(paginas, 1);
     lay->addWidget(pie);
 
-    const QList<QWidget*> orden = {dnom,   semana, comidas, lst_rec, lst_ali,    uni,
-                                   can,    b_add,  b_del,   dieta,   nutrientes, energia,
-                                   vistas, b_obj,  b_save,  b_imp,   b_pdf,      b_compras};
+    const QList<QWidget*> orden = {dnom,   semana, comidas, lst_rec,    lst_ali,   uni,    can,
+                                   b_add,  b_del,  dieta,   nutrientes, energia,   vistas, b_obj,
+                                   b_save, b_imp,  b_pdf,   b_compras,  b_planilla};
     for (int i = 1; i < orden.size(); ++i)
         setTabOrder(orden.at(i - 1), orden.at(i));
 }
@@ -774,6 +785,22 @@ void Tf_diet::b_impClick()
 void Tf_diet::b_pdfClick()
 {
     exportarHoja(this, hojaSemana());
+}
+
+void Tf_diet::exportarSemana()
+{
+    asegurarSemana();
+    intercambio::exportarPlanilla(this, semana_impresa::titulo(id->asInteger(), dnom->text()), [&] {
+        return tablas::semana(m_almacen.semana(), m_almacen.totalesSemana(), kComidas);
+    });
+}
+
+void Tf_diet::exportarNutrientes()
+{
+    asegurarSemana();
+    intercambio::exportarPlanilla(
+        this, semana_impresa::titulo(id->asInteger(), dnom->text()) + QStringLiteral(" nutrientes"),
+        [&] { return tablas::nutrientesPorDia(m_almacen.totalesSemana(), objetivos()); });
 }
 
 void Tf_diet::b_comprasClick()

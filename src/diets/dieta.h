@@ -86,6 +86,7 @@ public:
     QPushButton* b_imp;
     QPushButton* b_pdf;
     QPushButton* b_compras;
+    QPushButton* b_planilla; // its menu: the week, or its nutrients per day, to a spreadsheet
 
     // A new diet, saved by inserting it: what an opener does before showing the window.
     void abrirNueva();
@@ -120,6 +121,8 @@ public:
     void b_impClick();
     void b_pdfClick();
     void b_comprasClick();
+    void exportarSemana();
+    void exportarNutrientes();
 
     // The week's nutrients and the targets read again (after the targets were edited).
     void mostrarNutrientes();
