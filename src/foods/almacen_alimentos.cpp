@@ -215,12 +215,16 @@ qint32 AlmacenAlimentos::insertar(const Alimento& a, const QList<Medida>& medida
 
 qint32 AlmacenAlimentos::insertarEnCurso(const Alimento& a, const QList<Medida>& medidas)
 {
+    // An import inserts thousands in a row: the statement's text is built once.
+    static const QString kSql = sqlInsertar();
     db::Query q(m_con);
-    q.setSQL(sqlInsertar());
+    q.setSQL(kSql);
     ponerParametros(q, a);
     q.execSQL();
     const qint32 id = mayorClave(QStringLiteral("SELECT MAX(id_al) AS ULT FROM alimentos"));
-    escribirMedidas(q, id, medidas);
+    // A new key has no measures to keep or remove.
+    if (!medidas.isEmpty())
+        escribirMedidas(q, id, medidas);
     return id;
 }
 
