@@ -123,9 +123,8 @@ void Tf_imprec::mostrar()
             caja->setCurrentIndex(i.encontrado ? 1 : 0);
             caja->setAccessibleName(QStringLiteral("Alimento de: ") + i.linea.texto);
             lineas->setCellWidget(fila, ColAlimento, caja);
-            auto* g = new QDoubleSpinBox(lineas);
-            g->setRange(0, ingredientes::kMaxCantidad);
-            g->setDecimals(2);
+            auto* g = new CajaNumero(CajaNumero::Decimal, 2, QStringLiteral("#,0.00"), lineas);
+            g->setRango(0, ingredientes::kMaxCantidad);
             g->setValue(i.gramos);
             g->setAccessibleName(QStringLiteral("Cantidad en gramos de: ") + i.linea.texto);
             lineas->setCellWidget(fila, ColGramos, g);
@@ -148,9 +147,9 @@ QComboBox* Tf_imprec::alimento(int fila) const
     return qobject_cast<QComboBox*>(lineas->cellWidget(fila, ColAlimento));
 }
 
-QDoubleSpinBox* Tf_imprec::gramos(int fila) const
+CajaNumero* Tf_imprec::gramos(int fila) const
 {
-    return qobject_cast<QDoubleSpinBox*>(lineas->cellWidget(fila, ColGramos));
+    return qobject_cast<CajaNumero*>(lineas->cellWidget(fila, ColGramos));
 }
 
 QList<RecetaLeida> Tf_imprec::elegidas() const
@@ -177,6 +176,8 @@ QList<RecetaLeida> Tf_imprec::elegidas() const
 
 void Tf_imprec::b_guardarClick()
 {
+    if (!cajasConfirmadas(this))
+        return;
     const QList<RecetaLeida> recetas = elegidas();
     for (const RecetaLeida& r : recetas) {
         for (const Ingrediente& i : r.ingredientes) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "intercambio/almacen_intercambio.h"
+#include "widgets/caja_numero.h"
 #include "widgets/ventana.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -31,7 +31,7 @@ public:
     QPushButton* b_cancelar;
 
     QComboBox* alimento(int fila) const;
-    QDoubleSpinBox* gramos(int fila) const;
+    CajaNumero* gramos(int fila) const;
 
     void b_guardarClick();
 
