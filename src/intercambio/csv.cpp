@@ -277,9 +277,8 @@ std::optional<double> numero(const QString& texto, const Formato& formato)
     if (t.isEmpty())
         return std::nullopt;
     const QChar grupo = formato.decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
-    if (t.contains(formato.decimal))
-        t.remove(grupo);
-    else if (formato.decimal == QLatin1Char('.'))
+    // A lone point in the Spanish form is a decimal point, not a thousands mark.
+    if (t.contains(formato.decimal) || formato.decimal == QLatin1Char('.'))
         t.remove(grupo);
     // Read with the C locale: the decimal mark, whichever it was, becomes a point.
     t.replace(QLatin1Char(','), QLatin1Char('.'));

@@ -425,7 +425,7 @@ void juntarPasos(const QJsonValue& v, QStringList& pasos)
     if (v.isString()) {
         pasos << textoPlano(v.toString());
     } else if (v.isArray()) {
-        for (const QJsonValue& e : v.toArray())
+        for (const QJsonValue e : v.toArray())
             juntarPasos(e, pasos);
     } else if (v.isObject()) {
         const QJsonObject o = v.toObject();
@@ -458,7 +458,7 @@ Receta recetaDe(const QJsonObject& o)
     QJsonValue ingredientes = o.value(QLatin1String("recipeIngredient"));
     if (ingredientes.isUndefined())
         ingredientes = o.value(QLatin1String("ingredients"));
-    for (const QJsonValue& i : ingredientes.toArray()) {
+    for (const QJsonValue i : ingredientes.toArray()) {
         const QString t = textoPlano(i.toString());
         if (!t.isEmpty())
             r.ingredientes << leerLinea(t);
@@ -473,7 +473,7 @@ Receta recetaDe(const QJsonObject& o)
 void buscarRecetas(const QJsonValue& v, QList<Receta>& recetas)
 {
     if (v.isArray()) {
-        for (const QJsonValue& e : v.toArray())
+        for (const QJsonValue e : v.toArray())
             buscarRecetas(e, recetas);
         return;
     }
