@@ -145,6 +145,7 @@ private slots:
     void recetaExportadaVuelveIgual();
     void recetaEnPlanilla();
     void archivoSinRecetas();
+    void recetasFallidasNoDejanNada();
 
     void semanaYNutrientesExportados();
     void listaDeCompras();
@@ -820,6 +821,26 @@ void TestIntercambio::listaDeCompras()
                                    "medidas\r\nHUEVO;;354;g;unidad mediana;6\r\n"
                                    "LECHE;LA SERENISIMA;1500;ml;;\r\nPAN (250,0);;3;veces;;\r\n")
                         .mid(1));
+}
+
+// Recipes are stored together: one that fails leaves none of those before it.
+void TestIntercambio::recetasFallidasNoDejanNada()
+{
+    Entorno e;
+    const Catalogo c(e);
+    e.ejecutar(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON rec_pasos WHEN "
+                              "NEW.pasos='falla' BEGIN SELECT RAISE(ABORT,'falla'); END"));
+    AlmacenIntercambio almacen(ui::conex());
+    recetario::Receta buena{"BUENA", 1, {recetario::leerLinea("300 g lentejas")}, "Hervir.", {}};
+    recetario::Receta mala = buena;
+    mala.titulo = QStringLiteral("MALA");
+    mala.pasos = QStringLiteral("falla");
+    const QList<RecetaLeida> recetas = {almacen.emparejar(buena), almacen.emparejar(mala)};
+    QCOMPARE(recetas[0].ingredientes[0].idAl, c.lentejas);
+    QVERIFY_THROWS_EXCEPTION(db::Error, almacen.guardarRecetas(recetas));
+    QCOMPARE(e.contar(QStringLiteral("recetas")), 0);
+    QCOMPARE(e.contar(QStringLiteral("rec_detalle")), 0);
+    QCOMPARE(e.contar(QStringLiteral("rec_pasos")), 0);
 }
 
 // The menu's import: the file chosen, its columns mapped by their names, one remapped by hand,
