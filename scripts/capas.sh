@@ -5,7 +5,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/../src"
 
-subsistemas='about|diets|foods|maintenance|patients|photos|recipes|reports'
+subsistemas='about|diets|foods|intercambio|maintenance|patients|photos|recipes|reports'
 fallos=0
 fuera_de_lugar() {
     local regla="$1"
@@ -29,7 +29,7 @@ fuera_de_lugar "fuera de app/ se incluye app/" \
     '#include "app/' --exclude-dir=app .
 fuera_de_lugar "un almacén incluye una ventana o un control" \
     '#include ("[a-z]+/(caja|rejilla|ventana|dialog|etiqueta|sesion|errores|fpreview)|<Q(Widget|Dialog|Label|LineEdit|PushButton|MessageBox|ComboBox)>)' \
-    --include='almacen_*' diets foods maintenance patients photos recipes
+    --include='almacen_*' --include='csv.*' --include='recetario.*' --include='tablas.*' diets foods intercambio maintenance patients photos recipes
 fuera_de_lugar "SQL fuera de la base de datos y de los almacenes" \
     '"(SELECT|INSERT|UPDATE|DELETE|CREATE|DROP) ' \
     --exclude='almacen_*' --exclude='copia_seguridad.*' --exclude-dir=database .

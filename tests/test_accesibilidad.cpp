@@ -12,6 +12,8 @@
 #include "foods/alimento.h"
 #include "foods/lista_alim.h"
 #include "foods/marcas.h"
+#include "intercambio/importar_alimentos.h"
+#include "intercambio/importar_recetas.h"
 #include "maintenance/sistema.h"
 #include "patients/ficha_pac.h"
 #include "patients/lista_pac.h"
@@ -62,11 +64,11 @@ private slots:
 void TestAccesibilidad::controlesConNombre_data()
 {
     QTest::addColumn<int>("ventana");
-    const char* nombres[] = {"marcas",    "alimento",  "lista_alim", "receta",
-                             "lista_rec", "pasos",     "dieta",      "lista_die",
-                             "sistema",   "acerca_de", "fpreview",   "objetivos",
-                             "compras",   "lista_pac", "ficha_pac",  "objetivos_pac",
-                             "profesional"};
+    const char* nombres[] = {"marcas",        "alimento",    "lista_alim",    "receta",
+                             "lista_rec",     "pasos",       "dieta",         "lista_die",
+                             "sistema",       "acerca_de",   "fpreview",      "objetivos",
+                             "compras",       "lista_pac",   "ficha_pac",     "objetivos_pac",
+                             "profesional",   "importar_alim", "importar_rec"};
     for (int i = 0; i < int(std::size(nombres)); ++i)
         QTest::newRow(nombres[i]) << i;
 }
@@ -109,14 +111,18 @@ QWidget* crear(int i)
         return new Tf_pac(f_main);
     case 15:
         return new Tf_pobj(f_main);
-    default:
+    case 16:
         return new Tf_profesional(f_main);
+    case 17:
+        return new Tf_impalim(f_main);
+    default:
+        return new Tf_imprec(f_main);
     }
 }
 
 // The windows the readability test builds beyond those of crear(): the main window and the print
 // preview of a food list.
-enum { kPrincipal = 17, kVistaPrevia = 18 };
+enum { kPrincipal = 19, kVistaPrevia = 20 };
 
 QWidget* crearCualquiera(int i)
 {
@@ -229,7 +235,8 @@ void TestAccesibilidad::textosEnteros_data()
     const char* nombres[] = {"marcas",        "alimento",    "lista_alim",  "receta",    "lista_rec",
                              "pasos",         "dieta",       "lista_die",   "sistema",   "acerca_de",
                              "fpreview",      "objetivos",   "compras",     "lista_pac", "ficha_pac",
-                             "objetivos_pac", "profesional", "principal",   "vista_previa"};
+                             "objetivos_pac", "profesional", "importar_alim", "importar_rec",
+                             "principal",     "vista_previa"};
     for (int puntos : {9, 11, 14}) {
         for (int i = 0; i < int(std::size(nombres)); ++i)
             QTest::addRow("%s %d pt", nombres[i], puntos) << i << puntos;

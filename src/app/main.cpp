@@ -10,6 +10,8 @@
 #include "foods/almacen_alimentos.h"
 #include "foods/lista_alim.h"
 #include "foods/marcas.h"
+#include "intercambio/importar_alimentos.h"
+#include "intercambio/importar_recetas.h"
 #include "maintenance/copia_seguridad.h"
 #include "maintenance/recuperacion.h"
 #include "maintenance/sistema.h"
@@ -136,9 +138,13 @@ void Tf_main::crearMenu()
     m_lstali =
         item(m_tabs, QStringLiteral("Listado Alimentos"), Qt::Key_F2, &Tf_main::m_lstaliClick);
     m_marcs = item(m_tabs, QStringLiteral("Marcas"), Qt::Key_F7, &Tf_main::m_marcsClick);
+    m_impali = item(m_tabs, QStringLiteral("Importar alimentos…"), Qt::Key_unknown,
+                    &Tf_main::m_impaliClick);
     QMenu* m_recs = m_ini->addMenu(QStringLiteral("Recetas"));
     m_nvarec = item(m_recs, QStringLiteral("Nueva Receta"), Qt::Key_F3, &Tf_main::m_nvarecClick);
     m_lstrec = item(m_recs, QStringLiteral("Listado Recetas"), Qt::Key_F4, &Tf_main::m_lstrecClick);
+    m_imprec =
+        item(m_recs, QStringLiteral("Importar recetas…"), Qt::Key_unknown, &Tf_main::m_imprecClick);
     QMenu* m_diets = m_ini->addMenu(QStringLiteral("Dietas"));
     m_nvadie = item(m_diets, QStringLiteral("Nueva Dieta"), Qt::Key_F5, &Tf_main::m_nvadieClick);
     m_lstdie = item(m_diets, QStringLiteral("Listado Dietas"), Qt::Key_F6, &Tf_main::m_lstdieClick);
@@ -215,6 +221,16 @@ void Tf_main::m_lstaliClick()
 {
     f_lst = new Tf_lst(this);
     mostrarModal(f_lst);
+}
+
+void Tf_main::m_impaliClick()
+{
+    Tf_impalim::importar(this);
+}
+
+void Tf_main::m_imprecClick()
+{
+    Tf_imprec::importar(this);
 }
 
 void Tf_main::m_marcsClick()

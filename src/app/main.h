@@ -36,6 +36,8 @@ public:
     QAction* m_nvoali;
     QAction* m_lstali;
     QAction* m_marcs;
+    QAction* m_impali;
+    QAction* m_imprec;
     QAction* m_nvarec;
     QAction* m_lstrec;
     QAction* m_nvadie;
@@ -64,6 +66,8 @@ public:
     void m_nvoaliClick();
     void m_lstaliClick();
     void m_marcsClick();
+    void m_impaliClick();
+    void m_imprecClick();
     void m_nvarecClick();
     void m_lstrecClick();
     void m_nvadieClick();

@@ -4,6 +4,8 @@
 #include "base/texto.h"
 #include "diets/hoja.h"
 #include "recipes/ingredientes.h"
+#include "intercambio/exportar.h"
+#include "intercambio/tablas.h"
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
@@ -310,8 +312,10 @@ Tf_compras::Tf_compras(QWidget* owner) : Ventana(owner)
     b_pdf->setToolTip(QStringLiteral("Exporta la lista a un archivo PDF"));
     b_copiar = new QPushButton(QStringLiteral("C&opiar"), this);
     b_copiar->setToolTip(QStringLiteral("Copia la lista como texto al portapapeles"));
+    b_planilla = new QPushButton(QStringLiteral("Exportar…"), this);
+    b_planilla->setToolTip(QStringLiteral("Guarda la lista en una planilla"));
     b_cerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
-    for (QPushButton* b : {b_imp, b_pdf, b_copiar, b_cerrar})
+    for (QPushButton* b : {b_imp, b_pdf, b_copiar, b_planilla, b_cerrar})
         b->setAutoDefault(false);
 
     auto* arriba = new QHBoxLayout;
@@ -322,6 +326,7 @@ Tf_compras::Tf_compras(QWidget* owner) : Ventana(owner)
     botones->addWidget(b_imp);
     botones->addWidget(b_pdf);
     botones->addWidget(b_copiar);
+    botones->addWidget(b_planilla);
     botones->addStretch();
     botones->addWidget(b_cerrar);
     auto* lay = new QVBoxLayout(this);
@@ -332,11 +337,13 @@ Tf_compras::Tf_compras(QWidget* owner) : Ventana(owner)
     setTabOrder(lista, b_imp);
     setTabOrder(b_imp, b_pdf);
     setTabOrder(b_pdf, b_copiar);
-    setTabOrder(b_copiar, b_cerrar);
+    setTabOrder(b_copiar, b_planilla);
+    setTabOrder(b_planilla, b_cerrar);
 
     ui::conectar(agrupar, &QComboBox::currentIndexChanged, this, &Tf_compras::agruparChange);
     ui::conectar(b_imp, &QPushButton::clicked, this, &Tf_compras::b_impClick);
     ui::conectar(b_pdf, &QPushButton::clicked, this, &Tf_compras::b_pdfClick);
+    ui::conectar(b_planilla, &QPushButton::clicked, this, &Tf_compras::b_planillaClick);
     ui::conectar(b_copiar, &QPushButton::clicked, this, &Tf_compras::b_copiarClick);
     connect(b_cerrar, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -402,4 +409,9 @@ void Tf_compras::b_copiarClick()
 {
     QApplication::clipboard()->setText(compras::texto(m_titulo, grupos(), m_lista.desconocidas));
     ui::info(this, QStringLiteral("Lista de Compras copiada al portapapeles."));
+}
+
+void Tf_compras::b_planillaClick()
+{
+    intercambio::exportarPlanilla(this, m_titulo, [this] { return tablas::compras(m_lista); });
 }

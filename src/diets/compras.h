@@ -75,12 +75,14 @@ public:
     QPushButton* b_imp;
     QPushButton* b_pdf;
     QPushButton* b_copiar;
+    QPushButton* b_planilla;
     QPushButton* b_cerrar;
 
     void agruparChange();
     void b_impClick();
     void b_pdfClick();
     void b_copiarClick();
+    void b_planillaClick();
 
     QList<compras::Grupo> grupos() const;
 

@@ -7,6 +7,8 @@
 #include "diets/informe_semana.h"
 #include "diets/objetivos.h"
 #include "patients/almacen_pacientes.h"
+#include "intercambio/exportar.h"
+#include "intercambio/tablas.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
@@ -23,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QShortcut>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -226,12 +229,14 @@ void Tf_diet::construirControles()
     for (auto [pagina, titulo] :
          {std::pair<QWidget*, QString>{paginaSemana, QStringLiteral("&Semana")},
           {paginaNutrientes, QStringLiteral("&Nutrientes")},
-          {energia, QStringLiteral("&Reparto de la energía")},
+          {energia, QStringLiteral("&Energía")},
           {porComida, QStringLiteral("C&omidas")},
           {paginaNotas(), QStringLiteral("No&tas")}}) {
         paginas->addWidget(pagina);
         vistas->addTab(titulo);
     }
+    // The row of buttons has no room for the longer name; the page's own says it whole.
+    vistas->setTabToolTip(vistas->count() - 3, QStringLiteral("Reparto de la energía"));
     b_obj = new QPushButton(QStringLiteral("Objetivos..."), this);
     b_obj->setToolTip(QStringLiteral("Objetivos diarios con los que se compara esta dieta"));
     paciente = new EtiquetaValor(QStringLiteral("Paciente"), QStringLiteral("sin paciente"), this);
@@ -242,7 +247,14 @@ void Tf_diet::construirControles()
     b_pdf->setToolTip(QStringLiteral("Exporta la Dieta a una planilla en PDF"));
     b_compras = new QPushButton(QStringLiteral("Lista de &Compras"), this);
     b_compras->setToolTip(QStringLiteral("Lo que hay que comprar para la semana"));
-    for (QPushButton* b : {b_add, b_del, b_obj, b_save, b_imp, b_pdf, b_compras})
+    b_planilla = new QPushButton(QStringLiteral("Exp. Planilla"), this);
+    auto* menu = new QMenu(b_planilla);
+    QAction* semanaEnPlanilla = menu->addAction(QStringLiteral("Semana en planilla…"));
+    QAction* nutrientesEnPlanilla = menu->addAction(QStringLiteral("Nutrientes por día…"));
+    ui::conectar(semanaEnPlanilla, &QAction::triggered, this, &Tf_diet::exportarSemana);
+    ui::conectar(nutrientesEnPlanilla, &QAction::triggered, this, &Tf_diet::exportarNutrientes);
+    b_planilla->setMenu(menu);
+    for (QPushButton* b : {b_add, b_del, b_obj, b_save, b_imp, b_pdf, b_compras, b_planilla})
         b->setAutoDefault(false);
     construirAcciones();
 }
@@ -406,6 +418,7 @@ void Tf_diet::disponer()
     botones->addWidget(b_imp);
     botones->addWidget(b_pdf);
     botones->addWidget(b_compras);
+    botones->addWidget(b_planilla);
     auto* pie = new QWidget(this);
     pie->setLayout(botones);
     botones->setContentsMargins(0, 0, 0, 0);
@@ -424,7 +437,7 @@ void Tf_diet::disponer()
                              indicaciones};
     for (QLineEdit* nota : notasDia)
         orden.append(nota);
-    orden += {vistas, b_obj, b_save, b_imp, b_pdf, b_compras};
+    orden += {vistas, b_obj, b_save, b_imp, b_pdf, b_compras, b_planilla};
     for (int i = 1; i < orden.size(); ++i)
         setTabOrder(orden.at(i - 1), orden.at(i));
 }
@@ -1226,6 +1239,22 @@ void Tf_diet::b_impClick()
 void Tf_diet::b_pdfClick()
 {
     exportarHoja(this, hojaSemana());
+}
+
+void Tf_diet::exportarSemana()
+{
+    asegurarSemana();
+    intercambio::exportarPlanilla(this, semana_impresa::titulo(id->asInteger(), dnom->text()), [&] {
+        return tablas::semana(m_almacen.semana(), m_almacen.totalesSemana(), kComidas);
+    });
+}
+
+void Tf_diet::exportarNutrientes()
+{
+    asegurarSemana();
+    intercambio::exportarPlanilla(
+        this, semana_impresa::titulo(id->asInteger(), dnom->text()) + QStringLiteral(" nutrientes"),
+        [&] { return tablas::nutrientesPorDia(m_almacen.totalesSemana(), objetivos()); });
 }
 
 void Tf_diet::b_comprasClick()

@@ -119,6 +119,7 @@ public:
     QPushButton* b_imp;
     QPushButton* b_pdf;
     QPushButton* b_compras;
+    QPushButton* b_planilla; // its menu: the week, or its nutrients per day, to a spreadsheet
 
     // A new diet, saved by inserting it: what an opener does before showing the window.
     void abrirNueva();
@@ -158,6 +159,8 @@ public:
     void b_impClick();
     void b_pdfClick();
     void b_comprasClick();
+    void exportarSemana();
+    void exportarNutrientes();
 
     // The chosen cells (the selection, or the cell with the focus) kept to be pasted.
     void copiar();

@@ -160,13 +160,18 @@ qint32 AlmacenAlimentos::agregarMarca(const QString& nombre)
 {
     // The key is read back right after the insert, in the same transaction, so it is this row's.
     db::Transaccion t(m_con);
+    const qint32 id = agregarMarcaEnCurso(nombre);
+    t.commit();
+    return id;
+}
+
+qint32 AlmacenAlimentos::agregarMarcaEnCurso(const QString& nombre)
+{
     db::Query q(m_con);
     q.setSQL(QStringLiteral("INSERT INTO marcas(mnom) VALUES(:NO)"));
     q.paramString(QStringLiteral("NO"), nombreMarca(nombre));
     q.execSQL();
-    const qint32 id = mayorClave(QStringLiteral("SELECT MAX(id_mar) AS ult FROM marcas"));
-    t.commit();
-    return id;
+    return mayorClave(QStringLiteral("SELECT MAX(id_mar) AS ult FROM marcas"));
 }
 
 void AlmacenAlimentos::renombrarMarca(qint32 idMarca, const QString& nombre)
@@ -207,26 +212,41 @@ Alimento AlmacenAlimentos::alimento(qint32 id) const
 qint32 AlmacenAlimentos::insertar(const Alimento& a, const QList<Medida>& medidas)
 {
     db::Transaccion t(m_con);
+    const qint32 id = insertarEnCurso(a, medidas);
+    t.commit();
+    return id;
+}
+
+qint32 AlmacenAlimentos::insertarEnCurso(const Alimento& a, const QList<Medida>& medidas)
+{
+    // An import inserts thousands in a row: the statement's text is built once.
+    static const QString kSql = sqlInsertar();
     db::Query q(m_con);
-    q.setSQL(sqlInsertar());
+    q.setSQL(kSql);
     ponerParametros(q, a);
     q.execSQL();
     const qint32 id = mayorClave(QStringLiteral("SELECT MAX(id_al) AS ULT FROM alimentos"));
-    escribirMedidas(q, id, medidas);
-    t.commit();
+    // A new key has no measures to keep or remove.
+    if (!medidas.isEmpty())
+        escribirMedidas(q, id, medidas);
     return id;
 }
 
 void AlmacenAlimentos::actualizar(const Alimento& a, const QList<Medida>& medidas)
 {
     db::Transaccion t(m_con);
+    actualizarEnCurso(a, medidas);
+    t.commit();
+}
+
+void AlmacenAlimentos::actualizarEnCurso(const Alimento& a, const QList<Medida>& medidas)
+{
     db::Query q(m_con);
     q.setSQL(sqlActualizar());
     q.paramInteger(QStringLiteral("ID"), a.id);
     ponerParametros(q, a);
     q.execSQL();
     escribirMedidas(q, a.id, medidas);
-    t.commit();
 }
 
 bool AlmacenAlimentos::tieneTabla(const char* tabla) const

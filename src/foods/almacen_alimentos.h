@@ -77,6 +77,11 @@ public:
     // renamed or reweighed in place (whatever refers to them keeps referring to them), those
     // without are added, those no longer given are deleted. One transaction.
     void actualizar(const Alimento& a, const QList<Medida>& medidas = {});
+    // The same three writes inside a transaction the caller holds, which commits many of them
+    // together (an import): they open none of their own.
+    qint32 agregarMarcaEnCurso(const QString& nombre);
+    qint32 insertarEnCurso(const Alimento& a, const QList<Medida>& medidas = {});
+    void actualizarEnCurso(const Alimento& a, const QList<Medida>& medidas = {});
 
     // Household measures. A database opened read-only at a version older than measures has no
     // table for them: it reads as a food without measures.

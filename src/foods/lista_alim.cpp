@@ -2,6 +2,8 @@
 
 #include "database/nutrientes.h"
 #include "foods/alimento.h"
+#include "intercambio/almacen_intercambio.h"
+#include "intercambio/exportar.h"
 #include "reports/informe.h"
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
@@ -115,6 +117,7 @@ Tf_lst::Tf_lst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     ui::conectar(b_new, &QPushButton::clicked, this, &Tf_lst::b_newClick);
     ui::conectar(b_del, &QPushButton::clicked, this, &Tf_lst::b_delClick);
     ui::conectar(b_imp, &QPushButton::clicked, this, &Tf_lst::b_impClick);
+    ui::conectar(b_exportar, &QPushButton::clicked, this, &Tf_lst::b_exportarClick);
 }
 
 void Tf_lst::crearControles()
@@ -154,7 +157,9 @@ void Tf_lst::crearControles()
     b_del = new QPushButton(QStringLiteral("Eliminar"), this);
     b_del->setToolTip(QStringLiteral("Borra un Alimento a la Base de Datos"));
     b_imp = new QPushButton(QStringLiteral("Imprimir"), this);
-    for (QPushButton* b : {b_new, b_del, b_imp})
+    b_exportar = new QPushButton(QStringLiteral("Exportar…"), this);
+    b_exportar->setToolTip(QStringLiteral("Guarda los alimentos de la lista en una planilla"));
+    for (QPushButton* b : {b_new, b_del, b_imp, b_exportar})
         b->setAutoDefault(false);
 
     auto* filtros = new QGridLayout;
@@ -176,12 +181,14 @@ void Tf_lst::crearControles()
     pie->addWidget(b_new);
     pie->addWidget(b_del);
     pie->addWidget(b_imp);
+    pie->addWidget(b_exportar);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(filtros);
     lay->addWidget(lista, 1);
     lay->addLayout(pie);
 
-    const QList<QWidget*> orden = {xnom, lst_marcas, lst_valor, lista, b_new, b_del, b_imp};
+    const QList<QWidget*> orden = {xnom,  lst_marcas, lst_valor, lista,
+                                   b_new, b_del,      b_imp,     b_exportar};
     for (int i = 1; i < orden.size(); ++i)
         setTabOrder(orden.at(i - 1), orden.at(i));
     xnom->setFocus();
@@ -286,4 +293,11 @@ void Tf_lst::b_impClick()
     qlista->abrirEntera(entera);
     informes::imprimir(this, QStringLiteral("lalims"), QStringLiteral("Lista de Alimentos"),
                        entera);
+}
+
+void Tf_lst::b_exportarClick()
+{
+    intercambio::exportarPlanilla(this, windowTitle(), [this] {
+        return AlmacenIntercambio(ui::conex()).tablaAlimentos(*qlista);
+    });
 }

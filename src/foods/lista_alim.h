@@ -37,6 +37,7 @@ public:
     QPushButton* b_new;
     QPushButton* b_del;
     QPushButton* b_imp;
+    QPushButton* b_exportar;
 
     // All foods by name; "Eliminar" enabled only when there are some.
     void recargarLista();
@@ -51,6 +52,8 @@ public:
     void b_newClick();
     void b_delClick();
     void b_impClick();
+    // The foods as the list shows them, to a spreadsheet.
+    void b_exportarClick();
 
 protected:
     void FormActivate() override;

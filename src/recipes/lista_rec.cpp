@@ -1,5 +1,7 @@
 #include "recipes/lista_rec.h"
 
+#include "intercambio/almacen_intercambio.h"
+#include "intercambio/exportar.h"
 #include "recipes/receta.h"
 #include "reports/informe.h"
 #include "widgets/caja_numero.h"
@@ -11,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
 #include <QVBoxLayout>
 
 Tf_rlst::Tf_rlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
@@ -53,7 +56,22 @@ Tf_rlst::Tf_rlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     b_imp = new QPushButton(QStringLiteral("Imprimir"), this);
     b_del = new QPushButton(QStringLiteral("Eliminar"), this);
     b_del->setToolTip(QStringLiteral("Elimina una Receta"));
-    for (QPushButton* b : {b_open, b_new, b_imp, b_del})
+    b_exportar = new QPushButton(QStringLiteral("Exportar…"), this);
+    auto* menu = new QMenu(b_exportar);
+    const QList<std::pair<const char*, Exportacion>> exportaciones = {
+        {"Lista en planilla…", Exportacion::ListaEnPlanilla},
+        {"Receta elegida en planilla…", Exportacion::RecetaEnPlanilla},
+        {"Receta elegida en MealMaster…", Exportacion::RecetaEnMealMaster},
+        {"Receta elegida en JSON-LD…", Exportacion::RecetaEnJsonLd},
+        {"Todas las recetas en MealMaster…", Exportacion::TodasEnMealMaster},
+        {"Todas las recetas en JSON-LD…", Exportacion::TodasEnJsonLd}};
+    for (const auto& [texto, que] : exportaciones) {
+        QAction* a = menu->addAction(QString::fromUtf8(texto));
+        connect(a, &QAction::triggered, this,
+                [this, que = que] { ui::protegido(this, [&] { exportar(que); }); });
+    }
+    b_exportar->setMenu(menu);
+    for (QPushButton* b : {b_open, b_new, b_imp, b_del, b_exportar})
         b->setAutoDefault(false);
 
     auto* cuenta = new QHBoxLayout;
@@ -62,7 +80,7 @@ Tf_rlst::Tf_rlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     cuenta->addStretch();
     auto* botones = new QHBoxLayout;
     botones->addStretch();
-    for (QPushButton* b : {b_open, b_new, b_imp, b_del})
+    for (QPushButton* b : {b_open, b_new, b_imp, b_del, b_exportar})
         botones->addWidget(b);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(lfiltro);
@@ -77,6 +95,7 @@ Tf_rlst::Tf_rlst(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
     setTabOrder(b_open, b_new);
     setTabOrder(b_new, b_imp);
     setTabOrder(b_imp, b_del);
+    setTabOrder(b_del, b_exportar);
 
     ui::conectar(xnom, &QLineEdit::textChanged, this, &Tf_rlst::xnomChange);
     ui::conectar(lista, &Rejilla::dobleClic, this, &Tf_rlst::listaDblClick);
@@ -188,4 +207,36 @@ void Tf_rlst::b_delClick()
     if (enUso(m_almacen.eliminar(idRec)))
         return;
     recargarLista();
+}
+
+void Tf_rlst::exportar(Exportacion que)
+{
+    AlmacenIntercambio almacen(ui::conex());
+    if (que == Exportacion::ListaEnPlanilla) {
+        intercambio::exportarPlanilla(this, windowTitle(),
+                                      [&] { return almacen.tablaRecetas(*qlista); });
+        return;
+    }
+    const bool todas = que == Exportacion::TodasEnMealMaster || que == Exportacion::TodasEnJsonLd;
+    if (!todas && qlista->isEmpty()) {
+        ui::aviso(this, QStringLiteral("Elija en la lista la receta a exportar."));
+        return;
+    }
+    const qint32 idRec = todas ? 0 : qlista->fieldByName(QStringLiteral("id_rec")).asInteger();
+    const QString nombre =
+        todas ? QStringLiteral("Recetas") : qlista->fieldByName(QStringLiteral("rnom")).asString();
+    if (que == Exportacion::RecetaEnPlanilla) {
+        intercambio::exportarPlanilla(this, nombre, [&] { return almacen.tablaReceta(idRec); });
+        return;
+    }
+    const auto formato =
+        que == Exportacion::RecetaEnMealMaster || que == Exportacion::TodasEnMealMaster
+            ? intercambio::FormatoReceta::MealMaster
+            : intercambio::FormatoReceta::JsonLd;
+    intercambio::exportarRecetas(this, nombre, formato, [&] {
+        QList<recetario::Receta> recetas;
+        for (qint32 id : todas ? almacen.recetas() : QList<qint32>{idRec})
+            recetas << almacen.receta(id);
+        return recetas;
+    });
 }

@@ -31,6 +31,19 @@ public:
     QPushButton* b_new;
     QPushButton* b_imp;
     QPushButton* b_del;
+    QPushButton* b_exportar; // its menu holds the exports
+
+    // What "Exportar…" writes: the list, the selected recipe or every recipe, in a spreadsheet
+    // or a recipe file.
+    enum class Exportacion {
+        ListaEnPlanilla,
+        RecetaEnPlanilla,
+        RecetaEnMealMaster,
+        RecetaEnJsonLd,
+        TodasEnMealMaster,
+        TodasEnJsonLd
+    };
+    void exportar(Exportacion que);
 
     void xnomChange();
     void listaDblClick();
