@@ -147,9 +147,9 @@ void TestCatalogo::alimentosYNombres()
     QSet<QString> codigos;
     for (const db::Pais& p : db::paises())
         codigos.insert(p.codigo);
-    for (const QVariantList& f : m_e->filas(QStringLiteral(
-             "SELECT a.anom, s.snom, s.paises FROM sinonimos s JOIN alimentos a "
-             "ON a.id_al = s.id_al ORDER BY a.id_al, s.rowid"))) {
+    for (const QVariantList& f : m_e->filas(
+             QStringLiteral("SELECT a.anom, s.snom, s.paises FROM sinonimos s JOIN alimentos a "
+                            "ON a.id_al = s.id_al ORDER BY a.id_al, s.rowid"))) {
         const QString paises = f[2].toString();
         otros[f[0].toString()].append(f[1].toString() +
                                       (paises.isEmpty() ? QString() : QLatin1Char(':') + paises));

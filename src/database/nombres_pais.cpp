@@ -102,10 +102,9 @@ const QByteArray* NombresPais::de(qint64 idAl) const
 
 void registrarNombrePais(sqlite3* h, const NombresPais* nombres)
 {
-    const int rc =
-        sqlite3_create_function_v2(h, "nombre_pais", 2, SQLITE_UTF8 | SQLITE_INNOCUOUS,
-                                   const_cast<NombresPais*>(nombres), nombrePaisSql, nullptr,
-                                   nullptr, nullptr);
+    const int rc = sqlite3_create_function_v2(h, "nombre_pais", 2, SQLITE_UTF8 | SQLITE_INNOCUOUS,
+                                              const_cast<NombresPais*>(nombres), nombrePaisSql,
+                                              nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw Error::deSqlite(h, rc);
 }
