@@ -23,6 +23,9 @@
 #include <malloc.h>
 #include <sqlite3.h>
 
+// The schema version that marks each other name with the countries that use it.
+constexpr int kVersionPaises = 8;
+
 namespace
 {
 
@@ -164,6 +167,10 @@ private slots:
 
     void coincide_data();
     void coincide();
+    void rango_data();
+    void rango();
+    void paisesDeOtrosNombres_data();
+    void paisesDeOtrosNombres();
     void coincideFiltraUnaTabla();
 
     void erroresEnEspanol_data();
@@ -878,7 +885,9 @@ void TestBaseDatos::coincide_data()
     fila("mayúsculas y minúsculas", t("Yogur Natural"), t("YOGUR natural"), si);
     fila("ñ escrita, Ñ guardada", t("PIÑA"), t("piña"), si);
     fila("Ñ escrita, ñ guardada por versiones anteriores", t("PIñA COLADA"), t("PIÑA"), si);
-    fila("ñ no es n", t("PIÑA"), t("pina"), no);
+    fila("ñ buscada como n", t("PIÑA"), t("pina"), si);
+    fila("ñ buscada como n, en medio", t("CASTAÑAS ASADAS"), t("castanas"), si);
+    fila("n escrita no es otra letra", t("PIÑA"), t("pima"), no);
     fila("palabras en cualquier orden", t("PECHUGA DE POLLO"), t("pollo pechuga"), si);
     fila("todas las palabras hacen falta", t("PECHUGA DE POLLO"), t("pollo pavo"), no);
     fila("blancos de más", t("CAFE CON LECHE"), t("  leche \t café  "), si);
@@ -921,6 +930,104 @@ void TestBaseDatos::coincide()
     QCOMPARE(nulo, esperado.isNull());
     if (!esperado.isNull())
         QCOMPARE(hallado, esperado.toInt());
+}
+
+void TestBaseDatos::rango_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QVariant>("esperado");
+    const auto fila = [](const char* caso, const char* nombre, const char* texto,
+                         const QVariant& esperado) {
+        QTest::newRow(caso) << QString::fromUtf8(nombre) << QString::fromUtf8(texto) << esperado;
+    };
+    fila("la palabra es el nombre", "TE", "te", 0);
+    fila("el nombre empieza por la palabra entera", "TE VERDE", "té", 0);
+    fila("palabra entera más adelante", "HELADO DE TE", "te", 1);
+    fila("todas enteras, en otro orden", "PECHUGA DE POLLO", "pollo pechuga", 1);
+    fila("principio de una palabra", "TERNERA", "te", 2);
+    fila("principio de una palabra más adelante", "CARNE DE TERNERA", "tern", 2);
+    fila("dentro de una palabra", "FILETE", "te", 3);
+    fila("una entera y otra dentro", "TOMATE COCIDO", "mate cocido", 3);
+    fila("cada palabra en su mejor lugar", "MATE COCIDO", "mate cocido", 0);
+    fila("el mejor de los lugares de una palabra", "TERNERA CON TE", "te", 1);
+    fila("ñ como n", "PIÑA", "pina", 0);
+    fila("signos entre palabras", "CACAO 70%, NEGRO", "70%", 1);
+    fila("falta una palabra", "ARROZ", "pollo", QVariant());
+    fila("sin texto", "ARROZ", "", 0);
+}
+
+// The order a search lists what it finds in: the better a name holds the typed words, the lower.
+void TestBaseDatos::rango()
+{
+    QFETCH(QString, nombre);
+    QFETCH(QString, texto);
+    QFETCH(QVariant, esperado);
+    sqlite3* h = nullptr;
+    QCOMPARE(sqlite3_open(":memory:", &h), SQLITE_OK);
+    db::registrarCoincide(h);
+    const QVariant r = db::directo::valor(h, "SELECT rango(?1, ?2)", {nombre, texto});
+    sqlite3_close(h);
+    QCOMPARE(r.isNull(), esperado.isNull());
+    if (!esperado.isNull())
+        QCOMPARE(r.toInt(), esperado.toInt());
+}
+
+void TestBaseDatos::paisesDeOtrosNombres_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("desde la versión 4") << 4;
+    QTest::newRow("desde la anterior") << kVersionPaises - 1;
+}
+
+// Other names gain the countries that use them, none for those already stored: the upgrade
+// changes no row, and a food keeps its own name until a country's name is known.
+void TestBaseDatos::paisesDeOtrosNombres()
+{
+    QFETCH(int, version);
+    QTemporaryDir d;
+    const QString ruta = rutaTemporal(d);
+    db::crearBaseDeDatos(ruta, db::Contenido::SoloTablas, version);
+    QStringList antes;
+    {
+        Archivo a(ruta);
+        a.ejecutar(QStringLiteral("INSERT INTO marcas(id_mar, mnom) VALUES (1, 'GENERICO');"
+                                  "INSERT INTO alimentos(id_al, id_mar, anom, grs, cal) VALUES"
+                                  " (1, 1, 'AGUACATE', 100, 160);"
+                                  "INSERT INTO sinonimos(id_al, snom) VALUES (1, 'PALTA')"));
+        antes = a.volcado();
+    }
+    db::Conexion c;
+    c.setDatabase(ruta);
+    QVERIFY2(c.conectar(), qPrintable(c.lastError()));
+    QCOMPARE(db::versionDe(c.handle()), db::versionDelPrograma());
+    QCOMPARE(c.pais(), QStringLiteral("AR"));
+    QCOMPARE(db::directo::valor(c.handle(), "SELECT nombre_pais(1, 'AGUACATE')").toString(),
+             QStringLiteral("AGUACATE"));
+    c.desconectar();
+    QStringList despues = Archivo(ruta).volcado();
+    QVERIFY(despues.removeOne(QStringLiteral("sinonimos: qlonglong:1|QString:PALTA|QString:")));
+    QVERIFY(antes.removeOne(QStringLiteral("sinonimos: qlonglong:1|QString:PALTA")));
+    // Brand 0 comes from an earlier step, from version 4.
+    const QRegularExpression deLosAlimentos(QStringLiteral("^(alimentos|sinonimos): "));
+    QCOMPARE(despues.filter(deLosAlimentos), antes.filter(deLosAlimentos));
+
+    // Marked with its country, the other name is the food's name there, and the choice of country
+    // outlasts the connection.
+    Archivo(ruta).ejecutar(QStringLiteral("UPDATE sinonimos SET paises = 'AR,UY'"));
+    QVERIFY(c.conectar());
+    const auto nombre = [&c] {
+        return db::directo::valor(c.handle(), "SELECT nombre_pais(1, 'AGUACATE')").toString();
+    };
+    QCOMPARE(nombre(), QStringLiteral("PALTA"));
+    c.elegirPais(QStringLiteral("ES"));
+    QCOMPARE(nombre(), QStringLiteral("AGUACATE"));
+    c.desconectar();
+    QVERIFY(c.conectar());
+    QCOMPARE(c.pais(), QStringLiteral("ES"));
+    QCOMPARE(nombre(), QStringLiteral("AGUACATE"));
+    c.elegirPais(QStringLiteral("UY"));
+    QCOMPARE(nombre(), QStringLiteral("PALTA"));
 }
 
 void TestBaseDatos::coincideFiltraUnaTabla()

@@ -24,7 +24,8 @@ QString paisPorDefecto();
 QString clavePais();
 
 // What the chosen country calls each food: of the other names marked with that country, the
-// first one kept. The foods without one keep their own name.
+// first one kept. The foods without one keep their own name. Read when the file is opened and
+// when a country is chosen: only the catalogue and the upgrades write other names.
 class NombresPais
 {
 public:
