@@ -1,6 +1,7 @@
 #include "maintenance/sistema.h"
 
 #include "base/formato.h"
+#include "database/nombres_pais.h"
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
@@ -171,6 +172,13 @@ Tf_sis::Tf_sis(QWidget* owner) : Ventana(owner), almacen(ui::conex())
     Label4 = explicacion(QStringLiteral("Restaurar la BD a una copia anterior"), b_re, this);
     reok = etiquetaEstado(QStringLiteral("Estado de la restauración"), this);
 
+    cb_pais = new QComboBox(this);
+    for (const db::Pais& p : db::paises())
+        cb_pais->addItem(p.nombre, p.codigo);
+    cb_pais->setMaxVisibleItems(int(db::paises().size()));
+    Label5 = rotular(cb_pais, QStringLiteral("Nombres de los alimentos como se dicen en:"), this);
+    Label5->setFont(negrita(Label5->font()));
+
     auto* bandas = new QGridLayout;
     bandas->setColumnStretch(1, 1);
     auto banda = [&](int fila, QPushButton* b, QWidget* centro, QLabel* estado) {
@@ -199,10 +207,16 @@ Tf_sis::Tf_sis(QWidget* owner) : Ventana(owner), almacen(ui::conex())
     banda(4, b_bk, Label3, bkok);
     bandas->addWidget(separador(this), 5, 0, 1, 3, Qt::AlignHCenter);
     banda(6, b_re, Label4, reok);
+    bandas->addWidget(separador(this), 7, 0, 1, 3, Qt::AlignHCenter);
+    auto* pais = new QHBoxLayout;
+    pais->addWidget(Label5);
+    pais->addWidget(cb_pais);
+    pais->addStretch();
+    bandas->addLayout(pais, 8, 0, 1, 3);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(bandas);
     lay->addStretch();
-    medidas::fijarTamano(this, QSize(kAnchoDibujado, 249));
+    medidas::fijarTamano(this, QSize(kAnchoDibujado, 284));
     for (QFrame* linea : findChildren<QFrame*>()) {
         if (linea->frameShape() == QFrame::HLine)
             linea->setFixedWidth(width() - (kAnchoDibujado - kAnchoLinea));
@@ -213,15 +227,38 @@ Tf_sis::Tf_sis(QWidget* owner) : Ventana(owner), almacen(ui::conex())
     setTabOrder(ck_rec, ck_die);
     setTabOrder(ck_die, b_bk);
     setTabOrder(b_bk, b_re);
+    setTabOrder(b_re, cb_pais);
 
     ui::conectar(b_cc, &QPushButton::clicked, this, &Tf_sis::b_ccClick);
     ui::conectar(b_vt, &QPushButton::clicked, this, &Tf_sis::b_vtClick);
     ui::conectar(b_bk, &QPushButton::clicked, this, &Tf_sis::b_bkClick);
     ui::conectar(b_re, &QPushButton::clicked, this, &Tf_sis::b_reClick);
+    ui::conectar(cb_pais, qOverload<int>(&QComboBox::activated), this, &Tf_sis::cb_paisSelect);
+}
+
+void Tf_sis::cb_paisSelect()
+{
+    const QString codigo = cb_pais->currentData().toString();
+    if (codigo == ui::conex().pais())
+        return;
+    // The lists opened from now on show the country's names; what a failed save left shown goes
+    // back to the country still kept.
+    try {
+        ui::conex().elegirPais(codigo);
+    } catch (...) {
+        mostrarPais();
+        throw;
+    }
+}
+
+void Tf_sis::mostrarPais()
+{
+    cb_pais->setCurrentIndex(cb_pais->findData(ui::conex().pais()));
 }
 
 void Tf_sis::FormActivate()
 {
+    mostrarPais();
     ui::setEstado(QStringLiteral("Opciones del Sistema"));
 }
 
