@@ -11,6 +11,7 @@
 #include "app/main.h"
 #include "app/programa.h"
 #include "database/coincide.h"
+#include "database/nombres_pais.h"
 #include "database/query.h"
 #include "foods/lista_alim.h"
 #include "widgets/rejilla.h"
@@ -217,8 +218,12 @@ void medirTamano(int alimentos)
     Entorno e;
     e.catalogoGrande(alimentos, 50);
     // One food in five carries another name, which the name filter searches too.
-    e.ejecutar(QStringLiteral("INSERT INTO sinonimos(id_al,snom) SELECT id_al, 'OTRO ' || anom "
+    // One in ten is called so in the user's country, which the lists then show and order by, as
+    // the delivered catalogue does for about one food in seven.
+    e.ejecutar(QStringLiteral("INSERT INTO sinonimos(id_al,snom,paises) SELECT id_al, 'OTRO ' || "
+                              "anom, CASE WHEN id_al % 10 = 0 THEN 'AR' ELSE '' END "
                               "FROM alimentos WHERE id_al % 5 = 0"));
+    ui::conex().reconnect(); // the country's names are read as the file is opened
     sqlite3* raw = nullptr;
     // The program's connection settings: one thread, no locking of the handle, the same cache,
     // the same search function.
@@ -226,6 +231,9 @@ void medirTamano(int alimentos)
                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_exec(raw, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
     db::registrarCoincide(raw);
+    db::NombresPais nombres;
+    nombres.cargar(raw);
+    db::registrarNombrePais(raw, &nombres);
 
     Tf_lst lista(f_main);
     lista.resize(840, 500);
