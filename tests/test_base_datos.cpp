@@ -980,8 +980,9 @@ void TestBaseDatos::paisesDeOtrosNombres_data()
     QTest::newRow("desde la anterior") << kVersionPaises - 1;
 }
 
-// Other names gain the countries that use them, none for those already stored: the upgrade
-// changes no row, and a food keeps its own name until a country's name is known.
+// Other names gain the countries that use them: those the catalogue delivered, where the food is
+// still the delivered one under its delivered name; a user's own food keeps its other names as
+// they were. No other row changes.
 void TestBaseDatos::paisesDeOtrosNombres()
 {
     QFETCH(int, version);
@@ -991,10 +992,11 @@ void TestBaseDatos::paisesDeOtrosNombres()
     QStringList antes;
     {
         Archivo a(ruta);
-        a.ejecutar(QStringLiteral("INSERT INTO marcas(id_mar, mnom) VALUES (1, 'GENERICO');"
-                                  "INSERT INTO alimentos(id_al, id_mar, anom, grs, cal) VALUES"
-                                  " (1, 1, 'AGUACATE', 100, 160);"
-                                  "INSERT INTO sinonimos(id_al, snom) VALUES (1, 'PALTA')"));
+        a.ejecutar(QStringLiteral(
+            "INSERT INTO marcas(id_mar, mnom) VALUES (1, 'GENERICO'), (2, 'MIA');"
+            "INSERT INTO alimentos(id_al, id_mar, anom, grs, cal) VALUES (1, 1, 'AGUACATE', 100,"
+            " 160), (2, 2, 'AGUACATE', 100, 160), (3, 1, 'AGUACATE MADURO', 100, 160);"
+            "INSERT INTO sinonimos(id_al, snom) VALUES (1, 'PALTA'), (2, 'PALTA'), (3, 'PALTA')"));
         antes = a.volcado();
     }
     db::Conexion c;
@@ -1002,32 +1004,33 @@ void TestBaseDatos::paisesDeOtrosNombres()
     QVERIFY2(c.conectar(), qPrintable(c.lastError()));
     QCOMPARE(db::versionDe(c.handle()), db::versionDelPrograma());
     QCOMPARE(c.pais(), QStringLiteral("AR"));
-    QCOMPARE(db::directo::valor(c.handle(), "SELECT nombre_pais(1, 'AGUACATE')").toString(),
-             QStringLiteral("AGUACATE"));
-    c.desconectar();
-    QStringList despues = Archivo(ruta).volcado();
-    QVERIFY(despues.removeOne(QStringLiteral("sinonimos: qlonglong:1|QString:PALTA|QString:")));
-    QVERIFY(antes.removeOne(QStringLiteral("sinonimos: qlonglong:1|QString:PALTA")));
-    // Brand 0 comes from an earlier step, from version 4.
-    const QRegularExpression deLosAlimentos(QStringLiteral("^(alimentos|sinonimos): "));
-    QCOMPARE(despues.filter(deLosAlimentos), antes.filter(deLosAlimentos));
-
-    // Marked with its country, the other name is the food's name there, and the choice of country
-    // outlasts the connection.
-    Archivo(ruta).ejecutar(QStringLiteral("UPDATE sinonimos SET paises = 'AR,UY'"));
-    QVERIFY(c.conectar());
-    const auto nombre = [&c] {
-        return db::directo::valor(c.handle(), "SELECT nombre_pais(1, 'AGUACATE')").toString();
+    const auto nombre = [&c](int id) {
+        return db::directo::valor(c.handle(), "SELECT nombre_pais(?1, 'AGUACATE')",
+                                  {QString::number(id)})
+            .toString();
     };
-    QCOMPARE(nombre(), QStringLiteral("PALTA"));
+    QCOMPARE(nombre(1), QStringLiteral("PALTA"));
+    QCOMPARE(nombre(2), QStringLiteral("AGUACATE"));
+    QCOMPARE(nombre(3), QStringLiteral("AGUACATE"));
+    c.desconectar();
+    const QStringList despues = Archivo(ruta).volcado();
+    QCOMPARE(despues.filter(QRegularExpression(QStringLiteral("^sinonimos: "))),
+             (QStringList{"sinonimos: qlonglong:1|QString:PALTA|QString:AR,BO,CL,PE,UY",
+                          "sinonimos: qlonglong:2|QString:PALTA|QString:",
+                          "sinonimos: qlonglong:3|QString:PALTA|QString:"}));
+    QCOMPARE(despues.filter(QRegularExpression(QStringLiteral("^alimentos: "))),
+             antes.filter(QRegularExpression(QStringLiteral("^alimentos: "))));
+
+    // The choice of country outlasts the connection.
+    QVERIFY(c.conectar());
     c.elegirPais(QStringLiteral("ES"));
-    QCOMPARE(nombre(), QStringLiteral("AGUACATE"));
+    QCOMPARE(nombre(1), QStringLiteral("AGUACATE"));
     c.desconectar();
     QVERIFY(c.conectar());
     QCOMPARE(c.pais(), QStringLiteral("ES"));
-    QCOMPARE(nombre(), QStringLiteral("AGUACATE"));
+    QCOMPARE(nombre(1), QStringLiteral("AGUACATE"));
     c.elegirPais(QStringLiteral("UY"));
-    QCOMPARE(nombre(), QStringLiteral("PALTA"));
+    QCOMPARE(nombre(1), QStringLiteral("PALTA"));
 }
 
 void TestBaseDatos::coincideFiltraUnaTabla()
