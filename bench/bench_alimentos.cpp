@@ -63,18 +63,23 @@ public:
         for (int c = 0; c < m_columnas.size(); ++c)
             m_lugares.push_back({vista.columnViewportPosition(c), vista.columnWidth(c)});
         m_enVista = (m_tam.height() + m_alto - 1) / m_alto;
-        QString filas = q.sql();
-        if (filas.replace(QStringLiteral("SELECT a.id_al,a.anom FROM"),
-                          QStringLiteral("SELECT a.*,m.* FROM")) == q.sql())
-            qFatal("La lista ya no da sus claves como se esperaba: %s", qPrintable(q.sql()));
+        // The food's name as the list shows it: what the user's country calls it.
+        const QString nombre = QStringLiteral("nombre_pais(a.id_al,a.anom) AS anom");
         if (camino == Camino::ContarYLimitar) {
+            QString filas = q.sql();
+            if (filas.replace(QStringLiteral("SELECT a.id_al,") + nombre + QStringLiteral(" FROM"),
+                              QStringLiteral("SELECT ") + nombre +
+                                  QStringLiteral(",a.*,m.* FROM")) == q.sql())
+                qFatal("La lista ya no da sus claves como se esperaba: %s", qPrintable(q.sql()));
             m_cuenta = preparar(h, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(q.sql()), q);
             m_filas = preparar(h, filas + QStringLiteral(" LIMIT %1").arg(m_enVista), q);
         } else {
             m_cuenta = preparar(h, q.sql(), q);
             m_filas = preparar(h,
-                               QStringLiteral("SELECT a.*,m.* FROM alimentos AS a INNER JOIN "
-                                              "marcas AS m ON a.id_mar=m.id_mar WHERE a.id_al=?1"),
+                               QStringLiteral("SELECT ") + nombre +
+                                   QStringLiteral(",a.*,m.* FROM alimentos AS a INNER JOIN "
+                                                  "marcas AS m ON a.id_mar=m.id_mar WHERE "
+                                                  "a.id_al=?1"),
                                q);
         }
         const int cuenta = mostrar();
