@@ -327,8 +327,7 @@ void AlmacenAlimentos::listarTodos(db::Query& q) const
 // filter makes, the other names (far fewer) leading to their foods by key; so the other names add
 // next to nothing to a filter. A food shown under its country's name is found by its own name as
 // by any other: that is looked up only for the few foods that have a country's name.
-QString AlmacenAlimentos::sqlPorNombre(const Columnas& columnas, const QString& de,
-                                       const QString& salida) const
+QString AlmacenAlimentos::sqlPorNombre(const Columnas& columnas, const QString& de) const
 {
     QString sql = QStringLiteral("SELECT %1,rango(%2,:PAL) AS orden%3 WHERE coincide(%2,:PAL)")
                       .arg(columnas(kNombreVisto), kNombreVisto, de);
@@ -348,22 +347,24 @@ QString AlmacenAlimentos::sqlPorNombre(const Columnas& columnas, const QString& 
                    .arg(kOrdenOtroNombre)
                    .arg(de, kNombreVisto);
     }
-    // The order stays out of what a list keeps of each row.
-    return QStringLiteral("SELECT %1 FROM (%2) ORDER BY orden ASC, anom ASC").arg(salida, sql);
+    // Ordered as one compound statement: wrapped in another, it would be copied whole before
+    // being sorted.
+    return sql + QStringLiteral(" ORDER BY orden ASC, anom ASC");
 }
 
 void AlmacenAlimentos::listarPorNombre(db::Query& q, const QString& texto) const
 {
     // The grid's name column shows the other name that found a food; the name comes before a.*,
-    // whose own anom it hides.
+    // whose own anom it hides. A row read by key has the rank the list keeps of it.
     q.setSQL(sqlPorNombre(
         [](const QString& nombre) { return QStringLiteral("a.id_al,%1 AS anom").arg(nombre); },
-        kDeLista, QStringLiteral("id_al,anom")));
-    leerPorClave(q, sqlPorNombre(
-                        [](const QString& nombre) {
-                            return QStringLiteral("%1 AS anom,a.*,m.*").arg(nombre);
-                        },
-                        kDeLista, QStringLiteral("*")));
+        kDeLista));
+    q.leerPorClave(
+        QStringLiteral("SELECT %1 AS anom,a.*,m.*,NULL AS orden%2 WHERE a.id_al=:K")
+            .arg(kNombreVisto, kDeLista),
+        sqlPorNombre(
+            [](const QString& nombre) { return QStringLiteral("%1 AS anom,a.*,m.*").arg(nombre); },
+            kDeLista));
     q.paramString(QStringLiteral("PAL"), texto);
     q.open();
 }
@@ -377,7 +378,7 @@ void AlmacenAlimentos::buscarPorNombre(db::Query& q, const QString& texto) const
         [](const QString& nombre) {
             return kColumnasClave + QStringLiteral(",%1 AS vista").arg(nombre);
         },
-        kDeLookup, QStringLiteral("id_al,anom,vista")));
+        kDeLookup));
     q.paramString(QStringLiteral("PAL"), texto);
     q.open();
 }

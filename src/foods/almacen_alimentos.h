@@ -108,9 +108,10 @@ private:
     qint32 mayorClave(const QString& sql) const;
     bool tieneTabla(const char* tabla) const;
     // The name search: `columnas` lists a part's columns around the name it shows (an SQL
-    // expression), `de` is the FROM clause, naming alimentos as a; `salida`, the columns given.
+    // expression), `de` is the FROM clause, naming alimentos as a. Each row also gives its rank
+    // (orden).
     using Columnas = std::function<QString(const QString& nombre)>;
-    QString sqlPorNombre(const Columnas& columnas, const QString& de, const QString& salida) const;
+    QString sqlPorNombre(const Columnas& columnas, const QString& de) const;
     void escribirMedidas(db::Query& q, qint32 idAl, const QList<Medida>& medidas);
 
     db::Conexion& m_con;
