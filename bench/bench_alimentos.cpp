@@ -64,7 +64,7 @@ public:
             m_lugares.push_back({vista.columnViewportPosition(c), vista.columnWidth(c)});
         m_enVista = (m_tam.height() + m_alto - 1) / m_alto;
         // The food's name as the list shows it: what the user's country calls it.
-        const QString nombre = QStringLiteral("nombre_pais(a.id_al,a.anom) AS anom");
+        const QString nombre = QStringLiteral("COALESCE(nombre_pais(a.id_al),a.anom) AS anom");
         if (camino == Camino::ContarYLimitar) {
             QString filas = q.sql();
             if (filas.replace(QStringLiteral("SELECT a.id_al,") + nombre + QStringLiteral(" FROM"),

@@ -1005,7 +1005,7 @@ void TestBaseDatos::paisesDeOtrosNombres()
     QCOMPARE(db::versionDe(c.handle()), db::versionDelPrograma());
     QCOMPARE(c.pais(), QStringLiteral("AR"));
     const auto nombre = [&c](int id) {
-        return db::directo::valor(c.handle(), "SELECT nombre_pais(?1, 'AGUACATE')",
+        return db::directo::valor(c.handle(), "SELECT COALESCE(nombre_pais(?1), 'AGUACATE')",
                                   {QString::number(id)})
             .toString();
     };

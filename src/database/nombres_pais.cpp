@@ -23,10 +23,12 @@ void nombrePaisSql(sqlite3_context* ctx, int, sqlite3_value** argv)
     const QByteArray* propio = sqlite3_value_type(argv[0]) == SQLITE_NULL
                                    ? nullptr
                                    : nombres->de(sqlite3_value_int64(argv[0]));
+    // Most foods have no name of the country: NULL, and the statement reads the food's own
+    // name from its row, costs no copy of it.
     if (propio)
         sqlite3_result_text(ctx, propio->constData(), int(propio->size()), SQLITE_TRANSIENT);
     else
-        sqlite3_result_value(ctx, argv[1]);
+        sqlite3_result_null(ctx);
 }
 
 } // namespace
@@ -102,7 +104,7 @@ const QByteArray* NombresPais::de(qint64 idAl) const
 
 void registrarNombrePais(sqlite3* h, const NombresPais* nombres)
 {
-    const int rc = sqlite3_create_function_v2(h, "nombre_pais", 2, SQLITE_UTF8 | SQLITE_INNOCUOUS,
+    const int rc = sqlite3_create_function_v2(h, "nombre_pais", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS,
                                               const_cast<NombresPais*>(nombres), nombrePaisSql,
                                               nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)

@@ -41,9 +41,10 @@ private:
     QHash<qint64, QByteArray> m_nombres;
 };
 
-// Registers nombre_pais(id_al, nombre) on the connection: the name `nombres` holds for the food
-// with that key, or `nombre` when it holds none. Lists order by it and lookups show it, so the
-// food is shown as the user's country says it wherever it is named, in one statement.
+// Registers nombre_pais(id_al) on the connection: the name `nombres` holds for the food with that
+// key, or NULL when it holds none; COALESCE(nombre_pais(id_al), anom) is the name shown. Lists
+// order by it and lookups show it, so the food is shown as the user's country says it wherever
+// it is named, in one statement.
 void registrarNombrePais(sqlite3* h, const NombresPais* nombres);
 
 } // namespace db

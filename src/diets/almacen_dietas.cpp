@@ -168,7 +168,7 @@ QString sqlCompras(const QString& items, const QString& filtro, const QString& m
                " UNION ALL"
                " SELECT rd.id_al, d.can * rd.can, d.comida FROM %1 d"
                " LEFT JOIN rec_detalle rd ON rd.id_rec = d.id_rec WHERE %2 AND d.uni = :UREC) "
-               "SELECT a.id_al, nombre_pais(a.id_al, a.anom) AS anom, a.porc,"
+               "SELECT a.id_al, COALESCE(nombre_pais(a.id_al), a.anom) AS anom, a.porc,"
                " COALESCE(m.mnom, '') AS marca,"
                " SUM(p.cantidad) AS cantidad, med.nom AS medida, med.grs AS mgrs,"
                " CASE WHEN a.id_al IS NULL THEN p.texto END AS desconocido, COUNT(*) AS veces"

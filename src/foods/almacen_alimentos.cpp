@@ -13,7 +13,7 @@ const QString kSqlMarcas = QStringLiteral("SELECT * FROM marcas ORDER BY mnom AS
 // The name a food is shown, ordered and searched by: what the user's country calls it, or its own.
 // Every statement names it anom, as the lists and reports read it; a food's own name is the
 // editor's.
-const QString kNombreVisto = QStringLiteral("nombre_pais(a.id_al,a.anom)");
+const QString kNombreVisto = QStringLiteral("COALESCE(nombre_pais(a.id_al),a.anom)");
 const QString kDeLista =
     QStringLiteral(" FROM alimentos AS a INNER JOIN marcas AS m ON a.id_mar=m.id_mar");
 const QString kSqlLista =
@@ -340,7 +340,7 @@ QString AlmacenAlimentos::sqlPorNombre(const Columnas& columnas, const QString& 
             "a.anom)");
         sql += QStringLiteral(
                    " UNION ALL SELECT %1,%2 AS orden%3 WHERE a.id_al IN (SELECT s.id_al FROM "
-                   "sinonimos AS s WHERE coincide(s.snom,:PAL) OR (nombre_pais(s.id_al,'')=s.snom "
+                   "sinonimos AS s WHERE coincide(s.snom,:PAL) OR (nombre_pais(s.id_al)=s.snom "
                    "AND coincide((SELECT x.anom FROM alimentos AS x WHERE x.id_al=s.id_al),:PAL))) "
                    "AND NOT coincide(%4,:PAL)")
                    .arg(columnas(conOtroNombre(otro)))

@@ -19,7 +19,8 @@ QString sqlCarga()
     QString escalados;
     for (const QString& c : ingredientes::columnas())
         escalados += QStringLiteral("(d.can*a.%1/a.grs) AS t%1,").arg(c);
-    return QStringLiteral("SELECT d.id_al,nombre_pais(a.id_al,a.anom) AS anom,d.can,") + escalados +
+    return QStringLiteral("SELECT d.id_al,COALESCE(nombre_pais(a.id_al),a.anom) AS anom,d.can,") +
+           escalados +
            QStringLiteral("a.porc,%1 FROM rec_detalle AS d INNER JOIN alimentos AS a ON "
                           "a.id_al=d.id_al WHERE d.id_rec=:IR ORDER BY d.ord");
 }
