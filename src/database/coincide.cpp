@@ -108,9 +108,10 @@ bool esBlanco(char c)
 
 // The typed text, folded and cut into words, kept by SQLite for the whole statement; with the
 // buffer that each row's name is folded into.
-struct Patron {
+class Patron
+{
+public:
     std::vector<std::string> palabras;
-    std::string largo; // room for a name longer than the usual ones
 
     explicit Patron(sqlite3_value* v)
     {
@@ -203,6 +204,7 @@ private:
     }
 
     char corto[256];
+    std::string largo; // room for a name longer than the usual ones
 };
 
 void borrarPatron(void* p)
