@@ -11,6 +11,7 @@
 #include "app/main.h"
 #include "app/programa.h"
 #include "database/coincide.h"
+#include "database/nombres_pais.h"
 #include "database/query.h"
 #include "foods/lista_alim.h"
 #include "widgets/rejilla.h"
@@ -62,18 +63,23 @@ public:
         for (int c = 0; c < m_columnas.size(); ++c)
             m_lugares.push_back({vista.columnViewportPosition(c), vista.columnWidth(c)});
         m_enVista = (m_tam.height() + m_alto - 1) / m_alto;
-        QString filas = q.sql();
-        if (filas.replace(QStringLiteral("SELECT a.id_al,a.anom FROM"),
-                          QStringLiteral("SELECT a.*,m.* FROM")) == q.sql())
-            qFatal("La lista ya no da sus claves como se esperaba: %s", qPrintable(q.sql()));
+        // The food's name as the list shows it: what the user's country calls it.
+        const QString nombre = QStringLiteral("COALESCE(nombre_pais(a.id_al),a.anom) AS anom");
         if (camino == Camino::ContarYLimitar) {
+            QString filas = q.sql();
+            if (filas.replace(QStringLiteral("SELECT a.id_al,") + nombre + QStringLiteral(" FROM"),
+                              QStringLiteral("SELECT ") + nombre +
+                                  QStringLiteral(",a.*,m.* FROM")) == q.sql())
+                qFatal("La lista ya no da sus claves como se esperaba: %s", qPrintable(q.sql()));
             m_cuenta = preparar(h, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(q.sql()), q);
             m_filas = preparar(h, filas + QStringLiteral(" LIMIT %1").arg(m_enVista), q);
         } else {
             m_cuenta = preparar(h, q.sql(), q);
             m_filas = preparar(h,
-                               QStringLiteral("SELECT a.*,m.* FROM alimentos AS a INNER JOIN "
-                                              "marcas AS m ON a.id_mar=m.id_mar WHERE a.id_al=?1"),
+                               QStringLiteral("SELECT ") + nombre +
+                                   QStringLiteral(",a.*,m.* FROM alimentos AS a INNER JOIN "
+                                                  "marcas AS m ON a.id_mar=m.id_mar WHERE "
+                                                  "a.id_al=?1"),
                                q);
         }
         const int cuenta = mostrar();
@@ -217,8 +223,12 @@ void medirTamano(int alimentos)
     Entorno e;
     e.catalogoGrande(alimentos, 50);
     // One food in five carries another name, which the name filter searches too.
-    e.ejecutar(QStringLiteral("INSERT INTO sinonimos(id_al,snom) SELECT id_al, 'OTRO ' || anom "
+    // One in ten is called so in the user's country, which the lists then show and order by, as
+    // the delivered catalogue does for about one food in seven.
+    e.ejecutar(QStringLiteral("INSERT INTO sinonimos(id_al,snom,paises) SELECT id_al, 'OTRO ' || "
+                              "anom, CASE WHEN id_al % 10 = 0 THEN 'AR' ELSE '' END "
                               "FROM alimentos WHERE id_al % 5 = 0"));
+    ui::conex().reconnect(); // the country's names are read as the file is opened
     sqlite3* raw = nullptr;
     // The program's connection settings: one thread, no locking of the handle, the same cache,
     // the same search function.
@@ -226,6 +236,9 @@ void medirTamano(int alimentos)
                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_exec(raw, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
     db::registrarCoincide(raw);
+    db::NombresPais nombres;
+    nombres.cargar(raw);
+    db::registrarNombrePais(raw, &nombres);
 
     Tf_lst lista(f_main);
     lista.resize(840, 500);

@@ -24,6 +24,10 @@ private slots:
     void listas_data();
     void listas();
     void filtroPorOtrosNombres_data();
+    void busquedaOrdenada_data();
+    void busquedaOrdenada();
+    void nombresDelPais_data();
+    void nombresDelPais();
     void medidasConElAlimento();
     void medidasQueFallanNoDejanNada_data();
     void medidasQueFallanNoDejanNada();
@@ -287,12 +291,14 @@ void TestAlmacenAlimentos::filtroPorOtrosNombres_data()
     QTest::addColumn<QString>("texto");
     QTest::addColumn<bool>("sinOtrosNombres"); // an older database, opened read-only
     QTest::addColumn<QStringList>("nombres");
-    QTest::newRow("otro nombre") << "palta" << false << QStringList{"AGUACATE"};
-    QTest::newRow("otro nombre con acento") << "Pálta" << false << QStringList{"AGUACATE"};
+    QTest::newRow("otro nombre") << "palta" << false << QStringList{"AGUACATE — palta"};
+    QTest::newRow("otro nombre con acento") << "Pálta" << false << QStringList{"AGUACATE — palta"};
     QTest::newRow("palabras en otro orden")
         << "pollo pechuga" << false << QStringList{"PECHUGA DE POLLO"};
-    QTest::newRow("nombre y otro nombre, una vez cada uno")
-        << "papa" << false << QStringList{"PAPAYA", "PATATA"};
+    QTest::newRow("nombre y otro nombre, una vez cada uno, el nombre antes")
+        << "papa" << false << QStringList{"PAPAYA", "PATATA — papa"};
+    QTest::newRow("el otro nombre que mejor coincide")
+        << "hass" << false << QStringList{"AGUACATE — aguacate hass"};
     QTest::newRow("por su nombre y por otro, una vez")
         << "aguacate" << false << QStringList{"AGUACATE"};
     QTest::newRow("palabras de dos nombres distintos no se juntan")
@@ -326,13 +332,138 @@ void TestAlmacenAlimentos::filtroPorOtrosNombres()
             leidos << q.value(r, q.fieldIndex(QStringLiteral("anom"))).toString();
         return leidos;
     };
-    // The food list and the lookups find the same foods.
+    // The food list and the lookups find the same foods; the list shows the other name that
+    // found one beside its name, a lookup's list too (vista) while its entry is the name.
     db::Query lista(e.con());
     almacen.listarPorNombre(lista, texto);
     QCOMPARE(nombresDe(lista), nombres);
     db::Query busqueda(e.con());
     almacen.buscarPorNombre(busqueda, texto);
-    QCOMPARE(nombresDe(busqueda), nombres);
+    QStringList entradas;
+    QStringList vistas;
+    for (int r = 0; r < busqueda.recordCount(); ++r) {
+        entradas << busqueda.value(r, busqueda.fieldIndex(QStringLiteral("anom"))).toString();
+        vistas << busqueda.value(r, busqueda.fieldIndex(QStringLiteral("vista"))).toString();
+    }
+    QCOMPARE(vistas, nombres);
+    QStringList soloNombres;
+    for (const QString& n : nombres)
+        soloNombres << n.section(QStringLiteral(" — "), 0, 0);
+    QCOMPARE(entradas, soloNombres);
+}
+
+void TestAlmacenAlimentos::busquedaOrdenada_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QStringList>("nombres");
+    QTest::newRow("la palabra entera, y primero el nombre que empieza por ella")
+        << "te" << QStringList{"TE",           "TE VERDE",          "HELADO DE TE",
+                               "TERNERA",      "FILETE DE MERLUZA", "MATE COCIDO",
+                               "TOMATE COCIDO"};
+    QTest::newRow("el otro nombre, después de los nombres")
+        << "pollo" << QStringList{"POLLO ASADO", "CALDO DE POLLO", "ABADEJO DE ALASKA — pollock"};
+    QTest::newRow("palabras enteras antes que partes")
+        << "mate cocido" << QStringList{"MATE COCIDO", "TOMATE COCIDO"};
+    QTest::newRow("ñ buscada sin tilde") << "pina" << QStringList{"PIÑA"};
+    QTest::newRow("ñ buscada sin tilde, otro nombre")
+        << "castanas" << QStringList{"TERNERA — carne de castañas"};
+}
+
+// What a search finds comes best matches first, in the food list as in every lookup.
+void TestAlmacenAlimentos::busquedaOrdenada()
+{
+    QFETCH(QString, texto);
+    QFETCH(QStringList, nombres);
+    BaseTemporal e;
+    const int marca = e.marca(QStringLiteral("M"));
+    for (const char* n : {"FILETE DE MERLUZA", "TE", "TERNERA", "HELADO DE TE", "TE VERDE",
+                          "POLLO ASADO", "CALDO DE POLLO", "TOMATE COCIDO", "MATE COCIDO", "PIÑA"})
+        e.alimento(QString::fromUtf8(n), 100, 50, marca);
+    const int abadejo = e.alimento(QStringLiteral("ABADEJO DE ALASKA"), 100, 90, marca);
+    e.ejecutar(QStringLiteral("INSERT INTO sinonimos(id_al,snom) VALUES(%1,'POLLOCK'),"
+                              "((SELECT id_al FROM alimentos WHERE anom='TERNERA'),"
+                              "'CARNE DE CASTAÑAS')")
+                   .arg(abadejo));
+    AlmacenAlimentos almacen(e.con());
+    const auto columna = [](const db::Query& q, const char* campo) {
+        QStringList leidos;
+        for (int r = 0; r < q.recordCount(); ++r)
+            leidos << q.value(r, q.fieldIndex(QString::fromLatin1(campo))).toString();
+        return leidos;
+    };
+    db::Query lista(e.con());
+    almacen.listarPorNombre(lista, texto);
+    QCOMPARE(columna(lista, "anom"), nombres);
+    db::Query busqueda(e.con());
+    almacen.buscarPorNombre(busqueda, texto);
+    QCOMPARE(columna(busqueda, "vista"), nombres);
+}
+
+void TestAlmacenAlimentos::nombresDelPais_data()
+{
+    QTest::addColumn<QString>("pais");
+    QTest::addColumn<QStringList>("todos");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QStringList>("hallados");
+    // Argentina is the country until the user chooses another.
+    QTest::newRow("sin elegir") << QString() << QStringList{"BERENJENA", "PALTA", "PAPA"}
+                                << "patata" << QStringList{"PAPA — patata"};
+    QTest::newRow("su nombre, buscado")
+        << "AR" << QStringList{"BERENJENA", "PALTA", "PAPA"} << "papa" << QStringList{"PAPA"};
+    QTest::newRow("otro país, otro nombre") << "UY" << QStringList{"AGUACATE", "BERENJENA", "PAPA"}
+                                            << "aguacate" << QStringList{"AGUACATE"};
+    QTest::newRow("un país sin nombres propios")
+        << "ES" << QStringList{"AGUACATE", "BERENJENA", "PATATA"} << "papa"
+        << QStringList{"PATATA — papa"};
+}
+
+// The lists and lookups show each food as the chosen country calls it, in the order of those
+// names, and find it by any of its names.
+void TestAlmacenAlimentos::nombresDelPais()
+{
+    QFETCH(QString, pais);
+    QFETCH(QStringList, todos);
+    QFETCH(QString, texto);
+    QFETCH(QStringList, hallados);
+    BaseTemporal e;
+    const int marca = e.marca(QStringLiteral("M"));
+    const int patata = e.alimento(QStringLiteral("PATATA"), 100, 77, marca);
+    const int aguacate = e.alimento(QStringLiteral("AGUACATE"), 100, 160, marca);
+    e.alimento(QStringLiteral("BERENJENA"), 100, 25, marca);
+    e.ejecutar(QStringLiteral("INSERT INTO sinonimos(id_al,snom,paises) VALUES"
+                              "(%1,'PAPA BLANCA',''),(%1,'PAPA','AR,UY'),(%2,'PALTA','AR')")
+                   .arg(patata)
+                   .arg(aguacate));
+    if (!pais.isEmpty())
+        e.con().elegirPais(pais);
+    else
+        e.con().reconnect(); // the names of a file opened as it is
+    AlmacenAlimentos almacen(e.con());
+    const auto nombres = [](const db::Query& q, const char* campo = "anom") {
+        QStringList leidos;
+        for (int r = 0; r < q.recordCount(); ++r)
+            leidos << q.value(r, q.fieldIndex(QString::fromLatin1(campo))).toString();
+        return leidos;
+    };
+    db::Query q(e.con());
+    almacen.listarTodos(q);
+    QCOMPARE(nombres(q), todos);
+    QStringList leidos;
+    for (int r = 0; r < q.recordCount(); ++r) {
+        q.setRecNo(r);
+        leidos << q.fieldByName(QStringLiteral("anom")).asString();
+    }
+    QCOMPARE(leidos, todos); // read by key as the grid reads a row
+    db::Query entera(e.con());
+    q.abrirEntera(entera);
+    QCOMPARE(nombres(entera), todos); // as the report reads them
+    AlmacenAlimentos::abrirCatalogo(
+        q, QStringLiteral("SELECT id_al,anom,porc FROM alimentos WHERE id_al=:K"));
+    QCOMPARE(nombres(q), todos);
+    almacen.listarPorNombre(q, texto);
+    QCOMPARE(nombres(q), hallados);
+    almacen.buscarPorNombre(q, texto);
+    QCOMPARE(nombres(q, "vista"), hallados);
 }
 
 // Measures are written with their food: renamed ones keep their key, removed ones go, new ones

@@ -553,7 +553,8 @@ void TestAlmacenPacientes::filtroPorNombre_data()
         << "perez maria" << QStringList{"María José Pérez"};
     QTest::newRow("mayúsculas y acentos")
         << "JOSÉ" << QStringList{"José Pérez", "María José Pérez"};
-    QTest::newRow("la eñe es su letra") << "nunez" << QStringList{};
+    // The eñe is searched as an n, as accents are: the name is found however it is typed.
+    QTest::newRow("eñe escrita como ene") << "nunez" << QStringList{"Ana Núñez"};
     QTest::newRow("con eñe") << "núñez" << QStringList{"Ana Núñez"};
     QTest::newRow("comodín como letra") << "%" << QStringList{};
 }

@@ -24,6 +24,9 @@
 #include <malloc.h>
 #include <sqlite3.h>
 
+// The schema version that marks each other name with the countries that use it.
+constexpr int kVersionPaises = 13;
+
 namespace
 {
 
@@ -135,6 +138,18 @@ QHash<QString, QString> columnasDeLaVersion1()
     return c;
 }
 
+// The columns foods had before the vitamins, each read with the 0 it held before the upgrade
+// that marks the delivered zeros standing for SR21's empty fields as never measured.
+QHash<QString, QString> columnasSinMarcasDeSinDato()
+{
+    QHash<QString, QString> c = columnasAntesDeLasVitaminas();
+    QStringList leidas;
+    for (const QString& col : c.value(QStringLiteral("alimentos")).split(QLatin1Char(',')))
+        leidas << QStringLiteral("COALESCE(%1, 0.0)").arg(col);
+    c.insert(QStringLiteral("alimentos"), leidas.join(QLatin1Char(',')));
+    return c;
+}
+
 QString rutaTemporal(const QTemporaryDir& d, const char* nombre = "base.sqlite")
 {
     return d.filePath(QString::fromLatin1(nombre));
@@ -190,6 +205,10 @@ private slots:
 
     void coincide_data();
     void coincide();
+    void rango_data();
+    void rango();
+    void paisesDeOtrosNombres_data();
+    void paisesDeOtrosNombres();
     void coincideFiltraUnaTabla();
 
     void erroresEnEspanol_data();
@@ -302,14 +321,8 @@ void TestBaseDatos::vitaminasDelCatalogoEntregado()
     c.desconectar();
 
     Archivo a(ruta);
-    // The values that were there stay, but for those the catalogue now marks as never measured
-    // (the delivered zeros that stood for SR21's empty fields), which read as the 0 they were.
-    QHash<QString, QString> sinMarcas = columnasAntesDeLasVitaminas();
-    QStringList leidas;
-    for (const QString& col : sinMarcas.value(QStringLiteral("alimentos")).split(QLatin1Char(',')))
-        leidas << QStringLiteral("COALESCE(%1, 0.0)").arg(col);
-    sinMarcas.insert(QStringLiteral("alimentos"), leidas.join(QLatin1Char(',')));
-    QCOMPARE(sinMarcasAgregadas(a.volcado(sinMarcas), antes), antes);
+    // The values that were there stay, but for those the catalogue now marks as never measured.
+    QCOMPARE(sinMarcasAgregadas(a.volcado(columnasSinMarcasDeSinDato()), antes), antes);
     a.ejecutar(QStringLiteral("ATTACH '%1' AS e").arg(entregada));
     QStringList distinto, conocido;
     for (const QString& col : micro) {
@@ -1153,7 +1166,9 @@ void TestBaseDatos::coincide_data()
     fila("mayúsculas y minúsculas", t("Yogur Natural"), t("YOGUR natural"), si);
     fila("ñ escrita, Ñ guardada", t("PIÑA"), t("piña"), si);
     fila("Ñ escrita, ñ guardada por versiones anteriores", t("PIñA COLADA"), t("PIÑA"), si);
-    fila("ñ no es n", t("PIÑA"), t("pina"), no);
+    fila("ñ buscada como n", t("PIÑA"), t("pina"), si);
+    fila("ñ buscada como n, en medio", t("CASTAÑAS ASADAS"), t("castanas"), si);
+    fila("n escrita no es otra letra", t("PIÑA"), t("pima"), no);
     fila("palabras en cualquier orden", t("PECHUGA DE POLLO"), t("pollo pechuga"), si);
     fila("todas las palabras hacen falta", t("PECHUGA DE POLLO"), t("pollo pavo"), no);
     fila("blancos de más", t("CAFE CON LECHE"), t("  leche \t café  "), si);
@@ -1196,6 +1211,107 @@ void TestBaseDatos::coincide()
     QCOMPARE(nulo, esperado.isNull());
     if (!esperado.isNull())
         QCOMPARE(hallado, esperado.toInt());
+}
+
+void TestBaseDatos::rango_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QVariant>("esperado");
+    const auto fila = [](const char* caso, const char* nombre, const char* texto,
+                         const QVariant& esperado) {
+        QTest::newRow(caso) << QString::fromUtf8(nombre) << QString::fromUtf8(texto) << esperado;
+    };
+    fila("la palabra es el nombre", "TE", "te", 0);
+    fila("el nombre empieza por la palabra entera", "TE VERDE", "té", 0);
+    fila("palabra entera más adelante", "HELADO DE TE", "te", 1);
+    fila("todas enteras, en otro orden", "PECHUGA DE POLLO", "pollo pechuga", 1);
+    fila("principio de una palabra", "TERNERA", "te", 2);
+    fila("principio de una palabra más adelante", "CARNE DE TERNERA", "tern", 2);
+    fila("dentro de una palabra", "FILETE", "te", 3);
+    fila("una entera y otra dentro", "TOMATE COCIDO", "mate cocido", 3);
+    fila("cada palabra en su mejor lugar", "MATE COCIDO", "mate cocido", 0);
+    fila("el mejor de los lugares de una palabra", "TERNERA CON TE", "te", 1);
+    fila("ñ como n", "PIÑA", "pina", 0);
+    fila("signos entre palabras", "CACAO 70%, NEGRO", "70%", 1);
+    fila("falta una palabra", "ARROZ", "pollo", QVariant());
+    fila("sin texto", "ARROZ", "", 0);
+}
+
+// The order a search lists what it finds in: the better a name holds the typed words, the lower.
+void TestBaseDatos::rango()
+{
+    QFETCH(QString, nombre);
+    QFETCH(QString, texto);
+    QFETCH(QVariant, esperado);
+    sqlite3* h = nullptr;
+    QCOMPARE(sqlite3_open(":memory:", &h), SQLITE_OK);
+    db::registrarCoincide(h);
+    const QVariant r = db::directo::valor(h, "SELECT rango(?1, ?2)", {nombre, texto});
+    sqlite3_close(h);
+    QCOMPARE(r.isNull(), esperado.isNull());
+    if (!esperado.isNull())
+        QCOMPARE(r.toInt(), esperado.toInt());
+}
+
+void TestBaseDatos::paisesDeOtrosNombres_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("desde la versión 4") << 4;
+    QTest::newRow("desde la anterior") << kVersionPaises - 1;
+}
+
+// Other names gain the countries that use them: those the catalogue delivered, where the food is
+// still the delivered one under its delivered name; a user's own food keeps its other names as
+// they were. No other row changes.
+void TestBaseDatos::paisesDeOtrosNombres()
+{
+    QFETCH(int, version);
+    QTemporaryDir d;
+    const QString ruta = rutaTemporal(d);
+    db::crearBaseDeDatos(ruta, db::Contenido::SoloTablas, version);
+    QStringList antes;
+    {
+        Archivo a(ruta);
+        a.ejecutar(QStringLiteral(
+            "INSERT INTO marcas(id_mar, mnom) VALUES (1, 'GENERICO'), (2, 'MIA');"
+            "INSERT INTO alimentos(id_al, id_mar, anom, grs, cal) VALUES (1, 1, 'AGUACATE', 100,"
+            " 160), (2, 2, 'AGUACATE', 100, 160), (3, 1, 'AGUACATE MADURO', 100, 160);"
+            "INSERT INTO sinonimos(id_al, snom) VALUES (1, 'PALTA'), (2, 'PALTA'), (3, 'PALTA')"));
+        antes = a.volcado(columnasSinMarcasDeSinDato());
+    }
+    db::Conexion c;
+    c.setDatabase(ruta);
+    QVERIFY2(c.conectar(), qPrintable(c.lastError()));
+    QCOMPARE(db::versionDe(c.handle()), db::versionDelPrograma());
+    QCOMPARE(c.pais(), QStringLiteral("AR"));
+    const auto nombre = [&c](int id) {
+        return db::directo::valor(c.handle(), "SELECT COALESCE(nombre_pais(?1), 'AGUACATE')",
+                                  {QString::number(id)})
+            .toString();
+    };
+    QCOMPARE(nombre(1), QStringLiteral("PALTA"));
+    QCOMPARE(nombre(2), QStringLiteral("AGUACATE"));
+    QCOMPARE(nombre(3), QStringLiteral("AGUACATE"));
+    c.desconectar();
+    const QStringList despues = Archivo(ruta).volcado(columnasSinMarcasDeSinDato());
+    QCOMPARE(despues.filter(QRegularExpression(QStringLiteral("^sinonimos: "))),
+             (QStringList{"sinonimos: qlonglong:1|QString:PALTA|QString:AR,BO,CL,PE,UY",
+                          "sinonimos: qlonglong:2|QString:PALTA|QString:",
+                          "sinonimos: qlonglong:3|QString:PALTA|QString:"}));
+    QCOMPARE(despues.filter(QRegularExpression(QStringLiteral("^alimentos: "))),
+             antes.filter(QRegularExpression(QStringLiteral("^alimentos: "))));
+
+    // The choice of country outlasts the connection.
+    QVERIFY(c.conectar());
+    c.elegirPais(QStringLiteral("ES"));
+    QCOMPARE(nombre(1), QStringLiteral("AGUACATE"));
+    c.desconectar();
+    QVERIFY(c.conectar());
+    QCOMPARE(c.pais(), QStringLiteral("ES"));
+    QCOMPARE(nombre(1), QStringLiteral("AGUACATE"));
+    c.elegirPais(QStringLiteral("UY"));
+    QCOMPARE(nombre(1), QStringLiteral("PALTA"));
 }
 
 void TestBaseDatos::coincideFiltraUnaTabla()

@@ -1,6 +1,7 @@
 // The delivered catalogue against its sources: the chosen foods of data/catalogo/alimentos.tsv,
 // and the committed SR21 excerpt (data/sr21) for every value and every household measure.
 #include "database/nutrientes.h"
+#include "database/nombres_pais.h"
 #include "fixture.h"
 
 #include "database/conexion.h"
@@ -151,15 +152,32 @@ void TestCatalogo::alimentosYNombres()
         QCOMPARE(filas[i][3].toInt(), 1);
     }
 
+    // Each other name with the countries that call the food so, as the table writes them.
     QHash<QString, QStringList> otros;
-    for (const QVariantList& f : m_e->filas(QStringLiteral(
-             "SELECT a.anom, s.snom FROM sinonimos s JOIN alimentos a ON a.id_al = s.id_al "
-             "ORDER BY a.id_al, s.rowid")))
-        otros[f[0].toString()].append(f[1].toString());
+    QSet<QString> codigos;
+    for (const db::Pais& p : db::paises())
+        codigos.insert(p.codigo);
+    for (const QVariantList& f : m_e->filas(
+             QStringLiteral("SELECT a.anom, s.snom, s.paises FROM sinonimos s JOIN alimentos a "
+                            "ON a.id_al = s.id_al ORDER BY a.id_al, s.rowid"))) {
+        const QString paises = f[2].toString();
+        otros[f[0].toString()].append(f[1].toString() +
+                                      (paises.isEmpty() ? QString() : QLatin1Char(':') + paises));
+        for (const QString& codigo : paises.split(u',', Qt::SkipEmptyParts))
+            QVERIFY2(codigos.contains(codigo), qPrintable(codigo)); // one the user can choose
+    }
     QSet<QString> todos = nombres;
     for (const Elegido& e : std::as_const(m_elegidos)) {
         QCOMPARE(otros.value(e.nombre), e.otros);
-        for (const QString& otro : e.otros) {
+        QSet<QString> paisesConNombre;
+        for (const QString& otro : e.otros)
+            for (const QString& codigo : otro.section(u':', 1).split(u',', Qt::SkipEmptyParts)) {
+                // A country calls a food by one name.
+                QVERIFY2(!paisesConNombre.contains(codigo), qPrintable(e.nombre + ' ' + codigo));
+                paisesConNombre.insert(codigo);
+            }
+        for (QString otro : e.otros) {
+            otro = otro.section(u':', 0, 0);
             QVERIFY2(enFormaGuardada(otro), qPrintable(otro));
             QVERIFY2(!todos.contains(otro), qPrintable(otro));
             todos.insert(otro);
@@ -242,6 +260,17 @@ void TestCatalogo::catalogoAnteriorActualizado()
         }
         guion += QStringLiteral("COMMIT; DETACH DATABASE hoy;");
         db::directo::ejecutar(h, guion.toUtf8());
+        // Under the names that version delivered, which the upgrade tells a delivered food by
+        // (some were mended since, in the catalogue alone).
+        QFile marcas(kDatos + QStringLiteral("/actualizaciones/0008_sin_dato.sql"));
+        QVERIFY(marcas.open(QIODevice::ReadOnly));
+        static const QRegularExpression kEntregado(QStringLiteral("^\\((\\d+),'((?:[^']|'')*)',"),
+                                                   QRegularExpression::MultilineOption);
+        for (auto m = kEntregado.globalMatch(QString::fromUtf8(marcas.readAll())); m.hasNext();) {
+            const QRegularExpressionMatch e = m.next();
+            db::directo::filas(h, "UPDATE alimentos SET anom=?2 WHERE id_al=?1",
+                               {e.captured(1), e.captured(2).replace("''", "'")});
+        }
         sqlite3_close(h);
     }
     db::Conexion c;
@@ -257,10 +286,16 @@ void TestCatalogo::catalogoAnteriorActualizado()
         }
         return t;
     };
+    // Every value but the names, which an upgrade leaves as the user's file has them.
     const char* const todos = "SELECT * FROM alimentos ORDER BY id_al";
-    const QStringList actualizado = texto(db::directo::filas(c.handle(), todos));
+    const auto sinNombre = [](QList<QVariantList> filas) {
+        for (QVariantList& f : filas)
+            f.removeAt(2);
+        return filas;
+    };
+    const QStringList actualizado = texto(sinNombre(db::directo::filas(c.handle(), todos)));
     c.desconectar();
-    QCOMPARE(actualizado, texto(m_e->filas(QString::fromLatin1(todos))));
+    QCOMPARE(actualizado, texto(sinNombre(m_e->filas(QString::fromLatin1(todos)))));
 }
 
 // Each vitamin and mineral is SR21's figure in SR21's unit, and NULL exactly where SR21 leaves
@@ -450,6 +485,31 @@ void TestCatalogo::otrosNombres_data()
                                   << "ANANA";
     QTest::newRow("cacahuete") << "CACAHUETES"
                                << "MANI";
+    // Names mended in the catalogue are still found by what they were called before.
+    QTest::newRow("inglés") << "SALSA DE CARNE ENVASADA"
+                            << "GRAVY DE CARNE";
+    QTest::newRow("inglés, bebida") << "REFRESCO DE ZARZAPARRILLA"
+                                    << "ROOT BEER";
+    QTest::newRow("inglés, comida rápida") << "SALCHICHA REBOZADA EN MASA DE MAIZ"
+                                           << "CORN DOG";
+    QTest::newRow("inglés, postre") << "SALSA DE FRESA PARA POSTRES"
+                                    << "TOPPING DE FRESA";
+    QTest::newRow("cocido dicho") << "EDAMAME COCIDO"
+                                  << "EDAMAME";
+    QTest::newRow("crudo dicho") << "TORTELLINIS DE QUESO SIN COCER"
+                                 << "TORTELLINIS DE QUESO";
+    QTest::newRow("piel dicha") << "MUSLO DE POLLO CON PIEL"
+                                << "MUSLO DE POLLO";
+    QTest::newRow("sin piel dicho") << "PECHUGA DE POLLO SIN PIEL"
+                                    << "PECHUGA DE POLLO";
+    QTest::newRow("el sándwich") << "SANDWICH DE HAMBURGUESA"
+                                 << "HAMBURGUESA";
+    QTest::newRow("chorizo curado") << "CHORIZO CURADO DE CERDO Y VACUNO"
+                                    << "CHORIZO";
+    QTest::newRow("caldo hecho") << "CALDO DE POLLO HECHO CON CUBITO"
+                                 << "CALDO DE POLLO DE CUBITO";
+    QTest::newRow("el cubito") << "CUBITO DE CALDO DE POLLO"
+                               << "PASTILLA DE CALDO DE POLLO";
 }
 
 void TestCatalogo::otrosNombres()

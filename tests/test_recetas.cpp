@@ -498,6 +498,9 @@ void TestRecetas::buscaPorOtroNombre()
     QAbstractItemView* popup = r->lst_ing->completer()->popup();
     QTRY_VERIFY(popup->isVisible());
     QCOMPARE(popup->model()->rowCount(), 1);
+    // The list says which other name found the food; picking it puts the food's name in.
+    QCOMPARE(popup->model()->index(0, 0).data(ModeloLista::kRolVista).toString(),
+             QStringLiteral("AGUACATE — palta"));
     // A letter can suggest a whole catalogue: a list that measured every suggestion took a
     // second per keystroke at 100,000 foods, and keys typed meanwhile were lost.
     QVERIFY(qobject_cast<QListView*>(popup)->uniformItemSizes());

@@ -3,7 +3,9 @@
 
 #include "app/main.h"
 #include "app/programa.h"
+#include "database/ajustes.h"
 #include "database/query.h"
+#include "foods/lista_alim.h"
 #include "maintenance/copia_seguridad.h"
 #include "maintenance/sistema.h"
 #include "patients/almacen_pacientes.h"
@@ -39,6 +41,17 @@ Tf_sis* abrirSistema()
 {
     f_sis = new Tf_sis(f_main);
     return f_sis;
+}
+
+// The names the food list shows in its name column.
+QStringList nombresDeLaLista()
+{
+    Tf_lst lista(f_main);
+    lista.activar();
+    QStringList nombres;
+    for (int r = 0; r < lista.qlista->recordCount(); ++r)
+        nombres << lista.lista->modelo()->texto(r, 1);
+    return nombres;
 }
 
 int nuevaReceta(Entorno& e)
@@ -191,6 +204,7 @@ class TestSistema : public QObject
 
 private slots:
     void aperturaDesdeElMenu();
+    void paisDeLosNombres();
     void chequeoCantidadCero_data();
     void chequeoCantidadCero();
     void vaciadoDeTablas_data();
@@ -233,6 +247,38 @@ void TestSistema::aperturaDesdeElMenu()
         QCOMPARE(estado->text(), QStringLiteral("..."));
     QVERIFY(!f_sis->ck_ali->isEnabled());
     QVERIFY(!f_sis->ck_rec->isChecked() && !f_sis->ck_die->isChecked());
+}
+
+// The country chosen in the window is kept in the database, and the lists opened after show the
+// foods as that country calls them.
+void TestSistema::paisDeLosNombres()
+{
+    Entorno e;
+    const int marca = e.marca(QStringLiteral("M"));
+    const int patata = e.alimento(QStringLiteral("PATATA"), 100, 77, marca);
+    e.alimento(QStringLiteral("PAPAYA"), 100, 43, marca);
+    e.ejecutar(QStringLiteral("INSERT INTO sinonimos(id_al,snom,paises) VALUES(%1,'PAPA','AR,UY')")
+                   .arg(patata));
+    QVERIFY(ui::conex().reconnect()); // the names are read as the file is opened
+    Tf_sis* s = abrirSistema();
+    s->activar();
+    QCOMPARE(s->cb_pais->currentText(), QStringLiteral("Argentina"));
+    QCOMPARE(nombresDeLaLista(), (QStringList{"PAPA", "PAPAYA"}));
+    const auto elegir = [s](const char* pais) {
+        const int i = s->cb_pais->findText(QString::fromUtf8(pais));
+        QVERIFY(i >= 0);
+        s->cb_pais->setCurrentIndex(i);
+        emit s->cb_pais->activated(i);
+    };
+    elegir("España");
+    QCOMPARE(ajustes::leer(ui::conex(), QStringLiteral("pais")), QStringLiteral("ES"));
+    QCOMPARE(nombresDeLaLista(), (QStringList{"PAPAYA", "PATATA"}));
+    s->close();
+    s = abrirSistema();
+    s->activar();
+    QCOMPARE(s->cb_pais->currentText(), QStringLiteral("España"));
+    elegir("Uruguay");
+    QCOMPARE(nombresDeLaLista(), (QStringList{"PAPA", "PAPAYA"}));
 }
 
 void TestSistema::chequeoCantidadCero_data()

@@ -125,6 +125,11 @@ REQUIRED = {
 }
 
 MAX_NAME = 100
+
+# The countries an other name can be marked with (the program offers the same list): an other
+# name written "PAPA:AR,UY" is what those countries call the food, and the lists show it there.
+COUNTRIES = {"AR", "BO", "CL", "CO", "CR", "CU", "DO", "EC", "ES", "GT", "HN", "MX", "NI",
+             "PA", "PE", "PR", "PY", "SV", "UY", "VE"}
 MEASURE_DECIMALS = Decimal("0.01")
 DROP = "-"
 
@@ -179,8 +184,29 @@ def data_lines(path):
             yield lineno, line.split("\t")
 
 
+def other_name(text, where):
+    """(name, countries) of an other name as the table writes it: "PAPA" or "PAPA:AR,UY"."""
+    name, _, codes = text.partition(":")
+    countries = codes.split(",") if codes else []
+    check_name(name, where)
+    if (":" in text and not countries) or not set(countries) <= COUNTRIES \
+            or len(set(countries)) != len(countries):
+        raise CatalogueError("%s: bad countries for %s: %r" % (where, name, codes))
+    return name, ",".join(countries)
+
+
+def check_one_name_per_country(synonyms, where):
+    seen = {}
+    for name, countries in synonyms:
+        for country in filter(None, countries.split(",")):
+            if country in seen:
+                raise CatalogueError("%s: %s and %s both name the food in %s"
+                                     % (where, seen[country], name, country))
+            seen[country] = name
+
+
 def read_foods(path):
-    """Chosen foods, in catalogue order: [(ndb, name, unit, [other names])]."""
+    """Chosen foods, in catalogue order: [(ndb, name, unit, [(other name, countries)])]."""
     foods, names, ndbs = [], {}, set()
     for lineno, fields in data_lines(path):
         where = "%s:%d" % (os.path.basename(path), lineno)
@@ -196,12 +222,12 @@ def read_foods(path):
             raise CatalogueError("%s: unit must be g or ml, not %r"
                                  % (where, unit))
         check_name(name, where)
-        synonyms = others.split("|") if others else []
-        for other in synonyms:
-            check_name(other, where)
-        if name in synonyms or len(set(synonyms)) != len(synonyms):
+        synonyms = [other_name(o, where) for o in others.split("|")] if others else []
+        check_one_name_per_country(synonyms, where)
+        other_names = [o for o, _ in synonyms]
+        if name in other_names or len(set(other_names)) != len(other_names):
             raise CatalogueError("%s: %s repeats a name" % (where, name))
-        for each in [name] + synonyms:
+        for each in [name] + other_names:
             if each in names:
                 raise CatalogueError("%s: name %s is already used at line %d"
                                      % (where, each, names[each]))
@@ -470,9 +496,10 @@ def build(source, foods, translations):
             measures.append(insert("medidas", [
                 ("id_med", len(measures) + 1), ("id_al", food_id),
                 ("nom", spanish), ("grs", weight)]))
-        for other in others:
+        for other, countries in others:
             synonyms.append(insert("sinonimos", [("id_al", food_id),
-                                                 ("snom", other)]))
+                                                 ("snom", other),
+                                                 ("paises", countries)]))
     out.extend(measures)
     out.extend(synonyms)
     out.append("COMMIT;")

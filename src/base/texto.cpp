@@ -53,14 +53,8 @@ QString minusculas(const QString& s)
 
 QString plegado(const QString& s)
 {
-    // Ñ stands aside while the accents come off: decomposed, it would lose its tilde too.
-    constexpr QChar kEne(0x00D1);
-    constexpr QChar kApartado(0xE000);
-    QString r = mayusculas(s);
-    r.replace(kEne, kApartado);
-    r = r.normalized(QString::NormalizationForm_D);
+    QString r = mayusculas(s).normalized(QString::NormalizationForm_D);
     r.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
-    r.replace(kApartado, kEne);
     return r;
 }
 

@@ -19,8 +19,8 @@ QString quitarAcentos(const QString& s);
 QString mayusculas(const QString& s);
 // A to Z into a to z.
 QString minusculas(const QString& s);
-// The text as a search compares it: in capitals, every accent away (Á, À, Ä as A) but Ñ kept
-// its own letter, as the name filters compare.
+// The text as a search compares it: in capitals, every accent away (Á, À, Ä as A) and Ñ as N,
+// as the name filters compare.
 QString plegado(const QString& s);
 
 } // namespace texto

@@ -2,6 +2,7 @@
 
 #include "database/conexion.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <sqlite3.h>
@@ -25,8 +26,9 @@ constexpr std::array<unsigned char, 128> tablaAscii()
 }
 
 // What each letter from U+00C0 to U+00FF becomes: the capital of its base letter when it carries
-// an accent (an ASCII byte), or its own capital (the second byte after 0xC3) when it is a letter
-// of its own, as Ñ is.
+// an accent or a tilde (an ASCII byte: Ñ is searched as N, since hardly anyone types an ñ on a
+// keyboard without one), or its own capital (the second byte after 0xC3) when it is a letter of
+// its own, as Æ is.
 constexpr std::array<unsigned char, 64> tablaLatina()
 {
     std::array<unsigned char, 64> t{};
@@ -42,6 +44,8 @@ constexpr std::array<unsigned char, 64> tablaLatina()
             base = 'E';
         else if (cp >= 0xCC && cp <= 0xCF)
             base = 'I';
+        else if (cp == 0xD1)
+            base = 'N';
         else if ((cp >= 0xD2 && cp <= 0xD6))
             base = 'O';
         else if (cp >= 0xD9 && cp <= 0xDC)
@@ -56,8 +60,8 @@ constexpr std::array<unsigned char, 64> tablaLatina()
 constexpr auto kAscii = tablaAscii();
 constexpr auto kLatina = tablaLatina();
 
-// Folds UTF-8 text for comparing: capitals, accents away, ñ as Ñ. The result is never longer
-// than the text, so `out` needs room for n bytes; returns the folded length.
+// Folds UTF-8 text for comparing: capitals, accents and the tilde of ñ away. The result is never
+// longer than the text, so `out` needs room for n bytes; returns the folded length.
 size_t plegar(const unsigned char* s, size_t n, char* out)
 {
     char* o = out;
@@ -104,9 +108,10 @@ bool esBlanco(char c)
 
 // The typed text, folded and cut into words, kept by SQLite for the whole statement; with the
 // buffer that each row's name is folded into.
-struct Patron {
+class Patron
+{
+public:
     std::vector<std::string> palabras;
-    std::string largo; // room for a name longer than the usual ones
 
     explicit Patron(sqlite3_value* v)
     {
@@ -125,22 +130,81 @@ struct Patron {
         }
     }
 
-    bool coincide(sqlite3_value* v)
+    // The row's name, folded into the buffer kept for it.
+    std::string_view plegarNombre(sqlite3_value* v)
     {
         const unsigned char* nombre = sqlite3_value_text(v);
         const size_t n = size_t(sqlite3_value_bytes(v));
-        char corto[256];
         char* destino = corto;
         if (n > sizeof corto) {
             largo.resize(n);
             destino = largo.data();
         }
-        const std::string_view plegado(destino, plegar(nombre, n, destino));
+        return {destino, plegar(nombre, n, destino)};
+    }
+
+    bool coincide(sqlite3_value* v)
+    {
+        const std::string_view plegado = plegarNombre(v);
         for (const std::string& p : palabras)
             if (!contiene(plegado, p))
                 return false;
         return true;
     }
+
+    // How well the name holds the typed words, the lower the better: kEmpieza when each is a
+    // whole word of it and the name begins with the first, kEnteras when each is a whole word,
+    // kPrincipios when each begins a word of it, kDentro when each is anywhere in it; -1 when
+    // one is missing.
+    int rango(sqlite3_value* v)
+    {
+        const std::string_view plegado = plegarNombre(v);
+        int peor = kEmpieza;
+        for (size_t i = 0; i < palabras.size(); ++i) {
+            const int r = mejorLugar(plegado, palabras[i], i == 0);
+            if (r < 0)
+                return -1;
+            peor = std::max(peor, r);
+        }
+        return peor;
+    }
+
+    static constexpr int kEmpieza = 0;
+    static constexpr int kEnteras = 1;
+    static constexpr int kPrincipios = 2;
+    static constexpr int kDentro = 3;
+
+private:
+    // A letter or a digit: what a word is made of. Bytes above 0x7F belong to letters of other
+    // alphabets (or to a letter the folding kept).
+    static bool deLaPalabra(char c)
+    {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x80 || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9');
+    }
+
+    // The best way the word stands in the name, over all the places it stands at.
+    static int mejorLugar(std::string_view nombre, std::string_view palabra, bool primera)
+    {
+        int mejor = -1;
+        for (size_t i = nombre.find(palabra); i != std::string_view::npos;
+             i = nombre.find(palabra, i + 1)) {
+            const bool principio = i == 0 || !deLaPalabra(nombre[i - 1]);
+            const size_t fin = i + palabra.size();
+            const bool entera = principio && (fin == nombre.size() || !deLaPalabra(nombre[fin]));
+            // Whether the name begins with the words is the first word's to say.
+            const int r = entera ? (!primera || i == 0 ? kEmpieza : kEnteras)
+                                 : (principio ? kPrincipios : kDentro);
+            if (mejor < 0 || r < mejor)
+                mejor = r;
+            if (mejor == kEmpieza)
+                break;
+        }
+        return mejor;
+    }
+
+    char corto[256];
+    std::string largo; // room for a name longer than the usual ones
 };
 
 void borrarPatron(void* p)
@@ -148,7 +212,8 @@ void borrarPatron(void* p)
     delete static_cast<Patron*>(p);
 }
 
-void coincideSql(sqlite3_context* ctx, int, sqlite3_value** argv)
+// Applies `juzgar` to the row's name with the statement's typed text: NULL in gives NULL.
+template <typename Juzgar> void conPatron(sqlite3_context* ctx, sqlite3_value** argv, Juzgar juzgar)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
@@ -163,22 +228,47 @@ void coincideSql(sqlite3_context* ctx, int, sqlite3_value** argv)
         patron = static_cast<Patron*>(sqlite3_get_auxdata(ctx, 1));
         if (!patron) {
             Patron propio(argv[1]);
-            sqlite3_result_int(ctx, propio.coincide(argv[0]));
+            juzgar(ctx, propio, argv[0]);
             return;
         }
     }
-    sqlite3_result_int(ctx, patron->coincide(argv[0]));
+    juzgar(ctx, *patron, argv[0]);
+}
+
+void coincideSql(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    conPatron(ctx, argv, [](sqlite3_context* c, Patron& p, sqlite3_value* nombre) {
+        sqlite3_result_int(c, p.coincide(nombre));
+    });
+}
+
+void rangoSql(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    conPatron(ctx, argv, [](sqlite3_context* c, Patron& p, sqlite3_value* nombre) {
+        const int r = p.rango(nombre);
+        if (r < 0)
+            sqlite3_result_null(c);
+        else
+            sqlite3_result_int(c, r);
+    });
+}
+
+void registrar(sqlite3* h, const char* nombre,
+               void (*funcion)(sqlite3_context*, int, sqlite3_value**))
+{
+    const int rc = sqlite3_create_function_v2(h, nombre, 2,
+                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                              nullptr, funcion, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw Error::deSqlite(h, rc);
 }
 
 } // namespace
 
 void registrarCoincide(sqlite3* h)
 {
-    const int rc = sqlite3_create_function_v2(h, "coincide", 2,
-                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                              nullptr, coincideSql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        throw Error::deSqlite(h, rc);
+    registrar(h, "coincide", coincideSql);
+    registrar(h, "rango", rangoSql);
 }
 
 } // namespace db

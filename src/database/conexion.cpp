@@ -1,11 +1,13 @@
 #include "database/conexion.h"
 
+#include "database/ajustes.h"
 #include "database/coincide.h"
 #include "database/directo.h"
 #include "database/esquema.h"
 #include "database/fallos.h"
 #include "database/huella.h"
 #include "database/nutrientes.h"
+#include "database/nombres_pais.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -425,7 +427,35 @@ bool Conexion::conectar()
     m_fallo = a.fallo;
     m_lastError = a.motivo;
     m_versionDeDatos = m_db ? versionDeDatos(m_db) : -1;
+    if (m_db)
+        cargarNombresPais();
     return m_db != nullptr;
+}
+
+void Conexion::cargarNombresPais()
+{
+    // Registered here, on the thread that runs the statements, over names that live as long as
+    // the connection object: a restore reopens the file and reads them again.
+    if (!m_nombresPais)
+        m_nombresPais = std::make_unique<NombresPais>();
+    try {
+        registrarNombrePais(m_db, m_nombresPais.get());
+        m_nombresPais->cargar(m_db);
+    } catch (...) {
+        cerrar();
+        throw;
+    }
+}
+
+QString Conexion::pais() const
+{
+    return m_nombresPais ? m_nombresPais->pais() : paisPorDefecto();
+}
+
+void Conexion::elegirPais(const QString& codigo)
+{
+    ajustes::guardar(*this, clavePais(), codigo);
+    m_nombresPais->cargar(handle());
 }
 
 void Conexion::desconectar()

@@ -58,6 +58,8 @@ enum class Fallo {
 // sound database of this program: it checks the pages and the schema, brings an older schema up
 // to date, and opens a file that cannot be written read-only. Prepared statements are kept on the
 // connection, one per SQL text, and reused.
+class NombresPais;
+
 class Conexion : public QObject
 {
     Q_OBJECT
@@ -91,6 +93,10 @@ public:
     // Whether the file's table has the column (a read-only file of an older version lacks the
     // later ones), from the schema SQLite already holds: no statement runs.
     bool tieneColumna(const char* tabla, const char* columna) const;
+    // The country whose names of the foods the statements give (nombre_pais), as kept in the
+    // database; choosing one keeps it there and gives its names from the next statement on.
+    QString pais() const;
+    void elegirPais(const QString& codigo);
     // Runs one statement without parameters or results (BEGIN, COMMIT, PRAGMA ...).
     void exec(const QString& sql);
 
@@ -126,6 +132,7 @@ private:
 
     struct AperturaPendiente;
     void cerrar();
+    void cargarNombresPais();
     void olvidarSentencias();
 
     QString m_path;
@@ -139,6 +146,7 @@ private:
     QHash<QByteArray, sqlite3_stmt*> m_sentencias;
     QList<QByteArray> m_ordenSentencias; // oldest first, to drop one when there are too many
     std::unique_ptr<AperturaPendiente> m_pendiente;
+    std::unique_ptr<NombresPais> m_nombresPais;
 };
 
 // All-or-nothing group of statements: begun on construction, rolled back on destruction unless

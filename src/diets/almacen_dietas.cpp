@@ -199,13 +199,14 @@ QString sqlCompras(const QString& items, const QString& filtro, const QString& m
                " SELECT rd.id_al, d.can * rd.can / %4, d.comida FROM %1 d"
                " LEFT JOIN recetas r ON r.id_rec = d.id_rec"
                " LEFT JOIN rec_detalle rd ON rd.id_rec = d.id_rec WHERE %2 AND d.uni = :UREC) "
-               "SELECT a.id_al, a.anom, a.porc, COALESCE(m.mnom, '') AS marca,"
+               "SELECT a.id_al, COALESCE(nombre_pais(a.id_al), a.anom) AS anom, a.porc,"
+               " COALESCE(m.mnom, '') AS marca,"
                " SUM(p.cantidad) AS cantidad, med.nom AS medida, med.grs AS mgrs,"
                " CASE WHEN a.id_al IS NULL THEN p.texto END AS desconocido, COUNT(*) AS veces"
                " FROM partes p LEFT JOIN alimentos a ON a.id_al = p.id_al"
                " LEFT JOIN marcas m ON m.id_mar = a.id_mar AND a.id_mar <> 0"
                " LEFT JOIN (%3) med ON med.id_al = a.id_al"
-               " GROUP BY a.id_al, desconocido ORDER BY a.anom, desconocido")
+               " GROUP BY a.id_al, desconocido ORDER BY anom, desconocido")
         .arg(items, filtro, medidas, rinde);
 }
 

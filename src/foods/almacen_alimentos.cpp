@@ -10,13 +10,30 @@ namespace
 {
 
 const QString kSqlMarcas = QStringLiteral("SELECT * FROM marcas ORDER BY mnom ASC");
-const QString kSqlLista = QStringLiteral(
-    "SELECT a.*,m.* FROM alimentos AS a INNER JOIN marcas AS m ON a.id_mar=m.id_mar");
+// The name a food is shown, ordered and searched by: what the user's country calls it, or its own.
+// Every statement names it anom, as the lists and reports read it; a food's own name is the
+// editor's.
+const QString kNombreVisto = QStringLiteral("COALESCE(nombre_pais(a.id_al),a.anom)");
+const QString kDeLista =
+    QStringLiteral(" FROM alimentos AS a INNER JOIN marcas AS m ON a.id_mar=m.id_mar");
+const QString kSqlLista =
+    QStringLiteral("SELECT ") + kNombreVisto + QStringLiteral(" AS anom,a.*,m.*") + kDeLista;
 // What a list steps: each food's key and name (which orders a filter's two parts together).
-const QString kSqlClavesLista = QStringLiteral(
-    "SELECT a.id_al,a.anom FROM alimentos AS a INNER JOIN marcas AS m ON a.id_mar=m.id_mar");
+const QString kColumnasClave =
+    QStringLiteral("a.id_al,") + kNombreVisto + QStringLiteral(" AS anom");
+const QString kSqlClavesLista = QStringLiteral("SELECT ") + kColumnasClave + kDeLista;
 const QString kPorNombre = QStringLiteral("anom ASC");
-const QString kSqlLookup = QStringLiteral("SELECT a.id_al,a.anom FROM alimentos AS a");
+const QString kDeLookup = QStringLiteral(" FROM alimentos AS a");
+// Where the foods found by another of their names come, after every match of the shown name.
+constexpr int kOrdenOtroNombre = 4;
+// The other name a search found a food by, in small letters after its name, so the user sees
+// why it is there: "ABADEJO DE ALASKA — pollock". The capitals of the stored names that SQLite's
+// lower() leaves are turned by hand.
+QString conOtroNombre(const QString& otro)
+{
+    return kNombreVisto +
+           QStringLiteral(" || ' — ' || lower(replace(replace(%1,'Ñ','ñ'),'Ü','ü'))").arg(otro);
+}
 // The columns a food's statements write, beside its nutrients', with their parameters.
 const QStringList kColumnas = {"id_mar", "anom", "porc", "grs"};
 const QStringList kParametrosFijos = {"IM", "NO", "POR", "GRS"};
@@ -329,31 +346,63 @@ void AlmacenAlimentos::listarTodos(db::Query& q) const
     q.open();
 }
 
-// The foods whose own name matches, then those that only one of their other names does. Each
-// part reads its table once: the names by the scan any filter makes, the other names (far fewer)
-// leading to their foods by key; so the other names add next to nothing to a filter.
-QString AlmacenAlimentos::sqlPorNombre(const QString& seleccion) const
+// The foods whose shown name matches, best matches first (rango), then those that only another
+// of their names does, with that name. Each part reads its table once: the names by the scan any
+// filter makes, the other names (far fewer) leading to their foods by key; so the other names add
+// next to nothing to a filter. A food shown under its country's name is found by its own name as
+// by any other: that is looked up only for the few foods that have a country's name.
+QString AlmacenAlimentos::sqlPorNombre(const Columnas& columnas, const QString& de) const
 {
-    QString sql = seleccion + QStringLiteral(" WHERE coincide(a.anom,:PAL)");
-    if (tieneTabla("sinonimos"))
-        sql += QStringLiteral(" UNION ALL ") + seleccion +
-               QStringLiteral(" WHERE a.id_al IN (SELECT s.id_al FROM sinonimos AS s WHERE "
-                              "coincide(s.snom,:PAL)) AND NOT coincide(a.anom,:PAL)");
-    return sql + QStringLiteral(" ORDER BY anom ASC");
+    QString sql = QStringLiteral("SELECT %1,rango(%2,:PAL) AS orden%3 WHERE coincide(%2,:PAL)")
+                      .arg(columnas(kNombreVisto), kNombreVisto, de);
+    if (tieneTabla("sinonimos")) {
+        // The other name that matches best, the shortest of those that match as well: the one
+        // nearest to what was typed.
+        const QString otro = QStringLiteral(
+            "COALESCE((SELECT s.snom FROM sinonimos AS s WHERE s.id_al=a.id_al AND "
+            "coincide(s.snom,:PAL) ORDER BY rango(s.snom,:PAL), length(s.snom), s.rowid LIMIT 1),"
+            "a.anom)");
+        sql += QStringLiteral(
+                   " UNION ALL SELECT %1,%2 AS orden%3 WHERE a.id_al IN (SELECT s.id_al FROM "
+                   "sinonimos AS s WHERE coincide(s.snom,:PAL) OR (nombre_pais(s.id_al)=s.snom "
+                   "AND coincide((SELECT x.anom FROM alimentos AS x WHERE x.id_al=s.id_al),:PAL))) "
+                   "AND NOT coincide(%4,:PAL)")
+                   .arg(columnas(conOtroNombre(otro)))
+                   .arg(kOrdenOtroNombre)
+                   .arg(de, kNombreVisto);
+    }
+    // Ordered as one compound statement: wrapped in another, it would be copied whole before
+    // being sorted.
+    return sql + QStringLiteral(" ORDER BY orden ASC, anom ASC");
 }
 
 void AlmacenAlimentos::listarPorNombre(db::Query& q, const QString& texto) const
 {
-    q.setSQL(sqlPorNombre(kSqlClavesLista));
-    leerPorClave(q, sqlPorNombre(kSqlLista));
+    // The grid's name column shows the other name that found a food; the name comes before a.*,
+    // whose own anom it hides. A row read by key has the rank the list keeps of it.
+    q.setSQL(sqlPorNombre(
+        [](const QString& nombre) { return QStringLiteral("a.id_al,%1 AS anom").arg(nombre); },
+        kDeLista));
+    q.leerPorClave(
+        QStringLiteral("SELECT %1 AS anom,a.*,m.*,NULL AS orden%2 WHERE a.id_al=:K")
+            .arg(kNombreVisto, kDeLista),
+        sqlPorNombre(
+            [](const QString& nombre) { return QStringLiteral("%1 AS anom,a.*,m.*").arg(nombre); },
+            kDeLista));
     q.paramString(QStringLiteral("PAL"), texto);
     q.open();
 }
 
 void AlmacenAlimentos::buscarPorNombre(db::Query& q, const QString& texto) const
 {
+    // A suggestion is picked by its name, and its list shows beside it the other name that found
+    // it (the column vista, which a lookup's list shows when there is one).
     q.close();
-    q.setSQL(sqlPorNombre(kSqlLookup));
+    q.setSQL(sqlPorNombre(
+        [](const QString& nombre) {
+            return kColumnasClave + QStringLiteral(",%1 AS vista").arg(nombre);
+        },
+        kDeLookup));
     q.paramString(QStringLiteral("PAL"), texto);
     q.open();
 }
@@ -361,7 +410,8 @@ void AlmacenAlimentos::buscarPorNombre(db::Query& q, const QString& texto) const
 void AlmacenAlimentos::abrirCatalogo(db::Query& q, const QString& sqlFila)
 {
     q.close();
-    q.setSQL(QStringLiteral("SELECT id_al,anom FROM alimentos ORDER BY anom ASC"));
+    q.setSQL(QStringLiteral("SELECT a.id_al,") + kNombreVisto +
+             QStringLiteral(" AS anom FROM alimentos AS a ORDER BY anom ASC"));
     q.leerPorClave(sqlFila);
     q.open();
 }

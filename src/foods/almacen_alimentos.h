@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // One food as the table alimentos holds it, with the name of its brand.
 struct Alimento {
@@ -92,10 +93,15 @@ public:
     // Lists for the food list's grid: every food joined with its brand (a.*, m.*). Every food
     // has a brand row, SIN MARCA (key 0) when saved without one.
     void listarTodos(db::Query& q) const;
+    // Every list names a food (anom) as the user's country does, when the catalogue knows how,
+    // and orders by that name.
     // Foods whose name, or one of their other names, holds every word of the text in any order,
-    // accents and case aside.
+    // accents, ñ and case aside. Best matches first: the name holding the words whole (those
+    // that begin with them first), then the names with words that begin with them, then the
+    // rest; then the foods only another name finds, shown as "NAME — other name".
     void listarPorNombre(db::Query& q, const QString& texto) const;
-    // The same search for a lookup's list: id_al and anom only, by name.
+    // The same search for a lookup's list: id_al, anom, and vista, the name with the other name
+    // that found the food.
     void buscarPorNombre(db::Query& q, const QString& texto) const;
     // The whole catalogue for a food lookup, by name: each food's name is read at once, the
     // columns `sqlFila` gives (from the key :K) when the food is shown or chosen.
@@ -117,8 +123,11 @@ private:
     static void leerPorClave(db::Query& q, const QString& sqlEntera);
     qint32 mayorClave(const QString& sql) const;
     bool tieneTabla(const char* tabla) const;
-    // The name search over the rows a select gives (it names alimentos as a), by name.
-    QString sqlPorNombre(const QString& seleccion) const;
+    // The name search: `columnas` lists a part's columns around the name it shows (an SQL
+    // expression), `de` is the FROM clause, naming alimentos as a. Each row also gives its rank
+    // (orden).
+    using Columnas = std::function<QString(const QString& nombre)>;
+    QString sqlPorNombre(const Columnas& columnas, const QString& de) const;
     void escribirMedidas(db::Query& q, qint32 idAl, const QList<Medida>& medidas);
 
     db::Conexion& m_con;

@@ -2,6 +2,7 @@
 
 #include "base/formato.h"
 #include "reports/datos_profesional.h"
+#include "database/nombres_pais.h"
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
@@ -176,6 +177,12 @@ Tf_sis::Tf_sis(QWidget* owner) : Ventana(owner), almacen(ui::conex())
     b_pro = boton(QStringLiteral("Datos"), this);
     b_pro->setToolTip(QStringLiteral("Datos del profesional"));
     Label5 = explicacion(QStringLiteral("Datos del profesional y de la impresión"), b_pro, this);
+    cb_pais = new QComboBox(this);
+    for (const db::Pais& p : db::paises())
+        cb_pais->addItem(p.nombre, p.codigo);
+    cb_pais->setMaxVisibleItems(int(db::paises().size()));
+    l_pais = rotular(cb_pais, QStringLiteral("Nombres de los alimentos como se dicen en:"), this);
+    l_pais->setFont(negrita(l_pais->font()));
 
     auto* bandas = new QGridLayout;
     bandas->setColumnStretch(1, 1);
@@ -208,10 +215,16 @@ Tf_sis::Tf_sis(QWidget* owner) : Ventana(owner), almacen(ui::conex())
     banda(6, b_re, Label4, reok);
     bandas->addWidget(separador(this), 7, 0, 1, 3, Qt::AlignHCenter);
     banda(8, b_pro, Label5, new QLabel(this));
+    bandas->addWidget(separador(this), 9, 0, 1, 3, Qt::AlignHCenter);
+    auto* pais = new QHBoxLayout;
+    pais->addWidget(l_pais);
+    pais->addWidget(cb_pais);
+    pais->addStretch();
+    bandas->addLayout(pais, 10, 0, 1, 3);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(bandas);
     lay->addStretch();
-    medidas::fijarTamano(this, QSize(kAnchoDibujado, 249));
+    medidas::fijarTamano(this, QSize(kAnchoDibujado, 319));
     for (QFrame* linea : findChildren<QFrame*>()) {
         if (linea->frameShape() == QFrame::HLine)
             linea->setFixedWidth(width() - (kAnchoDibujado - kAnchoLinea));
@@ -224,12 +237,14 @@ Tf_sis::Tf_sis(QWidget* owner) : Ventana(owner), almacen(ui::conex())
     setTabOrder(ck_pac, b_bk);
     setTabOrder(b_bk, b_re);
     setTabOrder(b_re, b_pro);
+    setTabOrder(b_pro, cb_pais);
 
     ui::conectar(b_cc, &QPushButton::clicked, this, &Tf_sis::b_ccClick);
     ui::conectar(b_vt, &QPushButton::clicked, this, &Tf_sis::b_vtClick);
     ui::conectar(b_bk, &QPushButton::clicked, this, &Tf_sis::b_bkClick);
     ui::conectar(b_re, &QPushButton::clicked, this, &Tf_sis::b_reClick);
     ui::conectar(b_pro, &QPushButton::clicked, this, &Tf_sis::b_proClick);
+    ui::conectar(cb_pais, qOverload<int>(&QComboBox::activated), this, &Tf_sis::cb_paisSelect);
 }
 
 void Tf_sis::b_proClick()
@@ -237,8 +252,29 @@ void Tf_sis::b_proClick()
     mostrarModal(new Tf_profesional(this));
 }
 
+void Tf_sis::cb_paisSelect()
+{
+    const QString codigo = cb_pais->currentData().toString();
+    if (codigo == ui::conex().pais())
+        return;
+    // The lists opened from now on show the country's names; what a failed save left shown goes
+    // back to the country still kept.
+    try {
+        ui::conex().elegirPais(codigo);
+    } catch (...) {
+        mostrarPais();
+        throw;
+    }
+}
+
+void Tf_sis::mostrarPais()
+{
+    cb_pais->setCurrentIndex(cb_pais->findData(ui::conex().pais()));
+}
+
 void Tf_sis::FormActivate()
 {
+    mostrarPais();
     ui::setEstado(QStringLiteral("Opciones del Sistema"));
 }
 

@@ -5,12 +5,14 @@
 #include "widgets/ventana.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
 // Tools on the database as a whole: foods with a zero reference quantity, emptying the recipe
-// and diet tables, backup into db/ and restore from such a backup.
+// and diet tables, backup into db/ and restore from such a backup; and the country the food
+// names are shown as.
 class Tf_sis : public Ventana
 {
     Q_OBJECT
@@ -51,11 +53,17 @@ public:
     void b_reClick();
     void b_proClick();
 
+    // The country whose names of the foods the lists, lookups and reports show.
+    QLabel* l_pais;
+    QComboBox* cb_pais;
+    void cb_paisSelect();
+
 protected:
     void FormActivate() override;
     void FormClose() override;
 
 private:
+    void mostrarPais();
     bool confirmarVaciado(bool recetas, bool dietas);
     bool confirmarVaciadoPacientes(bool dietas);
     bool confirmarRestauracion(const QString& archivo, const AlmacenSistema::Cuentas& actuales);

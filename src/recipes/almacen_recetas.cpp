@@ -22,7 +22,8 @@ QString sqlCarga()
         escalados += QStringLiteral(
                          "(CASE WHEN a.%1 IS NOT NULL THEN IFNULL(d.can*a.%1/a.grs,0) END) AS t%1,")
                          .arg(c);
-    return QStringLiteral("SELECT d.id_al,a.anom,d.can,") + escalados +
+    return QStringLiteral("SELECT d.id_al,COALESCE(nombre_pais(a.id_al),a.anom) AS anom,d.can,") +
+           escalados +
            QStringLiteral("a.porc,%1 FROM rec_detalle AS d INNER JOIN alimentos AS a ON "
                           "a.id_al=d.id_al WHERE d.id_rec=:IR ORDER BY d.ord");
 }

@@ -8,10 +8,26 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 namespace
 {
+// Paints each entry of a list as its model's kRolVista gives it. The entry's own text (what the
+// combo box matches a picked suggestion against) stays the name.
+class DelegadoVista : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcion, index);
+        opcion->text = index.data(ModeloLista::kRolVista).toString();
+    }
+};
+
 QHash<QString, CajaBusqueda::Busqueda>& busquedas()
 {
     static QHash<QString, CajaBusqueda::Busqueda> registradas;
@@ -19,8 +35,9 @@ QHash<QString, CajaBusqueda::Busqueda>& busquedas()
 }
 } // namespace
 
-ModeloLista::ModeloLista(db::Query* query, QString campo, QObject* parent)
-    : QAbstractListModel(parent), m_query(query), m_campo(std::move(campo))
+ModeloLista::ModeloLista(db::Query* query, QString campo, QObject* parent, QString campoVista)
+    : QAbstractListModel(parent), m_query(query), m_campo(std::move(campo)),
+      m_campoVista(std::move(campoVista))
 {
     connect(query, &db::Query::aboutToReset, this, &ModeloLista::beginResetModel);
     connect(query, &db::Query::reset, this, [this] {
@@ -33,6 +50,7 @@ ModeloLista::ModeloLista(db::Query* query, QString campo, QObject* parent)
 void ModeloLista::leerColumna()
 {
     m_columna = m_query ? m_query->fieldIndex(m_campo) : -1;
+    m_columnaVista = m_query && !m_campoVista.isEmpty() ? m_query->fieldIndex(m_campoVista) : -1;
 }
 
 int ModeloLista::rowCount(const QModelIndex& parent) const
@@ -44,8 +62,11 @@ QVariant ModeloLista::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || m_columna < 0 || index.row() >= rowCount())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole)
-        return m_query->value(index.row(), m_columna).toString();
+    const bool vista = role == kRolVista || role == Qt::AccessibleTextRole;
+    if (vista || role == Qt::DisplayRole || role == Qt::EditRole)
+        return m_query
+            ->value(index.row(), vista && m_columnaVista >= 0 ? m_columnaVista : m_columna)
+            .toString();
     return {};
 }
 
@@ -184,12 +205,18 @@ void CajaBusqueda::setBusqueda(Busqueda busqueda)
     if (!isEditable() || m_sugeridos)
         return;
     m_sugeridos = new db::Query(ui::conex(), this);
-    auto* completer = new QCompleter(new ModeloLista(m_sugeridos, m_lista, this), this);
+    auto* completer =
+        new QCompleter(new ModeloLista(m_sugeridos, m_lista, this, kCampoVista), this);
     // The search already chose the rows: the list shows them all, in the search's order.
     completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setMaxVisibleItems(kFilasVisibles);
     conectarCompleter(completer);
+    connect(lineEdit(), &QLineEdit::textEdited, completer, [completer] {
+        QAbstractItemView* lista = completer->popup();
+        if (!dynamic_cast<DelegadoVista*>(lista->itemDelegate()))
+            lista->setItemDelegate(new DelegadoVista(lista));
+    });
     // The line edit updates its list right after this signal, so the search is in place by then.
     connect(lineEdit(), &QLineEdit::textEdited, this,
             [this, busqueda = std::move(busqueda)](const QString& texto) {

@@ -7,12 +7,16 @@
 #include <QPointer>
 #include <functional>
 
-// The values of one column of an opened query as a list, read row by row as the view asks.
+// The values of one column of an opened query as a list, read row by row as the view asks. When
+// the query also has the column `campoVista`, kRolVista (and what a reader of the screen hears)
+// gives that one, while the entry stays `campo`'s value: the combo box finds a picked entry by it.
 class ModeloLista : public QAbstractListModel
 {
     Q_OBJECT
 public:
-    ModeloLista(db::Query* query, QString campo, QObject* parent = nullptr);
+    static constexpr int kRolVista = Qt::UserRole + 1;
+    ModeloLista(db::Query* query, QString campo, QObject* parent = nullptr,
+                QString campoVista = {});
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
@@ -20,7 +24,9 @@ private:
     void leerColumna();
     QPointer<db::Query> m_query;
     QString m_campo;
+    QString m_campoVista;
     int m_columna = -1;
+    int m_columnaVista = -1;
 };
 
 // A lookup box over a query: shows one field of its rows, stands for the key field of the entry
@@ -49,6 +55,9 @@ public:
     // Makes the list shown while typing the entries the search finds, in its order, instead of
     // those whose name starts with the text: the store decides what matches (other names, words
     // in any order, accents aside). Picking a suggestion shows the origin's entry of that name.
+    // A search may give each entry a column kCampoVista, which its list shows instead of the
+    // name (the name with the other name that found it, say); picking one puts the name in.
+    static inline const QString kCampoVista = QStringLiteral("vista");
     void setBusqueda(Busqueda busqueda);
     // The search every editable lookup keyed by `campoClave` uses from its setOrigen on, so that
     // all lookups of one kind of entry find the same; registered once at start-up.
