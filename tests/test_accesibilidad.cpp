@@ -64,11 +64,11 @@ private slots:
 void TestAccesibilidad::controlesConNombre_data()
 {
     QTest::addColumn<int>("ventana");
-    const char* nombres[] = {"marcas",        "alimento",    "lista_alim",    "receta",
-                             "lista_rec",     "pasos",       "dieta",         "lista_die",
-                             "sistema",       "acerca_de",   "fpreview",      "objetivos",
-                             "compras",       "lista_pac",   "ficha_pac",     "objetivos_pac",
-                             "profesional",   "importar_alim", "importar_rec"};
+    const char* nombres[] = {"marcas",      "alimento",      "lista_alim",  "receta",
+                             "lista_rec",   "pasos",         "dieta",       "lista_die",
+                             "sistema",     "acerca_de",     "fpreview",    "objetivos",
+                             "compras",     "lista_pac",     "ficha_pac",   "objetivos_pac",
+                             "profesional", "importar_alim", "importar_rec"};
     for (int i = 0; i < int(std::size(nombres)); ++i)
         QTest::newRow(nombres[i]) << i;
 }
@@ -232,11 +232,11 @@ void TestAccesibilidad::textosEnteros_data()
 {
     QTest::addColumn<int>("ventana");
     QTest::addColumn<int>("puntos");
-    const char* nombres[] = {"marcas",        "alimento",    "lista_alim",  "receta",    "lista_rec",
-                             "pasos",         "dieta",       "lista_die",   "sistema",   "acerca_de",
-                             "fpreview",      "objetivos",   "compras",     "lista_pac", "ficha_pac",
-                             "objetivos_pac", "profesional", "importar_alim", "importar_rec",
-                             "principal",     "vista_previa"};
+    const char* nombres[] = {
+        "marcas",       "alimento",  "lista_alim",  "receta",        "lista_rec",   "pasos",
+        "dieta",        "lista_die", "sistema",     "acerca_de",     "fpreview",    "objetivos",
+        "compras",      "lista_pac", "ficha_pac",   "objetivos_pac", "profesional", "importar_alim",
+        "importar_rec", "principal", "vista_previa"};
     for (int puntos : {9, 11, 14}) {
         for (int i = 0; i < int(std::size(nombres)); ++i)
             QTest::addRow("%s %d pt", nombres[i], puntos) << i << puntos;

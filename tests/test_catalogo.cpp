@@ -1,7 +1,7 @@
 // The delivered catalogue against its sources: the chosen foods of data/catalogo/alimentos.tsv,
 // and the committed SR21 excerpt (data/sr21) for every value and every household measure.
-#include "database/nutrientes.h"
 #include "database/nombres_pais.h"
+#include "database/nutrientes.h"
 #include "fixture.h"
 
 #include "database/conexion.h"
@@ -243,9 +243,8 @@ void TestCatalogo::catalogoAnteriorActualizado()
         QCOMPARE(sqlite3_open(ruta.toUtf8().constData(), &h), SQLITE_OK);
         const auto columnas = [h](const char* tabla) {
             QStringList c;
-            for (const QVariantList& f :
-                 db::directo::filas(h, "SELECT name FROM pragma_table_info(?1)",
-                                    {QString::fromLatin1(tabla)}))
+            for (const QVariantList& f : db::directo::filas(
+                     h, "SELECT name FROM pragma_table_info(?1)", {QString::fromLatin1(tabla)}))
                 c << f.first().toString();
             return c;
         };

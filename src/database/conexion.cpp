@@ -6,8 +6,8 @@
 #include "database/esquema.h"
 #include "database/fallos.h"
 #include "database/huella.h"
-#include "database/nutrientes.h"
 #include "database/nombres_pais.h"
+#include "database/nutrientes.h"
 
 #include <QDir>
 #include <QFileInfo>

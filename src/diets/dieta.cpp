@@ -6,9 +6,9 @@
 #include "diets/hoja.h"
 #include "diets/informe_semana.h"
 #include "diets/objetivos.h"
-#include "patients/almacen_pacientes.h"
 #include "intercambio/exportar.h"
 #include "intercambio/tablas.h"
+#include "patients/almacen_pacientes.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/etiqueta_valor.h"
@@ -24,8 +24,8 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QShortcut>
 #include <QMenu>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -199,8 +199,8 @@ void Tf_diet::construirControles()
                            static_cast<QWidget*>(vitaminas)})
         grupos->addWidget(panel);
     verGrupo = new QComboBox(paginaNutrientes);
-    verGrupo->addItems({QStringLiteral("Principales"), QStringLiteral("Minerales"),
-                        QStringLiteral("Vitaminas")});
+    verGrupo->addItems(
+        {QStringLiteral("Principales"), QStringLiteral("Minerales"), QStringLiteral("Vitaminas")});
     verGrupo->setToolTip(QStringLiteral("Los nutrientes principales, los minerales o las "
                                         "vitaminas"));
     connect(verGrupo, &QComboBox::currentIndexChanged, grupos, &QStackedWidget::setCurrentIndex);
@@ -431,10 +431,9 @@ void Tf_diet::disponer()
     lay->addWidget(paginas, 1);
     lay->addWidget(pie);
 
-    QList<QWidget*> orden = {dnom,      semana,    comidas, lst_rec,   lst_ali,
-                             uni,       can,       b_add,   b_del,     dieta,
-                             verComida, verGrupo,  grupos,  energia,   porComida,
-                             indicaciones};
+    QList<QWidget*> orden = {dnom,   semana,  comidas,   lst_rec,     lst_ali,   uni,
+                             can,    b_add,   b_del,     dieta,       verComida, verGrupo,
+                             grupos, energia, porComida, indicaciones};
     for (QLineEdit* nota : notasDia)
         orden.append(nota);
     orden += {vistas, b_obj, b_save, b_imp, b_pdf, b_compras, b_planilla};
@@ -1159,8 +1158,7 @@ void Tf_diet::b_saveClick()
 // the window open with the week unchanged.
 void Tf_diet::guardarNueva(const QString& nombre, const QDateTime& fecha)
 {
-    m_almacen.insertar(nombre, fecha, m_almacen.semana(), m_objetivosNueva, notas(),
-                       m_idPaciente);
+    m_almacen.insertar(nombre, fecha, m_almacen.semana(), m_objetivosNueva, notas(), m_idPaciente);
     guardado();
     ui::info(this, QStringLiteral("Dieta Guardada Correctamente!"));
     close();

@@ -1,8 +1,8 @@
 #include "maintenance/sistema.h"
 
 #include "base/formato.h"
-#include "reports/datos_profesional.h"
 #include "database/nombres_pais.h"
+#include "reports/datos_profesional.h"
 #include "widgets/caja_numero.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"

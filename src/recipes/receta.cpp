@@ -586,7 +586,8 @@ void Tf_rec::guardarPasosConLaReceta(const QString& texto)
 Receta Tf_rec::recetaEnPantalla() const
 {
     // A recipe none of whose ingredients knows its energy keeps 0 as its stored kilocalories.
-    return {id->asInteger(), rnom->text(), rnota->text(), tca->sinDato() ? 0 : tca->value(),
+    return {id->asInteger(),      rnom->text(),
+            rnota->text(),        tca->sinDato() ? 0 : tca->value(),
             ui::foto().arch_foto, rinde->asInteger()};
 }
 
