@@ -675,8 +675,8 @@ void TestIntercambio::recetaImportadaPorLaVentana()
                       }));
     QCOMPARE(recetasAntes, 0);
     QVERIFY(e.dialogos.errores.isEmpty());
-    QCOMPARE(e.filas(QStringLiteral("SELECT rnom, tcals FROM recetas")),
-             (QList<QVariantList>{{"GUISO DE LENTEJAS", 1050.0 + 36.0}}));
+    QCOMPARE(e.filas(QStringLiteral("SELECT rnom, tcals, rinde FROM recetas")),
+             (QList<QVariantList>{{"GUISO DE LENTEJAS", 1050.0 + 36.0, 4}}));
     QCOMPARE(detalle(e), (QList<QVariantList>{{c.lentejas, 1, 300.0, 4, "g", 1.0},
                                               {c.caldo, 2, 360.0, 3, "taza", 240.0},
                                               {c.sal, 3, 5.0, 4, "g", 1.0}}));
@@ -701,7 +701,8 @@ void TestIntercambio::recetaExportadaVuelveIgual()
     QFETCH(int, que);
     Entorno e;
     const Catalogo c(e);
-    e.ejecutar(QStringLiteral("INSERT INTO recetas(rnom,tcals) VALUES('GUISO',1050),('SOPA',10)"));
+    e.ejecutar(QStringLiteral(
+        "INSERT INTO recetas(rnom,tcals,rinde) VALUES('GUISO',1050,4),('SOPA',10,1)"));
     e.ejecutar(QStringLiteral("INSERT INTO rec_detalle(id_rec,id_al,ord,can) VALUES(1,%1,1,300),"
                               "(1,%2,2,360),(2,%2,1,250)")
                    .arg(c.lentejas)
@@ -730,6 +731,8 @@ void TestIntercambio::recetaExportadaVuelveIgual()
              (QList<QVariantList>{{c.lentejas, 1, 300.0}, {c.caldo, 2, 360.0}}));
     QCOMPARE(e.valor(QStringLiteral("SELECT pasos FROM rec_pasos WHERE id_rec=3")).toString(),
              QStringLiteral("Hervir.\nServir caliente."));
+    // The servings it yields go out and come back with it.
+    QCOMPARE(e.valor(QStringLiteral("SELECT rinde FROM recetas WHERE id_rec=3")).toInt(), 4);
 }
 
 // A recipe's sheet: each ingredient's values for its amount, and the totals; a value nobody

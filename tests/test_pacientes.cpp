@@ -9,6 +9,7 @@
 #include "diets/dieta.h"
 #include "diets/lista_die.h"
 #include "diets/panel_nutrientes.h"
+#include "intercambio/csv.h"
 #include "patients/almacen_pacientes.h"
 #include "patients/ficha_pac.h"
 #include "patients/grafico_evolucion.h"
@@ -113,6 +114,7 @@ private slots:
     void planificadorJuzgaConLosObjetivosDelPaciente();
     void listaDeDietasPorPaciente();
     void resumenEnUnaHoja();
+    void medicionesEnPlanilla();
     void figuraEnPuntosDelPapel_data();
     void figuraEnPuntosDelPapel();
     void marcasDeEscala_data();
@@ -663,6 +665,34 @@ void TestPacientes::resumenEnUnaHoja()
     // The record's button shows it in the preview.
     f->b_impClick();
     QCOMPARE(e.dialogos.ventanas.size(), 1);
+}
+
+// The record's measurements go to a spreadsheet as the program shows them: the date, the values
+// taken (a waist not taken left empty), the body mass index and its class.
+void TestPacientes::medicionesEnPlanilla()
+{
+    Entorno e;
+    const qint32 id = paciente(QStringLiteral("Ana López"));
+    medicion(id, QDate(2024, 1, 8), 70);
+    medicion(id, QDate(2024, 2, 8), 68.5);
+    Tf_pac* f = ficha(id);
+    QTemporaryDir dir;
+    const QString ruta = dir.path() + QStringLiteral("/mediciones.csv");
+    e.dialogos.elegidos << 0;
+    e.dialogos.archivos << ruta;
+    f->b_mexportar->click();
+    QVERIFY(e.dialogos.errores.isEmpty());
+    const csv::Documento d = csv::leer(ruta);
+    QCOMPARE(d.separador, QLatin1Char(';'));
+    QCOMPARE(d.filas.size(), 3);
+    QCOMPARE(d.filas[0].mid(0, 2), (QStringList{"Fecha", "Peso (kg)"}));
+    const double talla = almacen().cargar(id)->tallaCm / 100;
+    QCOMPARE(d.filas[1][0], QStringLiteral("08/01/2024"));
+    QCOMPARE(d.filas[1][1], QStringLiteral("70"));
+    QCOMPARE(d.filas[1][2], QString());
+    QCOMPARE(d.filas[2][1], QStringLiteral("68,5"));
+    QCOMPARE(fmt::parseNumber(d.filas[2][4]), fmt::roundHalfEven(68.5 / (talla * talla), 1));
+    QCOMPARE(d.filas[2][5], textoClaseImc(claseImc(68.5 / (talla * talla))));
 }
 
 void TestPacientes::figuraEnPuntosDelPapel_data()

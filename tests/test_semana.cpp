@@ -10,6 +10,7 @@
 #include "diets/informe_semana.h"
 #include "diets/lista_die.h"
 #include "maintenance/sistema.h"
+#include "patients/almacen_pacientes.h"
 #include "reports/datos_profesional.h"
 #include "widgets/sesion.h"
 
@@ -593,6 +594,31 @@ void TestSemana::semanaParaElPaciente()
         QVERIFY2(c.puntos >= 9, qPrintable(c.texto));
     }
     QVERIFY(paciente);
+
+    // The diet given to a patient prints their name from the list, as from the planner.
+    Paciente p;
+    p.nombre = QStringLiteral("María Gómez");
+    p.sexo = Sexo::Mujer;
+    p.nacimiento = QDate(1990, 5, 1);
+    p.tallaCm = 165;
+    AlmacenPacientes pacientes(ui::conex());
+    pacientes.asignarDieta(id, pacientes.insertar(p, kFecha.date()));
+    f_dlst->activar();
+    QVERIFY(f_dlst->qlista->locate(QStringLiteral("id_die"), id));
+    const QString suya = e.carpeta() + QStringLiteral("paciente.pdf");
+    e.dialogos.archivos = {suya};
+    f_dlst->b_expdf->click();
+    QVERIFY2(palabrasDelPdf(suya).contains(QStringLiteral("Paciente: María Gómez")),
+             qPrintable(palabrasDelPdf(suya)));
+    Tf_diet* planificador = new Tf_diet(f_main);
+    planificador->abrirGuardada(id, QStringLiteral("SEMANA DE INVIERNO"));
+    planificador->activar();
+    const QString desdeElPlanificador = e.carpeta() + QStringLiteral("planificador.pdf");
+    e.dialogos.archivos = {desdeElPlanificador};
+    planificador->b_pdf->click();
+    QVERIFY2(palabrasDelPdf(desdeElPlanificador).contains(QStringLiteral("Paciente: María Gómez")),
+             qPrintable(palabrasDelPdf(desdeElPlanificador)));
+    delete planificador;
 }
 
 // "Cancelar" keeps the choices as they were; the window opens with them.

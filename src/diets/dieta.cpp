@@ -1225,8 +1225,10 @@ informes::Informe Tf_diet::hojaSemana()
     hoja.nombre = dnom->text();
     hoja.items = m_almacen.semana();
     hoja.notas = notas();
-    return semana_impresa::preparar(hoja, m_almacen.totalesSemana(), objetivos(),
-                                    semana_impresa::guardadas(ui::conex()));
+    semana_impresa::Opciones opciones = semana_impresa::guardadas(ui::conex());
+    if (m_idPaciente != 0)
+        opciones.paciente = paciente->text();
+    return semana_impresa::preparar(hoja, m_almacen.totalesSemana(), objetivos(), opciones);
 }
 
 void Tf_diet::b_impClick()

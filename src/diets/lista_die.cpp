@@ -183,10 +183,13 @@ std::optional<informes::Informe> Tf_dlst::hojaElegida() const
         return std::nullopt;
     // Printed from the list as from the planner: judged by the patient's targets when it has one.
     const qint32 idPaciente = qlista->fieldByName(QStringLiteral("id_pac")).asInteger();
+    semana_impresa::Opciones opciones = semana_impresa::guardadas(ui::conex());
+    if (idPaciente != 0)
+        opciones.paciente = qlista->fieldByName(QStringLiteral("pnom")).asString();
     return semana_impresa::preparar(
         *dieta, m_almacen.totalesDieta(id),
         objetivosDelPaciente(m_almacen, id, idPaciente).value_or(m_almacen.objetivos(id)),
-        semana_impresa::guardadas(ui::conex()));
+        opciones);
 }
 
 void Tf_dlst::b_impClick()

@@ -512,8 +512,9 @@ QList<qint32> AlmacenIntercambio::guardarRecetas(const QList<RecetaLeida>& recet
                 kcal += k;
             usados << i;
         }
-        q.setSQL(QStringLiteral("INSERT INTO recetas(rnom,nota,tcals,foto) "
-                                "VALUES(:NR,'',:TC,'sin_foto_rec.jpg')"));
+        q.setSQL(QStringLiteral("INSERT INTO recetas(rnom,nota,tcals,foto,rinde) "
+                                "VALUES(:NR,'',:TC,'sin_foto_rec.jpg',:RI)"));
+        q.paramInteger(QStringLiteral("RI"), qMax(1, r.receta.porciones));
         q.paramString(QStringLiteral("NR"), texto::recortar(texto::mayusculas(texto::quitarAcentos(
                                                 texto::unaLinea(r.receta.titulo)))));
         q.paramFloat(QStringLiteral("TC"), kcal);
@@ -568,8 +569,12 @@ QList<qint32> AlmacenIntercambio::recetas() const
 recetario::Receta AlmacenIntercambio::receta(qint32 idRec) const
 {
     db::Query q(m_con);
-    q.setSQL(QStringLiteral("SELECT rnom, (SELECT pasos FROM rec_pasos AS p WHERE "
-                            "p.id_rec=r.id_rec) AS pasos FROM recetas AS r WHERE id_rec=:ID"));
+    // A read-only file older than servings has no column for them: its recipes give one.
+    const QString rinde = m_con.tieneColumna("recetas", "rinde") ? QStringLiteral("rinde")
+                                                                 : QStringLiteral("1 AS rinde");
+    q.setSQL(QStringLiteral("SELECT rnom, %1, (SELECT pasos FROM rec_pasos AS p WHERE "
+                            "p.id_rec=r.id_rec) AS pasos FROM recetas AS r WHERE id_rec=:ID")
+                 .arg(rinde));
     q.paramInteger(QStringLiteral("ID"), idRec);
     q.open();
     if (q.isEmpty())
@@ -577,8 +582,7 @@ recetario::Receta AlmacenIntercambio::receta(qint32 idRec) const
     recetario::Receta r;
     r.titulo = q.fieldByName(QStringLiteral("rnom")).asString();
     r.pasos = q.fieldByName(QStringLiteral("pasos")).asString();
-    // A recipe is one portion until recipes know how many they give.
-    r.porciones = 1;
+    r.porciones = qMax(1, q.fieldByName(QStringLiteral("rinde")).asInteger());
     const QList<Guardado> ingredientes = ingredientesGuardados(m_con, idRec);
     for (const Guardado& g : ingredientes)
         r.ingredientes << recetario::Linea{{}, g.cantidad, g.base, g.nombre};

@@ -81,4 +81,20 @@ csv::Tabla compras(const ListaCompras& lista)
     return t;
 }
 
+csv::Tabla mediciones(const QList<Medicion>& mediciones, double tallaCm)
+{
+    csv::Tabla t;
+    t.encabezados = {QStringLiteral("Fecha"),        QStringLiteral("Peso (kg)"),
+                     QStringLiteral("Cintura (cm)"), QStringLiteral("Grasa corporal (%)"),
+                     QStringLiteral("IMC (kg/m²)"),  QStringLiteral("Clase")};
+    for (const Medicion& m : mediciones) {
+        const double indice = imc(m.pesoKg, tallaCm);
+        t.filas.append({csv::Celda::de(m.fecha.toString(QStringLiteral("dd/MM/yyyy"))),
+                        csv::Celda::de(m.pesoKg, 1), csv::Celda::de(m.cinturaCm, 1),
+                        csv::Celda::de(m.grasaPct, 1), csv::Celda::de(indice, 1),
+                        csv::Celda::de(textoClaseImc(claseImc(indice)))});
+    }
+    return t;
+}
+
 } // namespace tablas

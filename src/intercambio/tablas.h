@@ -3,6 +3,7 @@
 #include "diets/almacen_dietas.h"
 #include "diets/nutrientes.h"
 #include "intercambio/csv.h"
+#include "patients/paciente.h"
 
 #include <QList>
 #include <QStringList>
@@ -20,5 +21,8 @@ csv::Tabla semana(const QList<ItemDieta>& items, const TotalesSemana& totales,
 csv::Tabla nutrientesPorDia(const TotalesSemana& totales, const Objetivos& objetivos);
 // A row per food to buy, then the items of unknown food.
 csv::Tabla compras(const ListaCompras& lista);
+// A row per measurement, oldest first: the date, the weight, the waist and the body fat when
+// taken, and the body mass index at the patient's height with its class.
+csv::Tabla mediciones(const QList<Medicion>& mediciones, double tallaCm);
 
 } // namespace tablas

@@ -1,10 +1,15 @@
 #include "patients/ficha_pac.h"
 
+#include "reports/almacen_impresion.h"
+
 #include "base/formato.h"
 #include "diets/hoja.h"
+#include "intercambio/exportar.h"
+#include "intercambio/tablas.h"
 #include "patients/energia.h"
 #include "patients/objetivos_pac.h"
 #include "patients/resumen_pac.h"
+#include "reports/almacen_impresion.h"
 #include "widgets/dialogos.h"
 #include "widgets/errores.h"
 #include "widgets/medidas.h"
@@ -235,7 +240,9 @@ QWidget* Tf_pac::crearMediciones()
     b_madd = new QPushButton(QStringLiteral("&Agregar"), w);
     b_mcambiar = new QPushButton(QStringLiteral("Cam&biar"), w);
     b_mquitar = new QPushButton(QStringLiteral("&Quitar"), w);
-    for (QPushButton* b : {b_madd, b_mcambiar, b_mquitar})
+    b_mexportar = new QPushButton(QStringLiteral("E&xportar…"), w);
+    b_mexportar->setToolTip(QStringLiteral("Las mediciones en una planilla"));
+    for (QPushButton* b : {b_madd, b_mcambiar, b_mquitar, b_mexportar})
         b->setAutoDefault(false);
     sinGuardar = new QLabel(QStringLiteral("Guarde el paciente para cargar sus mediciones."), w);
     sinGuardar->setStyleSheet(QStringLiteral("color: red;"));
@@ -255,6 +262,7 @@ QWidget* Tf_pac::crearMediciones()
     botones->addWidget(b_madd);
     botones->addWidget(b_mcambiar);
     botones->addWidget(b_mquitar);
+    botones->addWidget(b_mexportar);
     auto* partes = new QSplitter(Qt::Vertical, w);
     partes->addWidget(grafico);
     partes->addWidget(tablaMediciones);
@@ -311,12 +319,14 @@ QWidget* Tf_pac::crearDietas()
 void Tf_pac::ordenTeclado()
 {
     const QList<QWidget*> orden = {
-        pestanas, nom,         sexo,     nac,           talla,        contacto,   actividad,
-        meta,     ritmo,       ecuacion, modoProteina,  protGkg,      pctCh,      pctGrasas,
-        pctProt,  patologias,  alergias, intolerancias, preferencias, grafico,    tablaMediciones,
-        mfec,     mpeso,       mcintura, mgrasa,        b_madd,       b_mcambiar, b_mquitar,
-        pasos,    tablaDietas, b_dabrir, b_dcopiar,     b_dnueva,     b_obj,      b_imp,
-        b_save,   b_close};
+        pestanas,        nom,        sexo,          nac,          talla,
+        contacto,        actividad,  meta,          ritmo,        ecuacion,
+        modoProteina,    protGkg,    pctCh,         pctGrasas,    pctProt,
+        patologias,      alergias,   intolerancias, preferencias, grafico,
+        tablaMediciones, mfec,       mpeso,         mcintura,     mgrasa,
+        b_madd,          b_mcambiar, b_mquitar,     b_mexportar,  pasos,
+        tablaDietas,     b_dabrir,   b_dcopiar,     b_dnueva,     b_obj,
+        b_imp,           b_save,     b_close};
     for (int i = 1; i < orden.size(); ++i)
         setTabOrder(orden.at(i - 1), orden.at(i));
 }
@@ -326,6 +336,7 @@ void Tf_pac::conectarEventos()
     ui::conectar(b_save, &QPushButton::clicked, this, &Tf_pac::b_saveClick);
     connect(b_close, &QPushButton::clicked, this, &QDialog::reject);
     ui::conectar(b_madd, &QPushButton::clicked, this, &Tf_pac::b_maddClick);
+    ui::conectar(b_mexportar, &QPushButton::clicked, this, &Tf_pac::b_mexportarClick);
     ui::conectar(b_mcambiar, &QPushButton::clicked, this, &Tf_pac::b_mcambiarClick);
     ui::conectar(b_mquitar, &QPushButton::clicked, this, &Tf_pac::b_mquitarClick);
     ui::conectar(b_obj, &QPushButton::clicked, this, &Tf_pac::b_objClick);
@@ -653,6 +664,13 @@ std::optional<Medicion> Tf_pac::medicionEscrita()
     return m;
 }
 
+void Tf_pac::b_mexportarClick()
+{
+    intercambio::exportarPlanilla(this, QStringLiteral("Mediciones de ") + nom->text(), [this] {
+        return tablas::mediciones(m_mediciones, talla->value());
+    });
+}
+
 void Tf_pac::b_maddClick()
 {
     const std::optional<Medicion> m = medicionEscrita();
@@ -722,9 +740,8 @@ void Tf_pac::b_impClick()
     const std::optional<Paciente> p = m_almacen.cargar(m_id);
     if (!p)
         return;
-    // Who signs the sheet, and its paper, are the printing choices kept under Sistema; until they
-    // are read here the summary goes unsigned, on the sheets' usual paper.
-    const QString profesional;
+    // Who signs the sheet is the professional kept under Sistema, as on every other sheet.
+    const QString profesional = impresion::firma(impresion::leer(ui::conex()).profesional);
     mostrarHoja(this, resumen_paciente::preparar(*p, m_mediciones, m_almacen.objetivos(m_id, hoy()),
                                                  hoy(), profesional));
 }

@@ -69,6 +69,7 @@ public:
     QPushButton* b_madd;
     QPushButton* b_mcambiar;
     QPushButton* b_mquitar;
+    QPushButton* b_mexportar;
     QLabel* sinGuardar;
 
     // The energy needs.
@@ -102,6 +103,7 @@ public:
     void b_maddClick();
     void b_mcambiarClick();
     void b_mquitarClick();
+    void b_mexportarClick();
     void b_objClick();
     void b_impClick();
     void b_dabrirClick();
