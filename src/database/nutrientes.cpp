@@ -124,6 +124,19 @@ QString textoTotal(double valor, int partes, int sinDato, const QString& formato
     return sinDato > 0 ? QStringLiteral("≥ ") + cifra : cifra;
 }
 
+QString textoTipo(TipoObjetivo t)
+{
+    switch (t) {
+    case TipoObjetivo::Meta:
+        return QStringLiteral("meta");
+    case TipoObjetivo::Limite:
+        return QStringLiteral("límite");
+    case TipoObjetivo::Rango:
+        return QStringLiteral("rango");
+    }
+    return {};
+}
+
 QString textoSinDato(int sinDato, const QString& nombre)
 {
     return sinDato == 1 ? QStringLiteral("1 elemento sin dato de %1").arg(nombre)

@@ -169,6 +169,8 @@ const QList<Nutriente>& deRecetas();
 QString textoTotal(double valor, int partes, int sinDato, const QString& formato);
 // "1 elemento sin dato de Fibra", "3 elementos sin dato de Fibra".
 QString textoSinDato(int sinDato, const QString& nombre);
+// "meta", "límite", "rango": a target's kind as the windows and sheets name it.
+QString textoTipo(TipoObjetivo tipo);
 // The energy, macronutrients, sodium and potassium; then the vitamins and minerals, both in
 // table order.
 const QList<Nutriente>& principales();

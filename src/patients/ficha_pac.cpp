@@ -676,8 +676,15 @@ void Tf_pac::b_maddClick()
     const std::optional<Medicion> m = medicionEscrita();
     if (!m)
         return;
+    guardarMedicion([&] { m_almacen.agregarMedicion(m_id, *m); });
+}
+
+// Runs the store's step; a measurement it refuses is said and nothing changes, one it keeps is
+// shown with the rest.
+void Tf_pac::guardarMedicion(const std::function<void()>& paso)
+{
     try {
-        m_almacen.agregarMedicion(m_id, *m);
+        paso();
     } catch (const DatoInvalido& e) {
         ui::aviso(this, QString::fromStdString(e.what()));
         return;
@@ -696,15 +703,7 @@ void Tf_pac::b_mcambiarClick()
     if (!m)
         return;
     m->id = m_mediciones.at(fila).id;
-    try {
-        m_almacen.actualizarMedicion(m_id, *m);
-    } catch (const DatoInvalido& e) {
-        ui::aviso(this, QString::fromStdString(e.what()));
-        return;
-    }
-    m_mediciones = m_almacen.mediciones(m_id);
-    cargarMediciones();
-    m_cajasMostradas = cajasMedicion();
+    guardarMedicion([&] { m_almacen.actualizarMedicion(m_id, *m); });
 }
 
 void Tf_pac::b_mquitarClick()

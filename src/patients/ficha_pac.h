@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <functional>
 #include <optional>
 #include <tuple>
 
@@ -104,6 +105,7 @@ public:
     void b_mcambiarClick();
     void b_mquitarClick();
     void b_mexportarClick();
+    void guardarMedicion(const std::function<void()>& paso);
     void b_objClick();
     void b_impClick();
     void b_dabrirClick();

@@ -18,19 +18,6 @@ namespace
 // The largest target a box takes: far above any daily need in any unit used here.
 constexpr double kMaxObjetivo = 100000;
 
-QString textoTipo(TipoObjetivo t)
-{
-    switch (t) {
-    case TipoObjetivo::Meta:
-        return QStringLiteral("meta");
-    case TipoObjetivo::Limite:
-        return QStringLiteral("límite");
-    case TipoObjetivo::Rango:
-        return QStringLiteral("rango");
-    }
-    return {};
-}
-
 } // namespace
 
 Tf_pobj::Tf_pobj(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())
@@ -101,7 +88,7 @@ void Tf_pobj::construirFila(int i, QGridLayout* rejilla, QWidget* padre)
     valores[i]->setFixedWidth(medidas::largo(90));
     tipos[i] = new QComboBox(padre);
     for (TipoObjetivo t : {TipoObjetivo::Meta, TipoObjetivo::Limite, TipoObjetivo::Rango})
-        tipos[i]->addItem(textoTipo(t), int(t));
+        tipos[i]->addItem(nutrientes::textoTipo(t), int(t));
     nombrar(tipos[i], QStringLiteral("Tipo de objetivo de %1").arg(d.nombre));
     propios[i] = new QCheckBox(padre);
     nombrar(propios[i], QStringLiteral("%1 fijado a mano").arg(d.nombre));
@@ -153,9 +140,10 @@ void Tf_pobj::cargar(qint32 idPaciente, const QString& nombre)
 void Tf_pobj::mostrarFila(int i, const ObjetivoPaciente& o)
 {
     const ObjetivoPaciente& d = m_derivados.de(nutriente(i));
-    const QString valor = d.valor > 0 ? fmt::formatFloat(QStringLiteral("#,0.0"), d.valor) +
-                                            QStringLiteral(" (%1)").arg(textoTipo(d.tipo))
-                                      : QStringLiteral("sin objetivo");
+    const QString valor = d.valor > 0
+                              ? fmt::formatFloat(QStringLiteral("#,0.0"), d.valor) +
+                                    QStringLiteral(" (%1)").arg(nutrientes::textoTipo(d.tipo))
+                              : QStringLiteral("sin objetivo");
     derivados[i]->setText(d.origen.isEmpty() ? valor : valor + QStringLiteral(": ") + d.origen);
     valores[i]->setValue(o.valor);
     tipos[i]->setCurrentIndex(tipos[i]->findData(int(o.tipo)));

@@ -151,19 +151,6 @@ void energia(Hoja& hoja, const ObjetivosPaciente& o)
         hoja.fila({{x, hoja.ancho(), o.energia->aviso, true, Qt::AlignLeft, kSinMarco}});
 }
 
-QString textoTipo(TipoObjetivo t)
-{
-    switch (t) {
-    case TipoObjetivo::Meta:
-        return QStringLiteral("meta");
-    case TipoObjetivo::Limite:
-        return QStringLiteral("límite");
-    case TipoObjetivo::Rango:
-        return QStringLiteral("rango");
-    }
-    return {};
-}
-
 // The targets in two columns of nutrient, value and kind; a target set by hand is marked.
 void objetivos(Hoja& hoja, const ObjetivosPaciente& o)
 {
@@ -189,8 +176,8 @@ void objetivos(Hoja& hoja, const ObjetivosPaciente& o)
                          false, Qt::AlignLeft, kSinMarco, 7});
             fila.append({x + mitad - 150, 90, QStringLiteral("%1 %2").arg(uno(obj.valor), d.unidad),
                          false, kNumero, kSinMarco, 7});
-            fila.append(
-                {x + mitad - 60, 55, textoTipo(obj.tipo), false, Qt::AlignLeft, kSinMarco, 7});
+            fila.append({x + mitad - 60, 55, nutrientes::textoTipo(obj.tipo), false, Qt::AlignLeft,
+                         kSinMarco, 7});
         }
         hoja.fila(fila);
     }
