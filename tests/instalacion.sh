@@ -121,9 +121,11 @@ pids+=("$primera")
 esperar "[ \"\$(head -1 '$candado' 2>/dev/null)\" = $primera ] && [ -f '$base' ] &&
          [ -f '$datos/pics/sin_foto.jpg' ] && [ -f '$datos/pics/sin_foto_rec.jpg' ]"
 kill -0 "$primera" || fallo "la primera copia terminó: $(cat "$tmp/primera.txt")"
-[ "$(sqlite3 "$base" 'SELECT COUNT(*) > 100 FROM alimentos')" = 1 ] ||
+# Another program writing while the copy still starts up waits for its lock, as ORBEL's own
+# statements wait for another's: the copy reads the file once it is in place.
+[ "$(sqlite3 -cmd '.timeout 10000' "$base" 'SELECT COUNT(*) > 100 FROM alimentos')" = 1 ] ||
     fallo "la base creada no tiene el catálogo"
-sqlite3 "$base" "INSERT INTO marcas(mnom) VALUES('MARCA DEL USUARIO')"
+sqlite3 -cmd '.timeout 10000' "$base" "INSERT INTO marcas(mnom) VALUES('MARCA DEL USUARIO')"
 
 # A second launch hands over to the running copy and ends at once, saying nothing and leaving the
 # database as it was.
