@@ -227,6 +227,7 @@ void TestAlmacenSistema::vaciadoNoDejaNadaQueApunteAClavesReusadas()
     e.ejecutar(QStringLiteral("INSERT INTO die_detalle(id_die, %1) SELECT 1, %1 FROM dtemp")
                    .arg(columnas));
     e.ejecutar(QStringLiteral("INSERT INTO objetivos(id_die, kcal) VALUES(0, 2000), (1, 1000)"));
+    e.ejecutar(QStringLiteral("INSERT INTO die_notas(id_die, dia, nota) VALUES(1, 0, 'Sin sal')"));
     AlmacenSistema almacen(e.con());
     QCOMPARE(almacen.cuentas().itemsConReceta, 1);
 
@@ -252,6 +253,8 @@ void TestAlmacenSistema::vaciadoNoDejaNadaQueApunteAClavesReusadas()
         e.filas(QStringLiteral("SELECT id_die, kcal FROM objetivos ORDER BY id_die"));
     QCOMPARE(objetivos.size(), dietas ? 1 : 2);
     QCOMPARE(objetivos.first(), (QVariantList{0, 2000.0}));
+    // Nor do its notes stay for the next diet 1 to show.
+    QCOMPARE(e.contar(QStringLiteral("die_notas")), dietas ? 0 : 1);
 }
 
 void TestAlmacenSistema::vaciadoDePacientes_data()

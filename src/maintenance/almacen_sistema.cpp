@@ -111,6 +111,8 @@ void AlmacenSistema::vaciar(bool recetas, bool dietas, bool pacientes)
         // A diet's own targets go with it: the next diet, numbered 1 again, starts from the
         // defaults (the row 0), which stay.
         ejecutar(q, QStringLiteral("DELETE FROM objetivos WHERE id_die<>0"));
+        // And its notes, which the next diet 1 would otherwise show as its own.
+        ejecutar(q, QStringLiteral("DELETE FROM die_notas"));
     }
     if (pacientes) {
         for (const char* sql :
