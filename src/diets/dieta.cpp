@@ -73,13 +73,6 @@ Objetivos parteDelDia(Objetivos objetivos, double porcentaje)
     return objetivos;
 }
 
-// A caption above its control, in one column of a grid layout.
-void ponerConRotulo(QGridLayout* lay, int fila, int columna, QWidget* control,
-                    const QString& rotulo, int ancho = 1)
-{
-    lay->addWidget(rotular(control, rotulo), fila, columna, 1, ancho);
-    lay->addWidget(control, fila + 1, columna, 1, ancho);
-}
 } // namespace
 
 Tf_diet::Tf_diet(QWidget* owner) : Ventana(owner), m_almacen(ui::conex())

@@ -248,14 +248,10 @@ QWidget* Tf_pac::crearMediciones()
     sinGuardar->setStyleSheet(QStringLiteral("color: red;"));
 
     auto* entrada = new QGridLayout;
-    entrada->addWidget(rotular(mfec, QStringLiteral("Fecha:"), w), 0, 0);
-    entrada->addWidget(mfec, 1, 0);
-    entrada->addWidget(rotular(mpeso, QStringLiteral("Peso (kg):"), w), 0, 1);
-    entrada->addWidget(mpeso, 1, 1);
-    entrada->addWidget(rotular(mcintura, QStringLiteral("Cintura (cm):"), w), 0, 2);
-    entrada->addWidget(mcintura, 1, 2);
-    entrada->addWidget(rotular(mgrasa, QStringLiteral("Grasa corporal (%):"), w), 0, 3);
-    entrada->addWidget(mgrasa, 1, 3);
+    ponerConRotulo(entrada, 0, 0, mfec, QStringLiteral("Fecha:"));
+    ponerConRotulo(entrada, 0, 1, mpeso, QStringLiteral("Peso (kg):"));
+    ponerConRotulo(entrada, 0, 2, mcintura, QStringLiteral("Cintura (cm):"));
+    ponerConRotulo(entrada, 0, 3, mgrasa, QStringLiteral("Grasa corporal (%):"));
     auto* botones = new QHBoxLayout;
     botones->addWidget(sinGuardar);
     botones->addStretch();

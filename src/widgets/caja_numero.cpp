@@ -290,6 +290,13 @@ void nombrar(QWidget* control, const QString& texto)
     control->setAccessibleName(nombre.trimmed());
 }
 
+void ponerConRotulo(QGridLayout* lay, int fila, int columna, QWidget* control,
+                    const QString& rotulo, int ancho)
+{
+    lay->addWidget(rotular(control, rotulo), fila, columna, 1, ancho);
+    lay->addWidget(control, fila + 1, columna, 1, ancho);
+}
+
 QLabel* rotular(QWidget* control, const QString& texto, QWidget* parent)
 {
     auto* label = new QLabel(texto, parent ? parent : control->parentWidget());

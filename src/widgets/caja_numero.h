@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QGridLayout>
 #include <QLineEdit>
 #include <optional>
 
@@ -104,4 +105,8 @@ bool cajasConfirmadas(QWidget* ventana);
 // A caption label for a control: it becomes the control's buddy (Alt shortcut, focus) and gives
 // the control its accessible name, so readers and automation find it by what the user sees.
 QLabel* rotular(QWidget* control, const QString& texto, QWidget* parent = nullptr);
+// The control under its caption, in a column of a grid layout: the caption in row `fila`, the
+// control in the row below, both `ancho` columns wide.
+void ponerConRotulo(QGridLayout* lay, int fila, int columna, QWidget* control,
+                    const QString& rotulo, int ancho = 1);
 void nombrar(QWidget* control, const QString& texto);
